@@ -1,0 +1,58 @@
+#pragma once
+
+#include "updatelogic.h"
+
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace updater {
+
+// The window "Automatic Update": an input panel and a progress panel of one size, centred,
+// one visible at a time.
+class AutoUpdateWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Options {
+        UpdateConfig config;
+        // Unattended run (--auto): "Update Complete" goes to standard output instead of a
+        // message box, so nothing waits for a click.
+        bool unattended = false;
+    };
+
+    explicit AutoUpdateWindow(Options options, QWidget *parent = nullptr);
+
+    UpdateLogic *logic() const { return m_logic; }
+
+public slots:
+    void getUpdate(); // "Get Update"
+
+signals:
+    // Emitted once "Get Update" has ended: Started after "Update Complete" (the window has
+    // closed), any other result while the window stays on the progress panel.
+    void updateEnded(updater::UpdateResult result);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void showStatus(const QString &first, const QString &second);
+    void onFinished(UpdateResult result);
+    void centrePanels();
+
+    Options m_options;
+    UpdateLogic *m_logic;
+    QFrame *m_input;
+    QFrame *m_progress;
+    QLineEdit *m_fileName;
+    QLineEdit *m_supportUrl;
+    QPushButton *m_getUpdate;
+    QLabel *m_status1;
+    QLabel *m_status2;
+};
+
+} // namespace updater

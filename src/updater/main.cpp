@@ -1,0 +1,61 @@
+// QVAutoUpdate: fetches the update package from the support server, checks its signature,
+// starts it. Exit codes: see README.md in this folder.
+#include "autoupdatewindow.h"
+#include "signature.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QTimer>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("QVAutoUpdate"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Downloads, verifies and starts the QV Parvane update package."));
+    parser.addHelpOption();
+    const QCommandLineOption autoOption(QStringLiteral("auto"),
+                                        QStringLiteral("Press \"Get Update\" at once; exit instead of waiting after a failure."));
+    const QCommandLineOption dirOption(QStringLiteral("dir"),
+                                       QStringLiteral("Folder for the package and the key file (default: the program's folder)."),
+                                       QStringLiteral("DIR"));
+    parser.addOption(autoOption);
+    parser.addOption(dirOption);
+    if (!parser.parse(QCoreApplication::arguments())) {
+        fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
+        return updater::kExitWrongUse;
+    }
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(0);
+    if (!parser.positionalArguments().isEmpty()) {
+        fprintf(stderr, "Unexpected argument: %s\n", qPrintable(parser.positionalArguments().constFirst()));
+        return updater::kExitWrongUse;
+    }
+
+    updater::AutoUpdateWindow::Options options;
+    options.config.programDir = parser.isSet(dirOption) ? parser.value(dirOption) : QCoreApplication::applicationDirPath();
+    if (!QFileInfo(options.config.programDir).isDir()) {
+        fprintf(stderr, "Not a folder: %s\n", qPrintable(options.config.programDir));
+        return updater::kExitWrongUse;
+    }
+    // A package must never replace the downloader itself or its key file.
+    if (QFileInfo(options.config.programDir) == QFileInfo(QCoreApplication::applicationDirPath()))
+        options.config.reservedNames << QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    options.unattended = parser.isSet(autoOption);
+
+    updater::AutoUpdateWindow window(options);
+    QObject::connect(&window, &updater::AutoUpdateWindow::updateEnded, &app,
+                     [&options](updater::UpdateResult result) {
+                         // After a started package the program ends; after a failure only an
+                         // unattended run ends, a person reads the status lines first.
+                         if (result == updater::UpdateResult::Started || options.unattended)
+                             QCoreApplication::exit(int(result));
+                     },
+                     Qt::QueuedConnection);
+    window.showMaximized();
+    if (options.unattended)
+        QTimer::singleShot(0, &window, &updater::AutoUpdateWindow::getUpdate);
+    return app.exec();
+}

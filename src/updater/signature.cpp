@@ -1,0 +1,124 @@
+#include "signature.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <openssl/bio.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+
+#include <memory>
+
+namespace updater {
+namespace {
+
+constexpr qsizetype kKeySize = 32;
+constexpr qsizetype kSignatureSize = 64;
+
+// The agency's update publisher key. Its private half is kept off this repository; packages are
+// signed with: openssl pkeyutl -sign -rawin -inkey <private.pem> -in <package> -out <package>.sig
+constexpr unsigned char kPublisherKey[kKeySize] = {
+    0x3b, 0xa6, 0x3f, 0x6d, 0xf3, 0x71, 0x60, 0x2c, 0x9c, 0x33, 0xbc, 0xd3,
+    0x5b, 0xf5, 0xe2, 0x8c, 0x63, 0xc3, 0x87, 0xb6, 0xa7, 0xbe, 0x98, 0x64,
+    0x04, 0x88, 0x27, 0x3b, 0x3f, 0x83, 0x6c, 0xda,
+};
+
+struct PkeyFree { void operator()(EVP_PKEY *p) const { EVP_PKEY_free(p); } };
+struct MdCtxFree { void operator()(EVP_MD_CTX *c) const { EVP_MD_CTX_free(c); } };
+struct BioFree { void operator()(BIO *b) const { BIO_free(b); } };
+using Pkey = std::unique_ptr<EVP_PKEY, PkeyFree>;
+
+} // namespace
+
+QByteArray defaultPublicKey()
+{
+    return QByteArray(reinterpret_cast<const char *>(kPublisherKey), kKeySize);
+}
+
+QByteArray parsePublicKey(const QByteArray &fileData, QString *error)
+{
+    if (fileData.size() == kKeySize)
+        return fileData;
+
+    std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(fileData.constData(), int(fileData.size())));
+    Pkey key(bio ? PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr) : nullptr);
+    if (!key || EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_ED25519) {
+        if (error)
+            *error = QStringLiteral("it is neither a raw 32-byte key nor a PEM Ed25519 public key");
+        return {};
+    }
+    QByteArray raw(kKeySize, '\0');
+    size_t length = size_t(raw.size());
+    if (EVP_PKEY_get_raw_public_key(key.get(), reinterpret_cast<unsigned char *>(raw.data()), &length) != 1
+        || length != size_t(kKeySize)) {
+        if (error)
+            *error = QStringLiteral("its Ed25519 key could not be read");
+        return {};
+    }
+    return raw;
+}
+
+QByteArray loadPublicKey(const QString &programDir, QString *error)
+{
+    QFile file(QDir(programDir).filePath(QString::fromLatin1(kPublicKeyFileName)));
+    if (!file.exists())
+        return defaultPublicKey();
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("The publisher key file %1 cannot be read: %2")
+                         .arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
+        return {};
+    }
+    QString why;
+    QByteArray raw = parsePublicKey(file.read(64 * 1024), &why);
+    if (raw.isEmpty() && error)
+        *error = QStringLiteral("The publisher key file %1 cannot be used: %2")
+                     .arg(QDir::toNativeSeparators(file.fileName()), why);
+    return raw;
+}
+
+bool verifyEd25519(const QByteArray &rawKey, const QByteArray &signature, const uchar *message,
+                   qsizetype length)
+{
+    if (rawKey.size() != kKeySize || signature.size() != kSignatureSize || length < 0)
+        return false;
+    Pkey key(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
+                                         reinterpret_cast<const unsigned char *>(rawKey.constData()),
+                                         size_t(rawKey.size())));
+    std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
+    if (!key || !ctx)
+        return false;
+    // Ed25519 signs the message itself, so no digest is named here.
+    if (EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1)
+        return false;
+    static const uchar empty = 0;
+    return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char *>(signature.constData()),
+                            size_t(signature.size()), length > 0 ? message : &empty, size_t(length))
+        == 1;
+}
+
+bool verifyFile(const QString &path, const QByteArray &rawKey, const QByteArray &signature,
+                QString *error)
+{
+    auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (signature.size() != kSignatureSize)
+        return fail(QStringLiteral("the signature file does not hold a 64-byte Ed25519 signature"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("the downloaded file cannot be read: %1").arg(file.errorString()));
+    const qint64 size = file.size();
+    // Mapped rather than read: a package may be large, and Ed25519 needs the whole message at once.
+    const uchar *bytes = size > 0 ? file.map(0, size) : nullptr;
+    if (size > 0 && !bytes)
+        return fail(QStringLiteral("the downloaded file cannot be read: %1").arg(file.errorString()));
+    const bool ok = verifyEd25519(rawKey, signature, bytes, qsizetype(size));
+    if (bytes)
+        file.unmap(const_cast<uchar *>(bytes));
+    return ok ? true : fail(QStringLiteral("the signature does not match the publisher's key"));
+}
+
+} // namespace updater
