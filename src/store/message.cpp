@@ -1,0 +1,41 @@
+#include "store/message.h"
+
+#include <QTextStream>
+
+namespace qv {
+namespace {
+
+// Without a window system the default answer is the first button; the text goes to stderr so
+// batch commands still show what happened.
+MsgAnswer ConsoleResponder(const Message &m)
+{
+    QTextStream err(stderr);
+    err << m.title << ": " << QString(m.text).replace(QLatin1String("\r\n"), QLatin1String("\n")) << Qt::endl;
+    switch (m.buttons) {
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
+    default: return MsgAnswer::Ok;
+    }
+}
+
+MessageResponder &Responder()
+{
+    static MessageResponder responder = ConsoleResponder;
+    return responder;
+}
+
+} // namespace
+
+MsgAnswer ShowMessage(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons)
+{
+    return Responder()(Message{text, title, icon, buttons});
+}
+
+MessageResponder SetMessageResponder(MessageResponder responder)
+{
+    MessageResponder previous = std::move(Responder());
+    Responder() = responder ? std::move(responder) : MessageResponder(ConsoleResponder);
+    return previous;
+}
+
+} // namespace qv

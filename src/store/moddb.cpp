@@ -1,0 +1,420 @@
+#include "store/moddb.h"
+
+#include "store/catalog.h"
+#include "store/message.h"
+#include "store/schema.h"
+#include "store/values.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cmath>
+
+namespace qv {
+
+int ErrorStep = 0;
+bool SavingRow = false;
+
+QSqlDatabase WorkingDb() { return QSqlDatabase::database(QLatin1String(kWorkingDb), false); }
+QSqlDatabase CodeDb() { return QSqlDatabase::database(QLatin1String(kCodeDb), false); }
+QSqlDatabase GlobalDb() { return QSqlDatabase::database(QLatin1String(kGlobalDb), false); }
+
+namespace {
+
+QString Quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+
+void MissingFileMessage(const QString &path)
+{
+    ShowMessage(QStringLiteral("Could not find file : '") + QDir::toNativeSeparators(path) + QLatin1Char('\''),
+                QStringLiteral("Missing File"), MsgIcon::Error);
+}
+
+int SchemaVersionOf(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("PRAGMA user_version")) && q.next() ? q.value(0).toInt() : -1;
+}
+
+const ColumnInfo *ColumnOf(const QSqlDatabase &db, const QString &table, const QString &column)
+{
+    const TableInfo *t = CatalogOf(db).Table(table);
+    return t ? t->Column(column) : nullptr;
+}
+
+} // namespace
+
+bool OpenDatabaseFile(const QString &connectionName, const QString &path, QString *error)
+{
+    if (QSqlDatabase::contains(connectionName)) {
+        QSqlDatabase::database(connectionName, false).close();
+        QSqlDatabase::removeDatabase(connectionName);
+    }
+    ForgetCatalog(connectionName);
+    if (!QFileInfo::exists(path)) {
+        if (error)
+            *error = QStringLiteral("Could not find file : '%1'").arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    db.setDatabaseName(path);
+    if (!db.open() || CatalogOf(db).IsEmpty()) {
+        if (error)
+            *error = QStringLiteral("%1 is not a database of this program (%2)")
+                         .arg(QDir::toNativeSeparators(path), db.lastError().text());
+        db.close();
+        ForgetCatalog(connectionName);
+        return false;
+    }
+    QSqlQuery pragma(db);
+    pragma.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    return true;
+}
+
+std::optional<FatalError> OpenDatabases(const QString &appPath)
+{
+    const QString codePath = appPath + QLatin1Char('/') + DatabaseFileName(DbKind::Code);
+    const QString globalPath = appPath + QLatin1Char('/') + DatabaseFileName(DbKind::Global);
+    const QString workingPath = appPath + QLatin1Char('/') + DatabaseFileName(DbKind::Working);
+    QString error;
+
+    ErrorStep = 61;
+    const bool codeOk = QFileInfo::exists(codePath) && OpenDatabaseFile(QLatin1String(kCodeDb), codePath, &error);
+    if (!QFileInfo::exists(codePath))
+        MissingFileMessage(codePath);
+
+    ErrorStep = 62;
+    if (auto failure = UpgradeDatabaseFormat(globalPath))
+        return failure;
+    if (!OpenDatabaseFile(QLatin1String(kGlobalDb), globalPath, &error))
+        return FatalError{ErrorStep, error};
+
+    ErrorStep = 68;
+    const bool workingOk =
+        QFileInfo::exists(workingPath) && OpenDatabaseFile(QLatin1String(kWorkingDb), workingPath, &error);
+    if (!QFileInfo::exists(workingPath))
+        MissingFileMessage(workingPath);
+
+    // The attachment lists stay reachable for the whole run; without the code or the working
+    // database they cannot be, and start-up ends here.
+    ErrorStep = 69;
+    if (!codeOk || !CatalogOf(CodeDb()).Table(QStringLiteral("X_descLst")) ||
+        !CatalogOf(CodeDb()).Table(QStringLiteral("X_FormLst")))
+        return FatalError{ErrorStep, error.isEmpty() ? QStringLiteral("Could not open the code database") : error};
+    if (!workingOk || !CatalogOf(WorkingDb()).Table(QStringLiteral("X_attachments")))
+        return FatalError{ErrorStep, error.isEmpty() ? QStringLiteral("Could not open the working database") : error};
+    return std::nullopt;
+}
+
+std::optional<FatalError> UpgradeDatabaseFormat(const QString &path)
+{
+    const QString connection = QStringLiteral("qv-upgrade");
+    int version = -1;
+    {
+        if (!QFileInfo::exists(path))
+            return FatalError{ErrorStep, QStringLiteral("Could not find file : '%1'").arg(QDir::toNativeSeparators(path))};
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        if (db.open())
+            version = SchemaVersionOf(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    if (version < 0)
+        return FatalError{ErrorStep, QStringLiteral("Cannot open %1").arg(QDir::toNativeSeparators(path))};
+    ErrorStep = 63;
+    if (version >= kSchemaVersion)
+        return std::nullopt;
+
+    const QString tmp = path + QStringLiteral("Tmp");
+    if (QFileInfo::exists(tmp) && !QFile::remove(tmp))
+        return FatalError{ErrorStep, QStringLiteral("Cannot delete %1").arg(QDir::toNativeSeparators(tmp))};
+    ErrorStep = 64;
+    if (QString e = CreateDatabase(DbKind::Global, tmp); !e.isEmpty())
+        return FatalError{ErrorStep, e};
+    QString copyError;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(tmp);
+        db.open();
+        const Catalog catalog = Catalog::Load(db);
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("ATTACH DATABASE ? AS old"));
+        q.addBindValue(path);
+        if (!q.exec())
+            copyError = q.lastError().text();
+        for (const TableInfo &table : catalog.Tables()) {
+            if (!copyError.isEmpty())
+                break;
+            // Only columns the old file has too are copied; shipped rows of the new file give way
+            // to the old file's rows.
+            QSqlQuery cols(db);
+            cols.exec(QStringLiteral("PRAGMA old.table_info(%1)").arg(Quoted(table.name)));
+            QStringList common;
+            while (cols.next())
+                if (table.ColumnIndex(cols.value(1).toString()) >= 0)
+                    common.append(Quoted(cols.value(1).toString()));
+            if (common.isEmpty())
+                continue;
+            const QString list = common.join(QLatin1Char(','));
+            if (QString e = RunSql(db, QStringLiteral("DELETE FROM %1").arg(Quoted(table.name))); !e.isEmpty())
+                copyError = e;
+            else if (QString e2 = RunSql(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM old.%1")
+                                                 .arg(Quoted(table.name), list));
+                     !e2.isEmpty())
+                copyError = e2;
+        }
+        RunSql(db, QStringLiteral("DETACH DATABASE old"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    if (!copyError.isEmpty())
+        return FatalError{ErrorStep, copyError};
+    if (!QFile::remove(path))
+        return FatalError{ErrorStep, QStringLiteral("Cannot replace %1").arg(QDir::toNativeSeparators(path))};
+    ErrorStep = 65;
+    if (!QFile::rename(tmp, path))
+        return FatalError{ErrorStep, QStringLiteral("Cannot rename %1").arg(QDir::toNativeSeparators(tmp))};
+    return std::nullopt;
+}
+
+void CloseDatabases()
+{
+    for (const char *name : {kWorkingDb, kCodeDb, kGlobalDb}) {
+        const QString n = QLatin1String(name);
+        if (QSqlDatabase::contains(n)) {
+            QSqlDatabase::database(n, false).close();
+            QSqlDatabase::removeDatabase(n);
+        }
+        ForgetCatalog(n);
+    }
+}
+
+QVariant SqlValueOfText(int fieldType, const QString &text, QString *error)
+{
+    if (text.trimmed().isEmpty())
+        return IsTextType(fieldType) ? QVariant(QString(QLatin1String(""))) : QVariant();
+    if (IsTextType(fieldType))
+        return text;
+    if (fieldType == kDate) {
+        const auto dt = DateTimeFromText(text);
+        if (!dt) {
+            if (error)
+                *error = text + QStringLiteral(" is not a valid date");
+            return {};
+        }
+        return StoredDateText(*dt);
+    }
+    if (fieldType == kBoolean) {
+        const QString t = text.trimmed();
+        if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+            return 1;
+        if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+            return 0;
+        return NumberFromText(t) != 0.0 ? 1 : 0;
+    }
+    const double v = NumberFromText(text);
+    if (IsWholeNumberType(fieldType))
+        return static_cast<qlonglong>(std::llround(v));
+    return v;
+}
+
+namespace {
+
+SqlAssign AssignOf(const QSqlDatabase &db, const QString &table, const QString &column, const QString &text)
+{
+    SqlAssign a{column, {}, {}};
+    const ColumnInfo *info = ColumnOf(db, table, column);
+    if (!info) {
+        a.error = QStringLiteral("The table %1 has no column %2").arg(table, column);
+        return a;
+    }
+    a.column = info->name;
+    a.value = SqlValueOfText(info->type, text, &a.error);
+    return a;
+}
+
+} // namespace
+
+SqlAssign SqlAssignOfCell(const QString &table, const QString &column, const QString &text)
+{
+    return AssignOf(WorkingDb(), table, column, text);
+}
+
+SqlAssign SqlAssignOfControl(const QString &table, const QString &field, const QString &text)
+{
+    return AssignOf(WorkingDb(), table, field, text);
+}
+
+SqlAssign SqlAssignOfGlobalControl(const QString &table, const QString &field, const QString &text)
+{
+    SqlAssign a = AssignOf(GlobalDb(), table, field, text);
+    if (a.error.isEmpty() && text.isEmpty()) {
+        const ColumnInfo *info = ColumnOf(GlobalDb(), table, field);
+        a.value = IsTextType(info->type) ? QVariant(QStringLiteral(" ")) : QVariant();
+    }
+    return a;
+}
+
+QString RunSql(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(db);
+    if (!q.prepare(sql))
+        return q.lastError().text();
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        return q.lastError().text();
+    return {};
+}
+
+QString RunUpdate(const QSqlDatabase &db, const QString &table, const QList<SqlAssign> &assigns,
+                  const QString &whereColumn, const QVariant &whereValue)
+{
+    if (!CatalogOf(db).Table(table))
+        return QStringLiteral("Unknown table %1").arg(table);
+    QStringList sets;
+    QVariantList values;
+    for (const SqlAssign &a : assigns) {
+        if (!a.error.isEmpty())
+            return a.error;
+        sets.append(QLatin1Char('[') + a.column + QStringLiteral("] = ?"));
+        values.append(a.value);
+    }
+    if (sets.isEmpty())
+        return {};
+    QString sql = QStringLiteral("UPDATE %1 SET %2").arg(Quoted(table), sets.join(QStringLiteral(", ")));
+    if (!whereColumn.isEmpty()) {
+        const TableInfo *t = CatalogOf(db).Table(table);
+        if (t->ColumnIndex(whereColumn) < 0)
+            return QStringLiteral("The table %1 has no column %2").arg(table, whereColumn);
+        sql += QStringLiteral(" WHERE %1 = ?").arg(Quoted(whereColumn));
+        values.append(whereValue);
+    }
+    return RunSql(db, sql, values);
+}
+
+QString SaveGridRow(const QString &table, GridRow &row)
+{
+    QSqlDatabase db = WorkingDb();
+    const TableInfo *info = CatalogOf(db).Table(table);
+    if (!info)
+        return QStringLiteral("Unknown table %1").arg(table);
+    if (row.columns.isEmpty() || row.texts.size() != row.columns.size())
+        return QStringLiteral("The grid row of %1 does not match its columns").arg(table);
+    if (row.currentColumn >= 0 && row.currentColumn < row.columns.size()) {
+        const ColumnInfo *current = info->Column(row.columns[row.currentColumn]);
+        const QString text = row.texts[row.currentColumn];
+        if (current && current->type == kDate && !text.trimmed().isEmpty() && !DateTimeFromText(text))
+            return {};
+    }
+    QList<SqlAssign> assigns;
+    for (int i = 1; i < row.columns.size(); ++i) {
+        SqlAssign a = SqlAssignOfCell(table, row.columns[i], row.texts[i]);
+        if (!a.error.isEmpty())
+            return a.error;
+        assigns.append(a);
+    }
+    const QString keyColumn = info->Column(row.columns[0]) ? info->Column(row.columns[0])->name : row.columns[0];
+    if (row.texts[0].trimmed().isEmpty()) {
+        if (!info->Column(keyColumn))
+            return QStringLiteral("The table %1 has no column %2").arg(table, keyColumn);
+        const qint64 key = NextKeyValue(db, table, keyColumn);
+        QStringList names{Quoted(keyColumn)};
+        QStringList marks{QStringLiteral("?")};
+        QVariantList values{key};
+        for (const SqlAssign &a : assigns) {
+            names.append(Quoted(a.column));
+            marks.append(QStringLiteral("?"));
+            values.append(a.value);
+        }
+        if (QString e = RunSql(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(Quoted(info->name), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                               values);
+            !e.isEmpty())
+            return e;
+        row.texts[0] = QString::number(LastKeyValue(table, keyColumn));
+        return {};
+    }
+    return RunUpdate(db, table, assigns, keyColumn, static_cast<qlonglong>(NumberFromText(row.texts[0])));
+}
+
+bool RowExists(const QSqlDatabase &db, const QString &table, int keyColumnIndex, qint64 key)
+{
+    const TableInfo *info = CatalogOf(db).Table(table);
+    if (!info)
+        return false;
+    QSqlQuery q(db);
+    if (keyColumnIndex >= 0 && keyColumnIndex < info->columns.size()) {
+        q.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                      .arg(Quoted(info->name), Quoted(info->columns[keyColumnIndex].name)));
+        q.addBindValue(key);
+    } else {
+        q.prepare(QStringLiteral("SELECT COUNT(*) FROM %1").arg(Quoted(info->name)));
+    }
+    return q.exec() && q.next() && q.value(0).toLongLong() != 0;
+}
+
+qint64 NextKeyValue(const QSqlDatabase &db, const QString &table, const QString &column)
+{
+    const TableInfo *info = CatalogOf(db).Table(table);
+    if (!info || !info->Column(column))
+        return 1;
+    SavingRow = true;
+    QSqlQuery q(db);
+    qint64 result = 1;
+    if (q.exec(QStringLiteral("SELECT MAX(%1) FROM %2").arg(Quoted(info->Column(column)->name), Quoted(info->name))) &&
+        q.next() && !q.value(0).isNull() && q.value(0).toLongLong() > 0)
+        result = q.value(0).toLongLong() + 1;
+    SavingRow = false;
+    return result;
+}
+
+qint64 LastKeyValue(const QString &table, const QString &column)
+{
+    QSqlDatabase db = WorkingDb();
+    const TableInfo *info = CatalogOf(db).Table(table);
+    if (!info || !info->Column(column))
+        return 0;
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid DESC LIMIT 1")
+                   .arg(Quoted(info->Column(column)->name), Quoted(info->name))) &&
+        q.next())
+        return q.value(0).toLongLong();
+    return 0;
+}
+
+QString ClearWorkingDatabase(const std::function<void(const QString &)> &status)
+{
+    QSqlDatabase db = WorkingDb();
+    for (const TableInfo &table : CatalogOf(db).Tables()) {
+        if (status)
+            status(QStringLiteral("Initalizing database table : ") + table.name);
+        if (table.name.left(4).toUpper() == QLatin1String("MSYS"))
+            continue;
+        if (QString e = RunSql(db, QStringLiteral("DELETE FROM %1").arg(Quoted(table.name))); !e.isEmpty())
+            return e;
+    }
+    if (status)
+        status(QString());
+    return {};
+}
+
+Transaction::Transaction(QSqlDatabase db) : db_(std::move(db)) { begun_ = db_.transaction(); }
+
+Transaction::~Transaction()
+{
+    if (begun_ && !done_)
+        db_.rollback();
+}
+
+bool Transaction::Commit()
+{
+    if (!begun_ || done_)
+        return false;
+    done_ = true;
+    return db_.commit();
+}
+
+} // namespace qv

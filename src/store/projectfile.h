@@ -1,0 +1,66 @@
+#pragma once
+// Project files (".qv2"): one line per stored value, "table<TAB>column<TAB>row<TAB>value", in
+// Windows-1252 with CR LF line ends; line breaks inside texts are written as "|CR|".
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+namespace qv {
+
+// Retired columns: reading a line that names one (table and column compared case-sensitively)
+// shows the "Unused Field Found" message. InitUnusedFieldList fills the list at start.
+void InitUnusedFieldList();
+QList<QPair<QString, QString>> &RetiredColumns();
+
+// The n-th field (1-4) of a line; the fourth runs to the end of the line, tabs included.
+QString LineField(const QString &line, int n);
+// Replaces every occurrence of find, repeatedly from the start, until none is left.
+QString ReplaceText(const QString &find, const QString &replacement, QString text);
+// The file text of a value of a column type: line breaks of texts become "|CR|".
+QString FileTextOfValue(const QString &valueText, int fieldType);
+// The text a stored value is written as (dates m/d/yyyy, True/False, plain numbers).
+QString FileTextOfStored(const QVariant &stored, int fieldType);
+
+// A value read from a file, checked against its column type: the value to store, or the reason
+// it cannot be stored. skip is set for a value that is not applied without being an error.
+struct FileValue {
+    QVariant value;
+    QString error;
+    bool skip = false;
+};
+FileValue ValueFromFileText(const QString &text, int fieldType);
+
+// True when the working database's table has that column; retired columns are reported first.
+bool IsKnownField(const QString &table, const QString &column);
+
+struct LineProblem {
+    int line = 0;     // 1-based line number in the file
+    QString reason;
+};
+
+struct ReadResult {
+    QString error;                 // the file could not be read: nothing was changed
+    int applied = 0;               // lines applied
+    QList<LineProblem> rejected;   // lines whose value the database could not take
+    QList<LineProblem> skipped;    // lines naming a table or column the database does not have
+    bool Ok() const { return error.isEmpty(); }
+    // "Line 12: ..." for every rejected line, one per line of text.
+    QString RejectedReport() const;
+};
+
+struct ReadOptions {
+    bool clearFirst = true; // empty the working database inside the same transaction
+    std::function<void(const QString &)> status; // "Initalizing database table : ..." texts
+};
+
+// Writes the working database to the file, replacing it atomically. Returns an error text,
+// empty on success; on failure the previous file is left whole.
+QString WriteProjectFile(const QString &path);
+// Reads the file into the working database in one transaction. A file that cannot be read
+// changes nothing.
+ReadResult ReadProjectFile(const QString &path, const ReadOptions &options = {});
+ReadResult ReadProjectText(const QString &text, const ReadOptions &options = {});
+
+} // namespace qv

@@ -1,0 +1,29 @@
+#pragma once
+// Creating a database from the schema texts shipped with the program, and the catalogue built
+// from their declared column types (see resources/schema/README.md for the type vocabulary).
+#include <QString>
+#include <QStringList>
+
+namespace qv {
+
+enum class DbKind { Working, Code, Global };
+
+// The file name of a database in AppPath: "guar.db", "fldcodes.db", "global.db".
+QString DatabaseFileName(DbKind kind);
+// Schema version of every database the program creates (kept in PRAGMA user_version).
+inline constexpr int kSchemaVersion = 1;
+
+// Splits SQL text into statements at ";" outside quotes; "--" comments are dropped.
+QStringList SplitSqlStatements(const QString &sql);
+
+// Field-type code, size and caption of a declared column type ("TEXT(50)", "INTEGER ROW_KEY",
+// "CURRENCY" ...). Returns false for a type outside the vocabulary.
+bool ParseDeclaredType(const QString &declared, int *type, int *size, QString *caption);
+
+// Creates (replacing) the database file of that kind at path with its tables, catalogue, indexes
+// and shipped rows. Returns an error text, empty on success.
+QString CreateDatabase(DbKind kind, const QString &path);
+// Creates all three databases in a folder. Returns an error text, empty on success.
+QString CreateAllDatabases(const QString &folder);
+
+} // namespace qv

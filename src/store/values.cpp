@@ -1,0 +1,134 @@
+#include "store/values.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace qv {
+
+double LeadingNumber(const QString &text)
+{
+    QString digits;
+    digits.reserve(text.size());
+    bool seenDigit = false, seenPoint = false, seenSign = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
+            continue;
+        if (c.isDigit() && c.unicode() < 128) {
+            seenDigit = true;
+        } else if (c == QLatin1Char('.') && !seenPoint) {
+            seenPoint = true;
+        } else if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && !seenSign && !seenDigit && !seenPoint) {
+            seenSign = true;
+        } else {
+            break;
+        }
+        digits.append(c);
+    }
+    if (!seenDigit)
+        return 0.0;
+    if (digits.endsWith(QLatin1Char('.')))
+        digits.chop(1);
+    bool ok = false;
+    const double v = QLocale::c().toDouble(digits, &ok);
+    return ok ? v : 0.0;
+}
+
+double NumberFromText(const QString &text)
+{
+    QString cleaned = text;
+    for (QChar &c : cleaned)
+        if (c == QLatin1Char(',') || c == QLatin1Char('$') || c == QLatin1Char('%'))
+            c = QLatin1Char(' ');
+    return LeadingNumber(cleaned);
+}
+
+bool IsPlainNumber(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?\\s*$"));
+    return re.match(text).hasMatch();
+}
+
+namespace {
+
+int FullYear(int year, int digits)
+{
+    if (digits <= 2)
+        return year < 30 ? 2000 + year : 1900 + year;
+    return year;
+}
+
+} // namespace
+
+std::optional<QDate> DateFromText(const QString &text)
+{
+    static const QRegularExpression us(QStringLiteral("^\\s*(\\d{1,2})[/-](\\d{1,2})[/-](\\d{4}|\\d{1,2})\\s*$"));
+    static const QRegularExpression iso(QStringLiteral("^\\s*(\\d{4})-(\\d{1,2})-(\\d{1,2})\\s*$"));
+    QDate d;
+    if (const auto m = us.match(text); m.hasMatch()) {
+        d = QDate(FullYear(m.captured(3).toInt(), int(m.captured(3).size())), m.captured(1).toInt(),
+                  m.captured(2).toInt());
+    } else if (const auto m2 = iso.match(text); m2.hasMatch()) {
+        d = QDate(m2.captured(1).toInt(), m2.captured(2).toInt(), m2.captured(3).toInt());
+    }
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+std::optional<QDateTime> DateTimeFromText(const QString &text)
+{
+    static const QRegularExpression withTime(QStringLiteral(
+        "^\\s*(\\S+)\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*([AaPp][Mm])?\\s*$"));
+    const auto m = withTime.match(text);
+    if (!m.hasMatch()) {
+        const auto d = DateFromText(text);
+        if (!d)
+            return std::nullopt;
+        return QDateTime(*d, QTime(0, 0));
+    }
+    const auto d = DateFromText(m.captured(1));
+    if (!d)
+        return std::nullopt;
+    int hour = m.captured(2).toInt();
+    const QString ampm = m.captured(5).toUpper();
+    if (!ampm.isEmpty()) {
+        if (hour < 1 || hour > 12)
+            return std::nullopt;
+        hour = (hour % 12) + (ampm == QLatin1String("PM") ? 12 : 0);
+    }
+    const QTime t(hour, m.captured(3).toInt(), m.captured(4).isEmpty() ? 0 : m.captured(4).toInt());
+    if (!t.isValid())
+        return std::nullopt;
+    return QDateTime(*d, t);
+}
+
+QString StoredDateText(const QDate &value) { return value.toString(QStringLiteral("yyyy-MM-dd")); }
+
+QString StoredDateText(const QDateTime &value)
+{
+    if (value.time() == QTime(0, 0))
+        return StoredDateText(value.date());
+    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString ShownDateText(const QDate &value) { return value.toString(QStringLiteral("M/d/yyyy")); }
+
+QString FileDateText(const QDateTime &value)
+{
+    const QString date = ShownDateText(value.date());
+    if (value.time() == QTime(0, 0))
+        return date;
+    return date + QLatin1Char(' ') + QLocale::c().toString(value.time(), QStringLiteral("h:mm:ss AP"));
+}
+
+QString PlainNumberText(double value)
+{
+    if (value == 0.0)
+        return QStringLiteral("0");
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
+        return QString::number(static_cast<qlonglong>(value));
+    return QLocale::c().toString(value, 'f', QLocale::FloatingPointShortest);
+}
+
+} // namespace qv

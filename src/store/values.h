@@ -1,0 +1,38 @@
+#pragma once
+// The system's rules for reading numbers and dates from text.
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace qv {
+
+// The number reading rule: blanks anywhere are ignored; the longest leading part that reads as a
+// decimal number (optional sign, digits, one decimal point) is taken; no number gives 0.
+double LeadingNumber(const QString &text);
+// LeadingNumber after every ",", "$" and "%" has become a blank ("$1,234.50" reads 1234.5).
+double NumberFromText(const QString &text);
+// True when the whole text (blanks around it allowed) is one plain decimal number.
+bool IsPlainNumber(const QString &text);
+
+// Month/day/year with two- or four-digit years ("06/05/02" and "6/5/2002" are the same day);
+// "-" may stand for "/", and "yyyy-mm-dd" is read too. Two-digit years fall in 1930-2029.
+// Impossible days do not read.
+std::optional<QDate> DateFromText(const QString &text);
+// As DateFromText, with an optional time of day after the date ("6/5/2002 2:30:00 PM",
+// "2002-06-05 14:30:00").
+std::optional<QDateTime> DateTimeFromText(const QString &text);
+
+// Storage form of dates: ISO text, with " HH:MM:SS" when the time is not midnight.
+QString StoredDateText(const QDateTime &value);
+QString StoredDateText(const QDate &value);
+// Shown form: m/d/yyyy.
+QString ShownDateText(const QDate &value);
+// Project-file form: the US short date, with the time when not midnight ("6/5/2002 2:30:00 PM").
+QString FileDateText(const QDateTime &value);
+
+// A number written the ordinary way: "." as decimal point, no thousands separators, no exponent,
+// the shortest text that reads back to the same value (0.25, 950, -3).
+QString PlainNumberText(double value);
+
+} // namespace qv
