@@ -1,0 +1,11 @@
+#include "app/appstate.h"
+
+namespace qv {
+
+AppState &App()
+{
+    static AppState state;
+    return state;
+}
+
+} // namespace qv

@@ -1,0 +1,29 @@
+#pragma once
+// Application-wide state of QV2000, created at start and living until the program ends. Other
+// units read and write these by name; start-up fills them from the stored settings.
+#include <QColor>
+#include <QString>
+
+namespace qv {
+
+enum UserTypeCode : int { kLender = 1, kAgcyEmployee = 2, kDeveloper = 3 };
+
+struct AppState {
+    QString appPath;            // the program's folder (databases, reports, help), no trailing "/"
+    int userType = kDeveloper;  // 1 Lender, 2 AGCY Employee, 3 Developer
+    QString currentProjectPath; // empty: no project; "New": not yet saved; else the file's path
+    QString docsPath;           // first folder of the Open and Save dialogs
+    QColor screenBackColor;     // invalid: the system's button-face colour
+    int recentFileCount = 4;    // 1..9
+    bool loadLast = false;
+    bool doNotShowNoProjectOpenMsg = false;
+    bool allowAnalysis = false;
+    QString webSite;
+    QString userId;
+    int currentScreen = -1;     // index of the screen last shown by ShowScreen
+    int attachmentLineWidth = 90;
+};
+
+AppState &App();
+
+} // namespace qv
