@@ -90,7 +90,11 @@ void UpdateLogic::downloadPackage()
                       QStringLiteral("The update could not be saved as %1: %2").arg(native(path), file->errorString()));
     }
     // QSaveFile copies the rights of a file it replaces; a new package must not be executable yet.
-    file->setPermissions(kUnverified);
+    // Set on the temporary file, so no moment exists where the unchecked package may be run.
+    if (!file->setPermissions(kUnverified)) {
+        return finish(UpdateResult::DownloadFailed, kDownloadFailed,
+                      QStringLiteral("The update could not be saved as %1: %2").arg(native(path), file->errorString()));
+    }
     fetch(m_packageUrl, m_config.maxPackageBytes, file.get(), nullptr, [this, file, path](const QString &error) {
         if (!error.isEmpty()) {
             file->cancelWriting();
@@ -101,7 +105,6 @@ void UpdateLogic::downloadPackage()
             return finish(UpdateResult::DownloadFailed, kDownloadFailed,
                           QStringLiteral("The update could not be saved as %1: %2").arg(native(path), file->errorString()));
         }
-        QFile::setPermissions(path, kUnverified);
         emit status(kDownloading, QString());
         fetchSignature();
     });
