@@ -70,7 +70,9 @@ AutoUpdateWindow::AutoUpdateWindow(Options options, QWidget *parent)
                                QStringLiteral("This Auto Update is to be used ONLY when instructed you do so AND "
                                               "ONLY if you have an Internet Connection.  "));
     notice->setWordWrap(true);
+    inputLayout->addSpacing(18);
     inputLayout->addWidget(notice);
+    inputLayout->addSpacing(18);
     auto *fields = new QGridLayout;
     fields->addWidget(makeLabel(m_input, "lblFileName", QStringLiteral("File Name:")), 0, 0);
     m_fileName = new QLineEdit(m_input);
@@ -83,7 +85,9 @@ AutoUpdateWindow::AutoUpdateWindow(Options options, QWidget *parent)
     inputLayout->addLayout(fields);
     m_getUpdate = new QPushButton(QStringLiteral("Get Update"), m_input);
     m_getUpdate->setObjectName(QStringLiteral("cmdGetUpdate"));
+    inputLayout->addSpacing(10);
     inputLayout->addWidget(m_getUpdate, 0, Qt::AlignHCenter);
+    inputLayout->addStretch(1);
 
     // Progress panel.
     m_progress = makePanel(this, "fraProgress");
