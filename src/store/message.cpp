@@ -24,11 +24,51 @@ MessageResponder &Responder()
     return responder;
 }
 
+NoticeResponder &Notices()
+{
+    static NoticeResponder responder;
+    return responder;
+}
+
 } // namespace
+
+MsgAnswer ShowMessage(const Message &message) { return Responder()(message); }
+
+void ShowNotice(const Message &notice)
+{
+    if (Notices())
+        Notices()(notice, true);
+}
+
+void CloseNotice()
+{
+    if (Notices())
+        Notices()(Message{}, false);
+}
+
+NoticeResponder SetNoticeResponder(NoticeResponder responder)
+{
+    NoticeResponder previous = std::move(Notices());
+    Notices() = std::move(responder);
+    return previous;
+}
+
+ScopedNotice::ScopedNotice(const QString &text)
+{
+    Message m;
+    m.text = text;
+    m.window = MsgWindow::MsgFrm;
+    ShowNotice(m);
+}
 
 MsgAnswer ShowMessage(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons)
 {
-    return Responder()(Message{text, title, icon, buttons});
+    Message m;
+    m.text = text;
+    m.title = title;
+    m.icon = icon;
+    m.buttons = buttons;
+    return Responder()(m);
 }
 
 MessageResponder SetMessageResponder(MessageResponder responder)

@@ -1,0 +1,233 @@
+#include "store/lifecycle.h"
+
+#include "store/message.h"
+#include "store/moddb.h"
+#include "store/projectfile.h"
+#include "store/recentfiles.h"
+#include "store/sectionmarks.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace qv {
+namespace {
+
+FileDialogResponder &DialogResponder()
+{
+    static FileDialogResponder responder;
+    return responder;
+}
+
+// The busy pointer and the status text for the length of a command, also on early returns.
+class BusyStatus {
+public:
+    BusyStatus(LifecycleHost &host, const QString &status) : host_(host)
+    {
+        host_.SetBusy(true);
+        host_.SetStatus(status);
+    }
+    ~BusyStatus()
+    {
+        host_.SetStatus(QString());
+        host_.SetBusy(false);
+    }
+    BusyStatus(const BusyStatus &) = delete;
+    BusyStatus &operator=(const BusyStatus &) = delete;
+
+private:
+    LifecycleHost &host_;
+};
+
+const QString kConfirmSave = QStringLiteral("Confirm Save");
+
+} // namespace
+
+QString ChooseFile(const FileDialogRequest &request)
+{
+    return DialogResponder() ? DialogResponder()(request) : QString();
+}
+
+FileDialogResponder SetFileDialogResponder(FileDialogResponder responder)
+{
+    FileDialogResponder previous = std::move(DialogResponder());
+    DialogResponder() = std::move(responder);
+    return previous;
+}
+
+FileDialogRequest ProjectFileRequest(FileDialogRequest::Kind kind, const QString &docsPath)
+{
+    FileDialogRequest r;
+    r.kind = kind;
+    r.folder = docsPath;
+    r.filters = QStringList{QStringLiteral("All Files (*.*)"), QStringLiteral("Text Files(*.txt)"),
+                            QStringLiteral("QV Parvane 2000 Files (*.qv2)")};
+    r.selectedFilter = r.filters.last();
+    r.defaultSuffix = QStringLiteral("qv2");
+    r.mustExist = kind == FileDialogRequest::Kind::Open;
+    r.confirmOverwrite = kind == FileDialogRequest::Kind::Save;
+    return r;
+}
+
+QString FileTitleOf(const QString &path)
+{
+    if (path.size() < 4)
+        return path;
+    const qsizetype sep = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    QString name = path.mid(sep + 1);
+    name.chop(4);
+    return name;
+}
+
+LoadLastDecision LoadLastRule(const QString &mostRecent)
+{
+    // A file on drive A: is never read at start (the drive may be empty); its path is kept.
+    if (mostRecent.left(2).toUpper() == QLatin1String("A:"))
+        return {mostRecent, false};
+    if (mostRecent.size() >= 5 && QFileInfo(mostRecent).isFile())
+        return {mostRecent, true};
+    return {QString(), false};
+}
+
+void ProjectLifecycle::NewProject()
+{
+    OfferToSave();
+    host_.SetCurrentProjectPath(QStringLiteral("New"));
+    {
+        BusyStatus busy(host_, QStringLiteral("Creating - New"));
+        if (const QString e = ClearWorkingDatabase([this](const QString &s) { host_.SetStatus(s); }); !e.isEmpty())
+            ShowMessage(QStringLiteral("The working database could not be emptied:\n\n") + e,
+                        QStringLiteral("New Project"), MsgIcon::Error);
+        LoadSectionMarks();
+        host_.SetCaption(QStringLiteral("New"));
+        host_.ShowMainMenu();
+        host_.EnableProjectCommands(true);
+    }
+}
+
+bool ProjectLifecycle::OpenProject(const QString &givenPath)
+{
+    QString path = givenPath;
+    if (path.isEmpty()) {
+        OfferToSave();
+        path = ChooseFile(ProjectFileRequest(FileDialogRequest::Kind::Open, host_.DocsPath()));
+    }
+    bool opened = false;
+    if (path.size() >= 5) {
+        const QString previous = host_.CurrentProjectPath();
+        host_.EnableProjectCommands(false);
+        host_.ShowMainMenu();
+        const QString opening = QStringLiteral("Opening - ") + path;
+        BusyStatus busy(host_, opening);
+        ReadResult result;
+        {
+            ScopedNotice notice(QStringLiteral("Loading QV Project File..."));
+            ReadOptions options;
+            options.clearFirst = true;
+            options.status = [&](const QString &s) { host_.SetStatus(s.isEmpty() ? opening : s); };
+            result = ReadProjectFile(path, options);
+        }
+        if (!result.Ok()) {
+            // Nothing was read and nothing was emptied: the project that was open stays open.
+            host_.EnableProjectCommands(!previous.isEmpty());
+            ShowMessage(QStringLiteral("The project file could not be opened:\n\n") + QDir::toNativeSeparators(path) +
+                            QStringLiteral("\n\n") + result.error +
+                            QStringLiteral("\n\nNothing was read; the project that was open before stays as it was."),
+                        QStringLiteral("Open Project"), MsgIcon::Error);
+        } else {
+            host_.SetCurrentProjectPath(path);
+            AddRecentFile(path, host_.RecentFileCount());
+            host_.RecentFilesChanged();
+            host_.SetCaption(FileTitleOf(path));
+            host_.EnableProjectCommands(true);
+            opened = true;
+            if (!result.rejected.isEmpty())
+                ShowMessage(QStringLiteral("%1 line(s) of the project file could not be stored and were left out:\n\n")
+                                    .arg(result.rejected.size()) +
+                                QDir::toNativeSeparators(path) + QStringLiteral("\n\n") + result.RejectedReport(),
+                            QStringLiteral("Lines Not Read"), MsgIcon::Warning);
+        }
+    }
+    LoadSectionMarks();
+    return opened;
+}
+
+bool ProjectLifecycle::SaveProject(bool askName, bool confirm)
+{
+    // The marks go into the Project row first, so the file carries them.
+    const QString marksError = SaveSectionMarks();
+    const QString current = host_.CurrentProjectPath();
+    QString path = current;
+    if (askName || current.size() < 4 || current == QLatin1String("New"))
+        path = ChooseFile(ProjectFileRequest(FileDialogRequest::Kind::Save, host_.DocsPath()));
+    if (path.size() < 5)
+        return false;
+
+    host_.SetCurrentProjectPath(path);
+    bool written = false;
+    {
+        BusyStatus busy(host_, QStringLiteral("Saving - ") + path);
+        const bool write =
+            !confirm || ShowMessage(QStringLiteral("Save changes to\n\n") + path, kConfirmSave, MsgIcon::Question,
+                                    MsgButtons::YesNo) == MsgAnswer::Yes;
+        if (write) {
+            QString error = WriteProjectFile(path);
+            if (error.isEmpty() && !marksError.isEmpty())
+                error = marksError;
+            if (!error.isEmpty()) {
+                // The previous file (if any) is left whole and the project stays as it was.
+                host_.SetCurrentProjectPath(current);
+                ShowMessage(QStringLiteral("The project could not be saved to\n\n") + QDir::toNativeSeparators(path) +
+                                QStringLiteral("\n\n") + error +
+                                QStringLiteral("\n\nThe project stays open as it was; no file was changed."),
+                            QStringLiteral("Save Failed"), MsgIcon::Error);
+            } else {
+                written = true;
+                host_.SetCaption(FileTitleOf(path));
+                AddRecentFile(path, host_.RecentFileCount());
+                host_.RecentFilesChanged();
+                if (!confirm)
+                    ShowMessage(QStringLiteral("File Saved"), kProgramCaption, MsgIcon::Information);
+            }
+        }
+        host_.EnableProjectCommands(true);
+    }
+    return written;
+}
+
+void ProjectLifecycle::OfferToSave()
+{
+    const QString current = host_.CurrentProjectPath();
+    if (current == QLatin1String("New")) {
+        if (ShowMessage(QStringLiteral("Save changes to file?"), kConfirmSave, MsgIcon::Question, MsgButtons::YesNo) ==
+            MsgAnswer::Yes)
+            SaveProject(false, false);
+        return;
+    }
+    if (current.size() < 5)
+        return;
+    SaveProject(false, true);
+}
+
+void ProjectLifecycle::CloseProject()
+{
+    BusyStatus busy(host_, QStringLiteral("Closing - ") + host_.CurrentProjectPath());
+    OfferToSave();
+    host_.SetCaption(kProgramCaption);
+    host_.EnableProjectCommands(false);
+    host_.ShowMainMenu();
+    host_.SetCurrentProjectPath(QString());
+}
+
+bool ProjectLifecycle::OpenRecentFile(const QString &path)
+{
+    if (!QFileInfo(path).isFile()) {
+        ShowMessage(QStringLiteral("Can not find file.  File has been moved and/or deleted"),
+                    QStringLiteral("File Not Found"), MsgIcon::Error);
+        return false;
+    }
+    // Unsaved changes of the open project are never dropped without the usual question.
+    OfferToSave();
+    return OpenProject(path);
+}
+
+} // namespace qv

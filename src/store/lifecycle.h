@@ -1,0 +1,84 @@
+#pragma once
+// The project commands New, Open, Save, Save As, Close and the save question that guards them.
+// They run without windows of their own: everything they need of the main window (caption,
+// status bar, enabling, the main menu) goes through a LifecycleHost, the file dialogs through the
+// file-dialog seam below and every question through the message seam.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace qv {
+
+// ---- The file-dialog seam -------------------------------------------------------------------
+struct FileDialogRequest {
+    enum class Kind { Open, Save };
+    Kind kind = Kind::Open;
+    QString folder;          // first folder shown
+    QStringList filters;     // "All Files (*.*)", "Text Files(*.txt)", "QV Parvane 2000 Files (*.qv2)"
+    QString selectedFilter;  // the project-file filter
+    QString defaultSuffix;   // "qv2"
+    bool mustExist = false;        // Open: only existing files
+    bool confirmOverwrite = false; // Save: ask before replacing an existing file
+};
+// Returns the chosen path, or an empty text when the dialog was cancelled.
+using FileDialogResponder = std::function<QString(const FileDialogRequest &)>;
+QString ChooseFile(const FileDialogRequest &request);
+// Installs a responder (the shell's real dialog, or a test's script); returns the previous one.
+// Without one every dialog counts as cancelled.
+FileDialogResponder SetFileDialogResponder(FileDialogResponder responder);
+
+// The dialog settings shared by Open and Save As.
+FileDialogRequest ProjectFileRequest(FileDialogRequest::Kind kind, const QString &docsPath);
+
+// ---- Titles -----------------------------------------------------------------------------------
+// The part after the last "\" or "/" without its last four characters ("C:\Loans\Acme.qv2" gives
+// "Acme"); a text shorter than 4 characters is returned unchanged.
+QString FileTitleOf(const QString &path);
+
+// The project path that start-up's load-last rule opens: RECENT_FILE_1 when it exists; a path on
+// drive "A:" (either case) is taken as the project path without being read.
+struct LoadLastDecision {
+    QString projectPath; // the new current project path (empty: no project)
+    bool read = false;   // true: open the file with OpenProject
+};
+LoadLastDecision LoadLastRule(const QString &mostRecent);
+
+// ---- The commands -----------------------------------------------------------------------------
+// What the project commands need of the windows and of the application state.
+class LifecycleHost {
+public:
+    virtual ~LifecycleHost() = default;
+    virtual QString CurrentProjectPath() const = 0;
+    virtual void SetCurrentProjectPath(const QString &path) = 0;
+    virtual QString DocsPath() const = 0;
+    virtual int RecentFileCount() const = 0;
+    virtual void SetCaption(const QString &caption) = 0;
+    virtual void SetStatus(const QString &text) = 0; // status-bar panel 1
+    virtual void SetBusy(bool busy) = 0;              // busy mouse pointer
+    virtual void EnableProjectCommands(bool enabled) = 0;
+    virtual void ShowMainMenu() = 0;                  // the dispatcher with index 31
+    virtual void RecentFilesChanged() = 0;            // refresh the recent-file menu
+};
+
+inline const QString kProgramCaption = QStringLiteral("QV Parvane 2000");
+
+class ProjectLifecycle {
+public:
+    explicit ProjectLifecycle(LifecycleHost &host) : host_(host) {}
+
+    void NewProject();
+    // Empty path: the save question, then the Open dialog. A given path opens without either.
+    // Returns true when a project file was read.
+    bool OpenProject(const QString &path = {});
+    // Returns true when the file was written.
+    bool SaveProject(bool askName, bool confirm);
+    void CloseProject();
+    void OfferToSave();
+    // A recent-file item: the same save question as Open, then the file, or "File Not Found".
+    bool OpenRecentFile(const QString &path);
+
+private:
+    LifecycleHost &host_;
+};
+
+} // namespace qv

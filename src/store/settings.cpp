@@ -1,0 +1,144 @@
+#include "store/settings.h"
+
+#include <QSettings>
+#include <cmath>
+
+namespace qv {
+namespace {
+
+// Every key of the store: the default a missing key reads as, and the range of numbers.
+const QList<SettingSpec> &Catalogue()
+{
+    static const QList<SettingSpec> specs = [] {
+        QList<SettingSpec> l{
+            {setting::kUserType, SettingType::Number, QStringLiteral("3"), 1, 3},
+            {setting::kWebSite, SettingType::Text, setting::kDefaultWebSite, 0, 0},
+            // A colour value: blue, green, red bytes; 0 = the system's button-face colour.
+            {setting::kScreenColorBack, SettingType::Number, QStringLiteral("0"), 0, 0xFFFFFF},
+            {setting::kDocsPath, SettingType::Text, QStringLiteral("NONE"), 0, 0},
+            {setting::kRecentFileCount, SettingType::Number, QStringLiteral("4"), 1, kMaxRecentFiles},
+            {setting::kLoadLast, SettingType::Boolean, QStringLiteral("False"), 0, 0},
+            {setting::kDoNotShowNoProjectOpenMsg, SettingType::Boolean, QStringLiteral("False"), 0, 0},
+            {setting::kAllowAnalysis, SettingType::Boolean, QStringLiteral("False"), 0, 0},
+            {setting::kUserId, SettingType::Text, QString(), 0, 0},
+            // The update downloader's two keys (it keeps its own copy of these defaults).
+            {setting::kUpdateFile, SettingType::Text, QStringLiteral("QV2000Update.exe"), 0, 0},
+            {setting::kSupportIP, SettingType::Text, QStringLiteral("support.qvparvane.example"), 0, 0},
+        };
+        for (int n = 1; n <= kMaxRecentFiles; ++n)
+            l.append({RecentFileKey(n), SettingType::Text, QString(), 0, 0});
+        return l;
+    }();
+    return specs;
+}
+
+class Store {
+public:
+    Store() : s_(QStringLiteral("QV2000"), QStringLiteral("QV2000")) { s_.beginGroup(QStringLiteral("PROPERTIES")); }
+    QSettings &operator*() { return s_; }
+    QSettings *operator->() { return &s_; }
+
+private:
+    QSettings s_;
+};
+
+void Write(const QString &key, const QString &text)
+{
+    Store s;
+    s->setValue(key, text);
+    // Written through at once: the update downloader and a crash must both see the last value.
+    s->sync();
+}
+
+} // namespace
+
+QString RecentFileKey(int n) { return QStringLiteral("RECENT_FILE_%1").arg(n); }
+
+SettingSpec SpecOf(const QString &key)
+{
+    for (const SettingSpec &s : Catalogue())
+        if (s.key == key)
+            return s;
+    Q_ASSERT_X(false, "SpecOf", "key missing from the settings catalogue");
+    return SettingSpec{key, SettingType::Text, QString(), 0, 0};
+}
+
+bool SettingExists(const QString &key) { return Store()->contains(key); }
+
+QString ReadSettingText(const QString &key)
+{
+    const SettingSpec spec = SpecOf(key);
+    return Store()->value(key, spec.defaultText).toString();
+}
+
+long long NumberOfSettingText(const SettingSpec &spec, const QString &text)
+{
+    const long long fallback = spec.defaultText.toLongLong();
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return fallback;
+    const long long n = std::llround(v);
+    return n < spec.minimum || n > spec.maximum ? fallback : n;
+}
+
+bool BoolOfSettingText(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok && v != 0.0;
+}
+
+long long ReadSettingNumber(const QString &key) { return NumberOfSettingText(SpecOf(key), ReadSettingText(key)); }
+
+bool ReadSettingBool(const QString &key) { return BoolOfSettingText(ReadSettingText(key)); }
+
+void WriteSettingText(const QString &key, const QString &text)
+{
+    Q_ASSERT(SpecOf(key).key == key);
+    Write(key, text);
+}
+
+void WriteSettingNumber(const QString &key, long long value)
+{
+    const SettingSpec spec = SpecOf(key);
+    Q_ASSERT(spec.type == SettingType::Number);
+    // A value outside the range is never stored: the default takes its place.
+    if (value < spec.minimum || value > spec.maximum)
+        value = spec.defaultText.toLongLong();
+    Write(key, QString::number(value));
+}
+
+void WriteSettingBool(const QString &key, bool value)
+{
+    Q_ASSERT(SpecOf(key).type == SettingType::Boolean);
+    Write(key, value ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+QString MakeUserId(const QDateTime &now)
+{
+    const QDate d = now.date();
+    const QTime t = now.time();
+    const QString years = QStringLiteral("%1").arg(d.year() - 1998, 2, 10, QLatin1Char('0'));
+    const QString minutes = QStringLiteral("%1").arg(t.minute(), 2, 10, QLatin1Char('0'));
+    return years.mid(1, 1) + QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0')) +
+           QStringLiteral("%1").arg(t.second(), 2, 10, QLatin1Char('0')) +
+           QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0')) + minutes.mid(1, 1);
+}
+
+QString CurrentWebSite(const QString &stored)
+{
+    if (stored == setting::kRetiredWebSite1 || stored == setting::kRetiredWebSite2)
+        return setting::kDefaultWebSite;
+    return stored;
+}
+
+long long ColorValueOf(int red, int green, int blue)
+{
+    return (static_cast<long long>(blue) << 16) | (green << 8) | red;
+}
+
+} // namespace qv
