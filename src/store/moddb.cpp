@@ -250,10 +250,11 @@ SqlAssign SqlAssignOfControl(const QString &table, const QString &field, const Q
 SqlAssign SqlAssignOfGlobalControl(const QString &table, const QString &field, const QString &text)
 {
     SqlAssign a = AssignOf(GlobalDb(), table, field, text);
-    if (a.error.isEmpty() && text.isEmpty()) {
-        const ColumnInfo *info = ColumnOf(GlobalDb(), table, field);
-        a.value = IsTextType(info->type) ? QVariant(QStringLiteral(" ")) : QVariant();
-    }
+    if (!a.error.isEmpty())
+        return a;
+    // Emptiness is tested without trimming here: blanks typed into a text field are kept.
+    if (IsTextType(ColumnOf(GlobalDb(), table, field)->type))
+        a.value = text.isEmpty() ? QStringLiteral(" ") : text;
     return a;
 }
 

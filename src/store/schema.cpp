@@ -115,7 +115,7 @@ bool ParseDeclaredType(const QString &declared, int *type, int *size, QString *c
     return true;
 }
 
-QString CreateDatabase(DbKind kind, const QString &path)
+QString CreateDatabaseFromSql(const QString &path, const QList<QPair<QString, QString>> &files)
 {
     QFile::remove(path);
     ScopedConnection conn;
@@ -131,11 +131,7 @@ QString CreateDatabase(DbKind kind, const QString &path)
         !e.isEmpty())
         return e;
 
-    for (const QString &fileName : SchemaFilesOf(kind)) {
-        QFile file(QStringLiteral(":/schema/") + fileName);
-        if (!file.open(QIODevice::ReadOnly))
-            continue; // a data file may be absent
-        const QString sql = QString::fromUtf8(file.readAll());
+    for (const auto &[fileName, sql] : files) {
         for (const QString &statement : SplitSqlStatements(sql))
             if (QString e = Exec(conn.db, statement); !e.isEmpty())
                 return fileName + QStringLiteral(": ") + e;
@@ -181,6 +177,19 @@ QString CreateDatabase(DbKind kind, const QString &path)
     if (QString e = Exec(conn.db, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion)); !e.isEmpty())
         return e;
     return Exec(conn.db, QStringLiteral("COMMIT"));
+}
+
+QString CreateDatabase(DbKind kind, const QString &path)
+{
+    QList<QPair<QString, QString>> files;
+    for (const QString &fileName : SchemaFilesOf(kind)) {
+        QFile file(QStringLiteral(":/schema/") + fileName);
+        if (file.open(QIODevice::ReadOnly)) // a data file may be absent
+            files.append({fileName, QString::fromUtf8(file.readAll())});
+    }
+    if (files.isEmpty())
+        return QStringLiteral("The program carries no schema for %1").arg(DatabaseFileName(kind));
+    return CreateDatabaseFromSql(path, files);
 }
 
 QString CreateAllDatabases(const QString &folder)

@@ -2,6 +2,8 @@
 // Creating a database from the schema texts shipped with the program, and the catalogue built
 // from their declared column types (see resources/schema/README.md for the type vocabulary).
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 namespace qv {
@@ -23,6 +25,8 @@ bool ParseDeclaredType(const QString &declared, int *type, int *size, QString *c
 // Creates (replacing) the database file of that kind at path with its tables, catalogue, indexes
 // and shipped rows. Returns an error text, empty on success.
 QString CreateDatabase(DbKind kind, const QString &path);
+// The same from schema texts given as (file name, SQL text) pairs, in order.
+QString CreateDatabaseFromSql(const QString &path, const QList<QPair<QString, QString>> &files);
 // Creates all three databases in a folder. Returns an error text, empty on success.
 QString CreateAllDatabases(const QString &folder);
 

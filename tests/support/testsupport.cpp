@@ -23,6 +23,16 @@ TempAppPath::TempAppPath(bool open)
 
 TempAppPath::~TempAppPath() { qv::CloseDatabases(); }
 
+FixtureWorkingDb::FixtureWorkingDb(const QString &schemaSql)
+{
+    const QString path = File(QStringLiteral("guar.db"));
+    error_ = qv::CreateDatabaseFromSql(path, {{QStringLiteral("fixture.sql"), schemaSql}});
+    if (error_.isEmpty())
+        qv::OpenDatabaseFile(QLatin1String(qv::kWorkingDb), path, &error_);
+}
+
+FixtureWorkingDb::~FixtureWorkingDb() { qv::CloseDatabases(); }
+
 ScriptedMessages::ScriptedMessages(qv::MsgAnswer defaultAnswer) : default_(defaultAnswer)
 {
     previous_ = qv::SetMessageResponder([this](const qv::Message &m) {

@@ -25,6 +25,21 @@ private:
     QString error_;
 };
 
+// A working database made from a small fixture schema (SQL text in the schema vocabulary),
+// opened as WorkingDb. Closed again on destruction.
+class FixtureWorkingDb {
+public:
+    explicit FixtureWorkingDb(const QString &schemaSql);
+    ~FixtureWorkingDb();
+    QString Path() const { return dir_.path(); }
+    QString File(const QString &name) const { return dir_.path() + QLatin1Char('/') + name; }
+    QString Error() const { return error_; }
+
+private:
+    QTemporaryDir dir_;
+    QString error_;
+};
+
 // Records messages; answers with the scripted answers in order, then with defaultAnswer.
 class ScriptedMessages {
 public:

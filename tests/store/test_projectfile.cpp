@@ -1,0 +1,279 @@
+// Project files: what is written for each kind of value, what reading restores, the lines that are
+// skipped or rejected, and the failures that must leave files and the working database whole.
+#include "store/moddb.h"
+#include "store/projectfile.h"
+#include "store/schema.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <unistd.h>
+#include <QTest>
+
+using qvtest::Scalar;
+
+namespace {
+const char *kFixture = R"(
+CREATE TABLE Project (PROJ_NAME TEXT(50), PROJ_DESC LONGTEXT, PROJ_LOAN_AMT CURRENCY, PROJ_RATE DOUBLE,
+                      PROJ_START DATETIME, PROJ_MINORITY BOOLEAN, PROJ_JOBS SMALLINT, CHK_LOAN_INFO_0 SMALLINT);
+CREATE TABLE Collateral (Coll_Key INTEGER ROW_KEY, Collateral_Type TEXT(50), COLL_VALUE CURRENCY,
+                         COLL_DATE DATETIME);
+)";
+const QString W = QString::fromLatin1(qv::kWorkingDb);
+
+QString Run(const QString &sql, const QVariantList &values = {}) { return qv::RunSql(qv::WorkingDb(), sql, values); }
+
+// Every row of both tables as one text, for comparing database states.
+QString Dump()
+{
+    QStringList out;
+    for (const QString &sql : {QStringLiteral("SELECT quote(PROJ_NAME), quote(PROJ_DESC), quote(PROJ_LOAN_AMT), quote(PROJ_RATE), "
+                                              "quote(PROJ_START), quote(PROJ_MINORITY), quote(PROJ_JOBS), quote(CHK_LOAN_INFO_0) "
+                                              "FROM Project ORDER BY rowid"),
+                               QStringLiteral("SELECT quote(Coll_Key), quote(Collateral_Type), quote(COLL_VALUE), quote(COLL_DATE) "
+                                              "FROM Collateral ORDER BY Coll_Key")}) {
+        QSqlQuery q(qv::WorkingDb());
+        q.exec(sql);
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < q.record().count(); ++i)
+                row.append(q.value(i).toString());
+            out.append(row.join(QLatin1Char('|')));
+        }
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+bool WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+} // namespace
+
+class TestProjectFile : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { qv::InitUnusedFieldList(); }
+
+    void lineFields_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("plain") << "Project\tPROJ_NAME\t1\tAcme" << QStringList{"Project", "PROJ_NAME", "1", "Acme"};
+        QTest::newRow("tab in value") << "Project\tPROJ_DESC\t1\ta\tb" << QStringList{"Project", "PROJ_DESC", "1", "a\tb"};
+        QTest::newRow("two fields") << "Project\tPROJ_NAME" << QStringList{"Project", "PROJ_NAME", "PROJ_NAME", "PROJ_NAME"};
+        QTest::newRow("one field") << "Project" << QStringList{"Project", "Project", "Project", "Project"};
+    }
+    void lineFields()
+    {
+        QFETCH(QString, line);
+        QFETCH(QStringList, fields);
+        for (int n = 1; n <= 4; ++n)
+            QCOMPARE(qv::LineField(line, n), fields[n - 1]);
+    }
+
+    void replaceTextRepeats()
+    {
+        QCOMPARE(qv::ReplaceText(QStringLiteral("  "), QStringLiteral(" "), QStringLiteral("a     b")), QStringLiteral("a b"));
+        QCOMPARE(qv::ReplaceText(QStringLiteral("'"), QStringLiteral("''"), QStringLiteral("O'Neil")), QStringLiteral("O''Neil"));
+    }
+
+    // Writing: every non-empty value is a line, in table, row and column order, in the file's form.
+    void writesEveryValueInItsForm()
+    {
+        qvtest::FixtureWorkingDb db(QString::fromLatin1(kFixture));
+        QVERIFY2(db.Error().isEmpty(), qPrintable(db.Error()));
+        QVERIFY(Run(QStringLiteral("INSERT INTO Project VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {QStringLiteral("O'Neil \u20AC Tools"), QStringLiteral("first line\r\nsecond\tline\nthird"), 0, 0.25,
+                     QStringLiteral("2002-06-05 14:30:00"), 0, QVariant(), 1})
+                    .isEmpty());
+        // A second row of a single-row table, an empty text, a key-only row, a row with a gap.
+        QVERIFY(Run(QStringLiteral("INSERT INTO Project (PROJ_NAME, PROJ_LOAN_AMT) VALUES ('', 950000)")).isEmpty());
+        QVERIFY(Run(QStringLiteral("INSERT INTO Collateral VALUES (3, 'Land', 250.5, '2001-12-31'), (1, NULL, NULL, NULL)")).isEmpty());
+        const QString path = db.File(QStringLiteral("out.qv2"));
+        QCOMPARE(qv::WriteProjectFile(path), QString());
+        QCOMPARE(qvtest::ProjectLines(path),
+                 (QStringList{QStringLiteral("Project\tPROJ_NAME\t1\tO'Neil \u20AC Tools"),
+                              QStringLiteral("Project\tPROJ_DESC\t1\tfirst line|CR|second\tline|CR|third"),
+                              QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t0"),
+                              QStringLiteral("Project\tPROJ_RATE\t1\t0.25"),
+                              QStringLiteral("Project\tPROJ_START\t1\t6/5/2002 2:30:00 PM"),
+                              QStringLiteral("Project\tPROJ_MINORITY\t1\tFalse"),
+                              QStringLiteral("Project\tCHK_LOAN_INFO_0\t1\t1"),
+                              QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t950000"),
+                              QStringLiteral("Collateral\tColl_Key\t3\t3"),
+                              QStringLiteral("Collateral\tCollateral_Type\t3\tLand"),
+                              QStringLiteral("Collateral\tCOLL_VALUE\t3\t250.5"),
+                              QStringLiteral("Collateral\tCOLL_DATE\t3\t12/31/2001"),
+                              QStringLiteral("Collateral\tColl_Key\t1\t1")}));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.contains("O'Neil \x80 Tools\r\n")); // Windows-1252, CR LF
+        QVERIFY(!bytes.contains("\r\r"));
+    }
+
+    // Reading what was written restores every non-empty value; Null and empty text both come
+    // back as Null, the time of day is dropped, the two single-row rows merge into one.
+    void roundTrip()
+    {
+        qvtest::FixtureWorkingDb db(QString::fromLatin1(kFixture));
+        QVERIFY(Run(QStringLiteral("INSERT INTO Project VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {QStringLiteral("O'Neil"), QStringLiteral("a\r\nb\tc |CR| typed"), 0, 0.8, QStringLiteral("2002-06-05 14:30:00"),
+                     0, 12, QVariant()})
+                    .isEmpty());
+        QVERIFY(Run(QStringLiteral("INSERT INTO Project (PROJ_NAME, PROJ_JOBS) VALUES ('Second', NULL)")).isEmpty());
+        QVERIFY(Run(QStringLiteral("INSERT INTO Collateral VALUES (2, '', NULL, NULL), (5, 'Building', 0, '2002-01-31')")).isEmpty());
+        const QString path = db.File(QStringLiteral("p.qv2"));
+        QCOMPARE(qv::WriteProjectFile(path), QString());
+        const qv::ReadResult r = qv::ReadProjectFile(path);
+        QVERIFY2(r.Ok(), qPrintable(r.error));
+        QCOMPARE(r.rejected.size(), 0);
+        QCOMPARE(Dump(), QStringLiteral("'Second'|'a\r\nb\tc \r\n typed'|0|0.8|'2002-06-05'|0|12|NULL\n"
+                                        "2|NULL|NULL|NULL\n"
+                                        "5|'Building'|0|'2002-01-31'"));
+        // Writing again gives the same file: what we write, we read back to the same lines.
+        const QString again = db.File(QStringLiteral("again.qv2"));
+        QCOMPARE(qv::WriteProjectFile(again), QString());
+        QCOMPARE(qv::ReadProjectFile(again).rejected.size(), 0);
+        QCOMPARE(qvtest::ProjectLines(again).size(), qvtest::ProjectLines(path).size() - 1); // the two single rows merged
+    }
+
+    void readsLinesByTheirRules_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("dump");
+        QTest::addColumn<QList<int>>("rejectedLines");
+        QTest::addColumn<int>("skipped");
+        QTest::newRow("key-only row") << QStringList{"Collateral\tColl_Key\t4\t4"} << "4|NULL|NULL|NULL" << QList<int>{} << 0;
+        QTest::newRow("value before key")
+            << QStringList{"Collateral\tCollateral_Type\t7\tLand", "Collateral\tColl_Key\t7\t7"} << "7|'Land'|NULL|NULL"
+            << QList<int>{} << 0;
+        QTest::newRow("names in other case")
+            << QStringList{"PROJECT\tproj_name\t1\tAcme"} << "'Acme'|NULL|NULL|NULL|NULL|NULL|NULL|NULL" << QList<int>{} << 0;
+        QTest::newRow("unknown table and column")
+            << QStringList{"Nowhere\tX\t1\ta", "Project\tGONE\t1\tb", "Project\tPROJ_NAME\t1\tc"}
+            << "'c'|NULL|NULL|NULL|NULL|NULL|NULL|NULL" << QList<int>{} << 2;
+        QTest::newRow("short lines")
+            << QStringList{"Project\tPROJ_NAME", "Project\tPROJ_NAME\t1"} << "" << QList<int>{1, 2} << 0;
+        QTest::newRow("values the column cannot take")
+            << QStringList{"Project\tPROJ_LOAN_AMT\t1\tabc", "Project\tPROJ_START\t1\t2/30/2002", "Project\tPROJ_MINORITY\t1\tMaybe",
+                           "Project\tPROJ_JOBS\t1\t40000", "Project\tPROJ_NAME\t1\tkept"}
+            << "'kept'|NULL|NULL|NULL|NULL|NULL|NULL|NULL" << QList<int>{1, 2, 3, 4} << 0;
+        QTest::newRow("row numbers")
+            << QStringList{"Collateral\tColl_Key\t40000\t1", "Collateral\tColl_Key\tx\t1", "Collateral\tColl_Key\t-3\t-3"}
+            << "-3|NULL|NULL|NULL" << QList<int>{1, 2} << 0;
+        QTest::newRow("booleans and numbers")
+            << QStringList{"Project\tPROJ_MINORITY\t1\tTrue", "Project\tPROJ_RATE\t1\t0.0725", "Project\tPROJ_LOAN_AMT\t1\t-0"}
+            << "NULL|NULL|0|0.0725|NULL|1|NULL|NULL" << QList<int>{} << 0;
+        QTest::newRow("apostrophes stay apostrophes")
+            << QStringList{"Project\tPROJ_NAME\t1\tO'Neil's 'Best'"} << "'O''Neil''s ''Best'''|NULL|NULL|NULL|NULL|NULL|NULL|NULL"
+            << QList<int>{} << 0;
+    }
+    void readsLinesByTheirRules()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, dump);
+        QFETCH(QList<int>, rejectedLines);
+        QFETCH(int, skipped);
+        qvtest::FixtureWorkingDb db(QString::fromLatin1(kFixture));
+        const QString path = db.File(QStringLiteral("in.qv2"));
+        QVERIFY(WriteBytes(path, qvtest::ProjectBytes(lines)));
+        qvtest::ScriptedMessages messages;
+        const qv::ReadResult r = qv::ReadProjectFile(path);
+        QVERIFY2(r.Ok(), qPrintable(r.error));
+        QList<int> rejected;
+        for (const auto &p : r.rejected)
+            rejected.append(p.line);
+        QCOMPARE(rejected, rejectedLines);
+        QCOMPARE(r.skipped.size(), skipped);
+        QCOMPARE(Dump(), dump);
+        QCOMPARE(messages.Seen().size(), 0);
+        if (!rejected.isEmpty())
+            QVERIFY(r.RejectedReport().startsWith(QStringLiteral("Line %1: ").arg(rejected.first())));
+    }
+
+    void retiredColumnsAreReported()
+    {
+        qvtest::FixtureWorkingDb db(QString::fromLatin1(kFixture));
+        const QString path = db.File(QStringLiteral("old.qv2"));
+        QVERIFY(WriteBytes(path, qvtest::ProjectBytes({QStringLiteral("PROJECT\tCHK_ALL\t1\t1"),
+                                                        QStringLiteral("PROJECT\tCHK_LOAN_INFO_0\t1\t3"),
+                                                        QStringLiteral("Project\tCHK_ALL\t1\t1")})));
+        qvtest::ScriptedMessages messages;
+        const qv::ReadResult r = qv::ReadProjectFile(path);
+        // Compared case-sensitively: "Project" "CHK_ALL" is not on the list and is skipped quietly.
+        QCOMPARE(messages.Titles(), (QStringList{QStringLiteral("Unused Field Found"), QStringLiteral("Unused Field Found")}));
+        QCOMPARE(messages.Texts().first(), QStringLiteral("Unused Database Field Found:  \n\nTable - PROJECT\nField - CHK_ALL\n\n"
+                                                          "unused field will be corrected"));
+        QCOMPARE(r.skipped.size(), 2);
+        QCOMPARE(Scalar(W, QStringLiteral("SELECT CHK_LOAN_INFO_0 FROM Project")).toInt(), 3);
+    }
+
+    void lineFeedOnlyFilesRead()
+    {
+        qvtest::FixtureWorkingDb db(QString::fromLatin1(kFixture));
+        const QString path = db.File(QStringLiteral("lf.qv2"));
+        QVERIFY(WriteBytes(path, "Project\tPROJ_NAME\t1\tAcme\nProject\tPROJ_DESC\t1\tx|CR|y\n\nCollateral\tColl_Key\t2\t2"));
+        const qv::ReadResult r = qv::ReadProjectFile(path);
+        QCOMPARE(r.applied, 3);
+        QCOMPARE(Scalar(W, QStringLiteral("SELECT PROJ_DESC FROM Project")).toString(), QStringLiteral("x\r\ny"));
+    }
+
+    void unreadableFileLeavesDatabaseUnchanged()
+    {
+        qvtest::FixtureWorkingDb db(QString::fromLatin1(kFixture));
+        QVERIFY(Run(QStringLiteral("INSERT INTO Project (PROJ_NAME) VALUES ('Open project')")).isEmpty());
+        const qv::ReadResult r = qv::ReadProjectFile(db.File(QStringLiteral("missing.qv2")));
+        QVERIFY(!r.Ok());
+        QVERIFY(r.error.startsWith(QLatin1String("Could not open ")));
+        QCOMPARE(Scalar(W, QStringLiteral("SELECT PROJ_NAME FROM Project")).toString(), QStringLiteral("Open project"));
+    }
+
+    void failedWriteKeepsThePreviousFile()
+    {
+        qvtest::FixtureWorkingDb db(QString::fromLatin1(kFixture));
+        QVERIFY(Run(QStringLiteral("INSERT INTO Project (PROJ_NAME) VALUES ('New text')")).isEmpty());
+        QVERIFY(!qv::WriteProjectFile(db.File(QStringLiteral("no/such/folder/p.qv2"))).isEmpty());
+        // A folder that cannot be written: the old file stays whole.
+        const QString folder = db.File(QStringLiteral("locked"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/p.qv2");
+        QVERIFY(WriteBytes(path, "Project\tPROJ_NAME\t1\tOld text\r\n"));
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        const QString error = qv::WriteProjectFile(path);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (::geteuid() != 0) { // root writes anywhere
+            QVERIFY(error.startsWith(QLatin1String("Could not write ")));
+            QCOMPARE(qvtest::ProjectLines(path), QStringList{QStringLiteral("Project\tPROJ_NAME\t1\tOld text")});
+        }
+        // A row key a project file cannot hold is refused before anything is written.
+        QVERIFY(Run(QStringLiteral("INSERT INTO Collateral (Coll_Key) VALUES (70000)")).isEmpty());
+        QVERIFY(qv::WriteProjectFile(path).contains(QLatin1String("outside the range")));
+    }
+
+    // The shipped sample reads without a problem and is written back byte for byte.
+    void sampleProjectRoundTrip()
+    {
+        qvtest::TempAppPath app;
+        QVERIFY2(app.Error().isEmpty(), qPrintable(app.Error()));
+        const QString sample = qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/samples/expansion.qv2");
+        if (!QFile::exists(sample))
+            QSKIP("no sample project");
+        const qv::ReadResult r = qv::ReadProjectFile(sample);
+        QVERIFY2(r.Ok(), qPrintable(r.error));
+        QVERIFY2(r.rejected.isEmpty(), qPrintable(r.RejectedReport()));
+        QCOMPARE(r.skipped.size(), 0);
+        const QString out = app.File(QStringLiteral("resaved.qv2"));
+        QCOMPARE(qv::WriteProjectFile(out), QString());
+        QFile a(sample), b(out);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QCOMPARE(b.readAll(), a.readAll());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProjectFile)
+#include "test_projectfile.moc"
