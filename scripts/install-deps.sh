@@ -5,7 +5,7 @@ export DEBIAN_FRONTEND=noninteractive
 packages=(
   build-essential cmake ninja-build
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6svg6
-  libssl-dev
+  libssl-dev libsqlite3-dev
   poppler-utils          # pdftotext / pdftoppm read printed pages back in the tests
   fonts-dejavu-core fonts-liberation2
   xvfb xauth             # a real window for screenshots

@@ -26,25 +26,27 @@ int ByteOf(QChar c)
 
 QString DecodeWindows1252(const QByteArray &bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b >= 0x80 && b < 0xA0 && kHighTable[b - 0x80] != 0)
-            out.append(QChar(kHighTable[b - 0x80]));
-        else
-            out.append(QChar(b));
+    QString out = QString::fromLatin1(bytes);
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 && u < 0xA0 && kHighTable[u - 0x80] != 0)
+            c = QChar(kHighTable[u - 0x80]);
     }
     return out;
 }
 
 QByteArray EncodeWindows1252(const QString &text)
 {
-    QByteArray out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const int b = ByteOf(c);
-        out.append(b < 0 ? '?' : static_cast<char>(b));
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *data = out.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            data[i] = char(u);
+        } else {
+            const int b = ByteOf(text[i]);
+            data[i] = b < 0 ? '?' : char(b);
+        }
     }
     return out;
 }

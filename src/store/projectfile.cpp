@@ -14,7 +14,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
+#include <algorithm>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace qv {
 
@@ -145,7 +148,7 @@ FileValue ValueFromFileText(const QString &text, int fieldType)
         v.error = QStringLiteral("\"%1\" is not a number").arg(text);
         return v;
     }
-    const double d = QLocale::c().toDouble(text.trimmed());
+    const double d = PlainNumberValue(text);
     if (IsWholeNumberType(fieldType)) {
         double lo = std::numeric_limits<qint64>::min(), hi = std::numeric_limits<qint64>::max();
         if (fieldType == kByte) { lo = 0; hi = 255; }
@@ -228,94 +231,215 @@ QString WriteProjectFile(const QString &path)
 
 namespace {
 
-// Applies lines to the working database. The rows that exist are tracked in memory (seeded
-// from the database the first time a table is touched), so deciding between INSERT and UPDATE
-// costs no query.
+// Applies lines to the working database. A row that the file creates is gathered in memory and
+// inserted once, with every value its lines gave, in the order the rows first appear: the same
+// rows as inserting it with its first line and updating it with every later one, at a fraction
+// of the statements. Rows that were in the database before are updated line by line. Should the
+// database refuse a gathered row, its lines are applied one by one so each refusal is reported
+// against its own line.
 class Restorer {
 public:
-    explicit Restorer(QSqlDatabase db) : db_(std::move(db)) {}
+    explicit Restorer(QSqlDatabase db) : db_(std::move(db)), catalog_(CatalogOf(db_)) {}
 
-    QString Apply(const QString &line)
+    // Returns the reason a line is rejected, empty when it was taken (or skipped: see TakeSkipped).
+    QString Apply(const QString &line, int lineNumber)
     {
-        const QString tableName = LineField(line, 1);
-        const QString column = LineField(line, 2);
-        if (line.count(QLatin1Char('\t')) < 3)
+        const qsizetype tab1 = line.indexOf(QLatin1Char('\t'));
+        const qsizetype tab2 = tab1 < 0 ? -1 : line.indexOf(QLatin1Char('\t'), tab1 + 1);
+        const qsizetype tab3 = tab2 < 0 ? -1 : line.indexOf(QLatin1Char('\t'), tab2 + 1);
+        if (tab3 < 0)
             return QStringLiteral("the line has fewer than four fields");
-        const QString rowText = LineField(line, 3);
-        const QString valueText = LineField(line, 4);
-        if (!IsKnownField(tableName, column)) {
+        const Target *target = Resolve(line.left(tab2), line.left(tab1), line.mid(tab1 + 1, tab2 - tab1 - 1));
+        if (!target) {
             skipped_ = true;
             return {};
         }
-        const TableInfo *table = CatalogOf(db_).Table(tableName);
-        const int col = table->ColumnIndex(column);
+        const QString rowText = line.mid(tab2 + 1, tab3 - tab2 - 1);
         if (!IsPlainNumber(rowText))
             return QStringLiteral("the row number \"%1\" is not a number").arg(rowText);
         const double rowNumber = std::nearbyint(LeadingNumber(rowText));
         if (rowNumber < -32768 || rowNumber > 32767)
             return QStringLiteral("the row number %1 is outside the range -32768 to 32767").arg(rowText);
-        const qint64 row = static_cast<qint64>(rowNumber);
-        const FileValue value = ValueFromFileText(valueText, table->columns[col].type);
+        const qint64 row = target->key < 0 ? 1 : static_cast<qint64>(rowNumber);
+        const TableInfo &table = catalog_.Tables()[target->table];
+        FileValue value = ValueFromFileText(line.mid(tab3 + 1), table.columns[target->column].type);
         if (!value.error.isEmpty())
-            return value.error + QStringLiteral(" (column ") + table->name + QLatin1Char('.') +
-                   table->columns[col].name + QLatin1Char(')');
+            return value.error + QStringLiteral(" (column ") + table.name + QLatin1Char('.') +
+                   table.columns[target->column].name + QLatin1Char(')');
         if (value.skip)
             return {};
 
-        const int key = KeyColumnIndex(db_, table->name);
-        Rows &rows = RowsOf(*table, key);
-        const QString &colName = table->columns[col].name;
-        if (key < 0) {
-            if (rows.any)
-                return Run(QStringLiteral("UPDATE %1 SET %2 = ?").arg(Quoted(table->name), Quoted(colName)), {value.value});
-            const QString e = Run(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(Quoted(table->name), Quoted(colName)),
-                                  {value.value});
-            rows.any = rows.any || e.isEmpty();
-            return e;
+        Existing &existing = ExistingOf(target->table, target->key);
+        if (target->key < 0 ? existing.any : existing.keys.contains(row))
+            return UpdateExisting(*target, row, value.value);
+        Pending &pending = PendingOf(target->table, row);
+        if (target->column != target->key) {
+            pending.values[target->column] = std::move(value.value);
+            pending.set[target->column] = true;
         }
-        const QString &keyName = table->columns[key].name;
-        if (rows.keys.contains(row)) {
-            if (col == key)
-                return {};
-            return Run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(Quoted(table->name), Quoted(colName), Quoted(keyName)),
-                       {value.value, row});
-        }
-        QString e;
-        if (col == key)
-            e = Run(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(Quoted(table->name), Quoted(keyName)), {row});
-        else
-            e = Run(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(Quoted(table->name), Quoted(colName), Quoted(keyName)),
-                    {value.value, row});
-        if (e.isEmpty())
-            rows.keys.insert(row);
-        return e;
+        pending.lines.append({lineNumber, target->column});
+        return {};
     }
 
     bool TakeSkipped() { return std::exchange(skipped_, false); }
 
+    // Inserts the gathered rows; returns the lines the database refused, with their reasons.
+    QList<LineProblem> Flush()
+    {
+        QList<LineProblem> refused;
+        for (const Pending &p : pending_) {
+            const TableInfo &table = catalog_.Tables()[p.table];
+            const int key = KeyOf(p.table);
+            QList<int> columns;
+            QVariantList values;
+            if (key >= 0) {
+                columns.append(key);
+                values.append(p.row);
+            }
+            for (int c = 0; c < table.columns.size(); ++c)
+                if (p.set[c] && c != key) {
+                    columns.append(c);
+                    values.append(p.values[c]);
+                }
+            if (columns.isEmpty())
+                continue;
+            if (RunInsert(p.table, columns, values).isEmpty())
+                continue;
+            // Refused as a whole: one line at a time, the first line creating the row.
+            bool created = false;
+            for (const auto &[lineNumber, column] : p.lines) {
+                QString e;
+                if (!created) {
+                    QList<int> first{column};
+                    QVariantList firstValues{column == key ? QVariant(p.row) : p.values[column]};
+                    if (key >= 0 && column != key) {
+                        first.append(key);
+                        firstValues.append(p.row);
+                    }
+                    e = Run(InsertSql(table, first), firstValues);
+                    created = e.isEmpty();
+                } else if (column != key) {
+                    e = Run(UpdateSql(table, column, key), key >= 0 ? QVariantList{p.values[column], p.row}
+                                                                   : QVariantList{p.values[column]});
+                }
+                if (!e.isEmpty())
+                    refused.append(LineProblem{lineNumber, e});
+            }
+        }
+        pending_.clear();
+        pendingIndex_.clear();
+        return refused;
+    }
+
 private:
-    struct Rows {
+    struct Target {
+        int table = -1;
+        int column = -1;
+        int key = -1;
+    };
+    struct Existing {
         bool any = false;
         QSet<qint64> keys;
     };
+    struct Pending {
+        int table = -1;
+        qint64 row = 0;
+        QVariantList values;
+        QList<bool> set;
+        QList<QPair<int, int>> lines; // line number, column
+    };
 
-    Rows &RowsOf(const TableInfo &table, int key)
+    // The table and column a line names, remembered by the names as written; null when the
+    // working database has no such column. Retired columns are reported every time they occur.
+    const Target *Resolve(const QString &names, const QString &table, const QString &column)
     {
-        const QString id = table.name.toLower();
-        auto it = rows_.find(id);
-        if (it != rows_.end())
+        for (const auto &[t, c] : RetiredColumns())
+            if (t == table && c == column)
+                IsKnownField(table, column);
+        auto it = targets_.constFind(names);
+        if (it == targets_.constEnd()) {
+            std::optional<Target> target;
+            if (const TableInfo *info = catalog_.Table(table); info && info->ColumnIndex(column) >= 0) {
+                const int index = int(info - catalog_.Tables().constData());
+                target = Target{index, info->ColumnIndex(column), KeyOf(index)};
+            }
+            it = targets_.insert(names, target);
+        }
+        return it->has_value() ? &**it : nullptr;
+    }
+
+    int KeyOf(int table) { return KeyColumnIndex(db_, catalog_.Tables()[table].name); }
+
+    Existing &ExistingOf(int table, int key)
+    {
+        auto it = existing_.find(table);
+        if (it != existing_.end())
             return *it;
-        Rows rows;
+        const TableInfo &info = catalog_.Tables()[table];
+        Existing rows;
         QSqlQuery q(db_);
         q.setForwardOnly(true);
         if (key < 0) {
-            rows.any = q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(Quoted(table.name))) && q.next() &&
+            rows.any = q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(Quoted(info.name))) && q.next() &&
                        q.value(0).toLongLong() > 0;
-        } else if (q.exec(QStringLiteral("SELECT %1 FROM %2").arg(Quoted(table.columns[key].name), Quoted(table.name)))) {
+        } else if (q.exec(QStringLiteral("SELECT %1 FROM %2").arg(Quoted(info.columns[key].name), Quoted(info.name)))) {
             while (q.next())
                 rows.keys.insert(q.value(0).toLongLong());
         }
-        return *rows_.insert(id, rows);
+        return *existing_.insert(table, rows);
+    }
+
+    Pending &PendingOf(int table, qint64 row)
+    {
+        const quint64 id = (quint64(quint32(table)) << 32) | quint32(qint32(row));
+        auto it = pendingIndex_.constFind(id);
+        if (it != pendingIndex_.constEnd())
+            return pending_[*it];
+        const qsizetype columns = catalog_.Tables()[table].columns.size();
+        pending_.push_back(Pending{table, row, QVariantList(columns), QList<bool>(columns, false), {}});
+        pendingIndex_.insert(id, int(pending_.size() - 1));
+        return pending_.back();
+    }
+
+    QString UpdateExisting(const Target &t, qint64 row, const QVariant &value)
+    {
+        const TableInfo &table = catalog_.Tables()[t.table];
+        if (t.key < 0)
+            return Run(UpdateSql(table, t.column, -1), {value});
+        if (t.column == t.key)
+            return {};
+        return Run(UpdateSql(table, t.column, t.key), {value, row});
+    }
+
+    // Inserts with one prepared statement per table and set of columns.
+    QString RunInsert(int table, const QList<int> &columns, const QVariantList &values)
+    {
+        QByteArray id = QByteArray::number(table) + ':';
+        for (int c : columns)
+            id += QByteArray::number(c) + ',';
+        auto it = inserts_.constFind(id);
+        if (it == inserts_.constEnd())
+            it = inserts_.insert(id, InsertSql(catalog_.Tables()[table], columns));
+        return Run(*it, values);
+    }
+
+    static QString InsertSql(const TableInfo &table, const QList<int> &columns)
+    {
+        QStringList names, marks;
+        for (int c : columns) {
+            names.append(Quoted(table.columns[c].name));
+            marks.append(QStringLiteral("?"));
+        }
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(Quoted(table.name), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    }
+
+    static QString UpdateSql(const TableInfo &table, int column, int key)
+    {
+        QString sql = QStringLiteral("UPDATE %1 SET %2 = ?").arg(Quoted(table.name), Quoted(table.columns[column].name));
+        if (key >= 0)
+            sql += QStringLiteral(" WHERE %1 = ?").arg(Quoted(table.columns[key].name));
+        return sql;
     }
 
     QString Run(const QString &sql, const QVariantList &values)
@@ -335,8 +459,13 @@ private:
     }
 
     QSqlDatabase db_;
-    QHash<QString, Rows> rows_;
+    const Catalog &catalog_;
+    QHash<QString, std::optional<Target>> targets_;
+    QHash<int, Existing> existing_;
+    std::vector<Pending> pending_;
+    QHash<quint64, int> pendingIndex_;
     QHash<QString, QSqlQuery> statements_;
+    QHash<QByteArray, QString> inserts_;
     bool skipped_ = false;
 };
 
@@ -360,30 +489,34 @@ ReadResult ReadProjectText(const QString &text, const ReadOptions &options)
             result.error = e;
             return result;
         }
-    {
-        Restorer restorer(db);
-        int lineNumber = 0;
-        qsizetype start = 0;
-        while (start < text.size()) {
-            qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-            if (end < 0)
-                end = text.size();
-            QString line = text.mid(start, end - start);
-            start = end + 1;
-            ++lineNumber;
-            if (line.endsWith(QLatin1Char('\r')))
-                line.chop(1);
-            if (line.isEmpty())
-                continue;
-            const QString problem = restorer.Apply(line);
-            if (!problem.isEmpty())
-                result.rejected.append(LineProblem{lineNumber, problem});
-            else if (restorer.TakeSkipped())
-                result.skipped.append(LineProblem{lineNumber, QStringLiteral("the working database has no column %1.%2")
-                                                                  .arg(LineField(line, 1), LineField(line, 2))});
-            else
-                ++result.applied;
-        }
+    Restorer restorer(db);
+    int lineNumber = 0;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = text.size();
+        const qsizetype length = end - start - (end > start && text[end - 1] == QLatin1Char('\r') ? 1 : 0);
+        const QString line = text.mid(start, length);
+        start = end + 1;
+        ++lineNumber;
+        if (line.isEmpty())
+            continue;
+        const QString problem = restorer.Apply(line, lineNumber);
+        if (!problem.isEmpty())
+            result.rejected.append(LineProblem{lineNumber, problem});
+        else if (restorer.TakeSkipped())
+            result.skipped.append(LineProblem{lineNumber, QStringLiteral("the working database has no column %1.%2")
+                                                              .arg(LineField(line, 1), LineField(line, 2))});
+        else
+            ++result.applied;
+    }
+    const QList<LineProblem> refused = restorer.Flush();
+    if (!refused.isEmpty()) {
+        result.applied -= int(refused.size());
+        result.rejected.append(refused);
+        std::sort(result.rejected.begin(), result.rejected.end(),
+                  [](const LineProblem &a, const LineProblem &b) { return a.line < b.line; });
     }
     if (!transaction.Commit()) {
         result.error = QStringLiteral("Could not store the project: %1").arg(db.lastError().text());

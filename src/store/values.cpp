@@ -2,36 +2,52 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 
 namespace qv {
 
+namespace {
+
+// Reads a decimal number from Latin-1 characters; the text has been checked for its form.
+double ParseDecimal(const char *begin, const char *end)
+{
+    if (begin != end && *begin == '+')
+        ++begin;
+    double value = 0.0;
+    const auto [ptr, ec] = std::from_chars(begin, end, value);
+    return ec == std::errc() ? value : 0.0;
+}
+
+} // namespace
+
 double LeadingNumber(const QString &text)
 {
-    QString digits;
-    digits.reserve(text.size());
+    char buffer[64];
+    int n = 0;
     bool seenDigit = false, seenPoint = false, seenSign = false;
     for (const QChar c : text) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
+        const char16_t u = c.unicode();
+        if (u == ' ' || u == '\t')
             continue;
-        if (c.isDigit() && c.unicode() < 128) {
+        if (u >= '0' && u <= '9') {
             seenDigit = true;
-        } else if (c == QLatin1Char('.') && !seenPoint) {
+        } else if (u == '.' && !seenPoint) {
             seenPoint = true;
-        } else if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && !seenSign && !seenDigit && !seenPoint) {
+        } else if ((u == '-' || u == '+') && !seenSign && !seenDigit && !seenPoint) {
             seenSign = true;
         } else {
             break;
         }
-        digits.append(c);
+        if (n == int(sizeof buffer))
+            break;
+        buffer[n++] = char(u);
     }
     if (!seenDigit)
         return 0.0;
-    if (digits.endsWith(QLatin1Char('.')))
-        digits.chop(1);
-    bool ok = false;
-    const double v = QLocale::c().toDouble(digits, &ok);
-    return ok ? v : 0.0;
+    if (buffer[n - 1] == '.')
+        --n;
+    return ParseDecimal(buffer, buffer + n);
 }
 
 double NumberFromText(const QString &text)
@@ -45,8 +61,42 @@ double NumberFromText(const QString &text)
 
 bool IsPlainNumber(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?\\s*$"));
-    return re.match(text).hasMatch();
+    // [blanks] [sign] digits [. digits] | . digits, [exponent] [blanks]
+    qsizetype i = 0, n = text.size();
+    auto at = [&](qsizetype k) { return k < n ? text[k].unicode() : char16_t(0); };
+    auto isDigit = [](char16_t u) { return u >= '0' && u <= '9'; };
+    while (i < n && text[i].isSpace())
+        ++i;
+    while (n > i && text[n - 1].isSpace())
+        --n;
+    if (at(i) == '+' || at(i) == '-')
+        ++i;
+    qsizetype digits = 0;
+    while (isDigit(at(i)))
+        ++i, ++digits;
+    if (at(i) == '.') {
+        ++i;
+        while (isDigit(at(i)))
+            ++i, ++digits;
+    }
+    if (digits == 0)
+        return false;
+    if (at(i) == 'e' || at(i) == 'E') {
+        ++i;
+        if (at(i) == '+' || at(i) == '-')
+            ++i;
+        if (!isDigit(at(i)))
+            return false;
+        while (isDigit(at(i)))
+            ++i;
+    }
+    return i == n;
+}
+
+double PlainNumberValue(const QString &text)
+{
+    const QByteArray latin = text.trimmed().toLatin1();
+    return ParseDecimal(latin.constData(), latin.constData() + latin.size());
 }
 
 namespace {

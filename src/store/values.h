@@ -14,6 +14,8 @@ double LeadingNumber(const QString &text);
 double NumberFromText(const QString &text);
 // True when the whole text (blanks around it allowed) is one plain decimal number.
 bool IsPlainNumber(const QString &text);
+// The value of a text IsPlainNumber accepts.
+double PlainNumberValue(const QString &text);
 
 // Month/day/year with two- or four-digit years ("06/05/02" and "6/5/2002" are the same day);
 // "-" may stand for "/", and "yyyy-mm-dd" is read too. Two-digit years fall in 1930-2029.

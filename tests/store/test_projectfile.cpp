@@ -196,6 +196,28 @@ private slots:
             QVERIFY(r.RejectedReport().startsWith(QStringLiteral("Line %1: ").arg(rejected.first())));
     }
 
+    // A value the database itself refuses is reported against its own line; the rest of its row
+    // and of the file is still read.
+    void databaseRefusalIsReportedPerLine()
+    {
+        qvtest::FixtureWorkingDb db(QStringLiteral(
+            "CREATE TABLE Limits (LIM_KEY INTEGER ROW_KEY, LIM_VALUE CURRENCY CHECK (LIM_VALUE < 100), LIM_NAME TEXT(10));"));
+        QVERIFY2(db.Error().isEmpty(), qPrintable(db.Error()));
+        const QString path = db.File(QStringLiteral("in.qv2"));
+        QVERIFY(WriteBytes(path, qvtest::ProjectBytes({QStringLiteral("Limits\tLIM_KEY\t1\t1"), QStringLiteral("Limits\tLIM_VALUE\t1\t50"),
+                                                        QStringLiteral("Limits\tLIM_KEY\t2\t2"), QStringLiteral("Limits\tLIM_VALUE\t2\t500"),
+                                                        QStringLiteral("Limits\tLIM_NAME\t2\tkept")})));
+        const qv::ReadResult r = qv::ReadProjectFile(path);
+        QVERIFY2(r.Ok(), qPrintable(r.error));
+        QCOMPARE(r.rejected.size(), 1);
+        QCOMPARE(r.rejected.first().line, 4);
+        QVERIFY(r.rejected.first().reason.contains(QLatin1String("CHECK"), Qt::CaseInsensitive));
+        QCOMPARE(r.applied, 4);
+        QCOMPARE(Scalar(W, QStringLiteral("SELECT group_concat(LIM_KEY || ':' || ifnull(LIM_VALUE, '-') || ':' || ifnull(LIM_NAME, '-'), ' ') "
+                                          "FROM Limits")).toString(),
+                 QStringLiteral("1:50:- 2:-:kept"));
+    }
+
     void retiredColumnsAreReported()
     {
         qvtest::FixtureWorkingDb db(QString::fromLatin1(kFixture));
