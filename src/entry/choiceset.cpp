@@ -1,0 +1,68 @@
+#include "entry/choiceset.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QRadioButton>
+
+namespace qv {
+
+ChoiceSet::ChoiceSet(const QString &objectName, const QList<Choice> &choices, Qt::Orientation orientation,
+                     QWidget *parent)
+    : QFrame(parent), choices_(choices), group_(new QButtonGroup(this))
+{
+    setObjectName(objectName);
+    setFrameShape(QFrame::NoFrame);
+    auto *layout = orientation == Qt::Horizontal ? static_cast<QBoxLayout *>(new QHBoxLayout(this))
+                                                 : static_cast<QBoxLayout *>(new QVBoxLayout(this));
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(orientation == Qt::Horizontal ? 16 : 2);
+    group_->setExclusive(true);
+    for (int i = 0; i < choices_.size(); ++i) {
+        auto *b = new QRadioButton(choices_[i].caption, this);
+        QString name = choices_[i].caption;
+        name.remove(QLatin1Char(' '));
+        name.remove(QLatin1Char('/'));
+        b->setObjectName(QStringLiteral("opt") + objectName.mid(5) + name);
+        group_->addButton(b, i);
+        buttons_.append(b);
+        if (choices_[i].hidden)
+            b->hide();
+        else
+            layout->addWidget(b);
+    }
+    layout->addStretch(1);
+    connect(group_, &QButtonGroup::idClicked, this, [this](int id) { emit choiceClicked(choices_[id].code); });
+}
+
+QString ChoiceSet::Code() const
+{
+    const int id = group_->checkedId();
+    return id < 0 ? QString() : choices_[id].code;
+}
+
+bool ChoiceSet::HasSelection() const { return group_->checkedId() >= 0; }
+
+bool ChoiceSet::SelectCode(const QString &code, const QString &fallbackCode)
+{
+    for (int i = 0; i < choices_.size(); ++i)
+        if (choices_[i].code == code) {
+            buttons_[i]->setChecked(true);
+            return true;
+        }
+    for (int i = 0; i < choices_.size(); ++i)
+        if (choices_[i].code == fallbackCode) {
+            buttons_[i]->setChecked(true);
+            break;
+        }
+    return false;
+}
+
+QRadioButton *ChoiceSet::Button(const QString &caption) const
+{
+    for (int i = 0; i < choices_.size(); ++i)
+        if (choices_[i].caption == caption)
+            return buttons_[i];
+    return nullptr;
+}
+
+} // namespace qv

@@ -1,0 +1,233 @@
+#include "entry/fields.h"
+
+#include "store/message.h"
+#include "store/values.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QVariant>
+
+namespace qv {
+
+namespace {
+
+constexpr const char *kSavedPalette = "qvSavedPalette";
+constexpr const char *kHasSavedPalette = "qvHasSavedPalette";
+constexpr const char *kConfirmedPercent = "qvConfirmedPercent";
+
+QString FieldText(QWidget *field)
+{
+    if (auto *le = qobject_cast<QLineEdit *>(field))
+        return le->text();
+    if (auto *te = qobject_cast<QPlainTextEdit *>(field))
+        return te->toPlainText();
+    return {};
+}
+
+void SetFieldText(QWidget *field, const QString &text)
+{
+    if (auto *le = qobject_cast<QLineEdit *>(field))
+        le->setText(text);
+    else if (auto *te = qobject_cast<QPlainTextEdit *>(field))
+        te->setPlainText(text);
+}
+
+void SelectAll(QWidget *field)
+{
+    if (auto *le = qobject_cast<QLineEdit *>(field)) {
+        // Deferred: a mouse click that gave the focus would otherwise place the caret again.
+        QPointer<QLineEdit> p(le);
+        le->selectAll();
+        QTimer::singleShot(0, le, [p] {
+            if (p && p->hasFocus())
+                p->selectAll();
+        });
+    } else if (auto *te = qobject_cast<QPlainTextEdit *>(field)) {
+        te->selectAll();
+    }
+}
+
+void ReturnFocus(QWidget *field)
+{
+    QPointer<QWidget> p(field);
+    QTimer::singleShot(0, field, [p] {
+        if (p)
+            p->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+} // namespace
+
+QColor FocusBackColor() { return QColor(255, 0, 0); }
+QColor FocusTextColor() { return QColor(255, 255, 255); }
+
+QString PercentTextOnEnter(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return text;
+    const double v = NumberFromText(text);
+    if (v < 1)
+        return PlainNumberText(v * 100.0);
+    return text;
+}
+
+PercentLeave PercentTextOnLeave(const QString &text)
+{
+    PercentLeave r{text, false, false};
+    if (text.trimmed().isEmpty())
+        return r;
+    const double v = NumberFromText(text);
+    if (v < 1)
+        return r;
+    r.text = PlainNumberText(v / 100.0);
+    r.changed = true;
+    r.askQuestion = v > 100;
+    return r;
+}
+
+QString PercentCellText(const QString &text, bool *changed)
+{
+    if (changed)
+        *changed = false;
+    if (text.trimmed().isEmpty())
+        return text;
+    const double v = NumberFromText(text);
+    if (v > 1) {
+        if (changed)
+            *changed = true;
+        return PlainNumberText(v / 100.0);
+    }
+    return text;
+}
+
+bool IsNumericEntry(const QString &text)
+{
+    QString t = text + QLatin1Char('1');
+    t.remove(QLatin1Char('$'));
+    t.remove(QLatin1Char(','));
+    return IsPlainNumber(t);
+}
+
+QString PercentQuestionText()
+{
+    return QStringLiteral("You have entered a percentage larger than 100%.  ") + QStringLiteral("\n\n") +
+           QStringLiteral("Is this correct?");
+}
+
+QString DateControlMessage(const QString &text)
+{
+    return text + QStringLiteral(" is not a valid date format. Please Enter a Valid Date (mm/dd/yy)");
+}
+
+QString DateCellMessage(const QString &text)
+{
+    return text + QStringLiteral(" is not a valid date format. Please Enter a Valid Date (mm/dd/yy or m/d/yyyy)");
+}
+
+void SetFocusColours(QWidget *field, bool focused)
+{
+    if (!field)
+        return;
+    if (focused) {
+        if (!field->property(kHasSavedPalette).toBool()) {
+            field->setProperty(kSavedPalette, QVariant::fromValue(field->palette()));
+            field->setProperty(kHasSavedPalette, true);
+        }
+        QPalette p = field->palette();
+        p.setColor(QPalette::Base, FocusBackColor());
+        p.setColor(QPalette::Text, FocusTextColor());
+        p.setColor(QPalette::Highlight, QColor(128, 0, 0));
+        p.setColor(QPalette::HighlightedText, FocusTextColor());
+        field->setPalette(p);
+    } else if (field->property(kHasSavedPalette).toBool()) {
+        field->setPalette(field->property(kSavedPalette).value<QPalette>());
+        field->setProperty(kHasSavedPalette, false);
+    }
+}
+
+void FieldGotFocus(QWidget *field, int kind, bool selectAll)
+{
+    if (!field || !field->isEnabled())
+        return;
+    if (kind == kPercentField) {
+        QString shown = PercentTextOnEnter(FieldText(field));
+        // Back in the field after the question: the confirmed value is shown as typed (150, not
+        // 1.5), so leaving again keeps 1.5 instead of dividing a second time.
+        const QString confirmed = field->property(kConfirmedPercent).toString();
+        if (!confirmed.isEmpty() && confirmed == FieldText(field))
+            shown = PlainNumberText(NumberFromText(confirmed) * 100.0);
+        if (shown != FieldText(field))
+            SetFieldText(field, shown);
+    }
+    // A masked box selects its prompt characters too: the text of a QLineEdit with a mask already
+    // holds the blanks, so selecting all of it covers them.
+    if (selectAll)
+        SelectAll(field);
+    SetFocusColours(field, true);
+}
+
+bool FieldLostFocus(QWidget *field, int kind)
+{
+    if (!field || !field->isEnabled())
+        return true;
+    SetFocusColours(field, false);
+    if (kind != kPercentField)
+        return true;
+    const PercentLeave r = PercentTextOnLeave(FieldText(field));
+    if (r.changed)
+        SetFieldText(field, r.text);
+    const bool confirmed = field->property(kConfirmedPercent).toString() == r.text;
+    field->setProperty(kConfirmedPercent, QString());
+    if (!r.askQuestion || confirmed)
+        return true;
+    field->setProperty(kConfirmedPercent, r.text);
+    Message m;
+    m.text = PercentQuestionText();
+    m.buttons = MsgButtons::YesNo;
+    m.icon = MsgIcon::Question;
+    m.window = MsgWindow::MsgFrm;
+    m.fontPoint = 12;
+    ShowMessage(m);
+    // Whatever the answer, the user is back in the field; the value stays v / 100.
+    ReturnFocus(field);
+    return false;
+}
+
+bool CheckNumericText(QLineEdit *field)
+{
+    if (!field || IsNumericEntry(field->text()))
+        return true;
+    QApplication::beep();
+    int pos = field->cursorPosition();
+    if (pos <= 0)
+        pos = 1;
+    const QString bad = field->text().mid(pos - 1, 1);
+    field->setSelection(pos - 1, 1);
+    ShowMessage(bad + QStringLiteral(" is not a number.") + QLatin1Char('\n') + QStringLiteral("Please enter only Numbers"),
+                QStringLiteral("Data Input Mistake"), MsgIcon::Error);
+    QString t = field->text();
+    t.remove(pos - 1, 1);
+    field->setText(t);
+    field->setCursorPosition(int(t.size()));
+    return false;
+}
+
+bool ValidateDateControl(QLineEdit *field)
+{
+    if (!field)
+        return true;
+    const QString text = field->text();
+    if (text.trimmed().isEmpty() || DateFromText(text))
+        return true;
+    field->clear();
+    ShowMessage(DateControlMessage(text), QStringLiteral("Date Entry Mistake"), MsgIcon::None, MsgButtons::Ok);
+    ReturnFocus(field);
+    return false;
+}
+
+} // namespace qv

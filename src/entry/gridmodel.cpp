@@ -1,0 +1,330 @@
+#include "entry/gridmodel.h"
+
+#include "entry/fields.h"
+#include "store/catalog.h"
+#include "store/format.h"
+#include "store/moddb.h"
+#include "store/values.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace qv {
+
+namespace {
+
+QString Quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+
+// A stored value as the grid holds it.
+QString CellTextOf(const QVariant &v, GridType type)
+{
+    if (v.isNull())
+        return {};
+    if (type == GridType::Date) {
+        if (const auto dt = DateTimeFromText(v.toString()))
+            return ShownDateText(dt->date());
+        return v.toString();
+    }
+    if (type == GridType::String)
+        return v.toString();
+    if (type == GridType::Boolean)
+        return v.toInt() != 0 ? QStringLiteral("1") : QStringLiteral("0");
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? PlainNumberText(d) : v.toString();
+}
+
+bool IsNumberType(GridType t) { return t != GridType::String && t != GridType::Boolean && t != GridType::Date; }
+
+} // namespace
+
+QString NoCellClickedText() { return QStringLiteral("Click in the cell you wish to enter/edit"); }
+
+QString NotANumberText(QChar c) { return QString(c) + QStringLiteral(" is not a number, Please enter only numbers for this field"); }
+
+QString TwoDecimalsText() { return QStringLiteral("Can't have two decimals"); }
+
+int FilterGridKey(const GridKeyContext &context, const QString &cellText, int key)
+{
+    if (context.keyColumn == 0 && context.column <= 0) {
+        ShowMessage(NoCellClickedText(), QStringLiteral("No Cell Clicked!"), MsgIcon::Information);
+        return 0;
+    }
+    switch (key) {
+    case 3: case 8: case 9: case 13: case 22: case 24:
+        return key;
+    default:
+        break;
+    }
+    if (context.type == GridType::String || context.type == GridType::Boolean)
+        return key;
+    const QChar c(key);
+    const QString allowed = context.type == GridType::Date ? QStringLiteral("/-0123456789") : QStringLiteral(".0123456789");
+    if (!allowed.contains(c)) {
+        ShowMessage(NotANumberText(c), QString(), MsgIcon::None, MsgButtons::Ok);
+        return 0;
+    }
+    if (c == QLatin1Char('.') && cellText.contains(QLatin1Char('.'))) {
+        ShowMessage(TwoDecimalsText(), QString(), MsgIcon::None, MsgButtons::Ok);
+        return 0;
+    }
+    return key;
+}
+
+GridModel::GridModel(GridDef def, QObject *parent) : QAbstractTableModel(parent), def_(std::move(def)) {}
+
+int GridModel::ColumnIndex(const QString &name) const
+{
+    for (int i = 0; i < def_.columns.size(); ++i)
+        if (def_.columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool GridModel::IsPercentColumn(const GridColumn &c) { return IsPercentFormat(c.format); }
+
+void GridModel::Reload()
+{
+    beginResetModel();
+    rows_.clear();
+    QSqlDatabase db = QSqlDatabase::database(def_.database, false);
+    const TableInfo *info = CatalogOf(db).Table(def_.table);
+    if (info) {
+        QStringList names;
+        for (const GridColumn &c : def_.columns)
+            names.append(info->Column(c.name) ? Quoted(info->Column(c.name)->name) : QStringLiteral("NULL"));
+        QStringList where;
+        QVariantList values;
+        for (auto it = def_.fixedValues.cbegin(); it != def_.fixedValues.cend(); ++it)
+            if (info->Column(it.key())) {
+                where.append(Quoted(info->Column(it.key())->name) + QStringLiteral(" = ?"));
+                values.append(it.value());
+            }
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY rowid")
+                      .arg(names.join(QLatin1Char(',')), Quoted(info->name),
+                           where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))));
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        if (q.exec()) {
+            while (q.next()) {
+                QStringList row;
+                for (int i = 0; i < def_.columns.size(); ++i)
+                    row.append(CellTextOf(q.value(i), def_.columns[i].type));
+                rows_.append(row);
+            }
+        } else {
+            lastError_ = q.lastError().text();
+        }
+    }
+    endResetModel();
+    if (rowLoaded)
+        for (int r = 0; r < rows_.size(); ++r)
+            rowLoaded(*this, r);
+}
+
+int GridModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return int(rows_.size()) + (def_.allowAdd && !def_.readOnly ? 1 : 0);
+}
+
+int GridModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(def_.columns.size()); }
+
+QString GridModel::Text(int row, int column) const
+{
+    if (row < 0 || row >= rows_.size() || column < 0 || column >= def_.columns.size())
+        return {};
+    return rows_[row][column];
+}
+
+QVariant GridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.column() >= def_.columns.size())
+        return {};
+    const GridColumn &c = def_.columns[index.column()];
+    const QString text = Text(index.row(), index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        if (c.format.isEmpty() || text.isEmpty())
+            return text;
+        if (IsDateFormat(c.format))
+            return FormatValue(text, c.format);
+        return IsPlainNumber(text) ? FormatNumber(text.toDouble(), c.format) : text;
+    case Qt::EditRole:
+        return text;
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(c.align | Qt::AlignVCenter);
+    case Qt::ToolTipRole:
+        return c.type == GridType::String && text.size() > 30 ? QVariant(text) : QVariant();
+    default:
+        return {};
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return section >= 0 && section < def_.columns.size() ? QVariant(def_.columns[section].caption) : QVariant();
+    if (IsNewRowPlaceholder(section))
+        return QStringLiteral("*");
+    return QString();
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const GridColumn &c = def_.columns[index.column()];
+    if (!def_.readOnly && !c.displayOnly && !c.hidden && index.column() != def_.keyColumn)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+void GridModel::SetDisplayText(int row, int column, const QString &text)
+{
+    if (row < 0 || row >= rows_.size() || column < 0 || column >= def_.columns.size() || rows_[row][column] == text)
+        return;
+    rows_[row][column] = text;
+    emit dataChanged(index(row, column), index(row, column));
+}
+
+bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const int row = index.row();
+    const int column = index.column();
+    QString text = value.toString();
+    if (row == rows_.size()) {
+        if (text.isEmpty())
+            return false; // nothing typed into the new row
+        // The new row becomes a row of the grid; a fresh empty row follows it.
+        beginInsertRows({}, row + 1, row + 1);
+        QStringList fresh;
+        for (const GridColumn &c : def_.columns)
+            fresh.append(def_.fixedValues.value(c.name));
+        rows_.append(fresh);
+        endInsertRows();
+        emit headerDataChanged(Qt::Vertical, row, row + 1);
+    }
+    if (rows_[row][column] == text)
+        return true;
+    rows_[row][column] = text;
+    emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
+    WriteRow(row, column);
+    if (afterUpdate)
+        afterUpdate(*this, row, column);
+    return true;
+}
+
+bool GridModel::WriteRow(int row, int column)
+{
+    lastError_.clear();
+    if (def_.readOnly)
+        return true;
+    // Fixed values belong to every row of this grid.
+    for (auto it = def_.fixedValues.cbegin(); it != def_.fixedValues.cend(); ++it) {
+        const int c = ColumnIndex(it.key());
+        if (c >= 0 && rows_[row][c].isEmpty())
+            rows_[row][c] = it.value();
+    }
+    GridRow gr;
+    // SaveGridRow takes the key in column 0.
+    QList<int> order{def_.keyColumn};
+    for (int i = 0; i < def_.columns.size(); ++i)
+        if (i != def_.keyColumn)
+            order.append(i);
+    for (int i : order) {
+        gr.columns.append(def_.columns[i].name);
+        gr.texts.append(rows_[row][i]);
+        if (i == column)
+            gr.currentColumn = int(gr.columns.size()) - 1;
+    }
+    const QString before = rows_[row][def_.keyColumn];
+    lastError_ = SaveGridRow(def_.table, gr);
+    if (!lastError_.isEmpty()) {
+        ShowMessage(QStringLiteral("The row could not be saved to ") + def_.table + QStringLiteral(":\n") + lastError_,
+                    QStringLiteral("Grid Error"), MsgIcon::Error);
+        return false;
+    }
+    if (gr.texts[0] != before) {
+        rows_[row][def_.keyColumn] = gr.texts[0];
+        emit dataChanged(index(row, def_.keyColumn), index(row, def_.keyColumn));
+    }
+    return true;
+}
+
+bool GridModel::LeaveCell(int row, int column)
+{
+    if (row < 0 || row >= rows_.size() || column < 0 || column >= def_.columns.size())
+        return true;
+    const GridColumn &c = def_.columns[column];
+    const QString text = rows_[row][column];
+    if (c.type == GridType::Date && !text.trimmed().isEmpty() && !DateFromText(text)) {
+        rows_[row][column].clear();
+        emit dataChanged(index(row, column), index(row, column));
+        ShowMessage(DateCellMessage(text), QStringLiteral("Date Entry Mistake"), MsgIcon::None, MsgButtons::Ok);
+        // The emptied date is complete now: the row is written without it.
+        WriteRow(row, column);
+        return false;
+    }
+    if (c.type == GridType::Date && !text.trimmed().isEmpty()) {
+        const QString shown = ShownDateText(*DateFromText(text));
+        if (shown != text) {
+            rows_[row][column] = shown;
+            emit dataChanged(index(row, column), index(row, column));
+        }
+    }
+    if (IsPercentColumn(c) && IsNumberType(c.type)) {
+        bool changed = false;
+        const QString fraction = PercentCellText(text, &changed);
+        if (changed) {
+            rows_[row][column] = fraction;
+            emit dataChanged(index(row, column), index(row, column));
+            WriteRow(row, column);
+            if (afterUpdate)
+                afterUpdate(*this, row, column);
+        }
+    }
+    return true;
+}
+
+bool GridModel::DeleteRow(int row)
+{
+    if (row < 0 || row >= rows_.size())
+        return false;
+    lastError_.clear();
+    const QString key = rows_[row][def_.keyColumn].trimmed();
+    if (def_.confirmDelete &&
+        ShowMessage(QStringLiteral("Delete the selected row?"), QStringLiteral("Delete Row"), MsgIcon::Question,
+                    MsgButtons::YesNo) != MsgAnswer::Yes)
+        return false;
+    if (!key.isEmpty()) {
+        QSqlDatabase db = QSqlDatabase::database(def_.database, false);
+        const TableInfo *info = CatalogOf(db).Table(def_.table);
+        const ColumnInfo *keyInfo = info ? info->Column(def_.columns[def_.keyColumn].name) : nullptr;
+        if (!keyInfo) {
+            lastError_ = QStringLiteral("Unknown table or key %1.%2").arg(def_.table, def_.columns[def_.keyColumn].name);
+        } else {
+            lastError_ = RunSql(db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Quoted(info->name), Quoted(keyInfo->name)),
+                                {static_cast<qlonglong>(NumberFromText(key))});
+        }
+        if (!lastError_.isEmpty()) {
+            ShowMessage(QStringLiteral("The row could not be deleted from ") + def_.table + QStringLiteral(":\n") + lastError_,
+                        QStringLiteral("Grid Error"), MsgIcon::Error);
+            return false;
+        }
+    }
+    beginRemoveRows({}, row, row);
+    rows_.removeAt(row);
+    endRemoveRows();
+    return true;
+}
+
+} // namespace qv

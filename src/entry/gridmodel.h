@@ -1,0 +1,111 @@
+#pragma once
+// The grid of a list table: a table model whose columns are columns of one table, column 0 (or
+// the declared key column) the hidden row key. A screen declares its grid (GridDef) and the model
+// does the rest: it fills itself from the table, writes every changed cell's row back at once
+// (a new row gets the next key), deletes rows by key, checks dates and turns typed percentages
+// into fractions when a cell is left, and filters keys. No widgets here; GridView shows it.
+#include "store/message.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace qv {
+
+enum class GridType { Long, String, Currency, Single, Integer, Date, Boolean };
+
+struct GridColumn {
+    QString caption;
+    QString name;            // the table column
+    GridType type = GridType::String;
+    QString format;          // "CURRENCY", "m/d/yyyy", "0.0000%" …
+    Qt::Alignment align = Qt::AlignLeft;
+    bool hidden = false;
+    bool displayOnly = false;
+    QStringList choices;     // drop-down texts (code texts), empty: a plain cell
+    int width = 0;           // preferred width in pixels, 0: from the caption
+};
+
+struct GridDef {
+    QString objectName;      // "ssgrdPrevLoans"
+    QString table;
+    QString database = QStringLiteral("WorkingDb");
+    QList<GridColumn> columns;
+    int keyColumn = 0;
+    // Fixed values: the grid shows only rows holding them and gives them to new rows
+    // (MGMT_INSURANCE = "LIFE").
+    QHash<QString, QString> fixedValues;
+    bool keyFilter = true;        // FilterGridKey on key presses
+    int firstEditableColumn = 1;  // where the current cell goes when the grid gets the focus
+    bool allowAdd = true;         // an empty row at the end takes new rows
+    bool readOnly = false;        // choose lists: nothing typed, rows can only be deleted
+    bool confirmDelete = false;   // ask before deleting (bound grids)
+};
+
+// Key filter of editable grid cells. Returns the key, or 0 when it is dropped (with its message
+// through the message seam). cellText is the text the key would be added to.
+struct GridKeyContext {
+    int column = 0;            // the current column
+    int keyColumn = 0;         // typing is refused in column 0 unless the key sits elsewhere
+    GridType type = GridType::String;
+};
+int FilterGridKey(const GridKeyContext &context, const QString &cellText, int key);
+
+// The texts of the key-filter messages.
+QString NoCellClickedText();
+QString NotANumberText(QChar c);
+QString TwoDecimalsText();
+
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit GridModel(GridDef def, QObject *parent = nullptr);
+
+    const GridDef &Def() const { return def_; }
+    int ColumnIndex(const QString &name) const;
+
+    // Fills the grid with the table's rows (in table order) holding the fixed values.
+    void Reload();
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // The raw text of a cell (key as digits, money and rates as plain numbers, dates m/d/yyyy).
+    QString Text(int row, int column) const;
+    QString Text(int row, const QString &column) const { return Text(row, ColumnIndex(column)); }
+    // Sets a display-only cell without writing anything (row-loaded and recomputed cells).
+    void SetDisplayText(int row, int column, const QString &text);
+    int DataRowCount() const { return int(rows_.size()); }
+    bool IsNewRowPlaceholder(int row) const { return def_.allowAdd && !def_.readOnly && row == rows_.size(); }
+
+    // A cell is being left: a date column that holds no date is emptied (message, returns false
+    // so the view goes back to the column); a percentage column above 1 becomes its hundredth.
+    bool LeaveCell(int row, int column);
+    // Deletes a row: from the table by its key (when it has one), then from the grid. Returns
+    // false when the statement failed (the row stays).
+    bool DeleteRow(int row);
+    // The last error of a grid statement (empty when it succeeded).
+    QString LastError() const { return lastError_; }
+
+    // Hooks: a row was loaded (fill display-only columns); a cell was changed and written
+    // (recompute derived cells and totals).
+    std::function<void(GridModel &, int row)> rowLoaded;
+    std::function<void(GridModel &, int row, int column)> afterUpdate;
+
+private:
+    bool WriteRow(int row, int column);
+    static bool IsPercentColumn(const GridColumn &c);
+
+    GridDef def_;
+    QList<QStringList> rows_;
+    QString lastError_;
+};
+
+} // namespace qv

@@ -1,0 +1,234 @@
+#include "entry/gridview.h"
+
+#include "entry/textfilter.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+namespace qv {
+
+namespace {
+
+GridKeyContext ContextOf(const GridModel *model, int column)
+{
+    GridKeyContext c;
+    c.column = column;
+    c.keyColumn = model->Def().keyColumn;
+    if (column >= 0 && column < model->Def().columns.size())
+        c.type = model->Def().columns[column].type;
+    return c;
+}
+
+// The key code a key press stands for (control keys as their classic codes), 0 for none.
+int KeyCodeOf(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    default: break;
+    }
+    if (event->modifiers() & Qt::ControlModifier) {
+        switch (event->key()) {
+        case Qt::Key_C: return 3;
+        case Qt::Key_V: return 22;
+        case Qt::Key_X: return 24;
+        default: return 0;
+        }
+    }
+    const QString t = event->text();
+    return t.isEmpty() || !t.at(0).isPrint() ? 0 : t.at(0).unicode();
+}
+
+} // namespace
+
+GridDelegate::GridDelegate(GridModel *model, QObject *parent) : QStyledItemDelegate(parent), model_(model) {}
+
+QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const GridColumn &c = model_->Def().columns[index.column()];
+    QStringList choices = choicesFor ? choicesFor(index.row(), index.column()) : QStringList();
+    if (choices.isEmpty())
+        choices = c.choices;
+    if (!choices.isEmpty()) {
+        auto *combo = new QComboBox(parent);
+        combo->setObjectName(QStringLiteral("ssdd") + c.name);
+        combo->addItems(choices);
+        return combo;
+    }
+    QWidget *w = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto *le = qobject_cast<QLineEdit *>(w)) {
+        RestrictToWindows1252(le);
+        le->setAlignment(c.align);
+    }
+    return w;
+}
+
+void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        const QString text = index.data(Qt::EditRole).toString();
+        int i = combo->findText(text);
+        if (i < 0 && !text.isEmpty()) {
+            combo->addItem(text); // a stored text outside the list stays visible
+            i = combo->count() - 1;
+        }
+        combo->setCurrentIndex(i);
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        model->setData(index, combo->currentText(), Qt::EditRole);
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+bool GridDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && model_->Def().keyFilter) {
+        auto *le = qobject_cast<QLineEdit *>(watched);
+        auto *view = le ? qobject_cast<QAbstractItemView *>(le->parentWidget() ? le->parentWidget()->parentWidget() : nullptr)
+                        : nullptr;
+        const int code = KeyCodeOf(static_cast<QKeyEvent *>(event));
+        if (le && view && code != 0) {
+            // The text the key goes into: a selection is replaced by the key.
+            QString text = le->text();
+            if (le->hasSelectedText())
+                text.remove(le->selectionStart(), le->selectedText().size());
+            if (FilterGridKey(ContextOf(model_, view->currentIndex().column()), text, code) == 0)
+                return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+}
+
+GridView::GridView(GridModel *model, QWidget *parent)
+    : QTableView(parent), model_(model), delegate_(new GridDelegate(model, this))
+{
+    if (!model_->parent())
+        model_->setParent(this);
+    setObjectName(model_->Def().objectName);
+    setModel(model_);
+    setItemDelegate(delegate_);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(model_->Def().readOnly ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    setEditTriggers(model_->Def().readOnly ? QAbstractItemView::NoEditTriggers
+                                           : QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                                                 QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    setAlternatingRowColors(true);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    verticalHeader()->setFixedWidth(22);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    setWordWrap(false);
+    for (int i = 0; i < model_->Def().columns.size(); ++i)
+        setColumnHidden(i, model_->Def().columns[i].hidden);
+    FitColumns();
+}
+
+void GridView::FitColumns()
+{
+    const auto &cols = model_->Def().columns;
+    int last = -1;
+    for (int i = 0; i < cols.size(); ++i) {
+        if (cols[i].hidden)
+            continue;
+        const int w = cols[i].width > 0 ? cols[i].width : fontMetrics().horizontalAdvance(cols[i].caption) + 24;
+        setColumnWidth(i, w);
+        last = i;
+    }
+    horizontalHeader()->setStretchLastSection(last >= 0);
+}
+
+void GridView::FinishEditing()
+{
+    if (state() == QAbstractItemView::EditingState) {
+        const QModelIndex current = currentIndex();
+        if (QWidget *editor = indexWidget(current); editor) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        } else if (QWidget *focused = focusWidget(); focused && focused != this && isAncestorOf(focused)) {
+            commitData(focused);
+            closeEditor(focused, QAbstractItemDelegate::NoHint);
+        }
+    }
+    const QModelIndex current = currentIndex();
+    if (current.isValid())
+        model_->LeaveCell(current.row(), current.column());
+}
+
+void GridView::DeleteSelectedRows()
+{
+    QList<int> rows;
+    for (const QModelIndex &i : selectionModel()->selectedRows())
+        rows.append(i.row());
+    if (rows.isEmpty() && currentIndex().isValid())
+        rows.append(currentIndex().row());
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    for (int r : rows)
+        if (r < model_->DataRowCount() && !model_->DeleteRow(r))
+            break;
+}
+
+void GridView::keyPressEvent(QKeyEvent *event)
+{
+    if (state() != QAbstractItemView::EditingState) {
+        if (event->key() == Qt::Key_Delete && !selectionModel()->selectedRows().isEmpty()) {
+            DeleteSelectedRows();
+            return;
+        }
+        const int code = KeyCodeOf(event);
+        if (!model_->Def().readOnly && code > 31) {
+            // A key that would open the editor: the key filter sees it first.
+            const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+            if (model_->Def().keyFilter) {
+                if (FilterGridKey(ContextOf(model_, column), QString(), code) == 0)
+                    return;
+            } else if (column == model_->Def().keyColumn) {
+                return;
+            }
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void GridView::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    const int first = model_->Def().firstEditableColumn;
+    const QModelIndex current = currentIndex();
+    if (model_->rowCount() > 0 && first >= 0 && first < model_->columnCount() &&
+        (!current.isValid() || current.column() < first || isColumnHidden(current.column())))
+        setCurrentIndex(model_->index(current.isValid() ? current.row() : 0, first));
+}
+
+void GridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (returning_ || !previous.isValid() || (current.row() == previous.row() && current.column() == previous.column()))
+        return;
+    if (!model_->LeaveCell(previous.row(), previous.column())) {
+        // Back to the cell whose date was refused.
+        QPointer<GridView> self(this);
+        const int row = previous.row();
+        const int column = previous.column();
+        QTimer::singleShot(0, this, [self, row, column] {
+            if (!self)
+                return;
+            self->returning_ = true;
+            self->setCurrentIndex(self->model_->index(row, column));
+            self->returning_ = false;
+        });
+    }
+}
+
+} // namespace qv

@@ -1,0 +1,54 @@
+#pragma once
+// The view of a GridModel: hidden key column, column widths and alignment, drop-down cells, the
+// key filter while typing, the date / percentage handling when a cell is left, the first editable
+// column when the grid gets the focus, and the Delete key on selected rows.
+#include "entry/gridmodel.h"
+
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+namespace qv {
+
+class GridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit GridDelegate(GridModel *model, QObject *parent = nullptr);
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // Drop-down texts of a column, asked each time a cell of it is edited (a screen may rebind
+    // a column's list per row); empty: the column's declared choices.
+    std::function<QStringList(int row, int column)> choicesFor;
+
+private:
+    GridModel *model_;
+};
+
+class GridView : public QTableView {
+    Q_OBJECT
+public:
+    GridView(GridModel *model, QWidget *parent = nullptr);
+    GridModel *Model() const { return model_; }
+    GridDelegate *Delegate() const { return delegate_; }
+
+    // Commits an open editor and runs the leave handling of the current cell (screen leaving).
+    void FinishEditing();
+    // Deletes the selected rows (or the current row), as the Delete key does.
+    void DeleteSelectedRows();
+    // Sizes the visible columns to their captions / declared widths.
+    void FitColumns();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    GridModel *model_;
+    GridDelegate *delegate_;
+    bool returning_ = false;
+};
+
+} // namespace qv

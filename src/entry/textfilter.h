@@ -1,0 +1,46 @@
+#pragma once
+// Text fields accept only characters that Windows-1252 can hold (project files are written in it),
+// refusing others as they are typed or pasted, so nothing typed is lost when the file is written.
+#include <QPlainTextEdit>
+#include <QValidator>
+
+class QLineEdit;
+
+namespace qv {
+
+class Cp1252Validator : public QValidator {
+    Q_OBJECT
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override;
+};
+
+// Gives the field the Windows-1252 check (a field with an input mask keeps its mask; the mask's
+// characters are all Windows-1252).
+void RestrictToWindows1252(QLineEdit *field);
+// The text without the characters Windows-1252 cannot hold.
+QString Windows1252Only(const QString &text);
+
+// A multi-line text box: refuses characters outside Windows-1252 and speaks the stored form of
+// line breaks (CR LF) through StoredText / SetStoredText.
+class MemoEdit : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit MemoEdit(QWidget *parent = nullptr);
+    QString StoredText() const;
+    void SetStoredText(const QString &text);
+
+signals:
+    void focusLost();
+    void focusGained();
+    void doubleClicked();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+};
+
+} // namespace qv
