@@ -131,10 +131,18 @@ QString CreateDatabaseFromSql(const QString &path, const QList<QPair<QString, QS
         !e.isEmpty())
         return e;
 
+    // Text columns compare without regard to case, as the project's queries expect ("LIFE" and
+    // "Life" are the same insurance type).
+    static const QRegularExpression textType(QStringLiteral("\\b(TEXT\\s*\\(\\s*\\d+\\s*\\)|LONGTEXT|CHAR\\s*\\(\\s*\\d+\\s*\\))"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression createTable(QStringLiteral("^\\s*CREATE\\s+TABLE\\b"), QRegularExpression::CaseInsensitiveOption);
     for (const auto &[fileName, sql] : files) {
-        for (const QString &statement : SplitSqlStatements(sql))
+        for (QString statement : SplitSqlStatements(sql)) {
+            if (createTable.match(statement).hasMatch())
+                statement.replace(textType, QStringLiteral("\\1 COLLATE NOCASE"));
             if (QString e = Exec(conn.db, statement); !e.isEmpty())
                 return fileName + QStringLiteral(": ") + e;
+        }
         // The catalogue follows each schema file's tables, so data files can rely on it.
         QSqlQuery tables(conn.db);
         tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "

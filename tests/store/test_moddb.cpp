@@ -155,6 +155,15 @@ private slots:
         QVERIFY(!qv::RunUpdate(qv::WorkingDb(), QStringLiteral("Project; DROP TABLE Project"), {}).isEmpty());
     }
 
+    void textComparesWithoutCase()
+    {
+        qvtest::FixtureWorkingDb db(QString::fromLatin1(kFixture));
+        QVERIFY(Run(QStringLiteral("INSERT INTO Proj_Mgmt (PROJ_MGMT_KEY, MGMT_NAME) VALUES (1, 'LIFE')")).isEmpty());
+        QCOMPARE(Scalar(W, QStringLiteral("SELECT COUNT(*) FROM Proj_Mgmt WHERE MGMT_NAME = 'Life'")).toInt(), 1);
+        QCOMPARE(Scalar(W, QStringLiteral("SELECT TYPE_CODE || '/' || SIZE FROM QV_COLUMNS WHERE COLUMN_NAME = 'MGMT_NAME'")).toString(),
+                 QStringLiteral("10/50"));
+    }
+
     void clearWorkingDatabaseReportsEveryTable()
     {
         qvtest::FixtureWorkingDb db(QString::fromLatin1(kFixture));
