@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 
+#include "printing/printrun.h"
 #include "store/moddb.h"
 #include "store/projectfile.h"
 #include "store/schema.h"
@@ -80,6 +81,8 @@ int RunBatchCommand(const QStringList &args, const QString &appPath)
         out << kUsage;
         return kExitOk;
     }
+    if (args.contains(QLatin1String("--print")))
+        return RunPrintCommand(args, appPath);
     const qsizetype check = args.indexOf(QLatin1String("--check"));
     const qsizetype resave = args.indexOf(QLatin1String("--resave"));
     if ((check >= 0 && check + 1 >= args.size()) || (resave >= 0 && resave + 2 >= args.size()) ||

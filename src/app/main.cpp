@@ -1,7 +1,12 @@
 #include "app/commandline.h"
+#include "app/filedialogs.h"
+#include "app/msgfrm.h"
+#include "app/screenregistry.h"
+#include "app/startup.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <memory>
 
 int main(int argc, char **argv)
@@ -27,5 +32,21 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(QV_VERSION));
     if (appPath.isEmpty())
         appPath = QCoreApplication::applicationDirPath();
-    return 0;
+
+    qv::StartupOptions options;
+    options.appPath = QDir(appPath).absolutePath();
+    // QV2000 [--app-path DIR] [PROJECT.qv2]: the project opens when work starts.
+    for (const QString &a : args)
+        if (!a.startsWith(QLatin1String("--"))) {
+            options.projectFile = QDir::current().absoluteFilePath(a);
+            break;
+        }
+
+    qv::InstallScreenMessageResponders();
+    qv::InstallScreenFileDialogs();
+    qv::RegisterAllScreens();
+    qv::Startup startup(options);
+    if (!startup.Run())
+        return 1;
+    return app.exec();
 }

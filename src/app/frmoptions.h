@@ -1,0 +1,43 @@
+#pragma once
+// frmOptions, the "Application Properties" window: screen colour, documents folder, recent-file
+// list size, and the three flags. The colour dialog goes through a seam so tests can choose.
+#include <QColor>
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QTabWidget;
+
+namespace qv {
+
+class Shell;
+
+// Returns the chosen colour, or an invalid colour when the dialog was cancelled.
+using ColorChooser = std::function<QColor(const QColor &initial, QWidget *parent)>;
+ColorChooser SetColorChooser(ColorChooser chooser);
+
+class FrmOptions : public QDialog {
+    Q_OBJECT
+public:
+    FrmOptions(Shell &shell, QWidget *parent = nullptr);
+
+    void ChooseColour(); // "..."
+    void UseDefaultFolder(); // "Default"
+    void Confirm();      // "OK"
+
+private:
+    Shell &shell_;
+    QTabWidget *tabs_;
+    QFrame *swatch_;
+    QLineEdit *txtDocsPath_;
+    QComboBox *cboRecentCount_;
+    QLineEdit *txtWebSite_;
+    QCheckBox *chkLoadLast_;
+    QCheckBox *chkNoProjectMsg_;
+    QCheckBox *chkAllowAnalysis_;
+};
+
+} // namespace qv

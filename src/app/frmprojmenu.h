@@ -1,0 +1,55 @@
+#pragma once
+// frmProjMenu, the main menu: 22 picture buttons (cmdMenu_0 .. cmdMenu_21) in three groups, the
+// group headings, and a corner picture per button for the section's completeness mark.
+#include <QAbstractButton>
+#include <QWidget>
+
+class QLabel;
+
+namespace qv {
+
+// The section captions as stored ("&&" shows "&"; runs of blanks only wrap words).
+extern const char *const kSectionCaptions[22];
+// A caption as the Navigate menu shows it: trimmed, every run of blanks reduced to one.
+QString MenuCaptionOf(const QString &caption);
+
+// A large button with its picture above a word-wrapped caption.
+class PictureButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit PictureButton(QWidget *parent = nullptr);
+    QSize sizeHint() const override { return QSize(138, 104); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+class FrmProjMenu : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmProjMenu(QWidget *parent = nullptr);
+
+    QAbstractButton *Button(int index) const { return buttons_[index]; }
+    QLabel *CheckPicture(int index) const { return checks_[index]; }
+    // The agency heading for the user type: bold with "(Internal Use)" exactly for a Lender.
+    void ShowUserTypeHeading(int userType);
+
+signals:
+    void sectionChosen(int index);
+    void firstPainted();
+    // The support staff's key combination (Ctrl+Shift+F12) was pressed.
+    void userTypeKey();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    PictureButton *buttons_[22] = {};
+    QLabel *checks_[22] = {};
+    QLabel *lblAGCYProcessing_ = nullptr;
+    QPixmap background_;
+    bool painted_ = false;
+};
+
+} // namespace qv

@@ -1,0 +1,30 @@
+#pragma once
+// The help window of the program: HTML pages from AppPath/help. The three regulation items of the
+// Help menu open the agency's regulation pages there (files the agency may replace); the
+// "Contents" button leads to the pages on using the program.
+#include <QMainWindow>
+
+class QTextBrowser;
+
+namespace qv {
+
+// The regulation pages of the Help menu, index 1..3.
+QString RegulationHelpFile(int index);
+
+class HelpWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit HelpWindow(QWidget *parent = nullptr);
+    // Shows a page (a missing page is reported inside the window).
+    void ShowPage(const QString &path);
+    QString CurrentPage() const { return current_; }
+    // The one help window of the program, created on first use.
+    static HelpWindow *Instance(QWidget *parent);
+    static void ShowRegulation(int index, QWidget *parent);
+
+private:
+    QTextBrowser *browser_;
+    QString current_;
+};
+
+} // namespace qv

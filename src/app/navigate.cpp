@@ -1,0 +1,584 @@
+#include "app/navigate.h"
+
+#include "app/appstate.h"
+#include "app/fatalerror.h"
+#include "app/frmabout.h"
+#include "app/frmmdi.h"
+#include "app/frmoptions.h"
+#include "app/frmprojmenu.h"
+#include "app/helpwindow.h"
+#include "app/programs.h"
+#include "app/screenregistry.h"
+#include "store/message.h"
+#include "store/moddb.h"
+#include "store/recentfiles.h"
+#include "store/sectionmarks.h"
+#include "store/settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMetaMethod>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextEdit>
+
+namespace qv {
+namespace {
+
+Shell *g_shell = nullptr;
+
+const QColor kLockGrey(0xC0, 0xC0, 0xC0);
+
+// The two section indexes that open the same funding screen count as one screen.
+int ScreenIdentity(int index) { return index == 1 ? 16 : index; }
+
+void Tint(QWidget *w, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette p = w->palette();
+    p.setColor(role, colour);
+    w->setPalette(p);
+}
+
+} // namespace
+
+QString UserTypeName(int userType)
+{
+    switch (userType) {
+    case kLender: return QStringLiteral("Lender");
+    case kAgcyEmployee: return QStringLiteral("AGCY Employee");
+    default: return QStringLiteral("Developer");
+    }
+}
+
+Shell::Shell() : lifecycle_(*this)
+{
+    Q_ASSERT(!g_shell);
+    g_shell = this;
+    mdi_ = new FrmMdi;
+    mdi_->setAttribute(Qt::WA_DeleteOnClose, false);
+    mdi_->confirmClose = [this] { return ConfirmClose(); };
+    connect(mdi_, &FrmMdi::command, this, &Shell::RunCommand);
+
+    // The main menu: loaded once, never unloaded while the program runs.
+    menu_ = new FrmProjMenu;
+    menuWindow_ = mdi_->Area()->addSubWindow(menu_, Qt::SubWindow | Qt::FramelessWindowHint);
+    menuWindow_->setObjectName(QStringLiteral("frmProjMenuWindow"));
+    activeWindow_ = menuWindow_;
+    connect(menu_, &FrmProjMenu::sectionChosen, this, [this](int i) { ShowScreen(i); });
+    connect(menu_, &FrmProjMenu::userTypeKey, this, &Shell::SwitchUserType);
+
+    // The Navigate submenus take the button captions, blanks collapsed.
+    for (int i = 0; i < 22; ++i) {
+        const int group = i < 5 ? 0 : i < 13 ? 1 : 2;
+        const QString name = group == 0   ? QStringLiteral("mnuLenders%1").arg(i)
+                             : group == 1 ? QStringLiteral("mnuBorrowers%1").arg(i - 5)
+                                          : QStringLiteral("mnuAGCY%1").arg(i - 13);
+        QAction *a = mdi_->SectionMenu(group)->addAction(MenuCaptionOf(QLatin1String(kSectionCaptions[i])));
+        a->setObjectName(name);
+        a->setParent(mdi_); // findChild on the main window finds every item
+        connect(a, &QAction::triggered, this, [this, i] { ShowScreen(i); });
+    }
+    connect(mdi_->Item(QStringLiteral("mnuMainMenu")), &QAction::triggered, this, [this] { ShowScreen(kMainMenu); });
+    connect(mdi_->Item(QStringLiteral("mnuOptions")), &QAction::triggered, this, &Shell::ShowOptions);
+    connect(mdi_->Item(QStringLiteral("mnuAbout")), &QAction::triggered, this, &Shell::ShowAbout);
+    for (int i = 1; i <= 3; ++i)
+        connect(mdi_->Item(QStringLiteral("mnuRegHelp%1").arg(i)), &QAction::triggered, this,
+                [this, i] { ShowRegulationHelp(i); });
+    for (int i = 1; i <= kMaxRecentFiles; ++i)
+        connect(mdi_->Item(QStringLiteral("mnuFile%1").arg(i)), &QAction::triggered, this,
+                [this, i] { OpenRecentItem(i); });
+
+    RefreshRecentFileMenu();
+    ApplyUserTypeMenus();
+    menu_->ShowUserTypeHeading(App().userType);
+    UpdateBackForward();
+    EnableProjectCommands(!App().currentProjectPath.isEmpty());
+}
+
+Shell::~Shell()
+{
+    while (busyDepth_ > 0)
+        SetBusy(false);
+    delete mdi_;
+    g_shell = nullptr;
+}
+
+Shell *Shell::Instance() { return g_shell; }
+
+void Shell::ShowMainWindow()
+{
+    // Maximised on an 800-pixel-wide screen, as the layout was made for it; otherwise normal size.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen && screen->geometry().width() == 800)
+        mdi_->showMaximized();
+    else
+        mdi_->show();
+    menuWindow_->showMaximized();
+    mdi_->Area()->setActiveSubWindow(menuWindow_);
+    MainMenuActivated();
+}
+
+QWidget *Shell::ActiveScreen() const
+{
+    return activeWindow_ && activeWindow_ != menuWindow_ ? activeWindow_->widget() : nullptr;
+}
+
+// ---- The dispatcher ------------------------------------------------------------------------------
+
+void Shell::ShowScreen(int index, bool fromHistory)
+{
+    ErrorStep = 1100;
+    try {
+        const bool menuOrList = index == kMainMenu || index == kChooseBorrower || index == kChooseLender;
+        if (!fromHistory && !menuOrList)
+            history_.Push();
+        if (!menuOrList)
+            history_.SetCurrent(index);
+        UpdateBackForward();
+        if (index == kMainMenu && history_.Current() >= 0)
+            SetBackForward(true, history_.CanGoForward()); // from the main menu Back returns to the last screen
+
+        QAction *home = mdi_->Item(QStringLiteral("mnuMainMenu"));
+        QAction *mainMenuButton = mdi_->Button(QStringLiteral("MAIN_MENU"));
+        QAction *openExisting = mdi_->Button(QStringLiteral("OPEN_EXISTING"));
+        mainMenuButton->setEnabled(true);
+        home->setEnabled(true);
+        openExisting->setEnabled(false);
+        openExisting->setToolTip(QString());
+        SetBusy(true);
+        App().currentScreen = index;
+
+        bool applyAccess = false;
+        if (index == 0 || index == 5) {
+            openExisting->setEnabled(true);
+            openExisting->setToolTip(QStringLiteral("Open Existing"));
+        }
+        if ((index == 10 || index == 11 || index == 12) && !ProjectNeedsMarketSections()) {
+            SetBusy(false);
+            ShowMessage(QStringLiteral("You only need to complete this section if the following two conditions are "
+                                       "true. \n\n1) Loan amount is more than $1 million dollars\n2) Increase Direct "
+                                       "Employment at project completion by 50 or more\n\nTo enter this information "
+                                       "choose 'General Project Info' button"),
+                        QStringLiteral("Section Not Needed"), MsgIcon::Information);
+            return;
+        }
+        if (index >= 13 && index <= 21)
+            applyAccess = true;
+        if (index == kMainMenu)
+            mainMenuButton->setEnabled(false);
+
+        if (index == kMainMenu) {
+            ShowSectionMarks();
+            home->setEnabled(false);
+            ShowMainMenuWindow();
+        } else if (index == kChooseBorrower || index == kChooseLender) {
+            SetBusy(false);
+            OpenChooseList(index, applyAccess);
+            SetBusy(true);
+        } else {
+            OpenSection(index, applyAccess);
+        }
+
+        if (App().userType == kLender && index >= 13 && index <= 21)
+            ShowMessage(QStringLiteral("The data on this screen is to be entered by a AGCY Loan Officer, you will be "
+                                       "able to view the screen but will not be able to enter anything."),
+                        QStringLiteral("Internal Use"), MsgIcon::Information);
+        const bool section = App().currentScreen >= 0 && App().currentScreen <= 21;
+        mdi_->Item(QStringLiteral("mnuShowHelp"))->setEnabled(section);
+        mdi_->Item(QStringLiteral("mnuEditHelp"))->setEnabled(section);
+        SetBusy(false);
+    } catch (const std::exception &e) {
+        ReportFatalError(ErrorStep, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        ReportFatalError(ErrorStep, QStringLiteral("Unexpected error while switching screens"));
+    }
+}
+
+void Shell::ShowMainMenuWindow()
+{
+    QMdiSubWindow *previous = activeWindow_;
+    activeWindow_ = menuWindow_;
+    activeIndex_ = kMainMenu;
+    menuWindow_->showMaximized();
+    mdi_->Area()->setActiveSubWindow(menuWindow_);
+    menu_->update();
+    UnloadPreviousScreen(previous);
+    if (previous != menuWindow_)
+        MainMenuActivated();
+}
+
+void Shell::OpenChooseList(int index, bool applyAccess)
+{
+    QAction *openExisting = mdi_->Button(QStringLiteral("OPEN_EXISTING"));
+    openExisting->setEnabled(true);
+    openExisting->setToolTip(QStringLiteral("Open Existing"));
+    QWidget *list = CreateScreen(index, mdi_);
+    if (!list)
+        return;
+    StyleScreen(list, applyAccess);
+    if (auto *dialog = qobject_cast<QDialog *>(list)) {
+        dialog->exec();
+        delete dialog;
+    } else {
+        list->setAttribute(Qt::WA_DeleteOnClose);
+        list->setWindowFlag(Qt::Window);
+        list->setWindowModality(Qt::ApplicationModal);
+        list->show();
+    }
+}
+
+void Shell::OpenSection(int index, bool applyAccess)
+{
+    QMdiSubWindow *previous = activeWindow_;
+    if (previous && previous != menuWindow_ && ScreenIdentity(activeIndex_) == ScreenIdentity(index)) {
+        // The screen already in front is closed; the main menu behind it is seen.
+        activeWindow_ = menuWindow_;
+        activeIndex_ = kMainMenu;
+        menuWindow_->showMaximized();
+        mdi_->Area()->setActiveSubWindow(menuWindow_);
+        UnloadPreviousScreen(previous);
+        return;
+    }
+    QWidget *screen = CreateScreen(index, nullptr);
+    if (!screen)
+        return;
+    QMdiSubWindow *window = mdi_->Area()->addSubWindow(screen);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(screen->windowTitle());
+    StyleScreen(screen, applyAccess);
+    activeWindow_ = window;
+    activeIndex_ = index;
+    window->showMaximized();
+    mdi_->Area()->setActiveSubWindow(window);
+    screen->update();
+    UnloadPreviousScreen(previous);
+}
+
+void Shell::UnloadPreviousScreen(QMdiSubWindow *window)
+{
+    if (!window || window == menuWindow_)
+        return;
+    // Closing lets the screen write its rows back (its close handling).
+    window->close();
+}
+
+void Shell::StyleScreen(QWidget *screen, bool applyAccess)
+{
+    if (!screen)
+        return;
+    if (screen != menu_ && !screen->windowTitle().isEmpty()) {
+        const QColor back = App().screenBackColor.isValid()
+                                ? App().screenBackColor
+                                : QApplication::palette().color(QPalette::Button); // system button face
+        screen->setAutoFillBackground(true);
+        Tint(screen, QPalette::Window, back);
+        for (QWidget *w : screen->findChildren<QWidget *>()) {
+            const QString name = w->objectName();
+            if (name.startsWith(QLatin1String("fra")) || name.startsWith(QLatin1String("chk"))) {
+                w->setAutoFillBackground(true);
+                Tint(w, QPalette::Window, back);
+            } else if (name.startsWith(QLatin1String("ssg")) || name.startsWith(QLatin1String("sso"))) {
+                Tint(w, QPalette::Button, back);
+                Tint(w, QPalette::Window, back);
+            }
+        }
+    }
+    if (!applyAccess || App().userType != kLender)
+        return;
+    // The Lender lock, by the first three letters of each named control.
+    for (QWidget *w : screen->findChildren<QWidget *>()) {
+        const QString name = w->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+            continue; // Qt's own inner widgets are not controls of the screen
+        const QString prefix = name.left(3).toUpper();
+        static const QStringList texts{QStringLiteral("TXT"), QStringLiteral("TEX"), QStringLiteral("MSK"),
+                                       QStringLiteral("MAS")};
+        static const QStringList grids{QStringLiteral("GRD"), QStringLiteral("SSD"), QStringLiteral("SSG"),
+                                       QStringLiteral("SSC")};
+        static const QStringList buttons{QStringLiteral("OPT"), QStringLiteral("SSO"), QStringLiteral("CMD")};
+        static const QStringList unchanged{QStringLiteral("DAT"), QStringLiteral("LAB"), QStringLiteral("LBL"),
+                                           QStringLiteral("PIC"), QStringLiteral("LIN")};
+        if (texts.contains(prefix)) {
+            w->setEnabled(false);
+            Tint(w, QPalette::Base, kLockGrey);
+        } else if (grids.contains(prefix)) {
+            w->setEnabled(false);
+            Tint(w, QPalette::Base, kLockGrey);
+            Tint(w, QPalette::AlternateBase, kLockGrey);
+            Tint(w, QPalette::Window, kLockGrey);
+        } else if (buttons.contains(prefix)) {
+            w->setEnabled(false);
+        } else if (!unchanged.contains(prefix)) {
+            ShowMessage(QStringLiteral("Control Not Known : ") + name + QStringLiteral("  - ") + prefix, QString(),
+                        MsgIcon::None);
+        }
+    }
+}
+
+// ---- History and enabling ------------------------------------------------------------------------
+
+void Shell::SetBackForward(bool back, bool forward)
+{
+    mdi_->Item(QStringLiteral("mnuBack"))->setEnabled(back);
+    mdi_->Button(QStringLiteral("BACK"))->setEnabled(back);
+    mdi_->Item(QStringLiteral("mnuForward"))->setEnabled(forward);
+    mdi_->Button(QStringLiteral("FORWARD"))->setEnabled(forward);
+}
+
+void Shell::UpdateBackForward()
+{
+    if (history_.Position() < 0)
+        SetBackForward(false, false);
+    else
+        SetBackForward(history_.CanGoBack(), history_.CanGoForward());
+}
+
+void Shell::EnableProjectCommands(bool enabled)
+{
+    for (int i = 0; i < 22; ++i) {
+        const bool on = enabled && IsScreenRegistered(i);
+        menu_->Button(i)->setEnabled(on);
+        const QString name = i < 5 ? QStringLiteral("mnuLenders%1").arg(i)
+                             : i < 13 ? QStringLiteral("mnuBorrowers%1").arg(i - 5)
+                                      : QStringLiteral("mnuAGCY%1").arg(i - 13);
+        mdi_->Item(name)->setEnabled(on);
+    }
+    const bool print = enabled && IsScreenRegistered(kPrintScreen);
+    mdi_->Item(QStringLiteral("mnuPrint"))->setEnabled(print);
+    mdi_->Button(QStringLiteral("PRINT"))->setEnabled(print);
+    for (const char *item : {"mnuSave", "mnuSaveAs", "mnuClose"})
+        mdi_->Item(QLatin1String(item))->setEnabled(enabled);
+    mdi_->NavigateMenu()->menuAction()->setEnabled(enabled);
+    for (const char *key : {"SAVE", "CUT", "COPY", "PASTE"})
+        mdi_->Button(QLatin1String(key))->setEnabled(enabled);
+    for (const char *key : {"MAIN_MENU", "SPELL_CHECK", "OPEN_EXISTING"})
+        mdi_->Button(QLatin1String(key))->setEnabled(false);
+    mdi_->Item(QStringLiteral("mnuMainMenu"))->setEnabled(false);
+}
+
+void Shell::MainMenuActivated()
+{
+    if (App().currentProjectPath.isEmpty()) {
+        EnableProjectCommands(false);
+        if (!App().doNotShowNoProjectOpenMsg &&
+            ShowMessage(QStringLiteral("No project is currently open. Choose 'File/New' of 'File/Open' to open a "
+                                       "project.\n\nDo you wish to show this message in the future?"),
+                        QStringLiteral("No Project Open"), MsgIcon::Information, MsgButtons::YesNo) == MsgAnswer::No) {
+            App().doNotShowNoProjectOpenMsg = true;
+            WriteSettingBool(setting::kDoNotShowNoProjectOpenMsg, true);
+        }
+    }
+    mdi_->Button(QStringLiteral("MAIN_MENU"))->setEnabled(false);
+    menuWindow_->showMaximized();
+}
+
+void Shell::ShowSectionMarks()
+{
+    for (int i = 0; i < kSectionCount; ++i) {
+        QLabel *mark = menu_->CheckPicture(i);
+        switch (MarkPictureOf(SectionMarks()[i])) {
+        case MarkPicture::None: mark->hide(); break;
+        case MarkPicture::Question:
+            mark->setPixmap(QIcon(QStringLiteral(":/icons/question.svg")).pixmap(22, 22));
+            mark->setProperty("mark", QStringLiteral("question"));
+            mark->show();
+            break;
+        case MarkPicture::Check:
+            mark->setPixmap(QIcon(QStringLiteral(":/icons/check.svg")).pixmap(22, 22));
+            mark->setProperty("mark", QStringLiteral("check"));
+            mark->show();
+            break;
+        case MarkPicture::Unchanged: break;
+        }
+    }
+}
+
+void Shell::RefreshRecentFileMenu()
+{
+    const QStringList entries = RecentFileMenuEntries(App().recentFileCount);
+    bool any = false;
+    for (int i = 1; i <= kMaxRecentFiles; ++i) {
+        QAction *a = mdi_->Item(QStringLiteral("mnuFile%1").arg(i));
+        const QString path = entries.value(i - 1);
+        // The caption is the full path; "&" in a path must not turn into a shortcut.
+        a->setText(QString(path).replace(QLatin1Char('&'), QLatin1String("&&")));
+        a->setData(path);
+        a->setVisible(!path.isEmpty());
+        any = any || !path.isEmpty();
+    }
+    if (QAction *sep = mdi_->findChild<QAction *>(QStringLiteral("mnuFileSeparator")))
+        sep->setVisible(any);
+}
+
+void Shell::ApplyUserTypeMenus()
+{
+    const bool developer = App().userType == kDeveloper;
+    mdi_->Item(QStringLiteral("mnuShowHelp"))->setVisible(developer);
+    mdi_->Item(QStringLiteral("mnuEditHelp"))->setVisible(developer);
+}
+
+void Shell::SwitchUserType()
+{
+    App().userType = App().userType == kLender ? kAgcyEmployee : App().userType == kAgcyEmployee ? kDeveloper : kLender;
+    menu_->ShowUserTypeHeading(App().userType);
+    ShowMessage(QStringLiteral("Switched user type to : ") + UserTypeName(App().userType),
+                QStringLiteral("Switch User Type"), MsgIcon::Information);
+    WriteSettingNumber(setting::kUserType, App().userType);
+    ApplyUserTypeMenus();
+}
+
+// ---- Commands --------------------------------------------------------------------------------
+
+void Shell::RunCommand(const QString &key)
+{
+    if (key == QLatin1String("NEW")) {
+        lifecycle_.NewProject();
+        ShowSectionMarks();
+    } else if (key == QLatin1String("OPEN")) {
+        lifecycle_.OpenProject();
+        ShowSectionMarks();
+    } else if (key == QLatin1String("SAVE")) {
+        lifecycle_.SaveProject(false, false);
+    } else if (key == QLatin1String("SAVEAS")) {
+        lifecycle_.SaveProject(true, false);
+    } else if (key == QLatin1String("CLOSE")) {
+        lifecycle_.CloseProject();
+    } else if (key == QLatin1String("PRINT")) {
+        if (IsScreenRegistered(kPrintScreen))
+            ShowScreen(kPrintScreen);
+    } else if (key == QLatin1String("EXIT")) {
+        Exit();
+    } else if (key == QLatin1String("CUT") || key == QLatin1String("COPY") || key == QLatin1String("PASTE")) {
+        EditCommand(key);
+    } else if (key == QLatin1String("CALC")) {
+        if (!StartFirstProgram(kCalculators))
+            ShowMessage(QStringLiteral("No calculator program was found on this computer.\n\nAny of these can be "
+                                       "used: ") +
+                            kCalculators.join(QStringLiteral(", ")),
+                        QStringLiteral("Calculator"), MsgIcon::Information);
+    } else if (key == QLatin1String("MAIN_MENU")) {
+        ShowScreen(kMainMenu);
+    } else if (key == QLatin1String("OPEN_EXISTING")) {
+        // The borrower and lender screens provide the slot openExisting() (see screenregistry.h).
+        if (QWidget *screen = ActiveScreen();
+            screen && screen->metaObject()->indexOfMethod("openExisting()") >= 0)
+            QMetaObject::invokeMethod(screen, "openExisting", Qt::DirectConnection);
+    } else if (key == QLatin1String("BACK")) {
+        if (const int screen = history_.Back(); screen >= 0)
+            ShowScreen(screen, true);
+    } else if (key == QLatin1String("FORWARD")) {
+        if (const int screen = history_.Forward(); screen >= 0)
+            ShowScreen(screen, true);
+    }
+    // Any other key (SPELL_CHECK) does nothing.
+}
+
+void Shell::EditCommand(const QString &key)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (auto *combo = qobject_cast<QComboBox *>(focus))
+        focus = combo->lineEdit();
+    const auto run = [&key](auto *editor) {
+        if (key == QLatin1String("CUT"))
+            editor->cut();
+        else if (key == QLatin1String("COPY"))
+            editor->copy();
+        else
+            editor->paste();
+    };
+    if (auto *line = qobject_cast<QLineEdit *>(focus))
+        run(line);
+    else if (auto *text = qobject_cast<QTextEdit *>(focus))
+        run(text);
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(focus))
+        run(plain);
+}
+
+bool Shell::ConfirmClose()
+{
+    if (ShowMessage(QStringLiteral("Are you sure you want to exit?"), QStringLiteral("Exiting QV Parvane 2000"),
+                    MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+        return false;
+    lifecycle_.OfferToSave();
+    return true;
+}
+
+void Shell::Exit()
+{
+    lifecycle_.OfferToSave();
+    ExitProgram(0);
+}
+
+void Shell::ShowOptions()
+{
+    FrmOptions options(*this, mdi_);
+    options.exec();
+    if (QWidget *screen = ActiveScreen())
+        StyleScreen(screen, false);
+}
+
+void Shell::ShowAbout()
+{
+    FrmAbout about(mdi_);
+    about.exec();
+}
+
+void Shell::ShowRegulationHelp(int index) { HelpWindow::ShowRegulation(index, mdi_); }
+
+void Shell::OpenRecentItem(int place)
+{
+    const QString path = mdi_->Item(QStringLiteral("mnuFile%1").arg(place))->data().toString();
+    if (path.isEmpty())
+        return;
+    lifecycle_.OpenRecentFile(path);
+    ShowSectionMarks();
+}
+
+// ---- LifecycleHost -----------------------------------------------------------------------------
+
+QString Shell::CurrentProjectPath() const { return App().currentProjectPath; }
+void Shell::SetCurrentProjectPath(const QString &path) { App().currentProjectPath = path; }
+QString Shell::DocsPath() const { return App().docsPath; }
+int Shell::RecentFileCount() const { return App().recentFileCount; }
+void Shell::SetCaption(const QString &caption) { mdi_->setWindowTitle(caption); }
+void Shell::SetStatus(const QString &text) { mdi_->SetStatus(text); }
+
+void Shell::SetBusy(bool busy)
+{
+    if (busy) {
+        ++busyDepth_;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (busyDepth_ > 0) {
+        --busyDepth_;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+// ---- Free functions ------------------------------------------------------------------------------
+
+void ShowScreen(int index, bool fromHistory)
+{
+    if (g_shell)
+        g_shell->ShowScreen(index, fromHistory);
+}
+
+void RunCommand(const QString &key)
+{
+    if (g_shell)
+        g_shell->RunCommand(key);
+}
+
+void StyleScreen(QWidget *screen, bool applyAccess)
+{
+    if (g_shell)
+        g_shell->StyleScreen(screen, applyAccess);
+}
+
+} // namespace qv

@@ -1,0 +1,105 @@
+#pragma once
+// The shell of the running program: the main window and the main menu, the screen dispatcher
+// ShowScreen, the command router RunCommand, the Back/Forward history, the enabling rules, the
+// screen colouring and the Lender lock (StyleScreen), and the project commands' host.
+#include "app/navhistory.h"
+#include "store/lifecycle.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+
+class QMdiSubWindow;
+class QWidget;
+
+namespace qv {
+
+class FrmMdi;
+class FrmProjMenu;
+
+// Section indexes outside the 22 sections.
+inline constexpr int kPrintScreen = 30;
+inline constexpr int kMainMenu = 31;
+inline constexpr int kChooseBorrower = 32;
+inline constexpr int kChooseLender = 33;
+
+QString UserTypeName(int userType);
+
+class Shell : public QObject, public LifecycleHost {
+    Q_OBJECT
+public:
+    // Loads the main window and the main menu (the menu's load: captions, Navigate submenus,
+    // heading, recent files). Only one shell exists at a time.
+    Shell();
+    ~Shell() override;
+    static Shell *Instance();
+
+    FrmMdi *MainWindow() const { return mdi_; }
+    FrmProjMenu *MainMenu() const { return menu_; }
+    NavHistory &History() { return history_; }
+    ProjectLifecycle &Lifecycle() { return lifecycle_; }
+
+    // Shows the main window with the main menu in front (end of start-up).
+    void ShowMainWindow();
+
+    void ShowScreen(int index, bool fromHistory = false);
+    void RunCommand(const QString &key);
+    void UpdateBackForward();
+    void EnableProjectCommands(bool enabled) override;
+    void StyleScreen(QWidget *screen, bool applyAccess);
+    void UnloadPreviousScreen(QMdiSubWindow *window);
+    void ShowSectionMarks();
+    void RefreshRecentFileMenu();
+    // The main menu's activation: no project → commands off and the "No Project Open" question.
+    void MainMenuActivated();
+    void SwitchUserType();
+    // The Developer-only items of the Edit menu.
+    void ApplyUserTypeMenus();
+    void ShowOptions();
+    void ShowAbout();
+    void ShowRegulationHelp(int index);
+    void OpenRecentItem(int place);
+
+    // The section screen in front (nullptr when the main menu is), and its index.
+    QWidget *ActiveScreen() const;
+    int ActiveScreenIndex() const { return activeIndex_; }
+
+    // Colour chosen in the shared colour dialog (invalid: none chosen yet).
+    QColor sharedDialogColor;
+
+    // LifecycleHost
+    QString CurrentProjectPath() const override;
+    void SetCurrentProjectPath(const QString &path) override;
+    QString DocsPath() const override;
+    int RecentFileCount() const override;
+    void SetCaption(const QString &caption) override;
+    void SetStatus(const QString &text) override;
+    void SetBusy(bool busy) override;
+    void ShowMainMenu() override { ShowScreen(kMainMenu); }
+    void RecentFilesChanged() override { RefreshRecentFileMenu(); }
+
+private:
+    bool ConfirmClose();
+    void Exit();
+    void EditCommand(const QString &key);
+    void SetBackForward(bool back, bool forward);
+    void ShowMainMenuWindow();
+    void OpenChooseList(int index, bool applyAccess);
+    void OpenSection(int index, bool applyAccess);
+
+    FrmMdi *mdi_ = nullptr;
+    FrmProjMenu *menu_ = nullptr;
+    QMdiSubWindow *menuWindow_ = nullptr;
+    QPointer<QMdiSubWindow> activeWindow_; // the screen in front, or the main menu's window
+    int activeIndex_ = kMainMenu;
+    NavHistory history_;
+    ProjectLifecycle lifecycle_;
+    int busyDepth_ = 0;
+};
+
+// The dispatcher and the router for screens and other units.
+void ShowScreen(int index, bool fromHistory = false);
+void RunCommand(const QString &key);
+void StyleScreen(QWidget *screen, bool applyAccess);
+
+} // namespace qv

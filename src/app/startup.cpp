@@ -1,0 +1,269 @@
+#include "app/startup.h"
+
+#include "app/appstate.h"
+#include "app/fatalerror.h"
+#include "app/frmmdi.h"
+#include "app/navigate.h"
+#include "app/version.h"
+#include "store/lifecycle.h"
+#include "store/moddb.h"
+#include "store/projectfile.h"
+#include "store/sectionmarks.h"
+#include "store/settings.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace qv {
+namespace {
+
+void Centre(QWidget *w)
+{
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+        w->move(s->availableGeometry().center() - w->rect().center());
+}
+
+QColor ColourOfValue(long long v)
+{
+    if (v == 0)
+        return {}; // the system's button-face colour
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+} // namespace
+
+bool LoadPictureIfPresent(QWidget *window, const QString &path)
+{
+    ErrorStep = 40;
+    if (!window || !QFileInfo(path).isFile())
+        return false;
+    ErrorStep = 50;
+    const QPixmap picture(path);
+    if (picture.isNull())
+        return false; // not a picture: skipped like a missing one
+    QPalette p = window->palette();
+    p.setBrush(QPalette::Window, QBrush(picture.scaled(window->size(), Qt::KeepAspectRatioByExpanding,
+                                                       Qt::SmoothTransformation)));
+    window->setPalette(p);
+    window->setAutoFillBackground(true);
+    return true;
+}
+
+void ReadUserTypeSetting()
+{
+    App().userType = static_cast<int>(ReadSettingNumber(setting::kUserType));
+    // Written back at once, so the key exists after the first run.
+    WriteSettingNumber(setting::kUserType, App().userType);
+}
+
+void ReadWebSiteSetting()
+{
+    App().webSite = CurrentWebSite(ReadSettingText(setting::kWebSite));
+    WriteSettingText(setting::kWebSite, App().webSite);
+}
+
+void ReadStoredSettings()
+{
+    const long long colour = ReadSettingNumber(setting::kScreenColorBack);
+    App().screenBackColor = ColourOfValue(colour);
+    WriteSettingNumber(setting::kScreenColorBack, colour);
+
+    const QString docs = ReadSettingText(setting::kDocsPath);
+    App().docsPath = docs == QLatin1String("NONE") || docs.isEmpty() ? App().appPath : docs;
+
+    App().userId = ReadSettingText(setting::kUserId);
+    if (App().userId.isEmpty()) {
+        App().userId = MakeUserId();
+        WriteSettingText(setting::kUserId, App().userId);
+    }
+    App().recentFileCount = static_cast<int>(ReadSettingNumber(setting::kRecentFileCount));
+    App().loadLast = ReadSettingBool(setting::kLoadLast);
+    App().doNotShowNoProjectOpenMsg = ReadSettingBool(setting::kDoNotShowNoProjectOpenMsg);
+    App().allowAnalysis = ReadSettingBool(setting::kAllowAnalysis);
+}
+
+// ---- Windows ---------------------------------------------------------------------------------
+
+FrmIntroQV::FrmIntroQV(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmIntroQV"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(360, 150);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    setPalette(p);
+    setCursor(Qt::WaitCursor);
+    ErrorStep = 10;
+    auto *picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("picIntro"));
+    picture->setPixmap(QIcon(QStringLiteral(":/icons/app.svg")).pixmap(56, 56));
+    picture->setAlignment(Qt::AlignCenter);
+    auto *label = new QLabel(QStringLiteral("Loading Program..."), this);
+    label->setObjectName(QStringLiteral("lblLoading"));
+    QFont f = label->font();
+    f.setPointSize(12);
+    f.setBold(true);
+    label->setFont(f);
+    label->setAlignment(Qt::AlignCenter);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(picture);
+    layout->addWidget(label);
+    Centre(this);
+}
+
+FrmIntro::FrmIntro(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), lblVersion_(new QLabel(this)),
+      lblRelease_(new QLabel(this)), lblUserId_(new QLabel(this)),
+      cmdStart_(new QPushButton(QStringLiteral("&Start Parvane"), this))
+{
+    setObjectName(QStringLiteral("frmIntro"));
+    setWindowTitle(QStringLiteral("Quillvale Parvane 2000"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
+    lblVersion_->setObjectName(QStringLiteral("lblVersion"));
+    lblRelease_->setObjectName(QStringLiteral("lblRelease"));
+    lblUserId_->setObjectName(QStringLiteral("lblUserId"));
+    cmdStart_->setObjectName(QStringLiteral("cmdStart"));
+    cmdStart_->setDefault(true);
+    cmdStart_->setAutoDefault(true);
+    cmdStart_->setMinimumHeight(34);
+
+    auto *logo = new QLabel(this);
+    logo->setObjectName(QStringLiteral("picLogo"));
+    logo->setPixmap(QIcon(QStringLiteral(":/icons/app.svg")).pixmap(72, 72));
+    logo->setAlignment(Qt::AlignCenter);
+    auto *title = new QLabel(QStringLiteral("Quillvale Parvane 2000"), this);
+    title->setObjectName(QStringLiteral("lblTitle"));
+    QFont f = title->font();
+    f.setPointSize(16);
+    f.setBold(true);
+    title->setFont(f);
+    title->setAlignment(Qt::AlignCenter);
+    auto *subtitle = new QLabel(QStringLiteral("Guaranteed business loan application and processing forms"), this);
+    subtitle->setAlignment(Qt::AlignCenter);
+    for (QLabel *l : {lblVersion_, lblRelease_, lblUserId_})
+        l->setAlignment(Qt::AlignCenter);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(32, 24, 32, 24);
+    layout->addWidget(logo);
+    layout->addWidget(title);
+    layout->addWidget(subtitle);
+    layout->addSpacing(12);
+    layout->addWidget(lblVersion_);
+    layout->addWidget(lblRelease_);
+    layout->addWidget(lblUserId_);
+    layout->addSpacing(12);
+    layout->addWidget(cmdStart_);
+    setFixedSize(460, 360);
+    connect(cmdStart_, &QPushButton::clicked, this, &FrmIntro::startPressed);
+}
+
+void FrmIntro::ShowLabels()
+{
+    lblVersion_->setText(VersionText());
+    lblRelease_->setText(ReleaseText());
+    lblUserId_->setText(QStringLiteral("User ID  # ") + App().userId);
+}
+
+// ---- The sequence ----------------------------------------------------------------------------
+
+Startup::Startup(StartupOptions options) : options_(std::move(options)) {}
+
+Startup::~Startup()
+{
+    delete splash_.data();
+    delete intro_.data();
+}
+
+bool Startup::Run()
+{
+    // Splash window: user type, then the web site.
+    splash_ = new FrmIntroQV;
+    splash_->show();
+    // Normally the splash window is gone long before these fire (they die with it).
+    QTimer::singleShot(1000, splash_, [this] {
+        if (intro_)
+            intro_->show();
+        splash_->show();
+    });
+    QTimer::singleShot(4000, splash_, [this] { splash_->close(); });
+    ErrorStep = 20;
+    ReadUserTypeSetting();
+    App().appPath = options_.appPath;
+    ReadWebSiteSetting();
+    splash_->repaint();
+
+    // Introduction window.
+    intro_ = new FrmIntro;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ErrorStep = 30;
+    LoadPictureIfPresent(intro_, App().appPath + QStringLiteral("/intro.gif"));
+    App().attachmentLineWidth = 90;
+    App().currentScreen = -1;
+    ErrorStep = 60;
+    if (const auto failure = OpenDatabases(App().appPath)) {
+        QApplication::restoreOverrideCursor();
+        ReportFatalError(*failure);
+        return false;
+    }
+    ErrorStep = 150;
+    InitUnusedFieldList();
+    ErrorStep = 200;
+    ReadStoredSettings();
+    App().focusText = Qt::white;
+    App().focusBack = QColor(255, 0, 0);
+    App().noFocusText = QApplication::palette().color(QPalette::WindowText);
+    App().noFocusBack = QApplication::palette().color(QPalette::Base);
+    intro_->ShowLabels();
+    ErrorStep = 210;
+    splash_->close();
+    ErrorStep = 220;
+    Centre(intro_);
+    intro_->show();
+    ErrorStep = 230;
+    SavingRow = false;
+    QApplication::restoreOverrideCursor();
+    connect(intro_, &FrmIntro::startPressed, this, &Startup::StartWork);
+    if (options_.autoStart)
+        StartWork();
+    return true;
+}
+
+void Startup::StartWork()
+{
+    if (shell_)
+        return;
+    // The main window and the main menu load first (both hidden until the menu is shown).
+    shell_ = std::make_unique<Shell>();
+    if (!options_.projectFile.isEmpty()) {
+        shell_->Lifecycle().OpenProject(options_.projectFile);
+    } else if (App().loadLast) {
+        const LoadLastDecision d = LoadLastRule(ReadSettingText(RecentFileKey(1)));
+        if (d.read) {
+            shell_->Lifecycle().OpenProject(d.projectPath);
+        } else if (!d.projectPath.isEmpty()) {
+            // Drive A: is never read at start; the working database keeps the last run's rows.
+            App().currentProjectPath = d.projectPath;
+            shell_->SetCaption(FileTitleOf(d.projectPath));
+            shell_->EnableProjectCommands(true);
+            LoadSectionMarks();
+        }
+    }
+    shell_->ShowSectionMarks();
+    shell_->ShowMainWindow();
+    if (intro_) {
+        intro_->close();
+        intro_->deleteLater();
+    }
+    emit workStarted();
+}
+
+} // namespace qv
