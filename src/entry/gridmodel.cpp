@@ -39,6 +39,68 @@ bool IsNumberType(GridType t) { return t != GridType::String && t != GridType::B
 
 } // namespace
 
+GridColumn KeyColumn(const QString &name)
+{
+    GridColumn c;
+    c.caption = name;
+    c.name = name;
+    c.type = GridType::Long;
+    c.hidden = true;
+    return c;
+}
+
+GridColumn HiddenColumn(const QString &name, GridType type)
+{
+    GridColumn c = KeyColumn(name);
+    c.type = type;
+    return c;
+}
+
+GridColumn TextColumn(const QString &caption, const QString &name, Qt::Alignment align, int width)
+{
+    GridColumn c;
+    c.caption = caption;
+    c.name = name;
+    c.align = align;
+    c.width = width;
+    return c;
+}
+
+GridColumn MoneyColumn(const QString &caption, const QString &name, Qt::Alignment align, int width)
+{
+    return NumberColumn(caption, name, GridType::Currency, QStringLiteral("CURRENCY"), align, width);
+}
+
+GridColumn DateColumn(const QString &caption, const QString &name, Qt::Alignment align, int width)
+{
+    GridColumn c = TextColumn(caption, name, align, width);
+    c.type = GridType::Date;
+    c.format = QStringLiteral("m/d/yyyy");
+    return c;
+}
+
+GridColumn PercentColumn(const QString &caption, const QString &name, const QString &format, Qt::Alignment align, int width)
+{
+    return NumberColumn(caption, name, GridType::Single, format, align, width);
+}
+
+GridColumn NumberColumn(const QString &caption, const QString &name, GridType type, const QString &format,
+                        Qt::Alignment align, int width)
+{
+    GridColumn c = TextColumn(caption, name, align, width);
+    c.type = type;
+    c.format = format;
+    return c;
+}
+
+GridColumn DropDownColumn(const QString &caption, const QString &name, const QStringList &choices, Qt::Alignment align,
+                          int width)
+{
+    GridColumn c = TextColumn(caption, name, align, width);
+    c.choices = choices;
+    return c;
+}
+
 QString NoCellClickedText() { return QStringLiteral("Click in the cell you wish to enter/edit"); }
 
 QString NotANumberText(QChar c) { return QString(c) + QStringLiteral(" is not a number, Please enter only numbers for this field"); }

@@ -29,6 +29,19 @@ struct GridColumn {
     int width = 0;           // preferred width in pixels, 0: from the caption
 };
 
+// Column declarations as the screens write them.
+GridColumn KeyColumn(const QString &name);                       // hidden Long key
+GridColumn HiddenColumn(const QString &name, GridType type = GridType::String);
+GridColumn TextColumn(const QString &caption, const QString &name, Qt::Alignment align = Qt::AlignLeft, int width = 0);
+GridColumn MoneyColumn(const QString &caption, const QString &name, Qt::Alignment align = Qt::AlignRight, int width = 0);
+GridColumn DateColumn(const QString &caption, const QString &name, Qt::Alignment align = Qt::AlignCenter, int width = 0);
+GridColumn PercentColumn(const QString &caption, const QString &name, const QString &format = QStringLiteral("0.0000%"),
+                         Qt::Alignment align = Qt::AlignRight, int width = 0);
+GridColumn NumberColumn(const QString &caption, const QString &name, GridType type, const QString &format = {},
+                        Qt::Alignment align = Qt::AlignRight, int width = 0);
+GridColumn DropDownColumn(const QString &caption, const QString &name, const QStringList &choices,
+                          Qt::Alignment align = Qt::AlignCenter, int width = 0);
+
 struct GridDef {
     QString objectName;      // "ssgrdPrevLoans"
     QString table;

@@ -1,0 +1,285 @@
+// The grid of a list table: keys of new rows, writes and deletes, the key filter, dates and
+// percentages when a cell is left, and the model checked by QAbstractItemModelTester.
+#include "entry/gridmodel.h"
+#include "entry/gridview.h"
+#include "store/moddb.h"
+#include "support/testsupport.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace qv;
+
+namespace {
+
+GridDef PrevLoansGrid()
+{
+    GridDef d;
+    d.objectName = "ssgrdPrevLoans";
+    d.table = "Lender_Prev_Loans";
+    d.columns = {
+        KeyColumn("PREV_LOAN_KEY"),
+        TextColumn("Borrower Name", "BORR_NAME"),
+        TextColumn("Type of Program", "PROGRAM_TYPE", Qt::AlignCenter),
+        MoneyColumn("Total Loan Amount", "FULL_LOAN_AMT", Qt::AlignCenter),
+        MoneyColumn("Guaranteed Loan Amount", "GUAR_LOAN_AMT", Qt::AlignCenter),
+        DateColumn("Closing Date", "CLOSING_DATE"),
+    };
+    return d;
+}
+
+GridDef FeeGrid()
+{
+    GridDef d;
+    d.objectName = "ssgrdFees";
+    d.table = "Service_Fee";
+    d.columns = {
+        KeyColumn("SERVICE_KEY"),
+        TextColumn("Description", "SERVICE_DESC"),
+        PercentColumn("Rate", "SERVICE_RATE"),
+        HiddenColumn("SERVICE_TYPE"),
+    };
+    d.fixedValues.insert("SERVICE_TYPE", "L");
+    return d;
+}
+
+// Types as a user does: each key goes to the widget that has the focus (the cell editor once open).
+void Type(QWidget *window, const QString &text)
+{
+    for (QChar c : text) {
+        QWidget *target = window->focusWidget() ? window->focusWidget() : window;
+        QTest::keyClick(target, c.toLatin1());
+    }
+}
+
+QVariant Cell(const QString &sql) { return qvtest::Scalar(kWorkingDb, sql); }
+
+} // namespace
+
+class TstGrid : public QObject {
+    Q_OBJECT
+private slots:
+    void keyFilter_data();
+    void keyFilter();
+    void modelTester();
+    void firstRowGetsKeyOne();
+    void nextKeyAfterGap();
+    void incompleteDateWritesNothing();
+    void invalidDateClearedWhenLeft();
+    void percentCellWhenLeft();
+    void fixedValueAndFilter();
+    void deleteRows();
+    void failingStatementKeepsRow();
+    void typingIntoView();
+};
+
+void TstGrid::keyFilter_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("keyColumn");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("passes");
+    QTest::addColumn<QString>("message");
+    const int money = int(GridType::Currency);
+    const int date = int(GridType::Date);
+    const int text = int(GridType::String);
+    QTest::newRow("digit in money") << 3 << 0 << money << "12" << "5" << true << "";
+    QTest::newRow("minus in money") << 3 << 0 << money << "" << "-" << false
+                                    << "- is not a number, Please enter only numbers for this field";
+    QTest::newRow("letter in money") << 3 << 0 << money << "" << "x" << false
+                                     << "x is not a number, Please enter only numbers for this field";
+    QTest::newRow("second point") << 3 << 0 << money << "12.5" << "." << false << "Can't have two decimals";
+    QTest::newRow("first point") << 3 << 0 << money << "12" << "." << true << "";
+    QTest::newRow("slash in date") << 5 << 0 << date << "1" << "/" << true << "";
+    QTest::newRow("minus in date") << 5 << 0 << date << "1" << "-" << true << "";
+    QTest::newRow("point in date") << 5 << 0 << date << "1" << "." << false
+                                   << ". is not a number, Please enter only numbers for this field";
+    QTest::newRow("anything in text") << 1 << 0 << text << "" << "-" << true << "";
+    QTest::newRow("key column 0") << 0 << 0 << text << "" << "a" << false << "Click in the cell you wish to enter/edit";
+    QTest::newRow("key elsewhere, column 0 open") << 0 << 3 << money << "" << "7" << true << "";
+    QTest::newRow("backspace always") << 3 << 0 << money << "12" << QString(QChar(8)) << true << "";
+    QTest::newRow("paste always") << 3 << 0 << money << "12" << QString(QChar(22)) << true << "";
+}
+
+void TstGrid::keyFilter()
+{
+    QFETCH(int, column);
+    QFETCH(int, keyColumn);
+    QFETCH(int, type);
+    QFETCH(QString, cell);
+    QFETCH(QString, key);
+    QFETCH(bool, passes);
+    QFETCH(QString, message);
+    qvtest::ScriptedMessages messages;
+    const int code = key.at(0).unicode();
+    const int result = FilterGridKey({column, keyColumn, GridType(type)}, cell, code);
+    QCOMPARE(result, passes ? code : 0);
+    QCOMPARE(messages.Texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    if (message.startsWith("Click"))
+        QCOMPARE(messages.Titles(), QStringList{"No Cell Clicked!"});
+}
+
+void TstGrid::modelTester()
+{
+    qvtest::TempAppPath app;
+    QVERIFY(RunSql(WorkingDb(), "INSERT INTO Lender_Prev_Loans VALUES (1, 'A', 'B', 10, 5, '2002-06-05')").isEmpty());
+    GridModel model(PrevLoansGrid());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.Reload();
+    QCOMPARE(model.rowCount(), 2); // one row and the empty row for new rows
+    QCOMPARE(model.data(model.index(0, 3)).toString(), QStringLiteral("$10.00"));
+    QCOMPARE(model.data(model.index(0, 5)).toString(), QStringLiteral("6/5/2002"));
+    QVERIFY(model.setData(model.index(1, 1), "New borrower"));
+    QVERIFY(model.setData(model.index(1, 3), "2500"));
+    QVERIFY(model.DeleteRow(0));
+    model.Reload();
+    QCOMPARE(model.rowCount(), 2);
+}
+
+void TstGrid::firstRowGetsKeyOne()
+{
+    qvtest::TempAppPath app;
+    qvtest::ScriptedMessages messages;
+    GridModel model(PrevLoansGrid());
+    model.Reload();
+    QVERIFY(model.setData(model.index(0, 1), "O'Neil Farms"));
+    QCOMPARE(model.Text(0, 0), QStringLiteral("1"));
+    QCOMPARE(Cell("SELECT BORR_NAME FROM Lender_Prev_Loans WHERE PREV_LOAN_KEY = 1").toString(), QStringLiteral("O'Neil Farms"));
+    QVERIFY(model.setData(model.index(0, 3), "125000.5"));
+    QCOMPARE(Cell("SELECT FULL_LOAN_AMT FROM Lender_Prev_Loans WHERE PREV_LOAN_KEY = 1").toDouble(), 125000.5);
+    QCOMPARE(Cell("SELECT COUNT(*) FROM Lender_Prev_Loans").toInt(), 1);
+    QVERIFY(messages.Seen().isEmpty());
+}
+
+void TstGrid::nextKeyAfterGap()
+{
+    qvtest::TempAppPath app;
+    for (int k : {1, 2, 7})
+        QVERIFY(RunSql(WorkingDb(), "INSERT INTO Lender_Prev_Loans (PREV_LOAN_KEY, BORR_NAME) VALUES (?, 'x')", {k}).isEmpty());
+    GridModel model(PrevLoansGrid());
+    model.Reload();
+    QVERIFY(model.setData(model.index(3, 2), "B&I"));
+    QCOMPARE(model.Text(3, 0), QStringLiteral("8"));
+}
+
+void TstGrid::incompleteDateWritesNothing()
+{
+    qvtest::TempAppPath app;
+    GridModel model(PrevLoansGrid());
+    model.Reload();
+    model.setData(model.index(0, 1), "Smith");
+    model.setData(model.index(0, 5), "1/5/200");
+    QVERIFY(Cell("SELECT CLOSING_DATE FROM Lender_Prev_Loans").isNull());
+    model.setData(model.index(0, 5), "1/5/2000");
+    QCOMPARE(Cell("SELECT CLOSING_DATE FROM Lender_Prev_Loans").toString(), QStringLiteral("2000-01-05"));
+}
+
+void TstGrid::invalidDateClearedWhenLeft()
+{
+    qvtest::TempAppPath app;
+    qvtest::ScriptedMessages messages;
+    GridModel model(PrevLoansGrid());
+    model.Reload();
+    model.setData(model.index(0, 1), "Smith");
+    model.setData(model.index(0, 5), "02/30/02");
+    QVERIFY(!model.LeaveCell(0, 5));
+    QVERIFY(model.Text(0, 5).isEmpty());
+    QCOMPARE(messages.Texts(),
+             QStringList{"02/30/02 is not a valid date format. Please Enter a Valid Date (mm/dd/yy or m/d/yyyy)"});
+    QCOMPARE(messages.Titles(), QStringList{"Date Entry Mistake"});
+    model.setData(model.index(0, 5), "06/05/02");
+    QVERIFY(model.LeaveCell(0, 5));
+    QCOMPARE(model.Text(0, 5), QStringLiteral("6/5/2002"));
+}
+
+void TstGrid::percentCellWhenLeft()
+{
+    qvtest::TempAppPath app;
+    GridModel model(FeeGrid());
+    model.Reload();
+    model.setData(model.index(0, 2), "8.5");
+    model.LeaveCell(0, 2);
+    QCOMPARE(Cell("SELECT SERVICE_RATE FROM Service_Fee").toDouble(), 0.085);
+    QCOMPARE(model.data(model.index(0, 2)).toString(), QStringLiteral("8.5000%"));
+    model.setData(model.index(0, 2), "1");
+    model.LeaveCell(0, 2);
+    QCOMPARE(Cell("SELECT SERVICE_RATE FROM Service_Fee").toDouble(), 1.0);
+}
+
+void TstGrid::fixedValueAndFilter()
+{
+    qvtest::TempAppPath app;
+    QVERIFY(RunSql(WorkingDb(), "INSERT INTO Service_Fee (SERVICE_KEY, SERVICE_TYPE, SERVICE_DESC) VALUES (4, 'B', 'other')").isEmpty());
+    GridModel model(FeeGrid());
+    model.Reload();
+    QCOMPARE(model.DataRowCount(), 0); // only the 'L' rows
+    model.setData(model.index(0, 1), "Packaging fee");
+    QCOMPARE(model.Text(0, 0), QStringLiteral("5")); // next key across the whole table
+    QCOMPARE(Cell("SELECT SERVICE_TYPE FROM Service_Fee WHERE SERVICE_KEY = 5").toString(), QStringLiteral("L"));
+}
+
+void TstGrid::deleteRows()
+{
+    qvtest::TempAppPath app;
+    GridModel model(PrevLoansGrid());
+    model.Reload();
+    model.setData(model.index(0, 1), "First");
+    model.setData(model.index(1, 1), "Second");
+    QCOMPARE(Cell("SELECT COUNT(*) FROM Lender_Prev_Loans").toInt(), 2);
+    QVERIFY(model.DeleteRow(0));
+    QCOMPARE(Cell("SELECT COUNT(*) FROM Lender_Prev_Loans").toInt(), 1);
+    QCOMPARE(Cell("SELECT PREV_LOAN_KEY FROM Lender_Prev_Loans").toInt(), 2);
+    QCOMPARE(model.Text(0, 1), QStringLiteral("Second"));
+    // The empty row for new rows is no row of the table: nothing to delete.
+    QVERIFY(!model.DeleteRow(1));
+    QCOMPARE(Cell("SELECT COUNT(*) FROM Lender_Prev_Loans").toInt(), 1);
+}
+
+void TstGrid::failingStatementKeepsRow()
+{
+    qvtest::TempAppPath app;
+    qvtest::ScriptedMessages messages;
+    GridDef def = PrevLoansGrid();
+    def.columns[2].name = "NO_SUCH_COLUMN";
+    GridModel model(def);
+    model.Reload();
+    model.setData(model.index(0, 1), "Kept");
+    QCOMPARE(model.Text(0, 1), QStringLiteral("Kept"));
+    QVERIFY(!model.LastError().isEmpty());
+    QCOMPARE(messages.Titles(), QStringList{"Grid Error"});
+    QVERIFY(messages.Texts().first().startsWith("The row could not be saved to Lender_Prev_Loans"));
+}
+
+void TstGrid::typingIntoView()
+{
+    qvtest::TempAppPath app;
+    qvtest::ScriptedMessages messages;
+    auto *model = new GridModel(PrevLoansGrid());
+    model->Reload();
+    GridView view(model);
+    view.resize(700, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setFocus();
+    QCOMPARE(view.currentIndex().column(), 1); // the first editable column
+    Type(&view, "Quillvale Bakery");
+    QTest::keyClick(view.focusWidget(), Qt::Key_Tab);
+    QCOMPARE(Cell("SELECT BORR_NAME FROM Lender_Prev_Loans").toString(), QStringLiteral("Quillvale Bakery"));
+    view.setCurrentIndex(model->index(0, 3));
+    Type(&view, "12-5");
+    QCOMPARE(messages.Texts(), QStringList{"- is not a number, Please enter only numbers for this field"});
+    view.FinishEditing();
+    QCOMPARE(Cell("SELECT FULL_LOAN_AMT FROM Lender_Prev_Loans").toDouble(), 125.0);
+    // Delete key on a selected row deletes it by key.
+    view.selectRow(0);
+    QTest::keyClick(&view, Qt::Key_Delete);
+    QCOMPARE(Cell("SELECT COUNT(*) FROM Lender_Prev_Loans").toInt(), 0);
+}
+
+QTEST_MAIN(TstGrid)
+#include "tst_grid.moc"
