@@ -1,0 +1,193 @@
+// The batch print command: the same queue, fills and engine as the print screen, without
+// windows, into one PDF file. It works on scratch copies of the working and code databases (the
+// fills write transfer tables and the queue); the global database is only read.
+#include "printing/printrun.h"
+#include "printing/transfer.h"
+
+#include "app/commandline.h"
+#include "store/moddb.h"
+#include "store/projectfile.h"
+#include "store/schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace qv {
+
+namespace {
+
+QTextStream &Err()
+{
+    static QTextStream err(stderr);
+    return err;
+}
+
+// Opens a copy of AppPath's code database (or a fresh one) in the scratch folder.
+QString OpenScratchCodeDb(const QString &appPath, const QString &scratchFolder)
+{
+    const QString scratch = scratchFolder + QLatin1Char('/') + DatabaseFileName(DbKind::Code);
+    const QString original = appPath + QLatin1Char('/') + DatabaseFileName(DbKind::Code);
+    if (!QFileInfo::exists(original) || !QFile::copy(original, scratch))
+        if (QString e = CreateDatabase(DbKind::Code, scratch); !e.isEmpty())
+            return e;
+    QFile::setPermissions(scratch, QFile::ReadOwner | QFile::WriteOwner);
+    QString error;
+    if (!OpenDatabaseFile(QLatin1String(kCodeDb), scratch, &error))
+        return error;
+    return {};
+}
+
+// The global database of AppPath, read-only; a fresh scratch one when AppPath has none.
+QString OpenGlobalDbReadOnly(const QString &appPath, const QString &scratchFolder)
+{
+    QString path = appPath + QLatin1Char('/') + DatabaseFileName(DbKind::Global);
+    if (!QFileInfo::exists(path)) {
+        path = scratchFolder + QLatin1Char('/') + DatabaseFileName(DbKind::Global);
+        if (QString e = CreateDatabase(DbKind::Global, path); !e.isEmpty())
+            return e;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(kGlobalDb));
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (!db.open())
+        return QStringLiteral("cannot open %1").arg(QDir::toNativeSeparators(path));
+    return {};
+}
+
+const char *kPrintUsage =
+    "Usage: QV2000 --print PROJECT.qv2 --forms LIST --pdf OUT.pdf [--user-type N]\n"
+    "LIST is \"all\" or a comma-separated list of: partA, partB, compliance, environmental,\n"
+    "nonrelocation, notice, summary, obligation, commitment, guarantee, lendersagreement, assignment,\n"
+    "closing, civilrights, coi-guarantee, coi-lenders, coi-assignment\n";
+
+QString ArgAfter(const QStringList &args, const QString &name)
+{
+    const qsizetype i = args.indexOf(name);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
+}
+
+} // namespace
+
+int RunPrintCommand(const QStringList &args, const QString &appPath)
+{
+    const QString project = ArgAfter(args, QStringLiteral("--print"));
+    const QString forms = ArgAfter(args, QStringLiteral("--forms"));
+    const QString pdf = ArgAfter(args, QStringLiteral("--pdf"));
+    const QString userType = ArgAfter(args, QStringLiteral("--user-type"));
+    if (project.isEmpty() || forms.isEmpty() || pdf.isEmpty() ||
+        (args.contains(QLatin1String("--user-type")) && !QStringList{"1", "2", "3"}.contains(userType))) {
+        Err() << kPrintUsage;
+        return kExitUsage;
+    }
+    // The boxes to tick, in the order given.
+    QList<int> boxes;
+    if (forms.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0) {
+        for (const PrintBox &b : PrintBoxes())
+            boxes.append(b.index);
+    } else {
+        for (const QString &name : forms.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            int found = -1;
+            for (const PrintBox &b : PrintBoxes())
+                if (b.batchName.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+                    found = b.index;
+            if (found < 0) {
+                Err() << "QV2000: unknown form \"" << name.trimmed() << "\"\n" << kPrintUsage;
+                return kExitUsage;
+            }
+            if (!boxes.contains(found))
+                boxes.append(found);
+        }
+    }
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        Err() << "QV2000: printing needs the program's graphical application object (fonts); "
+                 "start it with a QGuiApplication for --print\n";
+        return kExitUsage;
+    }
+
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        Err() << "QV2000: cannot create a scratch folder\n";
+        return kExitUsage;
+    }
+    int code = kExitOk;
+    {
+        if (QString e = OpenScratchWorkingDb(appPath, scratch.path()); !e.isEmpty()) {
+            Err() << "QV2000: " << e << '\n';
+            CloseDatabases();
+            return kExitUsage;
+        }
+        QString e = OpenScratchCodeDb(appPath, scratch.path());
+        if (e.isEmpty())
+            e = OpenGlobalDbReadOnly(appPath, scratch.path());
+        if (!e.isEmpty()) {
+            Err() << "QV2000: " << e << '\n';
+            CloseDatabases();
+            return kExitUsage;
+        }
+    }
+    InitUnusedFieldList();
+    const ReadResult read = ReadProjectFile(project);
+    if (!read.Ok()) {
+        Err() << "QV2000: " << read.error << '\n';
+        CloseDatabases();
+        return kExitUsage;
+    }
+    for (const LineProblem &p : read.rejected)
+        Err() << QDir::toNativeSeparators(project) << ':' << p.line << ": rejected: " << p.reason << '\n';
+    if (!read.rejected.isEmpty())
+        code = kExitProblems;
+
+    QString error = EnsureProjectRows();
+    if (error.isEmpty())
+        error = OpenPrintQueue();
+    bool coi[3] = {false, false, false};
+    for (int index : boxes) {
+        if (!error.isEmpty())
+            break;
+        if (index >= kCoiBase) {
+            coi[index - kCoiBase] = true;
+            continue;
+        }
+        if (index == 4 && !MarketFormNeeded()) {
+            Err() << "QV2000: " << kFormNotNeededTitle << ": "
+                  << QString::fromLatin1(kFormNotNeededText).replace(QLatin1String("\n\n"), QLatin1String(" ")) << '\n';
+            continue;
+        }
+        error = QueueBoxPages(index);
+    }
+    if (error.isEmpty())
+        error = FillTransCoi(coi[0], coi[1], coi[2]);
+    if (!error.isEmpty()) {
+        Err() << "QV2000: " << error << '\n';
+        ClosePrintQueue();
+        CloseDatabases();
+        return kExitUsage;
+    }
+
+    PdfSink sink(pdf);
+    RunHooks hooks;
+    hooks.print = [&](const QueuedPage &, const LaidOutReport &report) { return sink.Print(report); };
+    const RunResult run = RunPrintQueue(appPath, hooks);
+    const QString finish = sink.Finish();
+    for (const QString &f : run.failures)
+        Err() << "QV2000: page not printed: " << f << '\n';
+    if (!finish.isEmpty() || sink.PageCount() == 0) {
+        Err() << "QV2000: " << (finish.isEmpty() ? QStringLiteral("no page was printed") : finish) << '\n';
+        code = kExitUsage;
+    } else if (!run.failures.isEmpty()) {
+        code = kExitProblems;
+    }
+    Err() << "QV2000: " << run.printed << " pages (" << sink.PageCount() << " sheets) written to "
+          << QDir::toNativeSeparators(pdf) << '\n';
+    Err().flush();
+    ClosePrintQueue();
+    CloseDatabases();
+    return code;
+}
+
+} // namespace qv

@@ -1,0 +1,130 @@
+#include "printing/printqueue.h"
+
+#include "store/moddb.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace qv {
+
+namespace {
+
+bool g_runActive = false;
+QueueListener g_listener;
+
+void Tell(bool holdsPages)
+{
+    if (g_listener)
+        g_listener(holdsPages);
+}
+
+QString Error(const QSqlQuery &q) { return q.lastError().text(); }
+
+} // namespace
+
+QString OpenPrintQueue()
+{
+    g_runActive = false;
+    const QSqlDatabase code = CodeDb();
+    if (QString e = RunSql(code, QStringLiteral("DELETE FROM X_PRINT_QUE")); !e.isEmpty())
+        return e;
+    // The transfer fills write through a connection of their own to the same file.
+    QString error;
+    if (!OpenDatabaseFile(QLatin1String(kPrintConnection), code.databaseName(), &error))
+        return error;
+    return {};
+}
+
+void ClosePrintQueue()
+{
+    if (QSqlDatabase::contains(QLatin1String(kPrintConnection))) {
+        QSqlDatabase::database(QLatin1String(kPrintConnection), false).close();
+        QSqlDatabase::removeDatabase(QLatin1String(kPrintConnection));
+    }
+    g_runActive = false;
+}
+
+QSqlDatabase PrintConnection()
+{
+    if (QSqlDatabase::contains(QLatin1String(kPrintConnection)))
+        return QSqlDatabase::database(QLatin1String(kPrintConnection));
+    return CodeDb();
+}
+
+QString QueueReport(const QString &reportFile, const QString &description, short formId)
+{
+    QSqlQuery find(CodeDb());
+    find.prepare(QStringLiteral("SELECT QUE_SEQ FROM X_PRINT_QUE WHERE reportNme = ?"));
+    find.addBindValue(reportFile);
+    if (!find.exec())
+        return Error(find);
+    if (!find.next()) {
+        if (QString e = RunSql(CodeDb(),
+                               QStringLiteral("INSERT INTO X_PRINT_QUE (reportNme, reportDesc, formID) VALUES (?, ?, ?)"),
+                               {reportFile, description, int(formId)});
+            !e.isEmpty())
+            return e;
+    }
+    Tell(true);
+    return {};
+}
+
+QString UnqueueReport(const QString &reportFile, short formId)
+{
+    if (g_runActive)
+        return {};
+    QSqlQuery find(CodeDb());
+    find.prepare(QStringLiteral("SELECT QUE_SEQ FROM X_PRINT_QUE WHERE reportNme = ? AND formID = ? "
+                                "ORDER BY QUE_SEQ LIMIT 1"));
+    find.addBindValue(reportFile);
+    find.addBindValue(int(formId));
+    if (!find.exec())
+        return Error(find);
+    if (!find.next())
+        return {};
+    const qint64 seq = find.value(0).toLongLong();
+    find.finish();
+    if (QString e = RemoveQueuedPage(seq); !e.isEmpty())
+        return e;
+    QSqlQuery count(CodeDb());
+    if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM X_PRINT_QUE")) || !count.next())
+        return Error(count);
+    if (count.value(0).toLongLong() == 0)
+        Tell(false);
+    return {};
+}
+
+QList<QueuedPage> QueuedPages()
+{
+    QList<QueuedPage> out;
+    QSqlQuery q(CodeDb());
+    if (!q.exec(QStringLiteral("SELECT QUE_SEQ, reportNme, reportDesc, formID FROM X_PRINT_QUE ORDER BY QUE_SEQ")))
+        return out;
+    while (q.next())
+        out.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), short(q.value(3).toInt())});
+    return out;
+}
+
+bool FirstQueuedPage(QueuedPage *page, qint64 afterSeq)
+{
+    QSqlQuery q(CodeDb());
+    q.prepare(QStringLiteral("SELECT QUE_SEQ, reportNme, reportDesc, formID FROM X_PRINT_QUE WHERE QUE_SEQ > ? "
+                             "ORDER BY QUE_SEQ LIMIT 1"));
+    q.addBindValue(afterSeq);
+    if (!q.exec() || !q.next())
+        return false;
+    *page = {q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), short(q.value(3).toInt())};
+    return true;
+}
+
+QString RemoveQueuedPage(qint64 seq)
+{
+    return RunSql(CodeDb(), QStringLiteral("DELETE FROM X_PRINT_QUE WHERE QUE_SEQ = ?"), {seq});
+}
+
+bool IsRunActive() { return g_runActive; }
+void SetRunActive(bool active) { g_runActive = active; }
+
+void SetQueueListener(QueueListener listener) { g_listener = std::move(listener); }
+
+} // namespace qv

@@ -1,0 +1,237 @@
+#include "printing/printrun.h"
+
+#include "printing/attachment.h"
+#include "printing/transfer.h"
+#include "store/catalog.h"
+#include "store/moddb.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace qv {
+
+namespace {
+
+QList<BoxPage> Numbered(const QString &fileTemplate, const QString &descTemplate, int from, int to)
+{
+    QList<BoxPage> out;
+    for (int i = from; i <= to; ++i)
+        out.append({fileTemplate.arg(i), descTemplate.arg(i)});
+    return out;
+}
+
+QList<PrintBox> MakeBoxes()
+{
+    const QString app = QStringLiteral("6150-1  Page %1  -  Application For Loan And Guarantee");
+    QList<PrintBox> b;
+    b.append({0, QStringLiteral("Part A - Borrower Information (6 Pages)"), kFormApplication,
+              Numbered(QStringLiteral("6150-1_%1.rpt"), app, 1, 6), QStringLiteral("partA")});
+    b.append({1, QStringLiteral("Part B - Lender Information (5 Pages)"), kFormApplication,
+              {{QStringLiteral("6150-1_7.rpt"), app.arg(7)},
+               {QStringLiteral("attachmt.rpt"), QStringLiteral("Attachments for - Application For Loan And Guarantee"), true},
+               {QStringLiteral("6150-1_8.rpt"), app.arg(8)},
+               {QStringLiteral("6150-1_9.rpt"), app.arg(9)},
+               {QStringLiteral("6150-110.rpt"), app.arg(10)},
+               {QStringLiteral("6150-111.rpt"), app.arg(11)}},
+              QStringLiteral("partB")});
+    b.append({2, QStringLiteral("Compliance Statement (2 Pages)"), kFormCompliance,
+              {{QStringLiteral("715-6a.rpt"), QStringLiteral("715-6  Page 1  -  Compliance Statement")},
+               {QStringLiteral("715-6b.rpt"), QStringLiteral("715-6  Page 2  -  Compliance Statement")}},
+              QStringLiteral("compliance")});
+    {
+        QList<BoxPage> env{{QStringLiteral("3320-20a.rpt"), QStringLiteral("3320-20  -  Request For Environmental Information")}};
+        env += Numbered(QStringLiteral("332020_%1.rpt"),
+                        QStringLiteral("3320-20  -  Request For Environmental Information (Page %1)"), 2, 6);
+        b.append({3, QStringLiteral("Request for Environmental Information"), kFormEnvironmental, env,
+                  QStringLiteral("environmental")});
+    }
+    const QString nr = QStringLiteral("6150-2  Page %1  -  Non-Relocation And Market Capacity");
+    b.append({4, QStringLiteral("Non-Relocation and Market Capacity (4 Pages)"), kFormNonRelocation,
+              {{QStringLiteral("6150-2_1.rpt"), nr.arg(1)},
+               {QStringLiteral("6150-2_2.rpt"), nr.arg(2)},
+               {QStringLiteral("attachmt.rpt"), QStringLiteral("Attachments for - Non-Relocation And Market Capacity"), true},
+               {QStringLiteral("6150-2_3.rpt"), nr.arg(3)},
+               {QStringLiteral("6150-2_4.rpt"), nr.arg(4)}},
+              QStringLiteral("nonrelocation")});
+    b.append({5, QStringLiteral("Notice to Contractors and Applicants (1 Page)"), kFormNotice,
+              {{QStringLiteral("715-3.rpt"), QStringLiteral("Notice to Contractors and Applicants")}},
+              QStringLiteral("notice")});
+    b.append({10, QStringLiteral("Part C - AGCY Project Summary"), kFormProjectSummary,
+              {{QStringLiteral("PS_1.rpt"), QStringLiteral("Project Summary, Page 1")},
+               {QStringLiteral("PS_2.rpt"), QStringLiteral("Project Summary, Page 2")},
+               {QStringLiteral("PS_Collateral.rpt"), QStringLiteral("Project Summary, Page 3")},
+               {QStringLiteral("PS_Equity.rpt"), QStringLiteral("Project Summary, Page 4")},
+               {QStringLiteral("PS_3.rpt"), QStringLiteral("Project Summary, Page 5")}},
+              QStringLiteral("summary")});
+    b.append({16, QStringLiteral("Obligation of Funds"), kFormObligation,
+              Numbered(QStringLiteral("3320-3_%1.rpt"), QStringLiteral("Request for Obligation of Funds, Page %1"), 1, 2),
+              QStringLiteral("obligation")});
+    b.append({11, QStringLiteral("Conditional Commitment"), kFormConditionalCommitment,
+              Numbered(QStringLiteral("6150-3_%1.rpt"), QStringLiteral("Conditional Commitment, Page %1"), 1, 3),
+              QStringLiteral("commitment")});
+    b.append({12, QStringLiteral("Loan Note Guarantee"), kFormLoanNoteGuarantee,
+              Numbered(QStringLiteral("6150-5_%1.rpt"), QStringLiteral("Loan Note Guarantee, Page %1"), 1, 3),
+              QStringLiteral("guarantee")});
+    b.append({14, QStringLiteral("Lender's Agreement"), kFormLendersAgreement,
+              Numbered(QStringLiteral("6150-4_%1.rpt"), QStringLiteral("Lender's Agreement, Page %1"), 1, 7),
+              QStringLiteral("lendersagreement")});
+    b.append({15, QStringLiteral("Assignment Agreement"), kFormAssignment,
+              Numbered(QStringLiteral("6150-6_%1.rpt"), QStringLiteral("Assignment Guarantee Agreement, Page %1"), 1, 3),
+              QStringLiteral("assignment")});
+    b.append({17, QStringLiteral("Guaranteed Loan Closing Report"), kFormClosingReport,
+              {{QStringLiteral("3517-19.rpt"), QStringLiteral("Guaranteed Loan Closing Report")}},
+              QStringLiteral("closing")});
+    b.append({18, QStringLiteral("Civil Rights Impact Analysis"), kFormCivilRights,
+              {{QStringLiteral("8264-38.rpt"), QStringLiteral("Civil Rights Impact Analysis Certification")}},
+              QStringLiteral("civilrights")});
+    b.append({kCoiBase + 0, QStringLiteral("For Loan Note Guarantee"), kFormCertificate, {}, QStringLiteral("coi-guarantee")});
+    b.append({kCoiBase + 1, QStringLiteral("For Lender's Agreement"), kFormCertificate, {}, QStringLiteral("coi-lenders")});
+    b.append({kCoiBase + 2, QStringLiteral("For Assignment Guarantee Agreement"), kFormCertificate, {},
+              QStringLiteral("coi-assignment")});
+    return b;
+}
+
+} // namespace
+
+const QList<PrintBox> &PrintBoxes()
+{
+    static const QList<PrintBox> boxes = MakeBoxes();
+    return boxes;
+}
+
+const PrintBox *PrintBoxOf(int index)
+{
+    for (const PrintBox &b : PrintBoxes())
+        if (b.index == index)
+            return &b;
+    return nullptr;
+}
+
+bool MarketFormNeeded()
+{
+    QSqlQuery q(WorkingDb());
+    if (!q.exec(QStringLiteral("SELECT PROJ_LOAN_AMT, Num_Employees FROM Project")) || !q.next())
+        return false;
+    if (q.value(0).isNull() || q.value(1).isNull())
+        return false;
+    return q.value(0).toDouble() > 1000000 && q.value(1).toInt() == 1;
+}
+
+QString QueueBoxPages(int index)
+{
+    const PrintBox *box = PrintBoxOf(index);
+    if (!box)
+        return {};
+    for (const BoxPage &p : box->pages) {
+        if (p.attachment && !FormHasAttachments(box->formID))
+            continue;
+        if (QString e = QueueReport(p.file, p.description, box->formID); !e.isEmpty())
+            return e;
+    }
+    return {};
+}
+
+QString UnqueueBoxPages(int index)
+{
+    const PrintBox *box = PrintBoxOf(index);
+    if (!box)
+        return {};
+    for (const BoxPage &p : box->pages)
+        if (QString e = UnqueueReport(p.file, box->formID); !e.isEmpty())
+            return e;
+    return {};
+}
+
+QString EnsureProjectRows()
+{
+    for (const char *table : {"Loan", "Borrower", "Project"}) {
+        QSqlQuery q(WorkingDb());
+        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))) || !q.next())
+            return q.lastError().text();
+        if (q.value(0).toLongLong() == 0) {
+            q.finish();
+            if (QString e = RunSql(WorkingDb(), QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QLatin1String(table)));
+                !e.isEmpty())
+                return e;
+        }
+    }
+    return {};
+}
+
+QString FillForPage(const QString &file)
+{
+    QList<std::function<QString()>> fills;
+    if (file == QLatin1String("3320-20a.rpt"))
+        fills = {FillTransEnvInfo};
+    else if (file == QLatin1String("6150-1_1.rpt"))
+        fills = {FillTransLoanDebt, [] { return FillTransServiceFee(QStringLiteral("B")); }};
+    else if (file == QLatin1String("6150-1_2.rpt"))
+        fills = {[] { return FillTransProjMgmt(QStringLiteral("Key")); }};
+    else if (file == QLatin1String("6150-1_7.rpt"))
+        fills = {FillTransProjRelation, [] { return FillTransServiceFee(QStringLiteral("L")); }, FillTransLenderPrevLoans,
+                 [] { return FillTransProjMgmt(QStringLiteral("Life")); }, FillTransCollateral};
+    else if (file == QLatin1String("6150-1_8.rpt"))
+        fills = {FillTransLoanUse, FillTransLoanTerm};
+    else if (file == QLatin1String("6150-2_1.rpt"))
+        fills = {[] { return FillTransProduct(QStringLiteral("P")); }};
+    else if (file == QLatin1String("6150-2_2.rpt"))
+        fills = {[] { return FillTransProduct(QStringLiteral("O")); }, FillTransProductArea, FillTransProductComp};
+    else if (file == QLatin1String("6150-5_1.rpt"))
+        fills = {FillTransAgcyNotes};
+    else if (file == QLatin1String("PS_1.rpt"))
+        fills = {FillTransLoanTerm};
+    else if (file == QLatin1String("PS_2.rpt"))
+        fills = {FillTransLoanUse, FillTransCollateral};
+    for (const auto &fill : fills)
+        if (QString e = fill(); !e.isEmpty())
+            return e;
+    return {};
+}
+
+int BoxOfFirstPage(const QString &file)
+{
+    if (file == QLatin1String("6150-7.rpt"))
+        return kCoiBase;
+    for (const PrintBox &b : PrintBoxes())
+        if (!b.pages.isEmpty() && b.pages.first().file == file)
+            return b.index;
+    return -1;
+}
+
+RunResult RunPrintQueue(const QString &appPath, const RunHooks &hooks)
+{
+    RunResult result;
+    auto progress = [&](const QString &upper, const QString &lower) {
+        if (hooks.progress)
+            hooks.progress(upper, lower);
+    };
+    progress(QStringLiteral("Preparing To Print..."), QString());
+    SetRunActive(true);
+    QueuedPage page;
+    qint64 last = 0;
+    while (FirstQueuedPage(&page, last)) {
+        last = page.seq;
+        progress(QStringLiteral("Preparing To Print..."), page.reportDesc);
+        QString error = FillForPage(page.reportNme);
+        if (error.isEmpty()) {
+            const LaidOutReport report = LayoutReportFile(appPath + QStringLiteral("/reports/") + page.reportNme);
+            error = report.error;
+            if (error.isEmpty() && hooks.print)
+                error = hooks.print(page, report);
+        } else {
+            error = page.reportNme + QStringLiteral(": ") + error;
+        }
+        if (error.isEmpty())
+            ++result.printed;
+        else
+            result.failures.append(error.startsWith(page.reportNme) ? error : page.reportNme + QStringLiteral(": ") + error);
+        if (hooks.printed)
+            hooks.printed(page.reportNme);
+        progress(QStringLiteral("Done Printing! Please Wait"), page.reportDesc);
+        RemoveQueuedPage(page.seq);
+    }
+    SetRunActive(false);
+    return result;
+}
+
+} // namespace qv

@@ -1,0 +1,1030 @@
+#include "printing/reportengine.h"
+
+#include "printing/reportdata.h"
+#include "store/catalog.h"
+#include "store/codelists.h"
+#include "store/format.h"
+#include "store/values.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+
+namespace qv {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// The definition as read from its file.
+
+struct Cell {
+    bool checks = false;
+    double width = 0; // percent of the row; 0 shares what the others leave
+    int lines = 1;
+    int align = Qt::AlignLeft;
+    QString label;
+    QString value;
+    QList<QPair<QString, QString>> options; // caption, mark expression
+};
+
+struct Column {
+    double width = 0;
+    int align = Qt::AlignLeft;
+    QString header;
+    QString value;
+};
+
+struct Block {
+    enum Kind { Heading, Row, Text, Note, Bold, Center, Table, Attachments, Sign, Space } kind = Text;
+    int line = 0;
+    QString text;
+    QList<Cell> cells;
+    int slotCount = 0;
+    QString source, filterColumn, filterValue, orderColumn, empty;
+    QList<Column> columns;
+    QStringList signs;
+    double space = 0;
+};
+
+Block MakeBlock(Block::Kind kind, int line, const QString &text = {})
+{
+    Block b;
+    b.kind = kind;
+    b.line = line;
+    b.text = text;
+    return b;
+}
+
+struct Definition {
+    QString form, title, subtitle, page;
+    QList<Block> blocks;
+};
+
+// Splits at "|" outside braces; parts are trimmed.
+QStringList SplitParts(const QString &text)
+{
+    QStringList out;
+    QString cur;
+    int depth = 0;
+    for (QChar c : text) {
+        if (c == QLatin1Char('{'))
+            ++depth;
+        else if (c == QLatin1Char('}') && depth > 0)
+            --depth;
+        if (c == QLatin1Char('|') && depth == 0) {
+            out.append(cur.trimmed());
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    out.append(cur.trimmed());
+    return out;
+}
+
+// Reads the options before the first "|": a number is a width in percent, "lines N", "right",
+// "center".
+void ReadOptions(const QString &options, double *width, int *lines, int *align, QString *error)
+{
+    const QStringList words = options.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString w = words[i].toLower();
+        bool ok = false;
+        const double n = w.endsWith(QLatin1Char('%')) ? w.chopped(1).toDouble(&ok) : w.toDouble(&ok);
+        if (ok && width)
+            *width = n;
+        else if (w == QLatin1String("lines") && lines && i + 1 < words.size())
+            *lines = std::max(1, words[++i].toInt());
+        else if (w == QLatin1String("right") && align)
+            *align = Qt::AlignRight;
+        else if (w == QLatin1String("center") && align)
+            *align = Qt::AlignHCenter;
+        else
+            *error = QStringLiteral("unknown word \"%1\"").arg(words[i]);
+    }
+}
+
+QString ParseDefinition(const QString &text, Definition *def)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    Block *table = nullptr;
+    bool inRow = false;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString line = lines[n].trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const qsizetype bar = [&] {
+            int depth = 0;
+            for (qsizetype i = 0; i < line.size(); ++i) {
+                if (line[i] == QLatin1Char('{'))
+                    ++depth;
+                else if (line[i] == QLatin1Char('}'))
+                    --depth;
+                else if (line[i] == QLatin1Char('|') && depth == 0)
+                    return i;
+            }
+            return qsizetype(-1);
+        }();
+        const QString head = (bar < 0 ? line : line.left(bar)).trimmed();
+        const QStringList parts = bar < 0 ? QStringList() : SplitParts(line.mid(bar + 1));
+        const qsizetype sp = head.indexOf(QLatin1Char(' '));
+        const QString word = (sp < 0 ? head : head.left(sp)).toLower();
+        const QString rest = sp < 0 ? QString() : head.mid(sp + 1).trimmed();
+        const QString arg = bar < 0 ? rest : parts.value(0);
+        QString error;
+        const int lineNo = int(n + 1);
+        auto fail = [&](const QString &why) { return QStringLiteral("line %1: %2").arg(lineNo).arg(why); };
+
+        if (table) {
+            if (word == QLatin1String("end")) {
+                table = nullptr;
+            } else if (word == QLatin1String("slots")) {
+                table->slotCount = rest.toInt();
+            } else if (word == QLatin1String("from")) {
+                // from TABLE [where COLUMN = VALUE] [order COLUMN]
+                static const QRegularExpression re(
+                    QStringLiteral("^(\\w+)(?:\\s+where\\s+(\\w+)\\s*=\\s*(.*?))?(?:\\s+order\\s+(\\w+))?$"),
+                    QRegularExpression::CaseInsensitiveOption);
+                const auto m = re.match(rest);
+                if (!m.hasMatch())
+                    return fail(QStringLiteral("cannot read \"from %1\"").arg(rest));
+                table->source = m.captured(1);
+                table->filterColumn = m.captured(2);
+                table->filterValue = m.captured(3).trimmed();
+                table->orderColumn = m.captured(4);
+            } else if (word == QLatin1String("empty")) {
+                table->empty = arg;
+            } else if (word == QLatin1String("column")) {
+                Column c;
+                ReadOptions(rest, &c.width, nullptr, &c.align, &error);
+                c.header = parts.value(0);
+                c.value = parts.value(1);
+                table->columns.append(c);
+            } else {
+                return fail(QStringLiteral("\"%1\" inside a table (missing \"end\"?)").arg(word));
+            }
+            if (!error.isEmpty())
+                return fail(error);
+            continue;
+        }
+
+        if (word == QLatin1String("form"))
+            def->form = rest;
+        else if (word == QLatin1String("title"))
+            def->title = rest;
+        else if (word == QLatin1String("subtitle"))
+            def->subtitle = rest;
+        else if (word == QLatin1String("page"))
+            def->page = rest;
+        else if (word == QLatin1String("row")) {
+            def->blocks.append(MakeBlock(Block::Row, lineNo));
+            inRow = true;
+            continue;
+        } else if (word == QLatin1String("box") || word == QLatin1String("checks")) {
+            if (!inRow) {
+                def->blocks.append(MakeBlock(Block::Row, lineNo));
+                inRow = true;
+            }
+            Cell c;
+            c.checks = word == QLatin1String("checks");
+            ReadOptions(rest, &c.width, &c.lines, &c.align, &error);
+            c.label = parts.value(0);
+            if (c.checks) {
+                for (qsizetype i = 1; i < parts.size(); ++i) {
+                    // "Caption {mark}": the braces at the end decide the mark.
+                    const qsizetype brace = parts[i].lastIndexOf(QLatin1Char('{'));
+                    if (brace < 0)
+                        return fail(QStringLiteral("check choice \"%1\" has no {mark}").arg(parts[i]));
+                    c.options.append({parts[i].left(brace).trimmed(), parts[i].mid(brace)});
+                }
+            } else {
+                c.value = parts.value(1);
+            }
+            def->blocks.last().cells.append(c);
+            if (!error.isEmpty())
+                return fail(error);
+            continue;
+        } else if (word == QLatin1String("heading"))
+            def->blocks.append(MakeBlock(Block::Heading, lineNo, arg));
+        else if (word == QLatin1String("text"))
+            def->blocks.append(MakeBlock(Block::Text, lineNo, arg));
+        else if (word == QLatin1String("note"))
+            def->blocks.append(MakeBlock(Block::Note, lineNo, arg));
+        else if (word == QLatin1String("bold"))
+            def->blocks.append(MakeBlock(Block::Bold, lineNo, arg));
+        else if (word == QLatin1String("center"))
+            def->blocks.append(MakeBlock(Block::Center, lineNo, arg));
+        else if (word == QLatin1String("attachments"))
+            def->blocks.append(MakeBlock(Block::Attachments, lineNo));
+        else if (word == QLatin1String("space")) {
+            Block b = MakeBlock(Block::Space, lineNo);
+            b.space = rest.toDouble() * 10;
+            def->blocks.append(b);
+        } else if (word == QLatin1String("sign")) {
+            Block b = MakeBlock(Block::Sign, lineNo);
+            b.signs = parts;
+            def->blocks.append(b);
+        } else if (word == QLatin1String("table")) {
+            def->blocks.append(MakeBlock(Block::Table, lineNo, arg));
+            table = &def->blocks.last();
+        } else
+            return fail(QStringLiteral("unknown keyword \"%1\"").arg(word));
+        inRow = false;
+    }
+    if (table)
+        return QStringLiteral("the table of line %1 has no \"end\"").arg(table->line);
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Values.
+
+QString NamedFormat(const QString &name)
+{
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("money"), QStringLiteral("$#,##0.00;($#,##0.00)")},
+        {QStringLiteral("money0"), QStringLiteral("$#,##0;($#,##0)")},
+        {QStringLiteral("number"), QStringLiteral("#,##0")},
+        {QStringLiteral("percent"), QStringLiteral("##0%")},
+        {QStringLiteral("percent1"), QStringLiteral("0.0%")},
+        {QStringLiteral("percent2"), QStringLiteral("##0.00%")},
+        {QStringLiteral("percent4"), QStringLiteral("0.0000%")},
+        {QStringLiteral("date"), QStringLiteral("m/d/yyyy")},
+        {QStringLiteral("ratio"), QStringLiteral("##0.00")},
+    };
+    return names.value(name.toLower(), name);
+}
+
+bool Truthy(const QVariant &v)
+{
+    if (v.isNull())
+        return false;
+    const QString t = v.toString().trimmed().toUpper();
+    if (t.isEmpty() || t == QLatin1String("0") || t == QLatin1String("N") || t == QLatin1String("NO") ||
+        t == QLatin1String("FALSE"))
+        return false;
+    return true;
+}
+
+QString YesNo(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    const QString t = v.toString().trimmed().toUpper();
+    if (t == QLatin1String("Y") || t == QLatin1String("YES") || t == QLatin1String("1") || t == QLatin1String("-1") ||
+        t == QLatin1String("TRUE"))
+        return QStringLiteral("Yes");
+    if (t == QLatin1String("N") || t == QLatin1String("NO") || t == QLatin1String("0") || t == QLatin1String("FALSE"))
+        return QStringLiteral("No");
+    if (t == QLatin1String("A"))
+        return QStringLiteral("N/A");
+    return v.toString();
+}
+
+QString ShowValue(const QVariant &v, int type, const QString &format)
+{
+    const QString f = format.trimmed();
+    if (f.isEmpty()) {
+        if (type == kCurrency)
+            return FormatValue(v, NamedFormat(QStringLiteral("money")));
+        if (type == kDate)
+            return FormatValue(v, QStringLiteral("m/d/yyyy"));
+        if (type == kBoolean)
+            return v.isNull() ? QString() : (v.toInt() != 0 ? QStringLiteral("Yes") : QStringLiteral("No"));
+        return FormatValue(v, QString());
+    }
+    const QString lower = f.toLower();
+    if (lower == QLatin1String("yesno"))
+        return YesNo(v);
+    if (lower == QLatin1String("check"))
+        return Truthy(v) ? QStringLiteral("X") : QString();
+    if (lower == QLatin1String("upper"))
+        return v.toString().toUpper();
+    if (lower.startsWith(QLatin1String("code "))) {
+        const QString code = v.toString().trimmed();
+        const QString text = TextOfCode(lower.mid(5).toInt(), code);
+        return text.isEmpty() ? code : text;
+    }
+    return FormatValue(v, NamedFormat(f));
+}
+
+// Evaluates a template: literal text with {Table.COLUMN[:format]}, {Table.COLUMN=value} (an
+// "X" when the value matches), {COLUMN} for a column of the current list row and {#} for its
+// number.
+class Evaluator {
+public:
+    explicit Evaluator(ReportData &data) : data_(data) {}
+    const DataRow *row = nullptr;
+    int rowNumber = 0;
+    int slot = 0; // "#" inside names is the slot number
+
+    QString Eval(const QString &tmpl, QString *error)
+    {
+        QString out;
+        qsizetype i = 0;
+        while (i < tmpl.size()) {
+            const qsizetype open = tmpl.indexOf(QLatin1Char('{'), i);
+            if (open < 0) {
+                out += tmpl.mid(i);
+                break;
+            }
+            const qsizetype close = tmpl.indexOf(QLatin1Char('}'), open);
+            if (close < 0) {
+                *error = QStringLiteral("\"{\" without \"}\" in \"%1\"").arg(tmpl);
+                return {};
+            }
+            out += tmpl.mid(i, open - i);
+            out += Field(tmpl.mid(open + 1, close - open - 1).trimmed(), error);
+            if (!error->isEmpty())
+                return {};
+            i = close + 1;
+        }
+        return out;
+    }
+
+private:
+    QString Field(QString expr, QString *error)
+    {
+        if (expr == QLatin1String("#"))
+            return QString::number(rowNumber);
+        QString format, equals;
+        bool compare = false;
+        const qsizetype colon = expr.indexOf(QLatin1Char(':'));
+        const qsizetype eq = expr.indexOf(QLatin1Char('='));
+        if (eq >= 0 && (colon < 0 || eq < colon)) {
+            equals = expr.mid(eq + 1).trimmed();
+            expr = expr.left(eq).trimmed();
+            compare = true;
+        } else if (colon >= 0) {
+            format = expr.mid(colon + 1).trimmed();
+            expr = expr.left(colon).trimmed();
+        }
+        if (slot > 0)
+            expr.replace(QLatin1Char('#'), QString::number(slot));
+        QVariant value;
+        int type = kText;
+        const qsizetype dot = expr.indexOf(QLatin1Char('.'));
+        if (dot < 0) {
+            if (!row) {
+                *error = QStringLiteral("\"{%1}\" names no table").arg(expr);
+                return {};
+            }
+            const int i = row->Index(expr);
+            if (i < 0) {
+                *error = QStringLiteral("unknown column \"%1\"").arg(expr);
+                return {};
+            }
+            value = row->values[i];
+            type = row->types[i];
+        } else {
+            const QString table = expr.left(dot), column = expr.mid(dot + 1);
+            const DataRow *r = data_.FirstRow(table, error);
+            if (!r)
+                return {};
+            const int i = r->Index(column);
+            if (i < 0) {
+                *error = QStringLiteral("unknown column \"%1.%2\"").arg(table, column);
+                return {};
+            }
+            value = r->values[i];
+            type = r->types[i];
+        }
+        if (compare) {
+            const QString have = value.isNull() ? QString() : value.toString().trimmed();
+            bool okA = false, okB = false;
+            const double a = have.toDouble(&okA), b = equals.toDouble(&okB);
+            const bool match = (okA && okB) ? a == b : have.compare(equals, Qt::CaseInsensitive) == 0;
+            return match ? QStringLiteral("X") : QString();
+        }
+        return ShowValue(value, type, format);
+    }
+
+    ReportData &data_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Layout.
+
+constexpr double kMargin = 360;
+constexpr double kLeft = kMargin, kRight = kPageWidth - kMargin;
+constexpr double kWidth = kRight - kLeft;
+constexpr double kBottom = kPageHeight - kMargin - 260;
+
+QFont MakeFont(FontRole role)
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    f.setStyleHint(QFont::SansSerif);
+    int size = 86;
+    switch (role) {
+    case FontRole::Label: size = 62; break;
+    case FontRole::Value: size = 90; break;
+    case FontRole::Text: size = 84; break;
+    case FontRole::Note: size = 78; f.setItalic(true); break;
+    case FontRole::Heading: size = 88; f.setBold(true); break;
+    case FontRole::Title: size = 150; f.setBold(true); break;
+    case FontRole::Subtitle: size = 100; f.setBold(true); break;
+    case FontRole::Small: size = 66; break;
+    case FontRole::TableHead: size = 62; f.setBold(true); break;
+    case FontRole::Cell: size = 80; break;
+    case FontRole::Bold: size = 86; f.setBold(true); break;
+    case FontRole::Mark: size = 80; f.setBold(true); break;
+    }
+    f.setPixelSize(size);
+    return f;
+}
+
+const QFont &FontOf(FontRole role)
+{
+    static QHash<int, QFont> fonts;
+    auto it = fonts.find(int(role));
+    if (it == fonts.end())
+        it = fonts.insert(int(role), MakeFont(role));
+    return *it;
+}
+
+const QFontMetricsF &MetricsOf(FontRole role)
+{
+    static QHash<int, QFontMetricsF *> metrics;
+    auto it = metrics.find(int(role));
+    if (it == metrics.end())
+        it = metrics.insert(int(role), new QFontMetricsF(FontOf(role))); // lives for the program
+    return **it;
+}
+
+double LineHeight(FontRole role) { return std::ceil(MetricsOf(role).height() * 1.08); }
+
+// Word-wraps a text to a width; line breaks are kept, trailing ones dropped.
+QStringList Wrap(QString text, FontRole role, double width)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    while (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    const QFontMetricsF &fm = MetricsOf(role);
+    QStringList out;
+    for (const QString &para : text.split(QLatin1Char('\n'))) {
+        QString line;
+        for (const QString &word : para.split(QLatin1Char(' '), Qt::KeepEmptyParts)) {
+            const QString tryLine = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (fm.horizontalAdvance(tryLine) <= width || line.isEmpty()) {
+                line = tryLine;
+            } else {
+                out.append(line);
+                line = word;
+            }
+            // A word wider than the line is cut.
+            while (fm.horizontalAdvance(line) > width && line.size() > 1) {
+                qsizetype cut = line.size() - 1;
+                while (cut > 1 && fm.horizontalAdvance(line.left(cut)) > width)
+                    --cut;
+                out.append(line.left(cut));
+                line = line.mid(cut);
+            }
+        }
+        out.append(line);
+    }
+    return out;
+}
+
+class Layouter {
+public:
+    Layouter(const Definition &def, ReportData &data) : def_(def), eval_(data), data_(data) {}
+
+    QString Run(LaidOutReport *out)
+    {
+        out_ = out;
+        NewPage();
+        for (const Block &b : def_.blocks) {
+            QString e = Place(b);
+            if (!e.isEmpty())
+                return QStringLiteral("line %1: %2").arg(b.line).arg(e);
+        }
+        return {};
+    }
+
+private:
+    void Op(DrawOp op) { out_->pages.last().ops.append(std::move(op)); }
+    void TextOp(const QRectF &r, const QString &t, FontRole f, int align = Qt::AlignLeft, int gray = 0)
+    {
+        DrawOp op;
+        op.kind = DrawOp::Text;
+        op.rect = r;
+        op.text = t;
+        op.font = f;
+        op.align = align | Qt::AlignVCenter;
+        op.gray = gray;
+        Op(op);
+    }
+    void RectOp(const QRectF &r, double pen = 6)
+    {
+        DrawOp op;
+        op.kind = DrawOp::Rect;
+        op.rect = r;
+        op.pen = pen;
+        Op(op);
+    }
+    void FillOp(const QRectF &r, int gray)
+    {
+        DrawOp op;
+        op.kind = DrawOp::Fill;
+        op.rect = r;
+        op.gray = gray;
+        Op(op);
+    }
+    void LineOp(double x1, double y1, double x2, double y2, double pen = 6)
+    {
+        DrawOp op;
+        op.kind = DrawOp::Line;
+        op.rect = QRectF(QPointF(x1, y1), QPointF(x2, y2));
+        op.pen = pen;
+        Op(op);
+    }
+
+    void NewPage()
+    {
+        out_->pages.append(LaidOutPage());
+        const bool continued = out_->pages.size() > 1;
+        const QString form = def_.form.isEmpty() ? QString() : QStringLiteral("Form AGCY ") + def_.form;
+        double y = kMargin;
+        const double sh = LineHeight(FontRole::Small);
+        TextOp({kLeft, y, kWidth / 2, sh}, form, FontRole::Small);
+        TextOp({kLeft + kWidth / 2, y, kWidth / 2, sh},
+               def_.page + (continued ? QStringLiteral(" (continued)") : QString()), FontRole::Small, Qt::AlignRight);
+        y += sh;
+        TextOp({kLeft, y, kWidth, sh}, QStringLiteral("QUILLVALE GUARANTEED LOAN PROGRAM"), FontRole::Small,
+               Qt::AlignHCenter);
+        y += sh + 20;
+        const double th = LineHeight(FontRole::Title);
+        TextOp({kLeft, y, kWidth, th}, def_.title, FontRole::Title, Qt::AlignHCenter);
+        y += th;
+        if (!def_.subtitle.isEmpty()) {
+            const double uh = LineHeight(FontRole::Subtitle);
+            TextOp({kLeft, y, kWidth, uh}, def_.subtitle, FontRole::Subtitle, Qt::AlignHCenter);
+            y += uh;
+        }
+        y += 40;
+        LineOp(kLeft, y, kRight, y, 20);
+        y_ = y + 80;
+        fresh_ = true;
+        // Footer
+        const double fy = kPageHeight - kMargin - sh;
+        LineOp(kLeft, fy - 30, kRight, fy - 30, 6);
+        TextOp({kLeft, fy, kWidth * 0.7, sh}, form + (form.isEmpty() ? QString() : QStringLiteral("  -  ")) + def_.title,
+               FontRole::Small);
+        TextOp({kLeft + kWidth * 0.7, fy, kWidth * 0.3, sh}, def_.page, FontRole::Small, Qt::AlignRight);
+    }
+
+    // Starts a new page unless h fits below the cursor (or the page is still empty).
+    void Need(double h)
+    {
+        if (y_ + h > kBottom && !fresh_)
+            NewPage();
+        fresh_ = false;
+    }
+
+    QString Place(const Block &b)
+    {
+        QString error;
+        switch (b.kind) {
+        case Block::Heading: {
+            const double h = LineHeight(FontRole::Heading) + 30;
+            if (!fresh_)
+                y_ += 70;
+            Need(h + 400);
+            FillOp({kLeft, y_, kWidth, h}, 70);
+            TextOp({kLeft + 50, y_, kWidth - 100, h}, eval_.Eval(b.text, &error), FontRole::Heading, Qt::AlignLeft, 255);
+            y_ += h + 40;
+            return error;
+        }
+        case Block::Text:
+        case Block::Note:
+        case Block::Bold:
+        case Block::Center: {
+            const FontRole role = b.kind == Block::Note ? FontRole::Note
+                                  : b.kind == Block::Text ? FontRole::Text
+                                                          : FontRole::Bold;
+            const QString t = eval_.Eval(b.text, &error);
+            if (!error.isEmpty())
+                return error;
+            const double lh = LineHeight(role);
+            for (const QString &l : Wrap(t, role, kWidth)) {
+                Need(lh);
+                TextOp({kLeft, y_, kWidth, lh}, l, role, b.kind == Block::Center ? Qt::AlignHCenter : Qt::AlignLeft);
+                y_ += lh;
+            }
+            y_ += 50;
+            return {};
+        }
+        case Block::Space:
+            y_ += b.space;
+            return {};
+        case Block::Sign: {
+            const double h = 420;
+            Need(h);
+            const double w = kWidth / std::max<qsizetype>(1, b.signs.size());
+            for (qsizetype i = 0; i < b.signs.size(); ++i) {
+                const double x = kLeft + i * w;
+                LineOp(x + 40, y_ + 260, x + w - 80, y_ + 260, 6);
+                TextOp({x + 40, y_ + 275, w - 120, LineHeight(FontRole::Small)}, eval_.Eval(b.signs[i], &error),
+                       FontRole::Small);
+                if (!error.isEmpty())
+                    return error;
+            }
+            y_ += h;
+            return {};
+        }
+        case Block::Row:
+            return PlaceRow(b);
+        case Block::Table:
+            return PlaceTable(b);
+        case Block::Attachments:
+            return PlaceAttachments();
+        }
+        return {};
+    }
+
+    QString PlaceRow(const Block &b)
+    {
+        // Widths: given ones first, the others share the rest.
+        double given = 0;
+        int autos = 0;
+        for (const Cell &c : b.cells) {
+            given += c.width;
+            autos += c.width <= 0;
+        }
+        const double autoWidth = autos ? std::max(0.0, 100 - given) / autos : 0;
+        const double pad = 30;
+        const double lh = LineHeight(FontRole::Label), vh = LineHeight(FontRole::Value);
+        struct Laid {
+            double x, w;
+            QStringList label, value;
+            QList<QList<QPair<QString, bool>>> optionLines;
+            double h;
+        };
+        QList<Laid> laid;
+        double x = kLeft, rowH = 0;
+        QString error;
+        for (const Cell &c : b.cells) {
+            Laid l;
+            l.x = x;
+            l.w = kWidth * (c.width > 0 ? c.width : autoWidth) / 100;
+            x += l.w;
+            const double inner = l.w - 2 * pad;
+            l.label = c.label.isEmpty() ? QStringList() : Wrap(eval_.Eval(c.label, &error), FontRole::Label, inner);
+            if (!error.isEmpty())
+                return error;
+            double contentH = 0;
+            if (c.checks) {
+                // Options flow: box, caption, gap.
+                const QFontMetricsF &fm = MetricsOf(FontRole::Value);
+                QList<QPair<QString, bool>> line;
+                double used = 0;
+                for (const auto &o : c.options) {
+                    const bool marked = !eval_.Eval(o.second, &error).isEmpty();
+                    if (!error.isEmpty())
+                        return error;
+                    const double w = 110 + fm.horizontalAdvance(o.first) + 120;
+                    if (used + w > inner && !line.isEmpty()) {
+                        l.optionLines.append(line);
+                        line.clear();
+                        used = 0;
+                    }
+                    line.append(qMakePair(o.first, marked));
+                    used += w;
+                }
+                if (!line.isEmpty())
+                    l.optionLines.append(line);
+                contentH = std::max<qsizetype>(c.lines, l.optionLines.size()) * (vh + 10);
+            } else {
+                const QString v = eval_.Eval(c.value, &error);
+                if (!error.isEmpty())
+                    return error;
+                l.value = Wrap(v, FontRole::Value, inner);
+                contentH = std::max<qsizetype>(c.lines, l.value.size()) * vh;
+            }
+            l.h = pad + l.label.size() * lh + contentH + pad;
+            rowH = std::max(rowH, l.h);
+            laid.append(l);
+        }
+        Need(rowH);
+        for (qsizetype i = 0; i < laid.size(); ++i) {
+            const Laid &l = laid[i];
+            const Cell &c = b.cells[i];
+            RectOp({l.x, y_, l.w, rowH});
+            double y = y_ + pad;
+            for (const QString &t : l.label) {
+                TextOp({l.x + pad, y, l.w - 2 * pad, lh}, t, FontRole::Label);
+                y += lh;
+            }
+            if (c.checks) {
+                const QFontMetricsF &fm = MetricsOf(FontRole::Value);
+                for (const auto &line : l.optionLines) {
+                    double ox = l.x + pad;
+                    for (const auto &o : line) {
+                        const QRectF box(ox, y + (vh - 90) / 2 + 5, 90, 90);
+                        RectOp(box, 6);
+                        if (o.second)
+                            TextOp(box, QStringLiteral("X"), FontRole::Mark, Qt::AlignHCenter);
+                        TextOp({ox + 130, y, fm.horizontalAdvance(o.first) + 20, vh + 10}, o.first, FontRole::Value);
+                        ox += 110 + fm.horizontalAdvance(o.first) + 120;
+                    }
+                    y += vh + 10;
+                }
+            } else {
+                for (const QString &t : l.value) {
+                    TextOp({l.x + pad, y, l.w - 2 * pad, vh}, t, FontRole::Value, c.align);
+                    y += vh;
+                }
+            }
+        }
+        y_ += rowH;
+        return {};
+    }
+
+    QString PlaceTable(const Block &b)
+    {
+        QString error;
+        double given = 0;
+        int autos = 0;
+        for (const Column &c : b.columns) {
+            given += c.width;
+            autos += c.width <= 0;
+        }
+        const double autoWidth = autos ? std::max(0.0, 100 - given) / autos : 0;
+        QList<double> xs, ws;
+        double x = kLeft;
+        for (const Column &c : b.columns) {
+            xs.append(x);
+            ws.append(kWidth * (c.width > 0 ? c.width : autoWidth) / 100);
+            x += ws.last();
+        }
+        const double pad = 25;
+        const double hh = LineHeight(FontRole::TableHead), ch = LineHeight(FontRole::Cell);
+        QList<QStringList> heads;
+        int headLines = 1;
+        for (qsizetype i = 0; i < b.columns.size(); ++i) {
+            heads.append(Wrap(b.columns[i].header, FontRole::TableHead, ws[i] - 2 * pad));
+            headLines = std::max<int>(headLines, heads.last().size());
+        }
+        const double headH = headLines * hh + 2 * pad;
+        const QString caption = eval_.Eval(b.text, &error);
+        if (!error.isEmpty())
+            return error;
+        const double capH = caption.isEmpty() ? 0 : LineHeight(FontRole::Bold) + 20;
+        auto header = [&](bool continued) {
+            if (!caption.isEmpty()) {
+                TextOp({kLeft, y_, kWidth, capH}, caption + (continued ? QStringLiteral(" (continued)") : QString()),
+                       FontRole::Bold);
+                y_ += capH;
+            }
+            FillOp({kLeft, y_, kWidth, headH}, 222);
+            for (qsizetype i = 0; i < b.columns.size(); ++i) {
+                RectOp({xs[i], y_, ws[i], headH});
+                for (qsizetype k = 0; k < heads[i].size(); ++k)
+                    TextOp({xs[i] + pad, y_ + pad + k * hh, ws[i] - 2 * pad, hh}, heads[i][k], FontRole::TableHead,
+                           b.columns[i].align);
+            }
+            y_ += headH;
+        };
+
+        // The rows: numbered slots of a transfer table, or every row of a project table.
+        QList<DataRow> rows;
+        const int count = b.slotCount > 0 ? b.slotCount : -1;
+        if (count < 0) {
+            if (b.source.isEmpty())
+                return QStringLiteral("a table needs \"slots N\" or \"from TABLE\"");
+            rows = data_.Rows(b.source, b.filterColumn, b.filterValue, b.orderColumn, &error);
+            if (!error.isEmpty())
+                return error;
+        }
+        const qsizetype n = count > 0 ? count : rows.size();
+        Need(capH + headH + ch + 2 * pad);
+        header(false);
+        if (n == 0) {
+            const double h = ch + 2 * pad;
+            RectOp({kLeft, y_, kWidth, h});
+            TextOp({kLeft + pad, y_ + pad, kWidth - 2 * pad, ch},
+                   b.empty.isEmpty() ? QStringLiteral("None") : b.empty, FontRole::Note);
+            y_ += h + 60;
+            return {};
+        }
+        for (qsizetype r = 0; r < n; ++r) {
+            eval_.slot = count > 0 ? int(r + 1) : 0;
+            eval_.row = count > 0 ? nullptr : &rows[r];
+            eval_.rowNumber = int(r + 1);
+            QList<QStringList> cells;
+            int lines = 1;
+            for (qsizetype i = 0; i < b.columns.size(); ++i) {
+                cells.append(Wrap(eval_.Eval(b.columns[i].value, &error), FontRole::Cell, ws[i] - 2 * pad));
+                if (!error.isEmpty())
+                    break;
+                lines = std::max<int>(lines, cells.last().size());
+            }
+            eval_.slot = 0;
+            eval_.row = nullptr;
+            if (!error.isEmpty())
+                return error;
+            const double h = lines * ch + 2 * pad;
+            if (y_ + h > kBottom) {
+                NewPage();
+                fresh_ = false;
+                header(true);
+            }
+            for (qsizetype i = 0; i < b.columns.size(); ++i) {
+                RectOp({xs[i], y_, ws[i], h});
+                for (qsizetype k = 0; k < cells[i].size(); ++k)
+                    TextOp({xs[i] + pad, y_ + pad + k * ch, ws[i] - 2 * pad, ch}, cells[i][k], FontRole::Cell,
+                           b.columns[i].align);
+            }
+            y_ += h;
+        }
+        y_ += 60;
+        return {};
+    }
+
+    QString PlaceAttachments()
+    {
+        QString error;
+        const QList<ReportData::Attachment> list = data_.Attachments(&error);
+        if (!error.isEmpty())
+            return error;
+        if (list.isEmpty()) {
+            const double lh = LineHeight(FontRole::Note);
+            TextOp({kLeft, y_, kWidth, lh}, QStringLiteral("This project has no attachment texts."), FontRole::Note);
+            y_ += lh;
+            return {};
+        }
+        const double bh = LineHeight(FontRole::Bold), th = LineHeight(FontRole::Text);
+        for (const auto &a : list) {
+            Need(bh + 2 * th);
+            const QString head = (a.formName.isEmpty() ? QString() : QStringLiteral("Form AGCY ") + a.formName +
+                                                                         QStringLiteral("  -  ")) +
+                                 a.description;
+            FillOp({kLeft, y_, kWidth, bh + 20}, 230);
+            TextOp({kLeft + 40, y_ + 10, kWidth - 80, bh}, head, FontRole::Bold);
+            y_ += bh + 60;
+            for (const QString &l : Wrap(a.text, FontRole::Text, kWidth - 80)) {
+                Need(th);
+                TextOp({kLeft + 40, y_, kWidth - 80, th}, l, FontRole::Text);
+                y_ += th;
+            }
+            y_ += 120;
+        }
+        return {};
+    }
+
+    const Definition &def_;
+    Evaluator eval_;
+    ReportData &data_;
+    LaidOutReport *out_ = nullptr;
+    double y_ = 0;
+    bool fresh_ = true; // nothing placed on the page yet
+};
+
+} // namespace
+
+LaidOutReport LayoutReportText(const QString &text, const QString &fileName)
+{
+    LaidOutReport out;
+    Definition def;
+    if (QString e = ParseDefinition(text, &def); !e.isEmpty()) {
+        out.error = QStringLiteral("%1: %2").arg(fileName, e);
+        return out;
+    }
+    ReportData data;
+    Layouter layouter(def, data);
+    if (QString e = layouter.Run(&out); !e.isEmpty()) {
+        out.pages.clear();
+        out.error = QStringLiteral("%1: %2").arg(fileName, e);
+    }
+    return out;
+}
+
+LaidOutReport LayoutReportFile(const QString &path)
+{
+    QFile f(path);
+    const QString name = QFileInfo(path).fileName();
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        LaidOutReport out;
+        out.error = QStringLiteral("%1: cannot read the page definition %2 (%3)")
+                        .arg(name, QFileInfo(path).absoluteFilePath(), f.errorString());
+        return out;
+    }
+    return LayoutReportText(QString::fromUtf8(f.readAll()), name);
+}
+
+void PaintReportPage(QPainter &painter, const LaidOutPage &page)
+{
+    painter.save();
+    const double sx = painter.device()->logicalDpiX() / 720.0, sy = painter.device()->logicalDpiY() / 720.0;
+    painter.scale(sx, sy);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    for (const DrawOp &op : page.ops) {
+        switch (op.kind) {
+        case DrawOp::Text:
+            painter.setFont(FontOf(op.font));
+            painter.setPen(QColor(op.gray, op.gray, op.gray));
+            painter.drawText(op.rect, op.align | Qt::TextSingleLine, op.text);
+            break;
+        case DrawOp::Rect:
+            painter.setPen(QPen(Qt::black, op.pen));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(op.rect);
+            break;
+        case DrawOp::Fill:
+            painter.fillRect(op.rect, QColor(op.gray, op.gray, op.gray));
+            break;
+        case DrawOp::Line:
+            painter.setPen(QPen(Qt::black, op.pen));
+            painter.drawLine(op.rect.topLeft(), op.rect.bottomRight());
+            break;
+        }
+    }
+    painter.restore();
+}
+
+QString PageSink::Print(const LaidOutReport &report)
+{
+    if (!report.error.isEmpty())
+        return report.error;
+    for (const LaidOutPage &p : report.pages) {
+        QString error;
+        QPainter *painter = NextPage(&error);
+        if (!painter)
+            return error;
+        PaintReportPage(*painter, p);
+    }
+    return {};
+}
+
+PdfSink::PdfSink(const QString &path) : path_(path) {}
+PdfSink::~PdfSink() { Finish(); }
+
+QPainter *PdfSink::NextPage(QString *error)
+{
+    if (!writer_) {
+        writer_ = std::make_unique<QPdfWriter>(path_);
+        writer_->setPageSize(QPageSize(QPageSize::Letter));
+        writer_->setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer_->setResolution(720);
+        writer_->setCreator(QStringLiteral("QV Parvane 2000"));
+        writer_->setTitle(QStringLiteral("QV Parvane 2000 forms"));
+        painter_ = std::make_unique<QPainter>();
+        if (!painter_->begin(writer_.get())) {
+            *error = QStringLiteral("cannot write the PDF file %1").arg(path_);
+            painter_.reset();
+            writer_.reset();
+            return nullptr;
+        }
+    } else if (!writer_->newPage()) {
+        *error = QStringLiteral("cannot add a page to the PDF file %1").arg(path_);
+        return nullptr;
+    }
+    ++pages_;
+    return painter_.get();
+}
+
+QString PdfSink::Finish()
+{
+    if (painter_ && painter_->isActive() && !painter_->end())
+        return QStringLiteral("cannot finish the PDF file %1").arg(path_);
+    painter_.reset();
+    writer_.reset();
+    return {};
+}
+
+DeviceSink::DeviceSink(QPagedPaintDevice *device) : device_(device) {}
+DeviceSink::~DeviceSink() { Finish(); }
+
+QPainter *DeviceSink::NextPage(QString *error)
+{
+    if (!painter_) {
+        painter_ = std::make_unique<QPainter>();
+        if (!painter_->begin(device_)) {
+            *error = QStringLiteral("cannot start printing");
+            painter_.reset();
+            return nullptr;
+        }
+    } else if (!device_->newPage()) {
+        *error = QStringLiteral("cannot start a new page");
+        return nullptr;
+    }
+    return painter_.get();
+}
+
+QString DeviceSink::Finish()
+{
+    if (painter_ && painter_->isActive())
+        painter_->end();
+    painter_.reset();
+    return {};
+}
+
+} // namespace qv

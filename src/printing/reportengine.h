@@ -1,0 +1,98 @@
+#pragma once
+// The report engine: reads a page definition (a plain-text file of AppPath/reports, format in
+// resources/reports/README.md), fetches the data it names (project tables of the working
+// database, transfer tables of the code database, AGCY_GLOBAL of the global database, the
+// attachment rows), lays it out on Letter paper and paints it. A definition that cannot be read,
+// or names a table or column that does not exist, is refused as a whole, before anything is
+// painted, with an error text that names the file.
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <memory>
+
+class QPainter;
+class QPagedPaintDevice;
+class QPdfWriter;
+
+namespace qv {
+
+// Layout units are tenths of a point; a Letter page is 6120 x 7920 of them.
+inline constexpr double kPageWidth = 6120;
+inline constexpr double kPageHeight = 7920;
+
+enum class FontRole { Label, Value, Text, Note, Heading, Title, Subtitle, Small, TableHead, Cell, Bold, Mark };
+
+struct DrawOp {
+    enum Kind { Text, Rect, Fill, Line } kind = Text;
+    QRectF rect;          // Line: from topLeft to bottomRight
+    QString text;
+    FontRole font = FontRole::Value;
+    int align = 0;        // Qt::Alignment flags for Text
+    double pen = 6;       // line width for Rect / Line
+    int gray = 0;         // fill gray level 0..255 for Fill
+};
+
+struct LaidOutPage {
+    QList<DrawOp> ops;
+};
+
+struct LaidOutReport {
+    QString error;               // empty when the report could be laid out
+    QList<LaidOutPage> pages;    // physical pages (a long list continues on further pages)
+};
+
+// Lays out the definition file with the current data of the three databases.
+LaidOutReport LayoutReportFile(const QString &path);
+// The same from definition text (fileName only names it in error texts).
+LaidOutReport LayoutReportText(const QString &text, const QString &fileName);
+
+// Paints one laid-out page on a painter whose device is a whole Letter page.
+void PaintReportPage(QPainter &painter, const LaidOutPage &page);
+
+// Where printed pages go: each laid-out page is painted on the next page of the device.
+class PageSink {
+public:
+    virtual ~PageSink() = default;
+    // Paints the pages; returns an error text, empty on success.
+    QString Print(const LaidOutReport &report);
+    virtual QString Finish() { return {}; }
+
+protected:
+    // The painter of the next page, or nullptr with *error set.
+    virtual QPainter *NextPage(QString *error) = 0;
+};
+
+// All pages of a run into one PDF file, Letter paper.
+class PdfSink : public PageSink {
+public:
+    explicit PdfSink(const QString &path);
+    ~PdfSink() override;
+    QString Finish() override;
+    int PageCount() const { return pages_; }
+
+protected:
+    QPainter *NextPage(QString *error) override;
+
+private:
+    QString path_;
+    std::unique_ptr<QPdfWriter> writer_;
+    std::unique_ptr<QPainter> painter_;
+    int pages_ = 0;
+};
+
+// Pages onto any paged device (a printer, the preview's printer): the caller owns the device.
+class DeviceSink : public PageSink {
+public:
+    explicit DeviceSink(QPagedPaintDevice *device);
+    ~DeviceSink() override;
+    QString Finish() override;
+
+protected:
+    QPainter *NextPage(QString *error) override;
+
+private:
+    QPagedPaintDevice *device_;
+    std::unique_ptr<QPainter> painter_;
+};
+
+} // namespace qv
