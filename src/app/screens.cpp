@@ -1,8 +1,14 @@
 #include "app/screenregistry.h"
+#include "screens/applicant/applicantscreens.h"
 
 namespace qv {
 
 // Each screen unit adds one line here when it lands, e.g. RegisterBorrowerScreens();
-void RegisterAllScreens() {}
+void RegisterAllScreens()
+{
+    RegisterBorrowerScreens();
+    RegisterLenderScreens();
+    RegisterProjectScreen();
+}
 
 } // namespace qv

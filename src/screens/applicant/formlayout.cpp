@@ -1,0 +1,60 @@
+#include "screens/applicant/formlayout.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace qv {
+
+QLabel *ScreenTitle(const QString &objectName, const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(objectName);
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.5);
+    l->setFont(f);
+    l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    return l;
+}
+
+QGroupBox *Frame(const QString &objectName, const QString &title, QWidget *parent)
+{
+    auto *g = new QGroupBox(title, parent);
+    g->setObjectName(objectName);
+    // Only the frame's own title is bold (a style-sheet font is not passed on to the fields).
+    g->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
+    return g;
+}
+
+QLabel *Caption(const QString &objectName, const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(objectName);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+void FormGrid(QGridLayout *grid)
+{
+    grid->setContentsMargins(12, 10, 12, 10);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+}
+
+void AddRow(QGridLayout *grid, int row, QLabel *caption, QWidget *field, int labelColumn, int fieldSpan)
+{
+    grid->addWidget(caption, row, labelColumn);
+    caption->setBuddy(field);
+    grid->addWidget(field, row, labelColumn + 1, 1, fieldSpan);
+}
+
+QWidget *Narrow(QLineEdit *field, int characters)
+{
+    field->setMaximumWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('W')) * characters / 2 +
+                           field->fontMetrics().averageCharWidth() * characters / 2 + 16);
+    return field;
+}
+
+} // namespace qv

@@ -1,0 +1,341 @@
+#include "screens/applicant/frmborrower.h"
+
+#include "app/screenregistry.h"
+#include "entry/choiceset.h"
+#include "entry/fieldset.h"
+#include "entry/gridview.h"
+#include "screens/applicant/applicantscreens.h"
+#include "screens/applicant/formlayout.h"
+#include "screens/applicant/savedlists.h"
+#include "store/message.h"
+#include "store/moddb.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QString kTable = QStringLiteral("Borrower");
+const QStringList kTextColumns{"BORR_NAME", "BORR_ADDRESS", "BORR_CITY", "BORR_COUNTY", "BORR_STATE", "BORR_ZIP",
+                               "BORR_CONTACT_NAME", "BORR_CONTACT_TITLE"};
+const QStringList kMaskedColumns{"BORR_PHONE", "BORR_TAX_ID", "BORR_CONTACT_PHONE", "BORR_CONTACT_EXT"};
+const QString kTaxIdMask = QStringLiteral("00-0000000;_");
+const QString kSsnMask = QStringLiteral("000-00-0000;_");
+
+} // namespace
+
+QPointer<frmBorrower> frmBorrower::active_;
+
+frmBorrower::frmBorrower(QWidget *parent) : EntryScreen(parent)
+{
+    setObjectName(QStringLiteral("frmBorrower"));
+    setWindowTitle(QStringLiteral("Borrower Information"));
+    active_ = this;
+    ChosenBorrowerKey = -1;
+    BuildForm();
+    LoadBorrowerScreen();
+    SetOpenExistingToolTip(QStringLiteral("Retreive Existing Borrower Information"));
+}
+
+frmBorrower::~frmBorrower() { Unload(); }
+
+frmBorrower *frmBorrower::Active() { return active_.data(); }
+
+void frmBorrower::BuildForm()
+{
+    fields_ = new FieldSet(kTable, this);
+    RegisterFields(fields_);
+    auto text = [this](const QString &name, const QString &column, int length, bool upper = false) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(name);
+        FieldSpec s;
+        s.column = column;
+        s.kind = kTextField;
+        s.maxLength = length;
+        s.upperCaseOnLeave = upper;
+        return fields_->Add(e, s);
+    };
+    auto masked = [this](const QString &name, const QString &column, int length) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(name);
+        FieldSpec s;
+        s.column = column;
+        s.kind = kMaskedField;
+        s.maxLength = length;
+        return fields_->Add(e, s);
+    };
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 12, 16, 12);
+    outer->setSpacing(10);
+    outer->addWidget(ScreenTitle(QStringLiteral("lblTitle"), QStringLiteral("Borrower Information"), this));
+
+    // Name, address and identification.
+    auto *fraBorrower = Frame(QStringLiteral("fraBorrower"), QString(), this);
+    auto *g = new QGridLayout(fraBorrower);
+    FormGrid(g);
+    AddRow(g, 0, Caption(QStringLiteral("lblName"), QStringLiteral("Name"), this), text("txtName", "BORR_NAME", 50), 0, 5);
+    AddRow(g, 1, Caption(QStringLiteral("lblStreet"), QStringLiteral("Street"), this), text("txtStreet", "BORR_ADDRESS", 50), 0, 5);
+    AddRow(g, 2, Caption(QStringLiteral("lblCity"), QStringLiteral("City"), this), text("txtCity", "BORR_CITY", 35), 0, 1);
+    AddRow(g, 2, Caption(QStringLiteral("lblCounty"), QStringLiteral("County"), this), text("txtCounty", "BORR_COUNTY", 35), 2, 3);
+    AddRow(g, 3, Caption(QStringLiteral("lblState"), QStringLiteral("State"), this), Narrow(text("txtState", "BORR_STATE", 2, true), 4), 0, 1);
+    AddRow(g, 3, Caption(QStringLiteral("lblZip"), QStringLiteral("Zip Code"), this), Narrow(text("txtZip", "BORR_ZIP", 10), 11), 2, 1);
+    AddRow(g, 4, Caption(QStringLiteral("lblPhone"), QStringLiteral("Phone"), this), Narrow(masked("mskPhone", "BORR_PHONE", 14), 15), 0, 1);
+    idType_ = new ChoiceSet(QStringLiteral("ssoptNum"),
+                            {{QStringLiteral("Tax ID Number"), QStringLiteral("T")},
+                             {QStringLiteral("Social Security"), QStringLiteral("S")}},
+                            Qt::Horizontal, this);
+    idType_->SelectCode(QStringLiteral("S"));
+    QLineEdit *taxId = masked("mskTaxId", "BORR_TAX_ID", 11);
+    AddRow(g, 5, Caption(QStringLiteral("lblTaxId"), QStringLiteral("Borrower ID Number"), this), Narrow(taxId, 13), 0, 1);
+    g->addWidget(idType_, 5, 2, 1, 4);
+    outer->addWidget(fraBorrower);
+
+    // Contact person.
+    auto *fraContact = Frame(QStringLiteral("fraContact"), QStringLiteral("Contact"), this);
+    auto *c = new QGridLayout(fraContact);
+    FormGrid(c);
+    AddRow(c, 0, Caption(QStringLiteral("lblContactName"), QStringLiteral("Name"), this), text("txtContactName", "BORR_CONTACT_NAME", 50), 0, 1);
+    AddRow(c, 0, Caption(QStringLiteral("lblContactTitle"), QStringLiteral("Title"), this), text("txtContactTitle", "BORR_CONTACT_TITLE", 50), 2, 1);
+    AddRow(c, 1, Caption(QStringLiteral("lblContactPhone"), QStringLiteral("Phone Number"), this), Narrow(masked("mskContactPhone", "BORR_CONTACT_PHONE", 14), 15), 0, 1);
+    AddRow(c, 1, Caption(QStringLiteral("lblContactExt"), QStringLiteral("Extension"), this), Narrow(masked("mskContactExt", "BORR_CONTACT_EXT", 64), 8), 2, 1);
+    outer->addWidget(fraContact);
+
+    // The three questions for individual borrowers.
+    auto *fraQuestions = Frame(QStringLiteral("fraQuestions"), QString(), this);
+    auto *q = new QGridLayout(fraQuestions);
+    FormGrid(q);
+    marital_ = new ChoiceSet(QStringLiteral("ssoptMS"),
+                             {{QStringLiteral("Married"), QStringLiteral("M")},
+                              {QStringLiteral("Separated"), QStringLiteral("S")},
+                              {QStringLiteral("Unmarried"), QStringLiteral("U")},
+                              {QStringLiteral("N/A"), QStringLiteral("N")},
+                              {QStringLiteral("Blank"), QString(), true}},
+                             Qt::Horizontal, this);
+    veteran_ = new ChoiceSet(QStringLiteral("ssoptVeteran"),
+                             {{QStringLiteral("Yes"), QStringLiteral("Y")},
+                              {QStringLiteral("No"), QStringLiteral("N")},
+                              {QStringLiteral("N/A"), QStringLiteral("A"), true},
+                              {QStringLiteral("Blank"), QString(), true}},
+                             Qt::Horizontal, this);
+    bankrupt_ = new ChoiceSet(QStringLiteral("ssoptBK"),
+                              {{QStringLiteral("Yes"), QStringLiteral("Y")},
+                               {QStringLiteral("No"), QStringLiteral("N")},
+                               {QStringLiteral("Blank"), QString(), true}},
+                              Qt::Horizontal, this);
+    q->addWidget(Caption(QStringLiteral("lblMS"), QStringLiteral("* Marital Status"), this), 0, 0);
+    q->addWidget(marital_, 0, 1);
+    q->addWidget(Caption(QStringLiteral("lblVeteran"), QStringLiteral("* Veteran?"), this), 1, 0);
+    q->addWidget(veteran_, 1, 1);
+    auto *bk = Caption(QStringLiteral("lblBK"),
+                       QStringLiteral("Has Borrower or Related Individual Ever Been in Receivership or Bankruptcy?"), this);
+    bk->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    bk->setWordWrap(true);
+    q->addWidget(bk, 2, 0, 1, 2);
+    q->addWidget(bankrupt_, 3, 1);
+    auto *note = new QLabel(QStringLiteral("* Complete Marital Status and Veteran only if Borrower is an Individual"), this);
+    note->setObjectName(QStringLiteral("lblNote"));
+    QFont f = note->font();
+    f.setItalic(true);
+    note->setFont(f);
+    q->addWidget(note, 4, 0, 1, 2);
+    q->setColumnStretch(1, 1);
+    outer->addWidget(fraQuestions);
+    outer->addStretch(1);
+
+    // Every field is saved when it is left; the bankruptcy answer when it is clicked.
+    fields_->afterLeave = [this](QLineEdit *) { SaveBorrowerScreen(); };
+    fields_->beforeEnter = [this, taxId](QLineEdit *e) {
+        if (e == taxId)
+            EnterIdField(e);
+    };
+    fields_->beforeLeave = [this, taxId](QLineEdit *e) {
+        if (e == taxId)
+            LeaveIdField(e);
+    };
+    connect(bankrupt_, &ChoiceSet::choiceClicked, this, [this] { SaveBorrowerScreen(); });
+}
+
+void frmBorrower::EnterIdField(QLineEdit *edit)
+{
+    // The mask follows the ID type; the digits the field held are put back under it.
+    QString digits;
+    for (QChar ch : edit->text())
+        if (ch.isDigit())
+            digits += ch;
+    edit->setInputMask(idType_->Code() == QLatin1String("T") ? kTaxIdMask : kSsnMask);
+    edit->setText(digits);
+    edit->setCursorPosition(0);
+}
+
+void frmBorrower::LeaveIdField(QLineEdit *edit)
+{
+    // The number as typed and formatted, dashes included; the mask goes until the next visit.
+    QString shown = edit->displayText();
+    shown.remove(QLatin1Char('_'));
+    while (!shown.isEmpty() && (shown.endsWith(QLatin1Char('-')) || shown.endsWith(QLatin1Char(' '))))
+        shown.chop(1);
+    edit->setInputMask(QString());
+    edit->setText(shown);
+}
+
+void frmBorrower::LoadBorrowerScreen()
+{
+    const QSqlRecord row = fields_->Load();
+    auto code = [&row](const char *column) { return row.value(QLatin1String(column)).toString(); };
+    bankrupt_->SelectCode(code("BANKRUPT_YN") == "Y" || code("BANKRUPT_YN") == "N" ? code("BANKRUPT_YN") : QString());
+    marital_->SelectCode(QStringList{"M", "S", "U", "N"}.contains(code("MARITAL_STATUS")) ? code("MARITAL_STATUS") : QString());
+    veteran_->SelectCode(QStringList{"Y", "N", "A"}.contains(code("VETERAN_YN")) ? code("VETERAN_YN") : QString());
+    // An ID type other than T or S keeps the set's opening selection.
+    if (code("BORR_ID_TYPE") == "T" || code("BORR_ID_TYPE") == "S")
+        idType_->SelectCode(code("BORR_ID_TYPE"));
+}
+
+void frmBorrower::SaveBorrowerScreen()
+{
+    if (!fields_->Update(kTextColumns))
+        return;
+    // The choice sets store the code of the selected choice; "Blank" stores an empty code.
+    const QList<QPair<QString, ChoiceSet *>> sets{{QStringLiteral("BANKRUPT_YN"), bankrupt_},
+                                                  {QStringLiteral("MARITAL_STATUS"), marital_},
+                                                  {QStringLiteral("VETERAN_YN"), veteran_},
+                                                  {QStringLiteral("BORR_ID_TYPE"), idType_}};
+    for (const auto &[column, set] : sets) {
+        const QString e = RunUpdate(WorkingDb(), kTable, {SqlAssign{column, set->Code(), {}}});
+        if (!e.isEmpty()) {
+            ReportSaveError(kTable, e);
+            return;
+        }
+    }
+    fields_->Update(kMaskedColumns);
+}
+
+void frmBorrower::OnUnload()
+{
+    QString error;
+    SaveBorrowerToList(&error);
+    ReportSaveError(QStringLiteral("the saved borrower list"), error);
+    SetOpenExistingToolTip(QString());
+}
+
+void frmBorrower::LoadNewBorrower()
+{
+    qv::LoadNewBorrower();
+}
+
+void LoadNewBorrower()
+{
+    if (ChosenBorrowerKey < 0)
+        return;
+    const QString name = SavedBorrowerName(ChosenBorrowerKey);
+    if (ShowMessage(QStringLiteral("You Have Selected ") + name +
+                        QStringLiteral(" to Insert Into This Record.  Do You Wish to Continue"),
+                    QStringLiteral("Borrower Selection"), MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) {
+        ShowMessage(QStringLiteral("No Information Will Be Inserted"), QString(), MsgIcon::None, MsgButtons::Ok);
+        return;
+    }
+    QString error;
+    if (!CopySavedBorrower(ChosenBorrowerKey, &error)) {
+        ReportSaveError(QStringLiteral("Borrower"), error);
+        return;
+    }
+    if (frmBorrower *screen = frmBorrower::Active())
+        screen->LoadBorrowerScreen();
+}
+
+frmChooseBorrower::frmChooseBorrower(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmChooseBorrower"));
+    setWindowTitle(QStringLiteral("Choose Existing Borrower"));
+    setModal(true);
+    GridDef d;
+    d.objectName = QStringLiteral("ssgrdBorrower");
+    d.table = QStringLiteral("Borrower");
+    d.database = QLatin1String(kGlobalDb);
+    d.readOnly = true;
+    d.keyFilter = false;
+    d.columns = {KeyColumn(QStringLiteral("BORR_KEY")),
+                 TextColumn(QStringLiteral("Borrower Name"), QStringLiteral("BORR_NAME"), Qt::AlignLeft, 190),
+                 TextColumn(QStringLiteral("Address"), QStringLiteral("BORR_ADDRESS"), Qt::AlignLeft, 170),
+                 TextColumn(QStringLiteral("City"), QStringLiteral("BORR_CITY"), Qt::AlignLeft, 110),
+                 TextColumn(QStringLiteral("State"), QStringLiteral("BORR_STATE"), Qt::AlignCenter, 44),
+                 TextColumn(QStringLiteral("Zip"), QStringLiteral("BORR_ZIP"), Qt::AlignCenter, 70),
+                 TextColumn(QStringLiteral("Contact Name"), QStringLiteral("BORR_CONTACT_NAME"), Qt::AlignLeft, 140)};
+    auto *model = new GridModel(d, this);
+    model->Reload();
+    grid_ = new GridView(model, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(grid_, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto *select = new QPushButton(QStringLiteral("Select This Borrower"), this);
+    select->setObjectName(QStringLiteral("cmdSelect"));
+    select->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    buttons->addWidget(select);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(select, &QPushButton::clicked, this, &frmChooseBorrower::SelectThisBorrower);
+    connect(cancel, &QPushButton::clicked, this, &frmChooseBorrower::CancelChoice);
+    connect(grid_, &QAbstractItemView::doubleClicked, this, &frmChooseBorrower::SelectThisBorrower);
+    resize(780, 360);
+    SetOpenExistingToolTip(QStringLiteral("Retreive Existing Borrower Information"));
+}
+
+void frmChooseBorrower::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (grid_->Model()->DataRowCount() > 0 && !grid_->currentIndex().isValid())
+        grid_->selectRow(0);
+}
+
+void frmChooseBorrower::closeEvent(QCloseEvent *event)
+{
+    SetOpenExistingToolTip(QString());
+    QDialog::closeEvent(event);
+}
+
+void frmChooseBorrower::SelectThisBorrower()
+{
+    const QModelIndex current = grid_->currentIndex();
+    const QString key = current.isValid() ? grid_->Model()->Text(current.row(), 0) : QString();
+    ChosenBorrowerKey = key.isEmpty() ? -1 : key.toInt();
+    accept();
+    LoadNewBorrower();
+}
+
+void frmChooseBorrower::CancelChoice()
+{
+    ChosenBorrowerKey = -1;
+    reject();
+    LoadNewBorrower();
+}
+
+bool ChooseExistingBorrower(const std::function<void(int)> &showChooser)
+{
+    if (SavedListIsEmpty(QStringLiteral("Borrower"))) {
+        ShowMessage(QStringLiteral("No Other Borrower Information Exist in This System"), QString(), MsgIcon::None,
+                    MsgButtons::Ok);
+        return false;
+    }
+    if (showChooser)
+        showChooser(32);
+    return true;
+}
+
+void RegisterBorrowerScreens()
+{
+    RegisterScreen(5, [](QWidget *parent) -> QWidget * { return new frmBorrower(parent); });
+    RegisterScreen(32, [](QWidget *parent) -> QWidget * { return new frmChooseBorrower(parent); });
+}
+
+} // namespace qv

@@ -1,0 +1,73 @@
+#pragma once
+// "Borrower Information": the project's one borrower row, and the saved-borrower list.
+#include "entry/entryscreen.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class QLineEdit;
+
+namespace qv {
+
+class ChoiceSet;
+class FieldSet;
+class GridView;
+
+class frmBorrower : public EntryScreen {
+    Q_OBJECT
+public:
+    explicit frmBorrower(QWidget *parent = nullptr);
+    ~frmBorrower() override;
+
+    // The Borrower screen that is open, if any (the chooser hands its choice to it).
+    static frmBorrower *Active();
+
+    void LoadBorrowerScreen();
+    void SaveBorrowerScreen();
+    void SaveScreen() override { SaveBorrowerScreen(); }
+    // Copies the saved borrower ChosenBorrowerKey into the project after asking.
+    void LoadNewBorrower();
+
+    FieldSet *Fields() const { return fields_; }
+    ChoiceSet *IdType() const { return idType_; }
+    ChoiceSet *MaritalStatus() const { return marital_; }
+    ChoiceSet *Veteran() const { return veteran_; }
+    ChoiceSet *Bankrupt() const { return bankrupt_; }
+
+protected:
+    void OnUnload() override;
+
+private:
+    void BuildForm();
+    void EnterIdField(QLineEdit *edit);
+    void LeaveIdField(QLineEdit *edit);
+
+    FieldSet *fields_ = nullptr;
+    ChoiceSet *idType_ = nullptr;
+    ChoiceSet *marital_ = nullptr;
+    ChoiceSet *veteran_ = nullptr;
+    ChoiceSet *bankrupt_ = nullptr;
+    static QPointer<frmBorrower> active_;
+};
+
+// Loads the saved borrower chosen in the chooser into the project, asking first; refreshes the
+// open Borrower screen. Used when no Borrower screen is open too.
+void LoadNewBorrower();
+
+class frmChooseBorrower : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmChooseBorrower(QWidget *parent = nullptr);
+    GridView *Grid() const { return grid_; }
+    void SelectThisBorrower();
+    void CancelChoice();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    GridView *grid_ = nullptr;
+};
+
+} // namespace qv

@@ -1,0 +1,340 @@
+#include "screens/applicant/frmlender.h"
+
+#include "app/screenregistry.h"
+#include "entry/choiceset.h"
+#include "entry/fieldset.h"
+#include "entry/gridview.h"
+#include "screens/applicant/applicantscreens.h"
+#include "screens/applicant/formlayout.h"
+#include "screens/applicant/savedlists.h"
+#include "store/codelists.h"
+#include "store/message.h"
+#include "store/moddb.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QString kTable = QStringLiteral("Lender");
+constexpr int kLenderTypeList = 15;
+const QStringList kTextColumns{"LEND_NAME", "LEND_ADDRESS", "LEND_CITY", "LEND_STATE", "LEND_ZIP", "LEND_SUPERVISION",
+                               "LEND_CONTACT_NAME", "LEND_CONTACT_TITLE"};
+const QStringList kMaskedColumns{"LEND_TAX_ID", "LEND_CONTACT_PHONE", "LEND_CONTACT_EXT"};
+
+GridDef PrevLoansGrid()
+{
+    GridDef d;
+    d.objectName = QStringLiteral("ssgrdPrevLoans");
+    d.table = QStringLiteral("Lender_Prev_Loans");
+    d.columns = {KeyColumn(QStringLiteral("PREV_LOAN_KEY")),
+                 TextColumn(QStringLiteral("Borrower Name"), QStringLiteral("BORR_NAME"), Qt::AlignLeft, 210),
+                 TextColumn(QStringLiteral("Type of Program"), QStringLiteral("PROGRAM_TYPE"), Qt::AlignCenter, 130),
+                 MoneyColumn(QStringLiteral("Total Loan Amount"), QStringLiteral("FULL_LOAN_AMT"), Qt::AlignCenter, 140),
+                 MoneyColumn(QStringLiteral("Guaranteed Loan Amount"), QStringLiteral("GUAR_LOAN_AMT"), Qt::AlignCenter, 170),
+                 DateColumn(QStringLiteral("Closing Date"), QStringLiteral("CLOSING_DATE"), Qt::AlignCenter, 100)};
+    return d;
+}
+
+GridDef RelationsGrid()
+{
+    GridDef d;
+    d.objectName = QStringLiteral("ssgrdRelations");
+    d.table = QStringLiteral("Lender_Proj_Relation");
+    d.keyFilter = false; // every column is text
+    d.columns = {KeyColumn(QStringLiteral("PROJ_REL_KEY")),
+                 TextColumn(QStringLiteral("Name"), QStringLiteral("RELATION_NAME"), Qt::AlignLeft, 210),
+                 TextColumn(QStringLiteral("Title"), QStringLiteral("RELATION_TITLE"), Qt::AlignLeft, 170),
+                 TextColumn(QStringLiteral("Describe Relationship"), QStringLiteral("RELATION_INT"), Qt::AlignLeft, 300)};
+    return d;
+}
+
+} // namespace
+
+QPointer<frmLender> frmLender::active_;
+
+frmLender::frmLender(QWidget *parent) : EntryScreen(parent)
+{
+    setObjectName(QStringLiteral("frmLender"));
+    setWindowTitle(QStringLiteral("Lender Information"));
+    active_ = this;
+    ChosenLenderKey = -1;
+    BuildForm();
+    LoadLenderScreen();
+    SetOpenExistingToolTip(QStringLiteral("Retreive Existing Lender Information"));
+}
+
+frmLender::~frmLender() { Unload(); }
+
+frmLender *frmLender::Active() { return active_.data(); }
+
+void frmLender::BuildForm()
+{
+    fields_ = new FieldSet(kTable, this);
+    RegisterFields(fields_);
+    auto add = [this](const QString &name, const QString &column, int kind, int length, const QString &mask = {},
+                      bool upper = false) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(name);
+        FieldSpec s;
+        s.column = column;
+        s.kind = kind;
+        s.maxLength = length;
+        s.mask = mask;
+        s.upperCaseOnLeave = upper;
+        return fields_->Add(e, s);
+    };
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 12, 16, 12);
+    outer->setSpacing(8);
+    outer->addWidget(ScreenTitle(QStringLiteral("lblTitle"), QStringLiteral("Lender Information"), this));
+
+    auto *fraLender = Frame(QStringLiteral("fraLender"), QString(), this);
+    auto *g = new QGridLayout(fraLender);
+    FormGrid(g);
+    AddRow(g, 0, Caption(QStringLiteral("lblTaxId"), QStringLiteral("Lender Tax ID Num"), this),
+           Narrow(add("mskTaxId", "LEND_TAX_ID", kMaskedField, 10, QStringLiteral("00-0000000;_")), 12), 0, 1);
+    AddRow(g, 1, Caption(QStringLiteral("lblName"), QStringLiteral("Lender Name"), this), add("txtName", "LEND_NAME", kTextField, 100), 0, 5);
+    AddRow(g, 2, Caption(QStringLiteral("lblAddress"), QStringLiteral("Lender Address"), this), add("txtAddress", "LEND_ADDRESS", kTextField, 50), 0, 5);
+    AddRow(g, 3, Caption(QStringLiteral("lblCity"), QStringLiteral("City"), this), add("txtCity", "LEND_CITY", kTextField, 35), 0, 1);
+    AddRow(g, 3, Caption(QStringLiteral("lblState"), QStringLiteral("State"), this),
+           Narrow(add("txtState", "LEND_STATE", kTextField, 2, {}, true), 4), 2, 1);
+    AddRow(g, 3, Caption(QStringLiteral("lblZip"), QStringLiteral("Zip"), this), Narrow(add("txtZip", "LEND_ZIP", kTextField, 10), 11), 4, 1);
+    // Kept and saved with the others, but not shown.
+    QLineEdit *supervision = add("txtSupervision", "LEND_SUPERVISION", kTextField, 100);
+    auto *lblSupervision = Caption(QStringLiteral("lblSupervision"),
+                                   QStringLiteral("Lending institution is subject to the supervision of:"), this);
+    supervision->hide();
+    lblSupervision->hide();
+    AddRow(g, 4, Caption(QStringLiteral("lblContactName"), QStringLiteral("Contact Name"), this),
+           add("txtContactName", "LEND_CONTACT_NAME", kTextField, 50), 0, 1);
+    AddRow(g, 4, Caption(QStringLiteral("lblContactTitle"), QStringLiteral("Title"), this),
+           add("txtContactTitle", "LEND_CONTACT_TITLE", kTextField, 50), 2, 3);
+    AddRow(g, 5, Caption(QStringLiteral("lblPhone"), QStringLiteral("Phone"), this),
+           Narrow(add("mskPhone", "LEND_CONTACT_PHONE", kMaskedField, 50), 15), 0, 1);
+    AddRow(g, 5, Caption(QStringLiteral("lblExt"), QStringLiteral("Extension"), this),
+           Narrow(add("mskExt", "LEND_CONTACT_EXT", kMaskedField, 4), 6), 2, 1);
+    lenderType_ = new QComboBox(this);
+    lenderType_->setObjectName(QStringLiteral("sscboLenderType"));
+    lenderType_->addItems(CodeListChoices(kLenderTypeList));
+    lenderType_->installEventFilter(this);
+    AddRow(g, 6, Caption(QStringLiteral("lblLenderType"), QStringLiteral("Lender Type Code"), this), lenderType_, 0, 3);
+    g->setColumnStretch(1, 3);
+    g->setColumnStretch(3, 2);
+    outer->addWidget(fraLender);
+
+    auto *fraStatus = Frame(QStringLiteral("fraStatus"), QStringLiteral("Status in the Quillvale Program"), this);
+    auto *s = new QHBoxLayout(fraStatus);
+    s->setContentsMargins(12, 6, 12, 6);
+    status_ = new ChoiceSet(QStringLiteral("ssoptStatus"),
+                            {{QStringLiteral("Regular Lender Program"), QStringLiteral("R")},
+                             {QStringLiteral("Certified Lender Program"), QStringLiteral("C")},
+                             {QStringLiteral("None"), QStringLiteral("N")}},
+                            Qt::Horizontal, this);
+    status_->SelectCode(QStringLiteral("N"));
+    s->addWidget(status_);
+    outer->addWidget(fraStatus);
+
+    auto *fraPrev = Frame(QStringLiteral("fraPrevLoans"), QStringLiteral("List Any Other AGCY Guaranteed Loans Made By Lender"), this);
+    auto *p = new QVBoxLayout(fraPrev);
+    p->setContentsMargins(8, 6, 8, 8);
+    auto *prevModel = new GridModel(PrevLoansGrid(), this);
+    prevModel->Reload();
+    prevLoans_ = new GridView(prevModel, this);
+    prevLoans_->setMinimumHeight(120);
+    p->addWidget(prevLoans_);
+    RegisterGrid(prevLoans_);
+    outer->addWidget(fraPrev, 1);
+
+    auto *fraRel = Frame(QStringLiteral("fraRelations"),
+                         QStringLiteral("List Officer, Director, Stockholder, or Employee of the Lender with an Identity of "
+                                        "Interest with the Project"),
+                         this);
+    auto *r = new QVBoxLayout(fraRel);
+    r->setContentsMargins(8, 6, 8, 8);
+    auto *relModel = new GridModel(RelationsGrid(), this);
+    relModel->Reload();
+    relations_ = new GridView(relModel, this);
+    relations_->setMinimumHeight(100);
+    r->addWidget(relations_);
+    RegisterGrid(relations_);
+    outer->addWidget(fraRel, 1);
+
+    fields_->afterLeave = [this](QLineEdit *) { SaveLenderScreen(); };
+    connect(status_, &ChoiceSet::choiceClicked, this, [this] { SaveLenderScreen(); });
+    // A type picked from the list is written at once too, so closing the screen straight after
+    // picking loses nothing.
+    connect(lenderType_, &QComboBox::activated, this, [this] { SaveLenderType(); });
+}
+
+bool frmLender::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lenderType_ && event->type() == QEvent::FocusOut)
+        SaveLenderType();
+    return EntryScreen::eventFilter(watched, event);
+}
+
+void frmLender::LoadLenderScreen()
+{
+    const QSqlRecord row = fields_->Load();
+    const QVariant type = row.value(QStringLiteral("LENDER_TYPE_CODE"));
+    const QString text = type.isNull() ? QString() : TextOfCode(kLenderTypeList, type.toString());
+    int i = lenderType_->findText(text);
+    if (i < 0)
+        i = lenderType_->findText(QString());
+    lenderType_->setCurrentIndex(i);
+    const QString program = row.value(QStringLiteral("LEND_PROGRAM")).toString();
+    status_->SelectCode(program == QLatin1String("R") || program == QLatin1String("C") ? program : QStringLiteral("N"));
+    prevLoans_->Model()->Reload();
+    relations_->Model()->Reload();
+}
+
+void frmLender::SaveLenderScreen()
+{
+    if (!fields_->Update(kTextColumns))
+        return;
+    const QString e = RunUpdate(WorkingDb(), kTable, {SqlAssign{QStringLiteral("LEND_PROGRAM"), status_->Code(), {}}});
+    if (!e.isEmpty()) {
+        ReportSaveError(kTable, e);
+        return;
+    }
+    if (fields_->Update(kMaskedColumns))
+        SaveLenderType();
+}
+
+void frmLender::SaveLenderType()
+{
+    // The column keeps the code number as text; a text that is no entry of the list (the empty
+    // entry) stores an empty code.
+    const QString code = CodeOfText(kLenderTypeList, lenderType_->currentText());
+    ReportSaveError(kTable, RunUpdate(WorkingDb(), kTable, {SqlAssign{QStringLiteral("LENDER_TYPE_CODE"), code, {}}}));
+}
+
+void frmLender::OnUnload()
+{
+    QString error;
+    const int key = SaveLenderToList(&error);
+    if (key >= 0)
+        ChosenLenderKey = key;
+    ReportSaveError(QStringLiteral("the saved lender list"), error);
+    SetOpenExistingToolTip(QString());
+}
+
+void LoadNewLender()
+{
+    if (ChosenLenderKey < 0)
+        return;
+    const QString name = SavedLenderName(ChosenLenderKey);
+    if (ShowMessage(QStringLiteral("You Have Selected ") + name +
+                        QStringLiteral(" to Insert Into This Record.  Do You Wish to Continue"),
+                    QStringLiteral("Lender Selection"), MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) {
+        ShowMessage(QStringLiteral("No Informtion Will Be Inserted"), QString(), MsgIcon::None, MsgButtons::Ok);
+        return;
+    }
+    QString error;
+    if (!CopySavedLender(ChosenLenderKey, &error)) {
+        ReportSaveError(QStringLiteral("Lender"), error);
+        return;
+    }
+    if (frmLender *screen = frmLender::Active())
+        screen->LoadLenderScreen();
+}
+
+frmChooseLender::frmChooseLender(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmChooseLender"));
+    setWindowTitle(QStringLiteral("Choose Existing Lender"));
+    setModal(true);
+    GridDef d;
+    d.objectName = QStringLiteral("ssgrdLender");
+    d.table = QStringLiteral("Lender");
+    d.database = QLatin1String(kGlobalDb);
+    d.readOnly = true;
+    d.keyFilter = false;
+    d.columns = {KeyColumn(QStringLiteral("LEND_KEY")),
+                 TextColumn(QStringLiteral("Lender Name"), QStringLiteral("LEND_NAME"), Qt::AlignLeft, 220),
+                 TextColumn(QStringLiteral("Address"), QStringLiteral("LEND_ADDRESS"), Qt::AlignLeft, 190),
+                 TextColumn(QStringLiteral("City"), QStringLiteral("LEND_CITY"), Qt::AlignLeft, 120),
+                 TextColumn(QStringLiteral("State"), QStringLiteral("LEND_STATE"), Qt::AlignCenter, 44),
+                 TextColumn(QStringLiteral("Zip"), QStringLiteral("LEND_ZIP"), Qt::AlignCenter, 70)};
+    auto *model = new GridModel(d, this);
+    model->Reload();
+    grid_ = new GridView(model, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(grid_, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto *select = new QPushButton(QStringLiteral("Select This Lender"), this);
+    select->setObjectName(QStringLiteral("cmdSelect"));
+    select->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    buttons->addWidget(select);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(select, &QPushButton::clicked, this, &frmChooseLender::SelectThisLender);
+    connect(cancel, &QPushButton::clicked, this, &frmChooseLender::CancelChoice);
+    connect(grid_, &QAbstractItemView::doubleClicked, this, &frmChooseLender::SelectThisLender);
+    resize(720, 360);
+    SetOpenExistingToolTip(QStringLiteral("Retreive Existing Lender Information"));
+}
+
+void frmChooseLender::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (grid_->Model()->DataRowCount() > 0 && !grid_->currentIndex().isValid())
+        grid_->selectRow(0);
+}
+
+void frmChooseLender::closeEvent(QCloseEvent *event)
+{
+    SetOpenExistingToolTip(QString());
+    QDialog::closeEvent(event);
+}
+
+void frmChooseLender::SelectThisLender()
+{
+    const QModelIndex current = grid_->currentIndex();
+    const QString key = current.isValid() ? grid_->Model()->Text(current.row(), 0) : QString();
+    ChosenLenderKey = key.isEmpty() ? -1 : key.toInt();
+    accept();
+    LoadNewLender();
+}
+
+void frmChooseLender::CancelChoice()
+{
+    ChosenLenderKey = -1;
+    reject();
+    LoadNewLender();
+}
+
+bool ChooseExistingLender(const std::function<void(int)> &showChooser)
+{
+    if (SavedListIsEmpty(QStringLiteral("Lender"))) {
+        ShowMessage(QStringLiteral("No Other Lender Information Exist in This System"), QString(), MsgIcon::None,
+                    MsgButtons::Ok);
+        return false;
+    }
+    if (showChooser)
+        showChooser(33);
+    return true;
+}
+
+void RegisterLenderScreens()
+{
+    RegisterScreen(0, [](QWidget *parent) -> QWidget * { return new frmLender(parent); });
+    RegisterScreen(33, [](QWidget *parent) -> QWidget * { return new frmChooseLender(parent); });
+}
+
+} // namespace qv

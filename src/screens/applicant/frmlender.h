@@ -1,0 +1,71 @@
+#pragma once
+// "Lender Information": the project's lender row, its previous guaranteed loans and related
+// persons, and the saved-lender list.
+#include "entry/entryscreen.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class QComboBox;
+class QLineEdit;
+
+namespace qv {
+
+class ChoiceSet;
+class FieldSet;
+class GridView;
+
+class frmLender : public EntryScreen {
+    Q_OBJECT
+public:
+    explicit frmLender(QWidget *parent = nullptr);
+    ~frmLender() override;
+    static frmLender *Active();
+
+    void LoadLenderScreen();
+    void SaveLenderScreen();
+    void SaveScreen() override { SaveLenderScreen(); }
+    // Writes the lender type's code number for the combo's text.
+    void SaveLenderType();
+
+    FieldSet *Fields() const { return fields_; }
+    ChoiceSet *Status() const { return status_; }
+    QComboBox *LenderType() const { return lenderType_; }
+    GridView *PrevLoans() const { return prevLoans_; }
+    GridView *Relations() const { return relations_; }
+
+protected:
+    void OnUnload() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildForm();
+
+    FieldSet *fields_ = nullptr;
+    ChoiceSet *status_ = nullptr;
+    QComboBox *lenderType_ = nullptr;
+    GridView *prevLoans_ = nullptr;
+    GridView *relations_ = nullptr;
+    static QPointer<frmLender> active_;
+};
+
+// Loads the saved lender chosen in the chooser into the project, asking first.
+void LoadNewLender();
+
+class frmChooseLender : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmChooseLender(QWidget *parent = nullptr);
+    GridView *Grid() const { return grid_; }
+    void SelectThisLender();
+    void CancelChoice();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    GridView *grid_ = nullptr;
+};
+
+} // namespace qv

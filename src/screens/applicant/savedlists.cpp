@@ -1,0 +1,230 @@
+#include "screens/applicant/savedlists.h"
+
+#include "store/catalog.h"
+#include "store/moddb.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <limits>
+
+namespace qv {
+
+int ChosenBorrowerKey = -1;
+int ChosenLenderKey = -1;
+
+namespace {
+
+QString Quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+
+QStringList ColumnNames(const QSqlDatabase &db, const QString &table)
+{
+    QStringList out;
+    if (const TableInfo *t = CatalogOf(db).Table(table))
+        for (const ColumnInfo &c : t->columns)
+            out.append(c.name);
+    return out;
+}
+
+// All values of the first row of a table (optionally where column = value), in column order.
+QVariantList RowValues(const QSqlDatabase &db, const QString &table, const QString &whereColumn = {},
+                       const QVariant &whereValue = {})
+{
+    const QStringList names = ColumnNames(db, table);
+    QVariantList out;
+    if (names.isEmpty())
+        return out;
+    QStringList quoted;
+    for (const QString &n : names)
+        quoted.append(Quoted(n));
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY rowid LIMIT 1")
+                  .arg(quoted.join(QLatin1Char(',')), Quoted(table),
+                       whereColumn.isEmpty() ? QString() : QStringLiteral(" WHERE %1 = ?").arg(Quoted(whereColumn))));
+    if (!whereColumn.isEmpty())
+        q.addBindValue(whereValue);
+    if (q.exec() && q.next())
+        for (int i = 0; i < names.size(); ++i)
+            out.append(q.value(i));
+    return out;
+}
+
+// Sets columns first .. first + values.size() - 1 of a table by position.
+QString UpdateByPosition(const QSqlDatabase &db, const QString &table, int first, const QVariantList &values,
+                         const QString &whereColumn = {}, const QVariant &whereValue = {})
+{
+    const QStringList names = ColumnNames(db, table);
+    if (first + values.size() > names.size())
+        return QStringLiteral("%1 has fewer columns than the row copied into it").arg(table);
+    QStringList sets;
+    QVariantList bound;
+    for (int i = 0; i < values.size(); ++i) {
+        sets.append(Quoted(names[first + i]) + QStringLiteral(" = ?"));
+        bound.append(values[i]);
+    }
+    QString sql = QStringLiteral("UPDATE %1 SET %2").arg(Quoted(table), sets.join(QStringLiteral(", ")));
+    if (!whereColumn.isEmpty()) {
+        sql += QStringLiteral(" WHERE %1 = ?").arg(Quoted(whereColumn));
+        bound.append(whereValue);
+    }
+    return RunSql(db, sql, bound);
+}
+
+QString InsertByPosition(const QSqlDatabase &db, const QString &table, const QVariantList &values)
+{
+    const QStringList names = ColumnNames(db, table);
+    if (values.size() > names.size())
+        return QStringLiteral("%1 has fewer columns than the row copied into it").arg(table);
+    QStringList cols, marks;
+    for (int i = 0; i < values.size(); ++i) {
+        cols.append(Quoted(names[i]));
+        marks.append(QStringLiteral("?"));
+    }
+    return RunSql(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(Quoted(table), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                  values);
+}
+
+// The key of the first saved entry whose name column equals name (without regard to case).
+int KeyOfName(const QString &table, const QString &keyColumn, const QString &nameColumn, const QString &name)
+{
+    QSqlQuery q(GlobalDb());
+    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? COLLATE NOCASE ORDER BY rowid LIMIT 1")
+                  .arg(Quoted(keyColumn), Quoted(table), Quoted(nameColumn)));
+    q.addBindValue(name);
+    return q.exec() && q.next() ? q.value(0).toInt() : -1;
+}
+
+QString NameOfKey(const QString &table, const QString &keyColumn, const QString &nameColumn, int key)
+{
+    QSqlQuery q(GlobalDb());
+    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(Quoted(nameColumn), Quoted(table), Quoted(keyColumn)));
+    q.addBindValue(key);
+    return q.exec() && q.next() ? q.value(0).toString() : QString();
+}
+
+// Adds or refreshes the saved entry of the project's single-row table; returns its key.
+int SaveToList(const QString &table, const QString &keyColumn, const QString &nameColumn, QString *error)
+{
+    const QVariantList working = RowValues(WorkingDb(), table);
+    const int nameIndex = ColumnNames(WorkingDb(), table).indexOf(nameColumn);
+    if (working.isEmpty() || nameIndex < 0)
+        return -1;
+    const QString name = working[nameIndex].toString();
+    if (name.isEmpty())
+        return -1;
+    int key = KeyOfName(table, keyColumn, nameColumn, name);
+    QString e;
+    if (key < 0) {
+        const qint64 next = NextKeyValue(GlobalDb(), table, keyColumn);
+        if (next > std::numeric_limits<qint32>::max()) {
+            e = QStringLiteral("The saved list %1 is full").arg(table);
+        } else {
+            key = int(next);
+            QVariantList row{key};
+            row.append(working);
+            e = InsertByPosition(GlobalDb(), table, row);
+        }
+    } else {
+        e = UpdateByPosition(GlobalDb(), table, 1, working, keyColumn, key);
+    }
+    if (!e.isEmpty()) {
+        if (error)
+            *error = e;
+        return -1;
+    }
+    return key;
+}
+
+bool CopyFromList(const QString &table, const QString &keyColumn, int key, QString *error)
+{
+    QVariantList saved = RowValues(GlobalDb(), table, keyColumn, key);
+    if (saved.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The saved entry %1 no longer exists").arg(key);
+        return false;
+    }
+    saved.removeFirst(); // the saved list's own key
+    const int count = int(ColumnNames(WorkingDb(), table).size());
+    while (saved.size() > count)
+        saved.removeLast();
+    if (!RowExists(WorkingDb(), table, -1, 0))
+        if (QString e = RunSql(WorkingDb(), QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Quoted(table))); !e.isEmpty()) {
+            if (error)
+                *error = e;
+            return false;
+        }
+    const QString e = UpdateByPosition(WorkingDb(), table, 0, saved);
+    if (error)
+        *error = e;
+    return e.isEmpty();
+}
+
+} // namespace
+
+bool SavedListIsEmpty(const QString &table) { return !RowExists(GlobalDb(), table, -1, 0); }
+
+QString SavedBorrowerName(int key) { return NameOfKey(QStringLiteral("Borrower"), QStringLiteral("BORR_KEY"), QStringLiteral("BORR_NAME"), key); }
+
+QString SavedLenderName(int key) { return NameOfKey(QStringLiteral("Lender"), QStringLiteral("Lend_Key"), QStringLiteral("LEND_NAME"), key); }
+
+int SaveBorrowerToList(QString *error)
+{
+    return SaveToList(QStringLiteral("Borrower"), QStringLiteral("BORR_KEY"), QStringLiteral("BORR_NAME"), error);
+}
+
+bool CopySavedBorrower(int key, QString *error) { return CopyFromList(QStringLiteral("Borrower"), QStringLiteral("BORR_KEY"), key, error); }
+
+int SaveLenderToList(QString *error)
+{
+    Transaction t(GlobalDb());
+    const int key = SaveToList(QStringLiteral("Lender"), QStringLiteral("Lend_Key"), QStringLiteral("LEND_NAME"), error);
+    if (key < 0)
+        return key;
+    // The saved previous loans become the project's: own key, the lender's key, five data columns.
+    QString e = RunSql(GlobalDb(), QStringLiteral("DELETE FROM Lender_Prev_Loans WHERE Lend_Key = ?"), {key});
+    QSqlQuery q(WorkingDb());
+    if (e.isEmpty() && !q.exec(QStringLiteral("SELECT * FROM Lender_Prev_Loans ORDER BY rowid")))
+        e = q.lastError().text();
+    while (e.isEmpty() && q.next()) {
+        QVariantList row{NextKeyValue(GlobalDb(), QStringLiteral("Lender_Prev_Loans"), QStringLiteral("PREV_LOAN_KEY")), key};
+        for (int j = 1; j <= 5; ++j)
+            row.append(q.value(j));
+        e = InsertByPosition(GlobalDb(), QStringLiteral("Lender_Prev_Loans"), row);
+    }
+    if (e.isEmpty() && !t.Commit())
+        e = QStringLiteral("The saved lender could not be written");
+    if (!e.isEmpty()) {
+        if (error)
+            *error = e;
+        return -1;
+    }
+    return key;
+}
+
+bool CopySavedLender(int key, QString *error)
+{
+    Transaction t(WorkingDb());
+    if (!CopyFromList(QStringLiteral("Lender"), QStringLiteral("Lend_Key"), key, error))
+        return false;
+    QString e = RunSql(WorkingDb(), QStringLiteral("DELETE FROM Lender_Prev_Loans"));
+    QSqlQuery q(GlobalDb());
+    q.prepare(QStringLiteral("SELECT * FROM Lender_Prev_Loans WHERE Lend_Key = ? ORDER BY rowid"));
+    q.addBindValue(key);
+    if (e.isEmpty() && !q.exec())
+        e = q.lastError().text();
+    int number = 0;
+    while (e.isEmpty() && q.next()) {
+        QVariantList row{++number};
+        for (int j = 1; j <= 5; ++j)
+            row.append(q.value(j + 1));
+        e = InsertByPosition(WorkingDb(), QStringLiteral("Lender_Prev_Loans"), row);
+    }
+    if (e.isEmpty() && !t.Commit())
+        e = QStringLiteral("The lender could not be copied");
+    if (error)
+        *error = e;
+    return e.isEmpty();
+}
+
+} // namespace qv
