@@ -93,6 +93,38 @@ const DataRow *ReportData::FirstRow(const QString &table, QString *error)
     return &*first_.insert(key, rows.first());
 }
 
+const DataRow *ReportData::KeyedRow(const QString &table, const QString &keyColumn, const QString &value,
+                                   QString *error)
+{
+    const QString key = table.toUpper();
+    auto it = all_.find(key);
+    if (it == all_.end()) {
+        QList<DataRow> rows = Rows(table, {}, {}, {}, error);
+        if (!error->isEmpty())
+            return nullptr;
+        it = all_.insert(key, rows);
+    }
+    const QString emptyKey = key + QStringLiteral("\n");
+    for (const DataRow &r : *it) {
+        const int i = r.Index(keyColumn);
+        if (i < 0) {
+            *error = QStringLiteral("unknown column \"%1.%2\"").arg(table, keyColumn);
+            return nullptr;
+        }
+        if (r.values[i].toString().trimmed().compare(value, Qt::CaseInsensitive) == 0)
+            return &r;
+    }
+    // No such row: an empty row of the table's shape.
+    if (auto e = first_.constFind(emptyKey); e != first_.constEnd())
+        return &*e;
+    const DataRow *shape = FirstRow(table, error);
+    if (!shape)
+        return nullptr;
+    DataRow blank = *shape;
+    blank.values = QVariantList(blank.columns.size());
+    return &*first_.insert(emptyKey, blank);
+}
+
 QList<DataRow> ReportData::Rows(const QString &table, const QString &filterColumn, const QString &filterValue,
                                 const QString &orderColumn, QString *error)
 {

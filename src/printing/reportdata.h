@@ -23,6 +23,8 @@ class ReportData {
 public:
     // The first row of a table (an empty row when it has none); error for an unknown table.
     const DataRow *FirstRow(const QString &table, QString *error);
+    // The first row whose key column holds the value (an empty row when none does).
+    const DataRow *KeyedRow(const QString &table, const QString &keyColumn, const QString &value, QString *error);
     // Every row of a table, optionally where a column equals a value (no regard to case), in the
     // order they were added, or by a column.
     QList<DataRow> Rows(const QString &table, const QString &filterColumn, const QString &filterValue,
@@ -40,6 +42,7 @@ private:
     // The database that holds a table, and its catalogue name; false when none does.
     bool Locate(const QString &table, QSqlDatabase *db, QString *name) const;
     QHash<QString, DataRow> first_;
+    QHash<QString, QList<DataRow>> all_;
 };
 
 } // namespace qv

@@ -355,8 +355,10 @@ private:
             return QString::number(rowNumber);
         QString format, equals;
         bool compare = false;
-        const qsizetype colon = expr.indexOf(QLatin1Char(':'));
-        const qsizetype eq = expr.indexOf(QLatin1Char('='));
+        // A key lookup "Table[KEY=VALUE]" ends at "]"; format and comparison come after it.
+        const qsizetype start = expr.lastIndexOf(QLatin1Char(']')) + 1;
+        const qsizetype colon = expr.indexOf(QLatin1Char(':'), start);
+        const qsizetype eq = expr.indexOf(QLatin1Char('='), start);
         if (eq >= 0 && (colon < 0 || eq < colon)) {
             equals = expr.mid(eq + 1).trimmed();
             expr = expr.left(eq).trimmed();
@@ -369,7 +371,7 @@ private:
             expr.replace(QLatin1Char('#'), QString::number(slot));
         QVariant value;
         int type = kText;
-        const qsizetype dot = expr.indexOf(QLatin1Char('.'));
+        const qsizetype dot = expr.lastIndexOf(QLatin1Char('.'));
         if (dot < 0) {
             if (!row) {
                 *error = QStringLiteral("\"{%1}\" names no table").arg(expr);
@@ -383,8 +385,17 @@ private:
             value = row->values[i];
             type = row->types[i];
         } else {
-            const QString table = expr.left(dot), column = expr.mid(dot + 1);
-            const DataRow *r = data_.FirstRow(table, error);
+            QString table = expr.left(dot);
+            const QString column = expr.mid(dot + 1);
+            const DataRow *r = nullptr;
+            // Table[KEY=VALUE].COLUMN: the first row whose KEY column holds VALUE.
+            static const QRegularExpression keyed(QStringLiteral("^(\\w+)\\[(\\w+)\\s*=\\s*([^\\]]*)\\]$"));
+            if (const auto m = keyed.match(table); m.hasMatch()) {
+                table = m.captured(1);
+                r = data_.KeyedRow(table, m.captured(2), m.captured(3).trimmed(), error);
+            } else {
+                r = data_.FirstRow(table, error);
+            }
             if (!r)
                 return {};
             const int i = r->Index(column);
@@ -765,12 +776,14 @@ private:
             ws.append(kWidth * (c.width > 0 ? c.width : autoWidth) / 100);
             x += ws.last();
         }
-        const double pad = 25;
+        const double pad = 17;
         const double hh = LineHeight(FontRole::TableHead), ch = LineHeight(FontRole::Cell);
         QList<QStringList> heads;
         int headLines = 1;
         for (qsizetype i = 0; i < b.columns.size(); ++i) {
-            heads.append(Wrap(b.columns[i].header, FontRole::TableHead, ws[i] - 2 * pad));
+            heads.append(Wrap(eval_.Eval(b.columns[i].header, &error), FontRole::TableHead, ws[i] - 2 * pad));
+            if (!error.isEmpty())
+                return error;
             headLines = std::max<int>(headLines, heads.last().size());
         }
         const double headH = headLines * hh + 2 * pad;
