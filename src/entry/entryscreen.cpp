@@ -26,7 +26,8 @@ void EntryScreen::SaveAll()
             g->FinishEditing();
     // The field with the focus has not been left yet: its own leave rules (upper case, masks)
     // run before the save.
-    if (auto *focused = qobject_cast<QLineEdit *>(QApplication::focusWidget()); focused && isAncestorOf(focused))
+    if (auto *focused = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        focused && isAncestorOf(focused) && focused->property("qvEntered").toBool())
         for (const auto &fs : fieldSets_)
             if (fs && fs->Spec(focused)) {
                 auto after = fs->afterLeave;
@@ -58,13 +59,6 @@ void EntryScreen::closeEvent(QCloseEvent *event)
 {
     Unload();
     QWidget::closeEvent(event);
-}
-
-void EntryScreen::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !unloaded_ && isVisible())
-        SaveAll();
-    QWidget::changeEvent(event);
 }
 
 QLabel *SectionLabel(const QString &objectName, const QString &text, QWidget *parent)

@@ -1,6 +1,6 @@
 #pragma once
 // What every data-entry screen shares: it writes its rows back when a field is left (its field
-// sets call SaveScreen), when it is hidden or deactivated, and once more when it closes or is
+// sets call SaveScreen), when it is hidden, and once more when it closes or is
 // destroyed (Unload, which also runs the screen's closing work such as refreshing saved lists).
 // Open grid editors are committed first, so nothing typed is lost.
 #include <QList>
@@ -33,7 +33,6 @@ protected:
 
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     QList<QPointer<GridView>> grids_;

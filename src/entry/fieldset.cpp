@@ -154,6 +154,7 @@ void FieldSet::LeaveField(QLineEdit *edit)
     const FieldSpec *s = Spec(edit);
     if (!s)
         return;
+    edit->setProperty("qvEntered", false);
     if (beforeLeave)
         beforeLeave(edit);
     if (s->upperCaseOnLeave)
@@ -179,11 +180,14 @@ bool FieldSet::eventFilter(QObject *watched, QEvent *event)
     if (!edit || !specs_.contains(edit))
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        // Menus and other windows taking the focus for a moment are no visit of the field.
+        // A menu or another window taking the focus for a moment is no leaving of the field;
+        // the field is entered once, however the focus came (a click, Tab, the window opening).
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
-            return false;
+        const bool entered = edit->property("qvEntered").toBool();
         if (event->type() == QEvent::FocusIn) {
+            if (entered)
+                return false;
+            edit->setProperty("qvEntered", true);
             if (beforeEnter)
                 beforeEnter(edit);
             // A percentage shown under its format ("8.5000%") is the stored fraction again
@@ -191,7 +195,7 @@ bool FieldSet::eventFilter(QObject *watched, QEvent *event)
             if (specs_[edit].kind == kPercentField && edit->text().contains(QLatin1Char('%')))
                 edit->setText(Text(specs_[edit].column));
             FieldGotFocus(edit, specs_[edit].kind, specs_[edit].selectAll);
-        } else {
+        } else if (entered && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
             LeaveField(edit);
         }
     }
