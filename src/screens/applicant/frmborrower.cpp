@@ -95,8 +95,16 @@ void frmBorrower::BuildForm()
                             Qt::Horizontal, this);
     idType_->SelectCode(QStringLiteral("S"));
     QLineEdit *taxId = masked("mskTaxId", "BORR_TAX_ID", 11);
-    AddRow(g, 5, Caption(QStringLiteral("lblTaxId"), QStringLiteral("Borrower ID Number"), this), Narrow(taxId, 13), 0, 1);
-    g->addWidget(idType_, 5, 2, 1, 4);
+    // The ID type sits beside the number it decides the mask of.
+    auto *idRow = new QHBoxLayout;
+    idRow->setContentsMargins(0, 0, 0, 0);
+    idRow->addWidget(Narrow(taxId, 13));
+    idRow->addSpacing(12);
+    idRow->addWidget(idType_, 1);
+    auto *lblTaxId = Caption(QStringLiteral("lblTaxId"), QStringLiteral("Borrower ID Number"), this);
+    lblTaxId->setBuddy(taxId);
+    g->addWidget(lblTaxId, 5, 0);
+    g->addLayout(idRow, 5, 1, 1, 5);
     outer->addWidget(fraBorrower);
 
     // Contact person.
