@@ -1,4 +1,5 @@
 #include "app/screenregistry.h"
+#include "printing/frmprint.h"
 #include "screens/applicant/applicantscreens.h"
 
 namespace qv {
@@ -9,6 +10,7 @@ void RegisterAllScreens()
     RegisterBorrowerScreens();
     RegisterLenderScreens();
     RegisterProjectScreen();
+    RegisterPrintScreen();
 }
 
 } // namespace qv

@@ -1,0 +1,373 @@
+#include "printing/frmprint.h"
+
+#include "app/appstate.h"
+#include "app/screenregistry.h"
+#include "printing/reportpreview.h"
+#include "printing/transfer.h"
+#include "screens/agency/assignmentdialog.h"
+#include "store/message.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+std::function<void(QWidget *)> &AssignmentHook()
+{
+    static std::function<void(QWidget *)> hook;
+    return hook;
+}
+
+// The bracket line that joins the three certificate boxes.
+class Bracket : public QWidget {
+public:
+    explicit Bracket(QWidget *parent) : QWidget(parent) { setFixedWidth(14); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(QPen(palette().color(QPalette::WindowText), 1.5));
+        const int x = width() - 4, top = 10, bottom = height() - 10;
+        p.drawLine(x, top, 3, top);
+        p.drawLine(3, top, 3, bottom);
+        p.drawLine(3, bottom, x, bottom);
+    }
+};
+
+QLabel *RedLabel(const QString &text, int pointSize, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSize(pointSize);
+    l->setFont(f);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, Qt::red);
+    l->setPalette(pal);
+    return l;
+}
+
+QLabel *Heading(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 3);
+    l->setFont(f);
+    return l;
+}
+
+void Progress(const QString &upper, const QString &lower)
+{
+    Message m;
+    m.text = upper;
+    m.secondLine = lower;
+    m.window = MsgWindow::MsgFrm;
+    ShowNotice(m);
+}
+
+} // namespace
+
+std::function<void(QWidget *)> PrintScreen::SetAssignmentDialogHook(std::function<void(QWidget *)> hook)
+{
+    auto previous = std::move(AssignmentHook());
+    AssignmentHook() = std::move(hook);
+    return previous;
+}
+
+PrintScreen::PrintScreen(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmPrint"));
+    setWindowTitle(QStringLiteral("Print Forms"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    // The screen's background colour and optional picture.
+    if (App().screenBackColor.isValid()) {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, App().screenBackColor);
+        setPalette(pal);
+        setAutoFillBackground(true);
+    }
+    const QString picture = App().appPath + QStringLiteral("/bg800.jpg");
+    if (!App().appPath.isEmpty() && QFileInfo::exists(picture)) {
+        QPalette pal = palette();
+        pal.setBrush(QPalette::Window, QBrush(QPixmap(picture)));
+        setPalette(pal);
+        setAutoFillBackground(true);
+    }
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(Heading(QStringLiteral("Application Package"), this));
+    auto *right = new QVBoxLayout;
+    right->addWidget(Heading(QStringLiteral("Processing Forms"), this));
+    int mark = 0;
+    for (const PrintBox &b : PrintBoxes()) {
+        if (b.index >= kCoiBase)
+            continue;
+        auto *box = new QCheckBox(b.caption, this);
+        box->setObjectName(QStringLiteral("chkPage1_%1").arg(b.index));
+        boxes_.insert(b.index, box);
+        connect(box, &QCheckBox::clicked, this, [this, i = b.index](bool ticked) { OnBoxClicked(i, ticked); });
+        if (b.index <= 5) {
+            left->addWidget(box);
+        } else {
+            auto *line = new QHBoxLayout;
+            line->addWidget(box);
+            QLabel *star = RedLabel(QStringLiteral("*"), 16, this);
+            star->setObjectName(QStringLiteral("lblA_%1").arg(mark));
+            marks_.insert(mark++, star);
+            line->addWidget(star);
+            line->addStretch();
+            right->addLayout(line);
+        }
+    }
+    right->addSpacing(12);
+    {
+        auto *coiLabel = new QLabel(QStringLiteral("Certificate of Incumbency"), this);
+        coiLabel->setObjectName(QStringLiteral("lblCOI"));
+        right->addWidget(coiLabel);
+        auto *group = new QHBoxLayout;
+        group->addSpacing(18);
+        group->addWidget(new Bracket(this));
+        auto *column = new QVBoxLayout;
+        for (int i = 0; i < 3; ++i) {
+            const PrintBox *b = PrintBoxOf(kCoiBase + i);
+            auto *box = new QCheckBox(b->caption, this);
+            box->setObjectName(QStringLiteral("chkCOI_%1").arg(i));
+            boxes_.insert(kCoiBase + i, box);
+            connect(box, &QCheckBox::clicked, this, [this] { UpdatePrintButton(); });
+            auto *line = new QHBoxLayout;
+            line->addWidget(box);
+            QLabel *star = RedLabel(QStringLiteral("*"), 16, this);
+            star->setObjectName(QStringLiteral("lblA_%1").arg(mark));
+            marks_.insert(mark++, star);
+            line->addWidget(star);
+            line->addStretch();
+            column->addLayout(line);
+        }
+        group->addLayout(column);
+        group->addStretch();
+        right->addLayout(group);
+    }
+    left->addStretch();
+    right->addStretch();
+
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addSpacing(40);
+    columns->addLayout(right, 1);
+
+    // The internal-use note under the columns; the remaining marks are kept hidden with it, so
+    // the screen has its sixteen marks lblA(0..15).
+    auto *note = new QHBoxLayout;
+    QLabel *noteStar = RedLabel(QStringLiteral("*"), 16, this);
+    noteStar->setObjectName(QStringLiteral("lblA_%1").arg(mark));
+    marks_.insert(mark++, noteStar);
+    QLabel *noteText =
+        RedLabel(QStringLiteral("- Forms for AGCY Internal Use, do not send when submitting application"), 10, this);
+    noteText->setObjectName(QStringLiteral("lblA_%1").arg(mark));
+    marks_.insert(mark++, noteText);
+    note->addWidget(noteStar);
+    note->addWidget(noteText);
+    note->addStretch();
+    while (mark < 16) {
+        // Marks beside the two headings of the processing side.
+        QLabel *extra = RedLabel(QStringLiteral("*"), 16, this);
+        extra->setObjectName(QStringLiteral("lblA_%1").arg(mark));
+        marks_.insert(mark++, extra);
+        extra->hide();
+    }
+
+    auto *dest = new QHBoxLayout;
+    dest->addWidget(new QLabel(QStringLiteral("Destination"), this));
+    auto *options = new QWidget(this);
+    options->setObjectName(QStringLiteral("ssoptPrint"));
+    options->setAutoFillBackground(false);
+    auto *optLayout = new QHBoxLayout(options);
+    destination_ = new QButtonGroup(this);
+    const char *captions[3] = {"Screen Preview", "Printer", "PDF File"};
+    for (int i = 0; i < 3; ++i) {
+        auto *r = new QRadioButton(QLatin1String(captions[i]), options);
+        r->setObjectName(QStringLiteral("optPrint_%1").arg(i));
+        destination_->addButton(r, i);
+        optLayout->addWidget(r);
+    }
+    destination_->button(kPreview)->setChecked(true);
+    dest->addWidget(options);
+    dest->addStretch();
+    cmdPrint_ = new QPushButton(QStringLiteral("Start Printing"), this);
+    cmdPrint_->setObjectName(QStringLiteral("cmdPrint"));
+    cmdPrint_->setEnabled(false);
+    connect(cmdPrint_, &QPushButton::clicked, this, &PrintScreen::OnStartPrinting);
+    dest->addWidget(cmdPrint_);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(columns);
+    layout->addLayout(note);
+    layout->addSpacing(16);
+    layout->addLayout(dest);
+
+    // Loading: an empty queue, the print connection, one row in each table the fills read.
+    if (QString e = OpenPrintQueue(); !e.isEmpty())
+        ShowMessage(e, QStringLiteral("Print Forms"), MsgIcon::Error);
+    SetQueueListener([this](bool holdsPages) { cmdPrint_->setEnabled(holdsPages); });
+    if (QString e = EnsureProjectRows(); !e.isEmpty())
+        ShowMessage(e, QStringLiteral("Print Forms"), MsgIcon::Error);
+    ShowRedMarks();
+}
+
+PrintScreen::~PrintScreen()
+{
+    SetQueueListener(nullptr);
+    ClosePrintQueue();
+}
+
+QRadioButton *PrintScreen::DestinationButton(Destination d) const
+{
+    return qobject_cast<QRadioButton *>(destination_->button(d));
+}
+
+PrintScreen::Destination PrintScreen::CurrentDestination() const
+{
+    return Destination(std::max(0, destination_->checkedId()));
+}
+
+void PrintScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    ShowRedMarks();
+}
+
+void PrintScreen::ShowRedMarks()
+{
+    // Internal-use marks are for the lender, who must not send these forms.
+    const bool lender = App().userType == kLender;
+    for (auto it = marks_.cbegin(); it != marks_.cend(); ++it)
+        it.value()->setVisible(lender && it.key() < 13);
+}
+
+void PrintScreen::UpdatePrintButton()
+{
+    bool any = false;
+    for (QCheckBox *b : std::as_const(boxes_))
+        any = any || b->isChecked();
+    cmdPrint_->setEnabled(any);
+}
+
+void PrintScreen::OnBoxClicked(int index, bool ticked)
+{
+    QString error;
+    if (ticked) {
+        if (index == 4 && !MarketFormNeeded()) {
+            ShowMessage(QString::fromLatin1(kFormNotNeededText), QString::fromLatin1(kFormNotNeededTitle),
+                        MsgIcon::Information);
+            boxes_.value(index)->setChecked(false);
+            UpdatePrintButton();
+            return;
+        }
+        if (index == 15) {
+            if (AssignmentHook()) {
+                AssignmentHook()(this);
+            } else {
+                AssignmentDialog dialog(this);
+                dialog.exec();
+            }
+        }
+        error = QueueBoxPages(index);
+    } else if (index != 4 || MarketFormNeeded()) {
+        error = UnqueueBoxPages(index);
+    }
+    if (!error.isEmpty())
+        ShowMessage(error, QStringLiteral("Print Forms"), MsgIcon::Error);
+    UpdatePrintButton();
+}
+
+void PrintScreen::OnStartPrinting()
+{
+    if (CurrentDestination() == kPdf) {
+        // One file for the whole run, asked once.
+        pdfFile_ = AskPdfFileName(this);
+        if (pdfFile_.isEmpty())
+            return;
+    }
+    if (QString e = FillTransCoi(Coi(0)->isChecked(), Coi(1)->isChecked(), Coi(2)->isChecked()); !e.isEmpty())
+        ShowMessage(e, QStringLiteral("Print Forms"), MsgIcon::Error);
+    PrintQueue();
+}
+
+void PrintScreen::PrintQueue()
+{
+    Progress(QStringLiteral("Preparing To Print..."), QString());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Destination destination = CurrentDestination();
+    std::unique_ptr<PdfSink> pdf;
+    std::unique_ptr<PrinterRun> printer;
+    if (destination == kPdf)
+        pdf = std::make_unique<PdfSink>(pdfFile_);
+    else if (destination == kPrinter)
+        printer = std::make_unique<PrinterRun>();
+
+    RunHooks hooks;
+    hooks.progress = Progress;
+    hooks.print = [&](const QueuedPage &page, const LaidOutReport &report) -> QString {
+        if (pdf)
+            return pdf->Print(report);
+        if (printer)
+            return printer->Print(report);
+        QApplication::restoreOverrideCursor();
+        const QString e = PreviewReport(report, page.reportDesc, this);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return e;
+    };
+    hooks.printed = [this](const QString &file) { UncheckPrintedBox(file); };
+    lastRun_ = RunPrintQueue(App().appPath, hooks);
+    QString finish;
+    if (pdf)
+        finish = pdf->Finish();
+    if (printer)
+        finish = printer->Finish();
+
+    cmdPrint_->setEnabled(false);
+    CloseNotice();
+    QApplication::restoreOverrideCursor();
+    if (!finish.isEmpty())
+        lastRun_.failures.append(finish);
+    if (!lastRun_.failures.isEmpty())
+        ShowMessage(QStringLiteral("These pages could not be printed:\n") + lastRun_.failures.join(QLatin1Char('\n')),
+                    QStringLiteral("Print Forms"), MsgIcon::Error);
+}
+
+void PrintScreen::UncheckPrintedBox(const QString &reportFile)
+{
+    const int index = BoxOfFirstPage(reportFile);
+    if (index < 0)
+        return;
+    if (index == kCoiBase) {
+        for (int i = 0; i < 3; ++i)
+            Coi(i)->setChecked(false);
+        UpdatePrintButton();
+        return;
+    }
+    // The box's normal click handling: while the run is active its later pages stay queued.
+    boxes_.value(index)->setChecked(false);
+    OnBoxClicked(index, false);
+}
+
+void RegisterPrintScreen()
+{
+    RegisterScreen(30, [](QWidget *parent) { return new PrintScreen(parent); });
+}
+
+} // namespace qv

@@ -1,0 +1,64 @@
+#pragma once
+// The print screen "Print Forms" (frmPrint, section 30): the boxes of the application package
+// and the processing forms, the certificate of incumbency, the destination, and "Start
+// Printing", which runs the print queue page by page through the transfer fills and the report
+// engine to the preview window, the printer or one PDF file.
+#include "printing/printrun.h"
+
+#include <QHash>
+#include <QWidget>
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace qv {
+
+class PrintScreen : public QWidget {
+    Q_OBJECT
+public:
+    enum Destination { kPreview = 0, kPrinter = 1, kPdf = 2 };
+
+    explicit PrintScreen(QWidget *parent = nullptr);
+    ~PrintScreen() override;
+
+    QCheckBox *Box(int index) const { return boxes_.value(index); }   // chkPage1(index)
+    QCheckBox *Coi(int index) const { return boxes_.value(kCoiBase + index); } // chkCOI(index)
+    QPushButton *PrintButton() const { return cmdPrint_; }
+    QLabel *RedMark(int index) const { return marks_.value(index); }  // lblA(index)
+    QRadioButton *DestinationButton(Destination d) const;
+    Destination CurrentDestination() const;
+
+    // "Start Printing" is enabled exactly when a box is ticked.
+    void UpdatePrintButton();
+    // The print run over the queue.
+    void PrintQueue();
+    // Unticks the box whose first page this file is (all three certificate boxes for 6150-7.rpt).
+    void UncheckPrintedBox(const QString &reportFile);
+    const RunResult &LastRun() const { return lastRun_; }
+
+    // Replaces the assignment agreement window shown before box 15 queues its pages (tests).
+    static std::function<void(QWidget *parent)> SetAssignmentDialogHook(std::function<void(QWidget *parent)> hook);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void OnBoxClicked(int index, bool ticked);
+    void OnStartPrinting();
+    void ShowRedMarks();
+
+    QHash<int, QCheckBox *> boxes_;
+    QHash<int, QLabel *> marks_;
+    QPushButton *cmdPrint_ = nullptr;
+    QButtonGroup *destination_ = nullptr;
+    RunResult lastRun_;
+    QString pdfFile_;
+};
+
+// Registers the print screen with the dispatcher as section 30.
+void RegisterPrintScreen();
+
+} // namespace qv
