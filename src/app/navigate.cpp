@@ -46,6 +46,14 @@ void Tint(QWidget *w, QPalette::ColorRole role, const QColor &colour)
     w->setPalette(p);
 }
 
+// An action's tooltip falls back to its text, so emptying the tooltip empties the text too.
+void SetOpenExistingTip(QAction *action, bool shown)
+{
+    const QString tip = shown ? QStringLiteral("Open Existing") : QString();
+    action->setText(tip);
+    action->setToolTip(tip);
+}
+
 } // namespace
 
 QString UserTypeName(int userType)
@@ -151,14 +159,14 @@ void Shell::ShowScreen(int index, bool fromHistory)
         mainMenuButton->setEnabled(true);
         home->setEnabled(true);
         openExisting->setEnabled(false);
-        openExisting->setToolTip(QString());
+        SetOpenExistingTip(openExisting, false);
         SetBusy(true);
         App().currentScreen = index;
 
         bool applyAccess = false;
         if (index == 0 || index == 5) {
             openExisting->setEnabled(true);
-            openExisting->setToolTip(QStringLiteral("Open Existing"));
+            SetOpenExistingTip(openExisting, true);
         }
         if ((index == 10 || index == 11 || index == 12) && !ProjectNeedsMarketSections()) {
             SetBusy(false);
@@ -218,7 +226,7 @@ void Shell::OpenChooseList(int index, bool applyAccess)
 {
     QAction *openExisting = mdi_->Button(QStringLiteral("OPEN_EXISTING"));
     openExisting->setEnabled(true);
-    openExisting->setToolTip(QStringLiteral("Open Existing"));
+    SetOpenExistingTip(openExisting, true);
     QWidget *list = CreateScreen(index, mdi_);
     if (!list)
         return;

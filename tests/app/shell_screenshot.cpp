@@ -1,0 +1,41 @@
+// Grabs the main window with the main menu: shell_screenshot APP_PATH PROJECT.qv2 OUT.png
+// It starts the program as a user would (the screens linked into the program registered, the
+// project opened from the command line) with a private settings store, then grabs the window.
+#include "app/frmmdi.h"
+#include "app/msgfrm.h"
+#include "app/navigate.h"
+#include "app/screenregistry.h"
+#include "app/startup.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    if (argc != 4) {
+        fprintf(stderr, "usage: shell_screenshot APP_PATH PROJECT.qv2 OUT.png\n");
+        return 2;
+    }
+    qv::InstallScreenMessageResponders();
+    qv::RegisterAllScreens();
+    qv::StartupOptions options;
+    options.appPath = QString::fromLocal8Bit(argv[1]);
+    options.projectFile = QString::fromLocal8Bit(argv[2]);
+    options.autoStart = true;
+    qv::Startup startup(options);
+    if (!startup.Run())
+        return 1;
+    qv::FrmMdi *mdi = startup.GetShell()->MainWindow();
+    mdi->resize(1024, 768);
+    int code = 1;
+    QTimer::singleShot(800, [&] {
+        code = mdi->grab().save(QString::fromLocal8Bit(argv[3])) ? 0 : 1;
+        app.quit();
+    });
+    app.exec();
+    return code;
+}

@@ -1,0 +1,383 @@
+// The project commands through the main window: New over a saved and over a never-saved
+// project, Save and Save As, the cancel paths, a file that cannot be read or written, rejected
+// lines, the recent-file menu, the section marks, and the options window.
+#include "app/frmmdi.h"
+#include "app/frmoptions.h"
+#include "app/frmprojmenu.h"
+#include "app/navigate.h"
+#include "shelltest.h"
+#include "store/moddb.h"
+#include "store/settings.h"
+#include "support/testsupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace qv;
+using qvtest::ScriptedMessages;
+using shelltest::ScriptedFiles;
+
+namespace {
+
+QByteArray Bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int ProjectRows() { return qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT COUNT(*) FROM Project")).toInt(); }
+
+} // namespace
+
+class TstShellLifecycle : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { shelltest::RegisterTestScreens(); }
+
+    void init()
+    {
+        app_ = std::make_unique<qvtest::TempAppPath>();
+        QVERIFY2(app_->Error().isEmpty(), qPrintable(app_->Error()));
+        shelltest::ResetState(app_->Path());
+        App().doNotShowNoProjectOpenMsg = true;
+        shell_ = std::make_unique<Shell>();
+        shell_->ShowMainWindow();
+    }
+
+    void cleanup()
+    {
+        shell_.reset();
+        app_.reset();
+    }
+
+    // A project file in the test folder.
+    QString Write(const QString &name, const QStringList &lines)
+    {
+        const QString path = app_->File(name);
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(qvtest::ProjectBytes(lines));
+        return path;
+    }
+
+    QString Caption() const { return shell_->MainWindow()->windowTitle(); }
+
+    void newOverASavedProject()
+    {
+        const QString file = Write(QStringLiteral("acme.qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t420000")});
+        QVERIFY(shell_->Lifecycle().OpenProject(file));
+        QCOMPARE(Caption(), QStringLiteral("acme"));
+        const QByteArray before = Bytes(file);
+        ScriptedMessages messages;
+        messages.Answer(MsgAnswer::No);
+        shell_->RunCommand(QStringLiteral("NEW"));
+        QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Confirm Save")});
+        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("Save changes to\n\n") + file});
+        QCOMPARE(messages.Seen().first().icon, MsgIcon::Question);
+        QCOMPARE(ProjectRows(), 0);
+        QCOMPARE(Caption(), QStringLiteral("New"));
+        QCOMPARE(App().currentProjectPath, QStringLiteral("New"));
+        QCOMPARE(Bytes(file), before);
+        QVERIFY(shell_->MainMenu()->Button(0)->isEnabled());
+        QCOMPARE(shell_->MainWindow()->Status(), QString());
+    }
+
+    void newOverANeverSavedProject()
+    {
+        shell_->RunCommand(QStringLiteral("NEW"));
+        RunSql(WorkingDb(), QStringLiteral("INSERT INTO Project (PROJ_LOAN_AMT) VALUES (5)"));
+        ScriptedMessages messages;
+        ScriptedFiles files;
+        messages.Answer(MsgAnswer::Yes);
+        files.script << QString(); // the Save dialog is cancelled: the new project is still made
+        shell_->RunCommand(QStringLiteral("NEW"));
+        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("Save changes to file?")});
+        QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Confirm Save")});
+        QCOMPARE(files.requests.size(), 1);
+        QCOMPARE(files.requests.first().kind, FileDialogRequest::Kind::Save);
+        QCOMPARE(ProjectRows(), 0);
+        QCOMPARE(Caption(), QStringLiteral("New"));
+    }
+
+    void saveOnANewProject()
+    {
+        shell_->RunCommand(QStringLiteral("NEW"));
+        RunSql(WorkingDb(), QStringLiteral("INSERT INTO Project (PROJ_LOAN_AMT) VALUES (777000)"));
+        ScriptedMessages messages;
+        ScriptedFiles files;
+        const QString target = app_->File(QStringLiteral("fresh.qv2"));
+        files.script << target;
+        shell_->RunCommand(QStringLiteral("SAVE"));
+        QCOMPARE(files.requests.size(), 1);
+        const FileDialogRequest &r = files.requests.first();
+        QCOMPARE(r.folder, app_->Path());
+        QCOMPARE(r.defaultSuffix, QStringLiteral("qv2"));
+        QCOMPARE(r.selectedFilter, QStringLiteral("QV Parvane 2000 Files (*.qv2)"));
+        QCOMPARE(r.filters, (QStringList{"All Files (*.*)", "Text Files(*.txt)", "QV Parvane 2000 Files (*.qv2)"}));
+        QVERIFY(r.confirmOverwrite);
+        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("File Saved")});
+        QCOMPARE(messages.Titles(), QStringList{QStringLiteral("QV Parvane 2000")});
+        QCOMPARE(Caption(), QStringLiteral("fresh"));
+        QCOMPARE(App().currentProjectPath, target);
+        QCOMPARE(ReadSettingText(RecentFileKey(1)), target);
+        QCOMPARE(shell_->MainWindow()->Item(QStringLiteral("mnuFile1"))->text(), target);
+        QVERIFY(shell_->MainWindow()->Item(QStringLiteral("mnuFile1"))->isVisible());
+        QVERIFY(qvtest::ProjectLines(target).contains(QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t777000")));
+        // A second Save writes to the same file without asking for a name.
+        messages.Clear();
+        shell_->RunCommand(QStringLiteral("SAVE"));
+        QCOMPARE(files.requests.size(), 1);
+        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("File Saved")});
+    }
+
+    void saveAsAndItsCancel()
+    {
+        const QString first = Write(QStringLiteral("first.qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t1000")});
+        QVERIFY(shell_->Lifecycle().OpenProject(first));
+        const QByteArray before = Bytes(first);
+        RunSql(WorkingDb(), QStringLiteral("UPDATE Project SET PROJ_LOAN_AMT = 2000"));
+        ScriptedMessages messages;
+        ScriptedFiles files;
+        files.script << QString(); // cancelled: everything stays
+        shell_->RunCommand(QStringLiteral("SAVEAS"));
+        QCOMPARE(App().currentProjectPath, first);
+        QCOMPARE(Caption(), QStringLiteral("first"));
+        QVERIFY(messages.Seen().isEmpty());
+
+        const QString second = app_->File(QStringLiteral("second.qv2"));
+        files.script << second;
+        shell_->RunCommand(QStringLiteral("SAVEAS"));
+        QCOMPARE(App().currentProjectPath, second);
+        QCOMPARE(Caption(), QStringLiteral("second"));
+        QCOMPARE(ReadSettingText(RecentFileKey(1)), second);
+        QCOMPARE(ReadSettingText(RecentFileKey(2)), first);
+        QCOMPARE(Bytes(first), before);
+        QVERIFY(qvtest::ProjectLines(second).contains(QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t2000")));
+    }
+
+    void openCancelledKeepsTheProject()
+    {
+        const QString file = Write(QStringLiteral("kept.qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t3")});
+        QVERIFY(shell_->Lifecycle().OpenProject(file));
+        ScriptedMessages messages;
+        ScriptedFiles files;
+        messages.Answer(MsgAnswer::No); // the save question first
+        files.script << QString();
+        shell_->RunCommand(QStringLiteral("OPEN"));
+        QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Confirm Save")});
+        QCOMPARE(files.requests.first().kind, FileDialogRequest::Kind::Open);
+        QVERIFY(files.requests.first().mustExist);
+        QCOMPARE(App().currentProjectPath, file);
+        QCOMPARE(ProjectRows(), 1);
+    }
+
+    void aFileThatCannotBeRead()
+    {
+        const QString good = Write(QStringLiteral("good.qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t55")});
+        QVERIFY(shell_->Lifecycle().OpenProject(good));
+        ScriptedMessages messages;
+        const QString missing = app_->File(QStringLiteral("folder.qv2"));
+        QDir().mkpath(missing); // a folder: it cannot be read as a file
+        QVERIFY(!shell_->Lifecycle().OpenProject(missing));
+        QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Open Project")});
+        QVERIFY(messages.Texts().first().contains(QStringLiteral("stays as it was")));
+        QCOMPARE(App().currentProjectPath, good);
+        QCOMPARE(Caption(), QStringLiteral("good"));
+        QCOMPARE(qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT PROJ_LOAN_AMT FROM Project")).toInt(), 55);
+        QVERIFY(shell_->MainMenu()->Button(0)->isEnabled());
+        QCOMPARE(ReadSettingText(RecentFileKey(1)), good);
+    }
+
+    void rejectedLinesAreReportedOnce()
+    {
+        const QString file = Write(QStringLiteral("rough.qv2"),
+                                   {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t10"),
+                                    QStringLiteral("Project\tBALANCE_DATE\t1\t31/31/2001"),
+                                    QStringLiteral("Project\tPROJ_CITY\t1\tGreenfield")});
+        ScriptedMessages messages;
+        QVERIFY(shell_->Lifecycle().OpenProject(file));
+        QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Lines Not Read")});
+        QVERIFY2(messages.Texts().first().contains(QStringLiteral("Line 2")), qPrintable(messages.Texts().first()));
+        QCOMPARE(qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT PROJ_CITY FROM Project")).toString(),
+                 QStringLiteral("Greenfield"));
+    }
+
+    void aFileThatCannotBeWritten()
+    {
+        const QString file = Write(QStringLiteral("orig.qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t8")});
+        QVERIFY(shell_->Lifecycle().OpenProject(file));
+        ScriptedMessages messages;
+        ScriptedFiles files;
+        files.script << app_->File(QStringLiteral("no/such/folder/x.qv2"));
+        shell_->RunCommand(QStringLiteral("SAVEAS"));
+        QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Save Failed")});
+        QCOMPARE(App().currentProjectPath, file);
+        QCOMPARE(Caption(), QStringLiteral("orig"));
+        QCOMPARE(ReadSettingText(RecentFileKey(1)), file);
+    }
+
+    void closeKeepsTheRows()
+    {
+        const QString file = Write(QStringLiteral("closing.qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t9")});
+        QVERIFY(shell_->Lifecycle().OpenProject(file));
+        shell_->ShowScreen(5);
+        ScriptedMessages messages;
+        messages.Answer(MsgAnswer::No);
+        shell_->RunCommand(QStringLiteral("CLOSE"));
+        QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Confirm Save")});
+        QCOMPARE(App().currentProjectPath, QString());
+        QCOMPARE(Caption(), QStringLiteral("QV Parvane 2000"));
+        QVERIFY(!shell_->ActiveScreen());
+        QVERIFY(!shell_->MainMenu()->Button(5)->isEnabled());
+        QCOMPARE(ProjectRows(), 1);
+    }
+
+    void recentFileMenu()
+    {
+        QStringList paths;
+        for (const char *name : {"one", "two", "three", "four", "five"})
+            paths << Write(QLatin1String(name) + QStringLiteral(".qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t1")});
+        for (const QString &p : paths)
+            QVERIFY(shell_->Lifecycle().OpenProject(p));
+        FrmMdi *mdi = shell_->MainWindow();
+        auto shown = [mdi] {
+            QStringList out;
+            for (int i = 1; i <= 9; ++i)
+                if (QAction *a = mdi->Item(QStringLiteral("mnuFile%1").arg(i)); a->isVisible())
+                    out << a->data().toString();
+            return out;
+        };
+        QCOMPARE(shown(), (QStringList{paths[4], paths[3], paths[2], paths[1]}));
+
+        // Reopening the third from the menu moves it to the top, no duplicate; "Save changes to"
+        // is asked first, as for Open.
+        ScriptedMessages messages;
+        messages.Answer(MsgAnswer::No);
+        mdi->Item(QStringLiteral("mnuFile3"))->trigger();
+        QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Confirm Save")});
+        QCOMPARE(App().currentProjectPath, paths[2]);
+        QCOMPARE(shown(), (QStringList{paths[2], paths[4], paths[3], paths[1]}));
+
+        // A file that has gone: "File Not Found", the list unchanged.
+        QFile::remove(paths[1]);
+        messages.Clear();
+        mdi->Item(QStringLiteral("mnuFile4"))->trigger();
+        QCOMPARE(messages.Titles(), QStringList{QStringLiteral("File Not Found")});
+        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("Can not find file.  File has been moved and/or deleted")});
+        QCOMPARE(messages.Seen().first().icon, MsgIcon::Error);
+        QCOMPARE(shown().size(), 4);
+        QCOMPARE(App().currentProjectPath, paths[2]);
+
+        // Lowering the count to 2 in the options window hides places 3 and 4 at once.
+        FrmOptions options(*shell_);
+        options.findChild<QComboBox *>(QStringLiteral("cboRecentFiles"))->setCurrentText(QStringLiteral("2"));
+        options.Confirm();
+        QCOMPARE(ReadSettingText(setting::kRecentFileCount), QStringLiteral("2"));
+        QCOMPARE(shown(), (QStringList{paths[2], paths[4]}));
+        QCOMPARE(ReadSettingText(RecentFileKey(3)), paths[3]); // stays until the next AddRecentFile
+    }
+
+    void sectionMarksAfterOpening()
+    {
+        const QString file = Write(QStringLiteral("marks.qv2"), {QStringLiteral("Project\tCHECK_3\t1\t3"),
+                                                                  QStringLiteral("Project\tCHECK_4\t1\t1"),
+                                                                  QStringLiteral("Project\tCHECK_5\t1\t2")});
+        ScriptedFiles files;
+        files.script << file;
+        shell_->RunCommand(QStringLiteral("OPEN"));
+        FrmProjMenu *menu = shell_->MainMenu();
+        QVERIFY(menu->CheckPicture(3)->isVisible());
+        QCOMPARE(menu->CheckPicture(3)->property("mark").toString(), QStringLiteral("check"));
+        QVERIFY(menu->CheckPicture(4)->isVisible());
+        QCOMPARE(menu->CheckPicture(4)->property("mark").toString(), QStringLiteral("question"));
+        QVERIFY(!menu->CheckPicture(5)->isVisible());
+        QVERIFY(!menu->CheckPicture(0)->isVisible());
+
+        // Saving and reopening keeps both marks.
+        ScriptedMessages messages;
+        shell_->RunCommand(QStringLiteral("SAVE"));
+        QVERIFY(qvtest::ProjectLines(file).contains(QStringLiteral("Project\tCHECK_3\t1\t3")));
+        QVERIFY(qvtest::ProjectLines(file).contains(QStringLiteral("Project\tCHECK_4\t1\t1")));
+        messages.Answer(MsgAnswer::No);
+        shell_->RunCommand(QStringLiteral("NEW"));
+        QVERIFY(!menu->CheckPicture(3)->isVisible());
+        QVERIFY(!menu->CheckPicture(4)->isVisible());
+        files.script << file;
+        shell_->RunCommand(QStringLiteral("OPEN"));
+        QVERIFY(menu->CheckPicture(3)->isVisible());
+        QVERIFY(menu->CheckPicture(4)->isVisible());
+    }
+
+    void optionsInvalidPath()
+    {
+        WriteSettingText(setting::kRecentFileCount, QStringLiteral("4"));
+        auto previous = SetColorChooser([](const QColor &, QWidget *) { return QColor(0xC0, 0xFF, 0xC0); });
+        ScriptedMessages messages;
+        FrmOptions options(*shell_);
+        options.show();
+        auto *tabs = options.findChild<QTabWidget *>(QStringLiteral("tabOptions"));
+        QCOMPARE(tabs->currentIndex(), 1);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Color"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("File Location"));
+        QCOMPARE(tabs->tabText(2), QStringLiteral("Miscellaneous"));
+        options.ChooseColour();
+        options.findChild<QComboBox *>(QStringLiteral("cboRecentFiles"))->setCurrentText(QStringLiteral("7"));
+        options.findChild<QLineEdit *>(QStringLiteral("txtDocsPath"))->setText(app_->File(QStringLiteral("nowhere")));
+        tabs->setCurrentIndex(2);
+        options.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("Path does not exist.")});
+        QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Invalid Path")});
+        QCOMPARE(messages.Seen().first().icon, MsgIcon::Error);
+        QVERIFY(options.isVisible());
+        QCOMPARE(tabs->currentIndex(), 1);
+        QCOMPARE(ReadSettingText(setting::kRecentFileCount), QStringLiteral("4"));
+        QCOMPARE(App().recentFileCount, 4);
+        // The colour of step 1 is stored already.
+        QCOMPARE(ReadSettingNumber(setting::kScreenColorBack), ColorValueOf(0xC0, 0xFF, 0xC0));
+        SetColorChooser(previous);
+    }
+
+    void optionsOkAndCancel()
+    {
+        ScriptedMessages messages;
+        {
+            FrmOptions options(*shell_);
+            options.findChild<QComboBox *>(QStringLiteral("cboRecentFiles"))->setCurrentText(QStringLiteral("6"));
+            options.findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+        }
+        QVERIFY(!SettingExists(setting::kRecentFileCount));
+
+        FrmOptions options(*shell_);
+        const QString typed = app_->Path() + QLatin1Char('/');
+        options.findChild<QLineEdit *>(QStringLiteral("txtDocsPath"))->setText(typed);
+        options.findChild<QCheckBox *>(QStringLiteral("chkLoadLast"))->setChecked(true);
+        options.Confirm();
+        QCOMPARE(ReadSettingText(setting::kDocsPath), typed);
+        QCOMPARE(App().docsPath, app_->Path());
+        QCOMPARE(ReadSettingText(setting::kLoadLast), QStringLiteral("True"));
+        QCOMPARE(ReadSettingText(setting::kDoNotShowNoProjectOpenMsg), QStringLiteral("True"));
+        QCOMPARE(ReadSettingText(setting::kAllowAnalysis), QStringLiteral("False"));
+        QVERIFY(App().loadLast);
+        QVERIFY(!SettingExists(setting::kScreenColorBack)); // no colour chosen
+        QVERIFY(messages.Seen().isEmpty());
+        // "Default" puts the program's folder back.
+        options.findChild<QPushButton *>(QStringLiteral("cmdDefault"))->click();
+        QCOMPARE(options.findChild<QLineEdit *>(QStringLiteral("txtDocsPath"))->text(), app_->Path());
+    }
+
+private:
+    std::unique_ptr<qvtest::TempAppPath> app_;
+    std::unique_ptr<Shell> shell_;
+};
+
+QTEST_MAIN(TstShellLifecycle)
+#include "tst_shell_lifecycle.moc"

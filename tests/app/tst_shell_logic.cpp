@@ -1,0 +1,257 @@
+// The shell's rules that need no window: the settings catalogue, the user id, file titles, the
+// load-last rule, the recent-file list, the history, and the section-mark store.
+#include "app/navhistory.h"
+#include "store/lifecycle.h"
+#include "store/moddb.h"
+#include "store/recentfiles.h"
+#include "store/sectionmarks.h"
+#include "store/settings.h"
+#include "support/testsupport.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace qv;
+
+class TstShellLogic : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QSettings(QStringLiteral("QV2000"), QStringLiteral("QV2000")).clear(); }
+
+    void numberSettings_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored"); // "<missing>" for no key
+        QTest::addColumn<long long>("expected");
+        QTest::newRow("count missing") << setting::kRecentFileCount << "<missing>" << 4LL;
+        QTest::newRow("count 2") << setting::kRecentFileCount << "2" << 2LL;
+        QTest::newRow("count 9") << setting::kRecentFileCount << "9" << 9LL;
+        QTest::newRow("count 0") << setting::kRecentFileCount << "0" << 4LL;
+        QTest::newRow("count 12") << setting::kRecentFileCount << "12" << 4LL;
+        QTest::newRow("count 2.6 rounds") << setting::kRecentFileCount << "2.6" << 3LL;
+        QTest::newRow("count text") << setting::kRecentFileCount << "lots" << 4LL;
+        QTest::newRow("user type 1") << setting::kUserType << "1" << 1LL;
+        QTest::newRow("user type 7") << setting::kUserType << "7" << 3LL;
+        QTest::newRow("user type empty") << setting::kUserType << "" << 3LL;
+        QTest::newRow("colour 0") << setting::kScreenColorBack << "0" << 0LL;
+        QTest::newRow("colour value") << setting::kScreenColorBack << "12632256" << 12632256LL;
+        QTest::newRow("colour negative") << setting::kScreenColorBack << "-2147483633" << 0LL;
+    }
+    void numberSettings()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        QFETCH(long long, expected);
+        if (stored != QLatin1String("<missing>"))
+            WriteSettingText(key, stored);
+        QCOMPARE(ReadSettingNumber(key), expected);
+    }
+
+    void boolSettings_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("True") << "True" << true;
+        QTest::newRow("true") << "true" << true;
+        QTest::newRow("False") << "False" << false;
+        QTest::newRow("-1") << "-1" << true;
+        QTest::newRow("0") << "0" << false;
+        QTest::newRow("yes") << "yes" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void boolSettings()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, expected);
+        WriteSettingText(setting::kLoadLast, stored);
+        QCOMPARE(ReadSettingBool(setting::kLoadLast), expected);
+    }
+
+    void booleansAreWrittenAsTrueFalse()
+    {
+        WriteSettingBool(setting::kAllowAnalysis, true);
+        QCOMPARE(ReadSettingText(setting::kAllowAnalysis), QStringLiteral("True"));
+        WriteSettingBool(setting::kAllowAnalysis, false);
+        QCOMPARE(ReadSettingText(setting::kAllowAnalysis), QStringLiteral("False"));
+    }
+
+    void userId()
+    {
+        QCOMPARE(MakeUserId(QDateTime(QDate(2002, 6, 5), QTime(14, 37, 9))), QStringLiteral("40609057"));
+        QCOMPARE(MakeUserId(QDateTime(QDate(2026, 12, 31), QTime(3, 0, 59))), QStringLiteral("81259310"));
+        QCOMPARE(MakeUserId().size(), 8);
+    }
+
+    void webSiteRule()
+    {
+        QCOMPARE(CurrentWebSite(setting::kRetiredWebSite1), setting::kDefaultWebSite);
+        QCOMPARE(CurrentWebSite(setting::kRetiredWebSite2), setting::kDefaultWebSite);
+        QCOMPARE(CurrentWebSite(QStringLiteral("https://loans.example")), QStringLiteral("https://loans.example"));
+    }
+
+    void fileTitle_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("windows") << "C:\\Loans\\Acme.qv2" << "Acme";
+        QTest::newRow("unix") << "/home/ann/loans/Acme Tool.qv2" << "Acme Tool";
+        QTest::newRow("New") << "New" << "New";
+        QTest::newRow("short") << "ab" << "ab";
+    }
+    void fileTitle()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(FileTitleOf(path), title);
+    }
+
+    void loadLastRule()
+    {
+        QTemporaryDir dir;
+        const QString existing = dir.filePath(QStringLiteral("last.qv2"));
+        QFile f(existing);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QCOMPARE(LoadLastRule(existing).read, true);
+        QCOMPARE(LoadLastRule(existing).projectPath, existing);
+        QCOMPARE(LoadLastRule(dir.filePath(QStringLiteral("gone.qv2"))).projectPath, QString());
+        QCOMPARE(LoadLastRule(QString()).read, false);
+        for (const QString &floppy : {QStringLiteral("A:\\LOANS\\ACME.QV2"), QStringLiteral("a:\\loans\\acme.qv2")}) {
+            const LoadLastDecision d = LoadLastRule(floppy);
+            QCOMPARE(d.read, false);
+            QCOMPARE(d.projectPath, floppy);
+        }
+    }
+
+    void recentFilesFiveWithFour()
+    {
+        const QStringList files{"/p/one.qv2", "/p/two.qv2", "/p/three.qv2", "/p/four.qv2", "/p/five.qv2"};
+        for (const QString &f : files)
+            AddRecentFile(f, 4);
+        QCOMPARE(RecentFileMenuEntries(4).mid(0, 4), (QStringList{"/p/five.qv2", "/p/four.qv2", "/p/three.qv2", "/p/two.qv2"}));
+        // Reopening the third moves it up without a duplicate; letter case does not matter.
+        AddRecentFile(QStringLiteral("/P/THREE.QV2"), 4);
+        QCOMPARE(RecentFileMenuEntries(4).mid(0, 4),
+                 (QStringList{"/P/THREE.QV2", "/p/five.qv2", "/p/four.qv2", "/p/two.qv2"}));
+        QCOMPARE(ReadSettingText(RecentFileKey(5)), QString());
+    }
+
+    void recentFilesLoweringTheCount()
+    {
+        for (const char *f : {"/p/a.qv2", "/p/b.qv2", "/p/c.qv2", "/p/d.qv2"})
+            AddRecentFile(QLatin1String(f), 4);
+        // Lowering to 2 hides places 3 and 4 at once; their values stay until the next add.
+        QStringList shown = RecentFileMenuEntries(2);
+        QCOMPARE(shown.mid(0, 4), (QStringList{"/p/d.qv2", "/p/c.qv2", QString(), QString()}));
+        QCOMPARE(ReadSettingText(RecentFileKey(3)), QStringLiteral("/p/b.qv2"));
+        AddRecentFile(QStringLiteral("/p/e.qv2"), 2);
+        QCOMPARE(ReadSettingText(RecentFileKey(1)), QStringLiteral("/p/e.qv2"));
+        QCOMPARE(ReadSettingText(RecentFileKey(2)), QStringLiteral("/p/d.qv2"));
+        QVERIFY(SettingExists(RecentFileKey(3)));
+        QCOMPARE(ReadSettingText(RecentFileKey(3)), QString());
+        QCOMPARE(ReadSettingText(RecentFileKey(4)), QString());
+    }
+
+    void recentMenuTreatsNoFileAsEmpty()
+    {
+        WriteSettingText(RecentFileKey(1), QStringLiteral("/p/x.qv2"));
+        WriteSettingText(RecentFileKey(2), QStringLiteral("NO FILE"));
+        const QStringList shown = RecentFileMenuEntries(4);
+        QCOMPARE(shown.size(), 9);
+        QCOMPARE(shown.mid(0, 3), (QStringList{"/p/x.qv2", QString(), QString()}));
+    }
+
+    void historyWorkedExample()
+    {
+        NavHistory h;
+        auto open = [&h](int screen) {
+            h.Push();
+            h.SetCurrent(screen);
+        };
+        open(0);
+        QVERIFY(!h.CanGoBack());
+        QVERIFY(!h.CanGoForward());
+        open(5);
+        QCOMPARE(h.Position(), 1);
+        QCOMPARE(h.BackAt(0), -1);
+        QCOMPARE(h.BackAt(1), 0);
+        QCOMPARE(h.Current(), 5);
+        QVERIFY(h.CanGoBack());
+        QCOMPARE(h.Back(), 0);
+        QCOMPARE(h.ForwardAt(0), 5);
+        QCOMPARE(h.Position(), 0);
+        QVERIFY(!h.CanGoBack());
+        QVERIFY(h.CanGoForward());
+        QCOMPARE(h.Forward(), 5);
+        QCOMPARE(h.Position(), 1);
+        QVERIFY(!h.CanGoForward());
+        // Back at position 0 shows the current screen again.
+        QCOMPARE(h.Back(), 0);
+        QCOMPARE(h.Back(), 0);
+        QCOMPARE(h.Position(), 0);
+    }
+
+    void historyDropsTheOldest()
+    {
+        NavHistory h;
+        for (int i = 0; i < NavHistory::kCapacity + 1; ++i) { // the 102nd push
+            h.Push();
+            h.SetCurrent(i % 22);
+        }
+        QCOMPARE(h.Position(), NavHistory::kCapacity - 1);
+        QCOMPARE(h.BackAt(h.Position()), (NavHistory::kCapacity - 1) % 22);
+        QCOMPARE(h.BackAt(0), 0); // the entry that held -1 is gone
+        while (h.CanGoBack())
+            h.Back();
+        QCOMPARE(h.Position(), 0);
+    }
+
+    void sectionMarksRoundTrip()
+    {
+        qvtest::TempAppPath app;
+        QVERIFY2(app.Error().isEmpty(), qPrintable(app.Error()));
+        LoadSectionMarks();
+        QCOMPARE(SectionMarks()[3], std::uint8_t(0));
+        QVERIFY(RunSql(WorkingDb(), QStringLiteral("INSERT INTO Project (CHECK_3, CHECK_4, CHECK_5) VALUES (3, 1, 2)")).isEmpty());
+        LoadSectionMarks();
+        QCOMPARE(SectionMarks()[3], std::uint8_t(3));
+        QCOMPARE(SectionMarks()[4], std::uint8_t(1));
+        SectionMarks()[7] = 1;
+        QVERIFY(SaveSectionMarks().isEmpty());
+        QCOMPARE(qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT CHECK_7 FROM Project")).toInt(), 1);
+        QCOMPARE(qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT CHECK_0 FROM Project")).toInt(), 0);
+        QCOMPARE(MarkPictureOf(0), MarkPicture::None);
+        QCOMPARE(MarkPictureOf(2), MarkPicture::None);
+        QCOMPARE(MarkPictureOf(1), MarkPicture::Question);
+        QCOMPARE(MarkPictureOf(3), MarkPicture::Check);
+        QCOMPARE(MarkPictureOf(9), MarkPicture::Unchanged);
+    }
+
+    void marketSections_data()
+    {
+        QTest::addColumn<QVariant>("amount");
+        QTest::addColumn<QVariant>("employees");
+        QTest::addColumn<bool>("needed");
+        QTest::newRow("exactly 1000000, 50 or more") << QVariant(1000000.0) << QVariant(1) << false;
+        QTest::newRow("1000000.01, 50 or more") << QVariant(1000000.01) << QVariant(1) << true;
+        QTest::newRow("2000000, less than 50") << QVariant(2000000.0) << QVariant(0) << false;
+        QTest::newRow("amount empty") << QVariant() << QVariant(1) << false;
+        QTest::newRow("employment empty") << QVariant(5000000.0) << QVariant() << false;
+    }
+    void marketSections()
+    {
+        QFETCH(QVariant, amount);
+        QFETCH(QVariant, employees);
+        QFETCH(bool, needed);
+        qvtest::TempAppPath app;
+        QCOMPARE(ProjectNeedsMarketSections(), false); // no row
+        QVERIFY(RunSql(WorkingDb(), QStringLiteral("INSERT INTO Project (PROJ_LOAN_AMT, Num_Employees) VALUES (?, ?)"),
+                       {amount, employees})
+                    .isEmpty());
+        QCOMPARE(ProjectNeedsMarketSections(), needed);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstShellLogic)
+#include "tst_shell_logic.moc"
