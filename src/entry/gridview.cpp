@@ -58,6 +58,7 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
         auto *combo = new QComboBox(parent);
         combo->setObjectName(QStringLiteral("ssdd") + c.name);
         combo->addItems(choices);
+        editor_ = combo;
         return combo;
     }
     QWidget *w = QStyledItemDelegate::createEditor(parent, option, index);
@@ -65,6 +66,7 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
         RestrictToWindows1252(le);
         le->setAlignment(c.align);
     }
+    editor_ = w;
     return w;
 }
 
@@ -151,15 +153,9 @@ void GridView::FitColumns()
 
 void GridView::FinishEditing()
 {
-    if (state() == QAbstractItemView::EditingState) {
-        const QModelIndex current = currentIndex();
-        if (QWidget *editor = indexWidget(current); editor) {
-            commitData(editor);
-            closeEditor(editor, QAbstractItemDelegate::NoHint);
-        } else if (QWidget *focused = focusWidget(); focused && focused != this && isAncestorOf(focused)) {
-            commitData(focused);
-            closeEditor(focused, QAbstractItemDelegate::NoHint);
-        }
+    if (QWidget *editor = delegate_->OpenEditor(); editor && state() == QAbstractItemView::EditingState) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
     const QModelIndex current = currentIndex();
     if (current.isValid())

@@ -4,6 +4,7 @@
 // column when the grid gets the focus, and the Delete key on selected rows.
 #include "entry/gridmodel.h"
 
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -22,8 +23,12 @@ public:
     // a column's list per row); empty: the column's declared choices.
     std::function<QStringList(int row, int column)> choicesFor;
 
+    // The editor open now, if any (so a screen that is left can commit it).
+    QWidget *OpenEditor() const { return editor_.data(); }
+
 private:
     GridModel *model_;
+    mutable QPointer<QWidget> editor_;
 };
 
 class GridView : public QTableView {

@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTest>
@@ -74,6 +75,8 @@ private slots:
     void deleteRows();
     void failingStatementKeepsRow();
     void typingIntoView();
+    void hooksAndDisplayColumns();
+    void perRowDropDown();
 };
 
 void TstGrid::keyFilter_data()
@@ -279,6 +282,57 @@ void TstGrid::typingIntoView()
     view.selectRow(0);
     QTest::keyClick(&view, Qt::Key_Delete);
     QCOMPARE(Cell("SELECT COUNT(*) FROM Lender_Prev_Loans").toInt(), 0);
+}
+
+void TstGrid::hooksAndDisplayColumns()
+{
+    qvtest::TempAppPath app;
+    QVERIFY(RunSql(WorkingDb(), "INSERT INTO Lender_Prev_Loans VALUES (1, 'A', 'B', 1000, 800, NULL)").isEmpty());
+    GridDef def = PrevLoansGrid();
+    // A display-only column filled when a row is loaded and recomputed after an update.
+    GridColumn share = PercentColumn("Share", "PROGRAM_TYPE", "##0%");
+    share.displayOnly = true;
+    def.columns[2] = share;
+    GridModel model(def);
+    auto fill = [](GridModel &m, int row) {
+        const double full = m.Text(row, "FULL_LOAN_AMT").toDouble();
+        m.SetDisplayText(row, 2, full > 0 ? QString::number(m.Text(row, "GUAR_LOAN_AMT").toDouble() / full) : QString());
+    };
+    int updates = 0;
+    model.rowLoaded = fill;
+    model.afterUpdate = [&](GridModel &m, int row, int) {
+        ++updates;
+        fill(m, row);
+    };
+    model.Reload();
+    QCOMPARE(model.data(model.index(0, 2)).toString(), QStringLiteral("80%"));
+    QVERIFY(!(model.flags(model.index(0, 2)) & Qt::ItemIsEditable));
+    model.setData(model.index(0, 4), "500");
+    QCOMPARE(updates, 1);
+    QCOMPARE(model.data(model.index(0, 2)).toString(), QStringLiteral("50%"));
+}
+
+void TstGrid::perRowDropDown()
+{
+    qvtest::TempAppPath app;
+    GridDef def = PrevLoansGrid();
+    def.columns[2] = DropDownColumn("Type of Program", "PROGRAM_TYPE", {"B&I", "OLP"});
+    auto *model = new GridModel(def);
+    model->Reload();
+    GridView view(model);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    // A screen may rebind the list of a column for the row being edited.
+    view.Delegate()->choicesFor = [](int row, int) { return row == 0 ? QStringList{"Only"} : QStringList(); };
+    view.setCurrentIndex(model->index(0, 2));
+    view.edit(view.currentIndex());
+    auto *combo = view.findChild<QComboBox *>("ssddPROGRAM_TYPE");
+    QVERIFY(combo);
+    QCOMPARE(combo->count(), 1);
+    combo->setCurrentIndex(0);
+    // Leaving the screen with the list still open keeps the pick.
+    view.FinishEditing();
+    QCOMPARE(Cell("SELECT PROGRAM_TYPE FROM Lender_Prev_Loans").toString(), QStringLiteral("Only"));
 }
 
 QTEST_MAIN(TstGrid)

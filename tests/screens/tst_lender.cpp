@@ -39,6 +39,7 @@ private slots:
     void lenderTypeCode();
     void prevLoansGrid();
     void relationsGrid();
+    void closingWhileEditingCell();
     void savedListReplacesPrevLoans();
     void chooserRenumbersPrevLoans();
     void chooserWithoutPrevLoans();
@@ -146,6 +147,22 @@ void TstLender::relationsGrid()
     QVERIFY(messages.Texts().isEmpty()); // no key filter on text columns
     QCOMPARE(Working("SELECT RELATION_NAME FROM Lender_Proj_Relation WHERE PROJ_REL_KEY = 1").toString(), QStringLiteral("J. O'Neil"));
     QCOMPARE(Working("SELECT RELATION_INT FROM Lender_Proj_Relation").toString(), QStringLiteral("Director -- owns 10%"));
+}
+
+void TstLender::closingWhileEditingCell()
+{
+    qvtest::TempAppPath app;
+    {
+        frmLender screen;
+        QVERIFY(ShowActive(&screen));
+        GridView *grid = screen.PrevLoans();
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 1));
+        Type(grid, "Still typing");
+        QVERIFY(grid->Delegate()->OpenEditor());
+        screen.close();
+    }
+    QCOMPARE(Working("SELECT BORR_NAME FROM Lender_Prev_Loans WHERE PREV_LOAN_KEY = 1").toString(), QStringLiteral("Still typing"));
 }
 
 void TstLender::savedListReplacesPrevLoans()

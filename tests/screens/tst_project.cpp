@@ -150,6 +150,10 @@ void TstProject::businessTypeDescription()
         QCOMPARE(screen.BusinessType()->currentText(), QStringLiteral("Other (Describe)"));
         QVERIFY(Child<QLineEdit>(&screen, "txtDescription")->isEnabled());
         QCOMPARE(Child<QLineEdit>(&screen, "txtDescription")->text(), QStringLiteral("Tribal enterprise"));
+        // Typed keys do not choose a type.
+        screen.BusinessType()->setFocus();
+        QTest::keyClick(screen.BusinessType(), 'c');
+        QCOMPARE(screen.BusinessType()->currentText(), QStringLiteral("Other (Describe)"));
         PickBusinessType(screen, "Corporation");
         QVERIFY(!Child<QLineEdit>(&screen, "txtDescription")->isEnabled());
         QVERIFY(Child<QLineEdit>(&screen, "txtDescription")->text().isEmpty());

@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -141,6 +142,8 @@ void frmProject::BuildForm()
         busTypeCodes_.append(e.number);
     }
     busType_->setCurrentIndex(-1);
+    // The value comes only from the list: typed keys are ignored.
+    busType_->installEventFilter(this);
     AddRow(g, 6, Caption(QStringLiteral("lblBusType"), QStringLiteral("Business Type"), this), busType_, 0, 1);
     lblDescription_ = Caption(QStringLiteral("lblDescription"), QStringLiteral("Description"), this);
     AddRow(g, 6, lblDescription_, text("txtDescription", "BUS_TYPE_DESC", 50), 2, 3);
@@ -221,6 +224,16 @@ void frmProject::BuildForm()
     connect(busType_, &QComboBox::activated, this, &frmProject::PickBusinessType);
     connect(busType_, &QComboBox::currentIndexChanged, this,
             [this](int index) { UpdateDescriptionEnabled(index == kDescribedTypePosition); });
+}
+
+bool frmProject::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == busType_ && event->type() == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent *>(event)->text();
+        if (!text.isEmpty() && text.at(0).isPrint())
+            return true;
+    }
+    return EntryScreen::eventFilter(watched, event);
 }
 
 bool frmProject::LeavePopulation(QLineEdit *edit)
