@@ -1,0 +1,295 @@
+// The print screen: what ticking and unticking the boxes queues, "Form Not Needed", the
+// certificate boxes, the run (fills, overflow pages, unticking, failures) and its destinations.
+#include "app/appstate.h"
+#include "printfixture.h"
+#include "printing/frmprint.h"
+#include "printing/reportpreview.h"
+#include "support/testsupport.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace printtest;
+
+namespace {
+
+QStringList PartA()
+{
+    return {"6150-1_1.rpt", "6150-1_2.rpt", "6150-1_3.rpt", "6150-1_4.rpt", "6150-1_5.rpt", "6150-1_6.rpt"};
+}
+QStringList PartB(bool attachment)
+{
+    QStringList b{"6150-1_7.rpt"};
+    if (attachment)
+        b.append("attachmt.rpt");
+    return b + QStringList{"6150-1_8.rpt", "6150-1_9.rpt", "6150-110.rpt", "6150-111.rpt"};
+}
+
+} // namespace
+
+class TestPrintScreen : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        app_ = std::make_unique<qvtest::TempAppPath>();
+        QVERIFY2(app_->Error().isEmpty(), qPrintable(app_->Error()));
+        qv::App().appPath = app_->Path();
+        qv::App().userType = qv::kAgcyEmployee;
+        // The shipped page definitions.
+        const QDir source(qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/resources/reports"));
+        QDir().mkpath(app_->File("reports"));
+        for (const QString &f : source.entryList({"*.rpt"}, QDir::Files))
+            QFile::copy(source.filePath(f), app_->File("reports/" + f));
+        messages_ = std::make_unique<qvtest::ScriptedMessages>();
+        previewed_.clear();
+        qv::SetPreviewHook([this](const qv::LaidOutReport &r, const QString &title, QWidget *) {
+            previewed_.append(title);
+            return r.error;
+        });
+        assignmentShown_ = 0;
+        qv::PrintScreen::SetAssignmentDialogHook([this](QWidget *) { ++assignmentShown_; });
+        screen_ = std::make_unique<qv::PrintScreen>();
+    }
+    void cleanup()
+    {
+        screen_.reset();
+        qv::SetPreviewHook(nullptr);
+        qv::SetPdfFileHook(nullptr);
+        qv::PrintScreen::SetAssignmentDialogHook(nullptr);
+        messages_.reset();
+        app_.reset();
+    }
+
+    void opensEmpty()
+    {
+        QVERIFY(!screen_->PrintButton()->isEnabled());
+        QVERIFY(screen_->DestinationButton(qv::PrintScreen::kPreview)->isChecked());
+        QVERIFY(QueueFiles().isEmpty());
+        // The tables the fills read each got a row.
+        for (const char *t : {"Loan", "Borrower", "Project"})
+            QCOMPARE(qvtest::Scalar(qv::kWorkingDb, QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)).toInt(), 1);
+        QCOMPARE(screen_->Box(0)->text(), QStringLiteral("Part A - Borrower Information (6 Pages)"));
+        QCOMPARE(screen_->Coi(2)->text(), QStringLiteral("For Assignment Guarantee Agreement"));
+        QCOMPARE(screen_->DestinationButton(qv::PrintScreen::kPdf)->text(), QStringLiteral("PDF File"));
+    }
+
+    void tickOrders_data()
+    {
+        QTest::addColumn<QList<int>>("clicks"); // box indexes clicked in order
+        QTest::addColumn<bool>("attachments");
+        QTest::addColumn<QStringList>("queue");
+        QTest::newRow("A then B") << QList<int>{0, 1} << true << PartA() + PartB(true);
+        QTest::newRow("B then A") << QList<int>{1, 0} << true << PartB(true) + PartA();
+        QTest::newRow("B without attachment rows") << QList<int>{1} << false << PartB(false);
+        QTest::newRow("A, B, untick B") << QList<int>{0, 1, 1} << true << PartA();
+        QTest::newRow("A, B, untick A") << QList<int>{0, 1, 0} << true << PartB(true);
+        QTest::newRow("summary")
+            << QList<int>{10} << false
+            << QStringList{"PS_1.rpt", "PS_2.rpt", "PS_Collateral.rpt", "PS_Equity.rpt", "PS_3.rpt"};
+        QTest::newRow("closing and civil rights") << QList<int>{18, 17} << false << QStringList{"8264-38.rpt", "3517-19.rpt"};
+    }
+    void tickOrders()
+    {
+        QFETCH(QList<int>, clicks);
+        QFETCH(bool, attachments);
+        QFETCH(QStringList, queue);
+        if (attachments)
+            Insert("X_attachments", {"descKey", "formID", "duplicateNum", "memo"}, {2, 1, 0, QStringLiteral("Long plan")});
+        for (int i : clicks)
+            QTest::mouseClick(screen_->Box(i), Qt::LeftButton);
+        QCOMPARE(QueueFiles(), queue);
+        QCOMPARE(screen_->PrintButton()->isEnabled(), !queue.isEmpty());
+    }
+
+    void sharedAttachmentPagePrintsOnce()
+    {
+        MarketNeeded(1500000, 1);
+        Insert("X_attachments", {"descKey", "formID", "duplicateNum", "memo"}, {2, 1, 0, QStringLiteral("Plan")});
+        Insert("X_attachments", {"descKey", "formID", "duplicateNum", "memo"}, {3, 2, 0, QStringLiteral("Competitors")});
+        QTest::mouseClick(screen_->Box(1), Qt::LeftButton);
+        QTest::mouseClick(screen_->Box(4), Qt::LeftButton);
+        const QStringList expected = PartB(true) + QStringList{"6150-2_1.rpt", "6150-2_2.rpt", "6150-2_3.rpt", "6150-2_4.rpt"};
+        QCOMPARE(QueueFiles(), expected);
+        QTest::mouseClick(screen_->PrintButton(), Qt::LeftButton);
+        QCOMPARE(previewed_.count(QStringLiteral("Attachments for - Application For Loan And Guarantee")), 1);
+        QCOMPARE(previewed_.size(), 10);
+        QVERIFY2(screen_->LastRun().failures.isEmpty(), qPrintable(screen_->LastRun().failures.join('\n')));
+    }
+
+    void formNotNeeded_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<int>("employees");
+        QTest::addColumn<bool>("needed");
+        QTest::newRow("exactly 1000000") << 1000000.0 << 1 << false;
+        QTest::newRow("above, less than 50") << 1000001.0 << 0 << false;
+        QTest::newRow("above, 50 or more") << 1000000.01 << 1 << true;
+    }
+    void formNotNeeded()
+    {
+        QFETCH(double, amount);
+        QFETCH(int, employees);
+        QFETCH(bool, needed);
+        MarketNeeded(amount, employees);
+        QTest::mouseClick(screen_->Box(5), Qt::LeftButton); // the notice: button enabled before
+        QTest::mouseClick(screen_->Box(4), Qt::LeftButton);
+        if (needed) {
+            QVERIFY(screen_->Box(4)->isChecked());
+            QVERIFY(messages_->Seen().isEmpty());
+            QCOMPARE(QueueFiles().size(), 5);
+            return;
+        }
+        QVERIFY(!screen_->Box(4)->isChecked());
+        QCOMPARE(messages_->Titles(), QStringList{"Form Not Needed"});
+        QCOMPARE(messages_->Texts().first(),
+                 QStringLiteral("You only need this form when the loan is for more than $1 million dollars and 50 or "
+                                "more employees.\n\nTo enter this information choose 'General Project Info' button on "
+                                "the menu screen."));
+        QCOMPARE(messages_->Seen().first().icon, qv::MsgIcon::Information);
+        QCOMPARE(QueueFiles(), QStringList{"715-3.rpt"});
+        QVERIFY(screen_->PrintButton()->isEnabled());
+        // Unticking the notice leaves nothing queued and the button off, as before any click.
+        QTest::mouseClick(screen_->Box(5), Qt::LeftButton);
+        QVERIFY(QueueFiles().isEmpty());
+        QVERIFY(!screen_->PrintButton()->isEnabled());
+    }
+
+    void certificateOnly()
+    {
+        QTest::mouseClick(screen_->Coi(1), Qt::LeftButton);
+        QVERIFY(screen_->PrintButton()->isEnabled());
+        QVERIFY(QueueFiles().isEmpty()); // queued when printing starts
+        QTest::mouseClick(screen_->PrintButton(), Qt::LeftButton);
+        QCOMPARE(previewed_, QStringList{"Certificate of Incumbency"});
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(!screen_->Coi(i)->isChecked());
+        QVERIFY(!screen_->PrintButton()->isEnabled());
+        QVERIFY(QueueFiles().isEmpty());
+        QVERIFY(Trans("TRANS_COI", "LNG_BorrowerName").isNull());
+        QVERIFY(!Trans("TRANS_COI", "LA_BorrowerName").isNull());
+    }
+
+    // An overflowing list adds its page after every page queued before the run started.
+    void overflowPageComesLast()
+    {
+        for (int i = 0; i < 9; ++i)
+            Insert("Loan_Debt", {"LOAN_DEBT_KEY", "CREDITOR"}, {i + 1, QStringLiteral("Creditor %1").arg(i + 1)});
+        QTest::mouseClick(screen_->Box(0), Qt::LeftButton);
+        QTest::mouseClick(screen_->Box(5), Qt::LeftButton);
+        QTest::mouseClick(screen_->Coi(0), Qt::LeftButton);
+        QTest::mouseClick(screen_->PrintButton(), Qt::LeftButton);
+        QStringList expected;
+        for (int i = 1; i <= 6; ++i)
+            expected.append(QStringLiteral("6150-1  Page %1  -  Application For Loan And Guarantee").arg(i));
+        expected << "Notice to Contractors and Applicants" << "Certificate of Incumbency"
+                 << "Attachment - Schedule Of Installment Debts";
+        QCOMPARE(previewed_, expected);
+        QVERIFY(!screen_->Box(0)->isChecked());
+        QVERIFY(!screen_->Box(5)->isChecked());
+        QVERIFY(!screen_->PrintButton()->isEnabled());
+        QVERIFY(QueueFiles().isEmpty());
+    }
+
+    void redMarksForLendersOnly_data()
+    {
+        QTest::addColumn<int>("userType");
+        QTest::newRow("Lender") << int(qv::kLender);
+        QTest::newRow("AGCY Employee") << int(qv::kAgcyEmployee);
+        QTest::newRow("Developer") << int(qv::kDeveloper);
+    }
+    void redMarksForLendersOnly()
+    {
+        QFETCH(int, userType);
+        qv::App().userType = userType;
+        screen_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen_.get()));
+        int shown = 0;
+        for (int i = 0; i < 16; ++i) {
+            QVERIFY(screen_->RedMark(i));
+            shown += screen_->RedMark(i)->isVisible();
+        }
+        QCOMPARE(shown, userType == qv::kLender ? 13 : 0);
+        QCOMPARE(screen_->RedMark(12)->text(),
+                 QStringLiteral("- Forms for AGCY Internal Use, do not send when submitting application"));
+    }
+
+    void assignmentWindowComesFirst()
+    {
+        QTest::mouseClick(screen_->Box(15), Qt::LeftButton);
+        QCOMPARE(assignmentShown_, 1);
+        QCOMPARE(QueueFiles(), (QStringList{"6150-6_1.rpt", "6150-6_2.rpt", "6150-6_3.rpt"}));
+        QTest::mouseClick(screen_->Box(15), Qt::LeftButton); // untick: no window
+        QCOMPARE(assignmentShown_, 1);
+        QVERIFY(QueueFiles().isEmpty());
+    }
+
+    // A page that cannot be laid out is reported by its file name; the run goes on.
+    void brokenPageIsReportedAndSkipped()
+    {
+        QFile f(app_->File("reports/715-6a.rpt"));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("title Broken\nbox | Name | {Borrower.NO_SUCH_COLUMN}\n");
+        f.close();
+        QTest::mouseClick(screen_->Box(2), Qt::LeftButton);
+        QTest::mouseClick(screen_->PrintButton(), Qt::LeftButton);
+        QCOMPARE(previewed_, QStringList{"715-6  Page 2  -  Compliance Statement"});
+        QCOMPARE(screen_->LastRun().failures.size(), 1);
+        QVERIFY(screen_->LastRun().failures.first().startsWith(QStringLiteral("715-6a.rpt: line 2:")));
+        QCOMPARE(messages_->Titles(), QStringList{"Print Forms"});
+        QVERIFY(messages_->Texts().first().contains(QStringLiteral("715-6a.rpt")));
+    }
+
+    // "PDF File" asks once per run and writes every page of the run into that one file.
+    void pdfDestination()
+    {
+        int asked = 0;
+        const QString pdf = app_->File("run.pdf");
+        qv::SetPdfFileHook([&](QWidget *) {
+            ++asked;
+            return pdf;
+        });
+        QTest::mouseClick(screen_->DestinationButton(qv::PrintScreen::kPdf), Qt::LeftButton);
+        QTest::mouseClick(screen_->Box(16), Qt::LeftButton);
+        QTest::mouseClick(screen_->Box(17), Qt::LeftButton);
+        QTest::mouseClick(screen_->PrintButton(), Qt::LeftButton);
+        QCOMPARE(asked, 1);
+        QVERIFY(previewed_.isEmpty());
+        QProcess p;
+        p.start(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY(p.waitForFinished());
+        QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+3\\n")));
+    }
+
+    void pdfCancelledPrintsNothing()
+    {
+        qv::SetPdfFileHook([](QWidget *) { return QString(); });
+        QTest::mouseClick(screen_->DestinationButton(qv::PrintScreen::kPdf), Qt::LeftButton);
+        QTest::mouseClick(screen_->Box(17), Qt::LeftButton);
+        QTest::mouseClick(screen_->PrintButton(), Qt::LeftButton);
+        QVERIFY(screen_->Box(17)->isChecked());
+        QCOMPARE(QueueFiles(), QStringList{"3517-19.rpt"});
+    }
+
+private:
+    void MarketNeeded(double amount, int employees)
+    {
+        QVERIFY(qv::RunSql(qv::WorkingDb(), "UPDATE Project SET PROJ_LOAN_AMT = ?, Num_Employees = ?", {amount, employees})
+                    .isEmpty());
+    }
+
+    std::unique_ptr<qvtest::TempAppPath> app_;
+    std::unique_ptr<qvtest::ScriptedMessages> messages_;
+    std::unique_ptr<qv::PrintScreen> screen_;
+    QStringList previewed_;
+    int assignmentShown_ = 0;
+};
+
+QTEST_MAIN(TestPrintScreen)
+#include "tst_printscreen.moc"
