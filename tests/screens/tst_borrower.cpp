@@ -46,6 +46,7 @@ private slots:
     void chooserNo();
     void chooserDeletes();
     void emptyListMessage();
+    void openExistingCommand();
 };
 
 void TstBorrower::newProjectDefaults()
@@ -260,6 +261,30 @@ void TstBorrower::emptyListMessage()
     QVERIFY(!ChooseExistingBorrower([&shown](int) { shown = true; }));
     QVERIFY(!shown);
     QCOMPARE(messages.Texts(), QStringList{"No Other Borrower Information Exist in This System"});
+}
+
+void TstBorrower::openExistingCommand()
+{
+    qvtest::TempAppPath app;
+    qvtest::ScriptedMessages messages(MsgAnswer::Yes);
+    RegisterBorrowerScreens();
+    SaveGlobalBorrower(12, "Prairie Mills", "20");
+    frmBorrower screen;
+    QVERIFY(ShowActive(&screen));
+    bool seen = false;
+    QTimer::singleShot(0, [&seen] {
+        auto *chooser = qobject_cast<frmChooseBorrower *>(QApplication::activeModalWidget());
+        QVERIFY(chooser);
+        seen = true;
+        // The current row is selected when the list opens.
+        QVERIFY(chooser->Grid()->selectionModel()->isRowSelected(0, {}));
+        chooser->Grid()->setCurrentIndex(chooser->Grid()->model()->index(0, 1));
+        Child<QPushButton>(chooser, "cmdSelect")->click();
+    });
+    // The command router calls the screen's slot.
+    QVERIFY(QMetaObject::invokeMethod(&screen, "openExisting", Qt::DirectConnection));
+    QVERIFY(seen);
+    QCOMPARE(Child<QLineEdit>(&screen, "txtName")->text(), QStringLiteral("Prairie Mills"));
 }
 
 QTEST_MAIN(TstBorrower)

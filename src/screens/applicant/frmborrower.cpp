@@ -328,6 +328,11 @@ void frmChooseBorrower::CancelChoice()
     LoadNewBorrower();
 }
 
+void frmBorrower::openExisting()
+{
+    ChooseExistingBorrower([this](int index) { ShowChooser(index, this); });
+}
+
 bool ChooseExistingBorrower(const std::function<void(int)> &showChooser)
 {
     if (SavedListIsEmpty(QStringLiteral("Borrower"))) {

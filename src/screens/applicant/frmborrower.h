@@ -34,6 +34,10 @@ public:
     ChoiceSet *Veteran() const { return veteran_; }
     ChoiceSet *Bankrupt() const { return bankrupt_; }
 
+public slots:
+    // "OPEN_EXISTING" while this screen is active: the saved list's chooser.
+    void openExisting();
+
 protected:
     void OnUnload() override;
 

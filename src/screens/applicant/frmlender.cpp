@@ -319,6 +319,11 @@ void frmChooseLender::CancelChoice()
     LoadNewLender();
 }
 
+void frmLender::openExisting()
+{
+    ChooseExistingLender([this](int index) { ShowChooser(index, this); });
+}
+
 bool ChooseExistingLender(const std::function<void(int)> &showChooser)
 {
     if (SavedListIsEmpty(QStringLiteral("Lender"))) {

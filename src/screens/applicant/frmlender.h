@@ -34,6 +34,10 @@ public:
     GridView *PrevLoans() const { return prevLoans_; }
     GridView *Relations() const { return relations_; }
 
+public slots:
+    // "OPEN_EXISTING" while this screen is active: the saved list's chooser.
+    void openExisting();
+
 protected:
     void OnUnload() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
