@@ -1,6 +1,8 @@
 // The attachment hooks on a real multi-line box: entering shows the full text, leaving moves an
 // overflowing text to its attachment row, an unregistered field keeps what was typed.
+#include "app/appstate.h"
 #include "entry/attachmentfield.h"
+#include "entry/memofield.h"
 #include "entry/textfilter.h"
 #include "printing/attachment.h"
 #include "store/moddb.h"
@@ -8,6 +10,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace qv;
@@ -18,6 +21,7 @@ private slots:
     void overflowAndBack();
     void unregisteredField();
     void memoTextIsCrLf();
+    void wiredField();
 };
 
 void TstAttachmentField::overflowAndBack()
@@ -66,6 +70,36 @@ void TstAttachmentField::memoTextIsCrLf()
     QKeyEvent refused(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("\u4e2d"));
     QApplication::sendEvent(&box, &refused);
     QCOMPARE(box.StoredText(), QStringLiteral("one\r\ntwo"));
+}
+
+void TstAttachmentField::wiredField()
+{
+    qvtest::TempAppPath app;
+    App().currentProjectPath = QStringLiteral("/projects/mill.qv2");
+    QWidget window;
+    auto *box = new MemoEdit(&window);
+    auto *other = new QLineEdit(&window);
+    box->setObjectName("txtInput");
+    int saves = 0;
+    WireMemoField(box, {"Loan", "SERVICE_PLAN_11", true, 1, "LOAN", 5}, [&saves] { ++saves; });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    box->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(box, "one");
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClicks(box, "more");
+    }
+    other->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(saves, 1);
+    QCOMPARE(box->StoredText(), QStringLiteral("ATTACHMENT"));
+    QCOMPARE(AttachmentState(1, "LOAN", "SERVICE_PLAN_11"), int(kAttached));
+    // Entry assist keeps the full text as typed, before it became an attachment.
+    QVERIFY(qvtest::Scalar(kGlobalDb, "SELECT Field_Value FROM Field_Values").toString().startsWith("one\r\nmore"));
+    box->setFocus(Qt::MouseFocusReason);
+    QVERIFY(box->StoredText().startsWith("one\r\nmore"));
+    App().currentProjectPath.clear();
 }
 
 QTEST_MAIN(TstAttachmentField)
