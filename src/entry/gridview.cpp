@@ -3,6 +3,8 @@
 #include "entry/textfilter.h"
 
 #include <QComboBox>
+#include <algorithm>
+#include <functional>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
