@@ -14,8 +14,17 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
+
+// CPU time of the process so far, in milliseconds (user + system).
+qint64 CpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
+}
 
 int PdfPages(const QString &pdf)
 {
@@ -73,10 +82,11 @@ int main(int argc, char **argv)
     const QString project = args.value(0, appPath + QStringLiteral("/samples/expansion.qv2"));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("forms.pdf"));
-    qint64 best = -1;
+    qint64 best = -1, bestCpu = -1;
     for (int r = 0; r < runs; ++r) {
         QElapsedTimer t;
         t.start();
+        const qint64 cpu0 = CpuMs();
         const int code = qv::RunPrintCommand({QStringLiteral("--print"), project, QStringLiteral("--forms"),
                                               QStringLiteral("all"), QStringLiteral("--pdf"), pdf},
                                              appPath);
@@ -86,18 +96,22 @@ int main(int argc, char **argv)
             return 1;
         }
         best = best < 0 ? ms : std::min(best, ms);
+        bestCpu = bestCpu < 0 ? CpuMs() - cpu0 : std::min(bestCpu, CpuMs() - cpu0);
     }
     const int pages = PdfPages(pdf);
-    qint64 plain = -1;
+    qint64 plain = -1, plainCpu = -1;
     for (int r = 0; r < runs; ++r) {
+        const qint64 cpu0 = CpuMs();
         const qint64 ms = PlainPages(dir.filePath(QStringLiteral("plain.pdf")), std::max(1, pages));
         plain = plain < 0 ? ms : std::min(plain, ms);
+        plainCpu = plainCpu < 0 ? CpuMs() - cpu0 : std::min(plainCpu, CpuMs() - cpu0);
     }
     QTextStream out(stdout);
     out << "forms all: " << pages << " pages, " << QFileInfo(pdf).size() / 1024 << " KiB, best of " << runs << ": "
-        << best << " ms\n";
-    out << "plain QPdfWriter, same pages: " << plain << " ms\n";
-    out << "ratio: " << QString::number(double(best) / std::max<qint64>(1, plain), 'f', 2) << "x (goal: under 3000 ms, "
-        << "within 3x)\n";
+        << best << " ms wall, " << bestCpu << " ms CPU\n";
+    out << "plain QPdfWriter, same pages: " << plain << " ms wall, " << plainCpu << " ms CPU\n";
+    out << "ratio: " << QString::number(double(best) / std::max<qint64>(1, plain), 'f', 2) << "x wall, "
+        << QString::number(double(bestCpu) / std::max<qint64>(1, plainCpu), 'f', 2)
+        << "x CPU (goal: under 3000 ms, within 3x)\n";
     return 0;
 }

@@ -130,6 +130,9 @@ int RunPrintCommand(const QStringList &args, const QString &appPath)
             return kExitUsage;
         }
     }
+    // Scratch copies, thrown away after the run: no disk flush per statement.
+    for (const QSqlDatabase &db : {WorkingDb(), CodeDb()})
+        RunSql(db, QStringLiteral("PRAGMA synchronous = OFF"));
     InitUnusedFieldList();
     const ReadResult read = ReadProjectFile(project);
     if (!read.Ok()) {

@@ -32,7 +32,8 @@ QString OpenPrintQueue()
     QString error;
     if (!OpenDatabaseFile(QLatin1String(kPrintConnection), code.databaseName(), &error))
         return error;
-    return {};
+    // Queue rows and transfer rows live only for one run: they are not worth a disk flush each.
+    return RunSql(PrintConnection(), QStringLiteral("PRAGMA synchronous = OFF"));
 }
 
 void ClosePrintQueue()
@@ -59,7 +60,7 @@ QString QueueReport(const QString &reportFile, const QString &description, short
     if (!find.exec())
         return Error(find);
     if (!find.next()) {
-        if (QString e = RunSql(CodeDb(),
+        if (QString e = RunSql(PrintConnection(),
                                QStringLiteral("INSERT INTO X_PRINT_QUE (reportNme, reportDesc, formID) VALUES (?, ?, ?)"),
                                {reportFile, description, int(formId)});
             !e.isEmpty())
@@ -119,7 +120,7 @@ bool FirstQueuedPage(QueuedPage *page, qint64 afterSeq)
 
 QString RemoveQueuedPage(qint64 seq)
 {
-    return RunSql(CodeDb(), QStringLiteral("DELETE FROM X_PRINT_QUE WHERE QUE_SEQ = ?"), {seq});
+    return RunSql(PrintConnection(), QStringLiteral("DELETE FROM X_PRINT_QUE WHERE QUE_SEQ = ?"), {seq});
 }
 
 bool IsRunActive() { return g_runActive; }
