@@ -130,6 +130,12 @@ AssignmentDialog::~AssignmentDialog() = default;
 
 QLineEdit *AssignmentDialog::Field(const QString &column) const { return fields_->Field(column); }
 
+void AssignmentDialog::LeaveField(const QString &column)
+{
+    if (QLineEdit *e = fields_->Field(column))
+        fields_->LeaveField(e);
+}
+
 void AssignmentDialog::Recompute()
 {
     const double principal = NumberFromText(fields_->Text(QStringLiteral("OUTSTANDING_PRIN")));

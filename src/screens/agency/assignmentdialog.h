@@ -26,6 +26,8 @@ public:
     ~AssignmentDialog() override;
 
     QLineEdit *Field(const QString &column) const;
+    // Runs the leave handling of a field (what leaving it with the keyboard or mouse does).
+    void LeaveField(const QString &column);
     // Recomputes the two figures from the fields and shows them.
     void Recompute();
     // Writes the two statements of the dialog; false when one failed (reported through the seam).
