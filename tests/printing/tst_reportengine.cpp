@@ -1,0 +1,145 @@
+// The report engine: reading definitions (and refusing bad ones with file and line), values and
+// their formats, check marks, key lookups, list tables, and pages that continue on a new sheet.
+#include "printfixture.h"
+#include "printing/reportengine.h"
+#include "support/testsupport.h"
+
+#include <QTest>
+
+using namespace printtest;
+
+namespace {
+
+// Every text drawn on the laid-out sheets, one string per sheet.
+QStringList SheetTexts(const qv::LaidOutReport &r)
+{
+    QStringList out;
+    for (const qv::LaidOutPage &p : r.pages) {
+        QStringList texts;
+        for (const qv::DrawOp &op : p.ops)
+            if (op.kind == qv::DrawOp::Text)
+                texts.append(op.text);
+        out.append(texts.join(QLatin1Char('|')));
+    }
+    return out;
+}
+
+} // namespace
+
+class TestReportEngine : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        app_ = std::make_unique<qvtest::TempAppPath>();
+        QVERIFY2(app_->Error().isEmpty(), qPrintable(app_->Error()));
+        Insert("Borrower", {"BORR_NAME", "MARITAL_STATUS", "BORR_DATE_ORGANIZED"},
+               {QStringLiteral("O'Neil Farms"), QStringLiteral("m"), QStringLiteral("1987-03-01")});
+        Insert("Project", {"PROJ_LOAN_AMT", "AVG_WAGE", "EXPAND_YN", "Num_Employees"}, {1850000.5, 38500, 1, 0});
+        Insert("Loan", {"GUARANTEE_REQ_7", "LIMIT_YN_6"}, {0.8, QStringLiteral("N")});
+        Insert("AGCY_PROJ_SUMMARY", {"NOTE_IR_GUARANTEED", "OUTSTANDING_PRIN"}, {0.0775, -1250.5});
+        Insert("ENV_INFO", {"ENV_INFO_KEY", "ENV_KEY", "ENV_TEXT"}, {1, QStringLiteral("Item 2"), QStringLiteral("Sent to SHPO")});
+    }
+    void cleanup() { app_.reset(); }
+
+    void values_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("text with apostrophe") << "{Borrower.BORR_NAME}" << "O'Neil Farms";
+        QTest::newRow("money by column type") << "{Project.PROJ_LOAN_AMT}" << "$1,850,000.50";
+        QTest::newRow("negative money") << "{AGCY_PROJ_SUMMARY.OUTSTANDING_PRIN}" << "($1,250.50)";
+        QTest::newRow("picture") << "{Project.AVG_WAGE:$#,##0}" << "$38,500";
+        QTest::newRow("percent") << "{Loan.GUARANTEE_REQ_7:percent}" << "80%";
+        QTest::newRow("percent4") << "{AGCY_PROJ_SUMMARY.NOTE_IR_GUARANTEED:percent4}" << "7.7500%";
+        QTest::newRow("date by column type") << "{Borrower.BORR_DATE_ORGANIZED}" << "3/1/1987";
+        QTest::newRow("yes/no") << "{Loan.LIMIT_YN_6:yesno}" << "No";
+        QTest::newRow("mark, any case") << "[{Borrower.MARITAL_STATUS=M}]" << "[X]";
+        QTest::newRow("mark not set") << "[{Borrower.MARITAL_STATUS=S}]" << "[]";
+        QTest::newRow("number mark") << "[{Project.Num_Employees=0}]" << "[X]";
+        QTest::newRow("key lookup") << "{ENV_INFO[ENV_KEY=Item 2].ENV_TEXT}" << "Sent to SHPO";
+        QTest::newRow("key lookup without row") << "<{ENV_INFO[ENV_KEY=Item 9].ENV_TEXT}>" << "<>";
+        QTest::newRow("empty office defaults") << "<{AGCY_GLOBAL.AGCY_OFFICER_1}>" << "<>";
+    }
+    void values()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, shown);
+        const qv::LaidOutReport r = qv::LayoutReportText(QStringLiteral("title T\ntext | ") + field, QStringLiteral("t.rpt"));
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        QVERIFY2(SheetTexts(r).first().split(QLatin1Char('|')).contains(shown), qPrintable(SheetTexts(r).first()));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("definition");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("unknown table") << "title T\n\nbox | A | {Nowhere.X}" << "p.rpt: line 3: unknown table \"Nowhere\"";
+        QTest::newRow("unknown column") << "box | A | {Borrower.NOPE}" << "p.rpt: line 1: unknown column \"Borrower.NOPE\"";
+        QTest::newRow("unknown keyword") << "title T\nfooter | x" << "p.rpt: line 2: unknown keyword \"footer\"";
+        QTest::newRow("table without end") << "table | T\nslots 2\ncolumn | A | {#}" << "p.rpt: the table of line 1 has no \"end\"";
+        QTest::newRow("unclosed brace") << "text | {Borrower.BORR_NAME" << "p.rpt: line 1: \"{\" without \"}\" in \"{Borrower.BORR_NAME\"";
+        QTest::newRow("filter on unknown column")
+            << "table | T\nfrom Proj_Mgmt where NOPE = KEY\ncolumn | A | {MGMT_NAME}\nend"
+            << "p.rpt: line 1: unknown column \"Proj_Mgmt.NOPE\"";
+    }
+    void refusals()
+    {
+        QFETCH(QString, definition);
+        QFETCH(QString, error);
+        const qv::LaidOutReport r = qv::LayoutReportText(definition, QStringLiteral("p.rpt"));
+        QCOMPARE(r.error, error);
+        QVERIFY(r.pages.isEmpty());
+    }
+
+    void missingFileNamesIt()
+    {
+        const qv::LaidOutReport r = qv::LayoutReportFile(app_->File("reports/none.rpt"));
+        QVERIFY(r.error.startsWith(QStringLiteral("none.rpt: cannot read the page definition")));
+    }
+
+    // A list longer than a sheet continues on the next sheet with the header repeated.
+    void longListContinues()
+    {
+        for (int i = 1; i <= 120; ++i)
+            Insert("Loan_Debt", {"LOAN_DEBT_KEY", "CREDITOR", "ORI_LOAN_AMT"}, {i, QStringLiteral("Creditor %1").arg(i), i * 100});
+        const qv::LaidOutReport r = qv::LayoutReportText(
+            "form 6150-1\ntitle Debts\npage Attachment\ntable | All debts\nfrom Loan_Debt where CREDITOR = Creditor 7\n"
+            "column 50 | Creditor | {CREDITOR}\ncolumn right | Amount | {ORI_LOAN_AMT}\nend\n"
+            "table | All debts\nfrom Loan_Debt order LOAN_DEBT_KEY\ncolumn 10 | No. | {#}\ncolumn 50 | Creditor | {CREDITOR}\n"
+            "column right | Amount | {ORI_LOAN_AMT}\nend",
+            QStringLiteral("d.rpt"));
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        QVERIFY(r.pages.size() >= 3);
+        const QStringList sheets = SheetTexts(r);
+        QVERIFY(sheets[0].contains(QStringLiteral("|Creditor 7|$700.00|")));
+        QVERIFY(sheets[1].contains(QStringLiteral("Attachment (continued)")));
+        QVERIFY(sheets[1].contains(QStringLiteral("All debts (continued)")));
+        QVERIFY2(sheets.last().contains(QStringLiteral("|120|Creditor 120|$12,000.00")), qPrintable(sheets.last()));
+    }
+
+    void emptyListSaysNone()
+    {
+        const qv::LaidOutReport r =
+            qv::LayoutReportText("table | T\nfrom PRODUCT_COMP\ncolumn | Competitor | {COMP_NAME}\nend", QStringLiteral("c.rpt"));
+        QVERIFY(r.error.isEmpty());
+        QVERIFY2(SheetTexts(r).first().split(QLatin1Char('|')).contains(QStringLiteral("None")), qPrintable(SheetTexts(r).first()));
+    }
+
+    void checkBoxes()
+    {
+        const qv::LaidOutReport r = qv::LayoutReportText(
+            "checks | 13. Status | Married {Borrower.MARITAL_STATUS=M} | Single {Borrower.MARITAL_STATUS=S}",
+            QStringLiteral("c.rpt"));
+        QVERIFY(r.error.isEmpty());
+        // One mark, drawn before the caption it belongs to.
+        const QString t = SheetTexts(r).first();
+        QVERIFY2(t.contains(QStringLiteral("|X|Married|Single")), qPrintable(t));
+    }
+
+private:
+    std::unique_ptr<qvtest::TempAppPath> app_;
+};
+
+QTEST_MAIN(TestReportEngine)
+#include "tst_reportengine.moc"
