@@ -34,6 +34,7 @@ private slots:
     void disabledFieldKeepsColours();
     void focusColours();
     void windows1252Only();
+    void percentFieldOfAScreen();
 };
 
 void TstFields::numbers_data()
@@ -250,6 +251,49 @@ void TstFields::windows1252Only()
     }
     // The euro sign is a Windows-1252 character; the CJK character is refused as typed.
     QCOMPARE(field.text(), QStringLiteral("O'Neil \u20ac"));
+}
+
+void TstFields::percentFieldOfAScreen()
+{
+    qvtest::TempAppPath app;
+    QVERIFY(RunSql(WorkingDb(), "INSERT INTO Loan (GUARANTEE_REQ_7) VALUES (0.8)").isEmpty());
+    QWidget screen;
+    auto *percent = new QLineEdit(&screen);
+    auto *other = new QLineEdit(&screen);
+    FieldSet fields("Loan", &screen);
+    FieldSpec spec;
+    spec.column = "GUARANTEE_REQ_7";
+    spec.kind = kPercentField;
+    spec.selectAll = true;
+    spec.format = "0.0000%";
+    fields.Add(percent, spec);
+    fields.afterLeave = [&fields](QLineEdit *) { fields.Update({"GUARANTEE_REQ_7"}); };
+    fields.Load();
+    QCOMPARE(percent->text(), QStringLiteral("80.0000%"));
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    percent->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(percent->text(), QStringLiteral("80"));
+    QTest::keyClick(percent, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(percent, "85");
+    other->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(percent->text(), QStringLiteral("85.0000%"));
+    QCOMPARE(qvtest::Scalar(kWorkingDb, "SELECT GUARANTEE_REQ_7 FROM Loan").toDouble(), 0.85);
+    // A date field refused when left gets the focus back.
+    qvtest::ScriptedMessages messages;
+    auto *date = new QLineEdit(&screen);
+    date->show();
+    FieldSpec dateSpec;
+    dateSpec.column = "GUARANTEE_PURPOSE_8";
+    dateSpec.dateCheck = true;
+    fields.Add(date, dateSpec);
+    date->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(date, "13/45/02");
+    other->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(messages.Titles(), QStringList{"Date Entry Mistake"});
+    QTRY_VERIFY(date->hasFocus());
+    QVERIFY(date->text().isEmpty());
 }
 
 QTEST_MAIN(TstFields)
