@@ -2,6 +2,7 @@
 
 #include "entry/textfilter.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <algorithm>
 #include <functional>
@@ -137,6 +138,12 @@ GridView::GridView(GridModel *model, QWidget *parent)
     for (int i = 0; i < model_->Def().columns.size(); ++i)
         setColumnHidden(i, model_->Def().columns[i].hidden);
     FitColumns();
+    // The row's own delete action, for the mouse as for the Delete key.
+    auto *remove = new QAction(QStringLiteral("Delete Row"), this);
+    remove->setObjectName(QStringLiteral("actDeleteRow"));
+    connect(remove, &QAction::triggered, this, &GridView::DeleteSelectedRows);
+    addAction(remove);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void GridView::FitColumns()
