@@ -8,6 +8,8 @@
 #include "screens/applicant/savedlists.h"
 #include "screentest.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -47,6 +49,7 @@ private slots:
     void chooserDeletes();
     void emptyListMessage();
     void openExistingCommand();
+    void closedAsChildWindow();
 };
 
 void TstBorrower::newProjectDefaults()
@@ -285,6 +288,26 @@ void TstBorrower::openExistingCommand()
     QVERIFY(QMetaObject::invokeMethod(&screen, "openExisting", Qt::DirectConnection));
     QVERIFY(seen);
     QCOMPARE(Child<QLineEdit>(&screen, "txtName")->text(), QStringLiteral("Prairie Mills"));
+}
+
+void TstBorrower::closedAsChildWindow()
+{
+    // As the dispatcher shows and unloads it: a child window of the main window's area.
+    qvtest::TempAppPath app;
+    QMdiArea area;
+    area.resize(900, 700);
+    auto *screen = new frmBorrower;
+    QMdiSubWindow *window = area.addSubWindow(screen);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QVERIFY(ShowActive(&area));
+    window->showMaximized();
+    auto *name = Child<QLineEdit>(screen, "txtName");
+    Enter(name);
+    Type(name, "Child Window Farms");
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(Borrower("BORR_NAME").toString(), QStringLiteral("Child Window Farms"));
+    QCOMPARE(Global("SELECT BORR_NAME FROM Borrower").toString(), QStringLiteral("Child Window Farms"));
 }
 
 QTEST_MAIN(TstBorrower)
