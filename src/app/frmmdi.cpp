@@ -163,10 +163,11 @@ void FrmMdi::closeEvent(QCloseEvent *event)
 {
     // The program itself never closes this window (it ends through ExitProgram), so every close
     // event is the user's.
-    if (confirmClose && !confirmClose()) {
+    if (!closing_ && confirmClose && !confirmClose()) {
         event->ignore();
         return;
     }
+    closing_ = true; // the application's own quit closes windows again: asked once
     event->accept();
 }
 

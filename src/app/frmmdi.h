@@ -52,6 +52,7 @@ private:
     QLabel *panelStatus_ = nullptr;
     QLabel *panelDate_ = nullptr;
     QLabel *panelTime_ = nullptr;
+    bool closing_ = false;
 };
 
 } // namespace qv

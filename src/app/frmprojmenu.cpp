@@ -45,6 +45,20 @@ QString MenuCaptionOf(const QString &caption) { return caption.simplified(); }
 namespace {
 const QColor kButtonGrey(0xC0, 0xC0, 0xC0);
 
+// The completeness mark keeps its colours on a disabled button (a disabled label would grey it).
+class MarkLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(rect(), pixmap());
+    }
+};
+
 QLabel *Heading(const QString &text, const QString &name, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
@@ -112,7 +126,7 @@ FrmProjMenu::FrmProjMenu(QWidget *parent) : QWidget(parent)
         b->setPalette(bp);
         connect(b, &QAbstractButton::clicked, this, [this, i] { emit sectionChosen(i); });
         buttons_[i] = b;
-        auto *mark = new QLabel(b);
+        auto *mark = new MarkLabel(b);
         mark->setObjectName(QStringLiteral("picCheck_%1").arg(i));
         mark->setGeometry(5, 5, 22, 22);
         mark->setScaledContents(true);

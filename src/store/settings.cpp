@@ -45,6 +45,9 @@ private:
 void Write(const QString &key, const QString &text)
 {
     Store s;
+    // Writing back an unchanged value changes nothing, and the store's file is left alone.
+    if (s->contains(key) && s->value(key).toString() == text)
+        return;
     s->setValue(key, text);
     // Written through at once: the update downloader and a crash must both see the last value.
     s->sync();

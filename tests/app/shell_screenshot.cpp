@@ -34,7 +34,7 @@ int main(int argc, char *argv[])
     int code = 1;
     QTimer::singleShot(800, [&] {
         code = mdi->grab().save(QString::fromLocal8Bit(argv[3])) ? 0 : 1;
-        app.quit();
+        QCoreApplication::exit(code); // not quit(): that would close the window and ask first
     });
     app.exec();
     return code;
