@@ -216,6 +216,11 @@ private slots:
             shown += screen_->RedMark(i)->isVisible();
         }
         QCOMPARE(shown, userType == qv::kLender ? 13 : 0);
+        // QV_SCREENSHOT_DIR=folder keeps a picture of the screen (for the documentation).
+        if (const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR"); !dir.isEmpty() && userType == qv::kLender) {
+            screen_->resize(900, 560);
+            screen_->grab().save(dir + QStringLiteral("/print-screen.png"));
+        }
         QCOMPARE(screen_->RedMark(12)->text(),
                  QStringLiteral("- Forms for AGCY Internal Use, do not send when submitting application"));
     }
