@@ -1,7 +1,9 @@
 // The dispatcher and the router: the history worked example, "Section Not Needed" taking a
 // history entry, the market-section rule at the loan-amount boundary, the Lender lock and the
 // "Internal Use" notice, the user-type key, the enabling rules, Cut/Copy/Paste and Open Existing.
+#include "app/frmabout.h"
 #include "app/frmmdi.h"
+#include "app/helpwindow.h"
 #include "app/frmprojmenu.h"
 #include "app/navigate.h"
 #include "shelltest.h"
@@ -12,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -399,6 +402,27 @@ private slots:
         messages.Clear();
         shell_->RunCommand(QStringLiteral("SPELL_CHECK"));
         QVERIFY(messages.Seen().isEmpty());
+    }
+
+    void helpAndAbout()
+    {
+        QDir::setCurrent(QDir::tempPath()); // the program's folder counts, not the current one
+        shell_->MainWindow()->Item(QStringLiteral("mnuRegHelp2"))->trigger();
+        HelpWindow *help = HelpWindow::Instance(nullptr);
+        QCOMPARE(help->CurrentPage(), app_->Path() + QStringLiteral("/help/6150b.html"));
+        QVERIFY(help->isVisible());
+        help->close();
+
+        const QByteArray path = qgetenv("PATH");
+        QTemporaryDir empty;
+        qputenv("PATH", empty.path().toLocal8Bit());
+        ScriptedMessages messages;
+        FrmAbout about;
+        QCOMPARE(about.windowTitle(), QStringLiteral("QV Parvane 2000"));
+        QCOMPARE(about.findChild<QLabel *>(QStringLiteral("lblVersion"))->text(), QStringLiteral("Version 1.1.8"));
+        about.findChild<QPushButton *>(QStringLiteral("cmdSysInfo"))->click();
+        qputenv("PATH", path);
+        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("System Information Is Unavailable At This Time")});
     }
 
 private:
