@@ -324,9 +324,12 @@ public:
     int rowNumber = 0;
     int slot = 0; // "#" inside names is the slot number
 
+    // A template whose fields are all empty prints nothing, so the separators between empty
+    // values ("{CITY}, {STATE}") do not print alone.
     QString Eval(const QString &tmpl, QString *error)
     {
         QString out;
+        int fields = 0, filled = 0;
         qsizetype i = 0;
         while (i < tmpl.size()) {
             const qsizetype open = tmpl.indexOf(QLatin1Char('{'), i);
@@ -340,12 +343,15 @@ public:
                 return {};
             }
             out += tmpl.mid(i, open - i);
-            out += Field(tmpl.mid(open + 1, close - open - 1).trimmed(), error);
+            const QString value = Field(tmpl.mid(open + 1, close - open - 1).trimmed(), error);
             if (!error->isEmpty())
                 return {};
+            ++fields;
+            filled += !value.trimmed().isEmpty();
+            out += value;
             i = close + 1;
         }
-        return out;
+        return fields > 0 && filled == 0 ? QString() : out;
     }
 
 private:

@@ -55,11 +55,12 @@ private slots:
         QTest::newRow("date by column type") << "{Borrower.BORR_DATE_ORGANIZED}" << "3/1/1987";
         QTest::newRow("yes/no") << "{Loan.LIMIT_YN_6:yesno}" << "No";
         QTest::newRow("mark, any case") << "[{Borrower.MARITAL_STATUS=M}]" << "[X]";
-        QTest::newRow("mark not set") << "[{Borrower.MARITAL_STATUS=S}]" << "[]";
+        QTest::newRow("mark not set") << "[{Borrower.MARITAL_STATUS=S}] {Borrower.BORR_NAME}" << "[] O'Neil Farms";
+        QTest::newRow("separators of empty values") << "<{AGCY_GLOBAL.AGCY_OFFICER_1}, {AGCY_GLOBAL.AGCY_OFFICER_2}>" << "";
         QTest::newRow("number mark") << "[{Project.Num_Employees=0}]" << "[X]";
         QTest::newRow("key lookup") << "{ENV_INFO[ENV_KEY=Item 2].ENV_TEXT}" << "Sent to SHPO";
-        QTest::newRow("key lookup without row") << "<{ENV_INFO[ENV_KEY=Item 9].ENV_TEXT}>" << "<>";
-        QTest::newRow("empty office defaults") << "<{AGCY_GLOBAL.AGCY_OFFICER_1}>" << "<>";
+        QTest::newRow("key lookup without row") << "<{ENV_INFO[ENV_KEY=Item 9].ENV_TEXT}>" << "";
+        QTest::newRow("empty office defaults") << "Officer: {AGCY_GLOBAL.AGCY_OFFICER_1}" << "";
     }
     void values()
     {
@@ -67,7 +68,12 @@ private slots:
         QFETCH(QString, shown);
         const qv::LaidOutReport r = qv::LayoutReportText(QStringLiteral("title T\ntext | ") + field, QStringLiteral("t.rpt"));
         QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
-        QVERIFY2(SheetTexts(r).first().split(QLatin1Char('|')).contains(shown), qPrintable(SheetTexts(r).first()));
+        const QStringList texts = SheetTexts(r).first().split(QLatin1Char('|'));
+        if (shown.isEmpty()) // nothing of the line prints, not even its literal text
+            QVERIFY2(!SheetTexts(r).first().contains(QLatin1Char('<')) && !SheetTexts(r).first().contains(QStringLiteral("Officer")),
+                     qPrintable(SheetTexts(r).first()));
+        else
+            QVERIFY2(texts.contains(shown), qPrintable(SheetTexts(r).first()));
     }
 
     void refusals_data()
