@@ -43,25 +43,25 @@ AssignmentDialog::AssignmentDialog(QWidget *parent) : QDialog(parent)
     auto text = [&](const QString &name, const QString &column) {
         auto *e = new QLineEdit(this);
         e->setObjectName(name);
-        FieldSpec spec;
-        spec.column = column;
-        spec.kind = kTextField;
-        return fields_->Add(e, spec);
+        FieldSpec field;
+        field.column = column;
+        field.kind = kTextField;
+        return fields_->Add(e, field);
     };
     auto masked = [&](const QString &name, const QString &column, int kind, const QString &format, bool computed) {
         auto *e = new QLineEdit(this);
         e->setObjectName(name);
-        FieldSpec spec;
-        spec.column = column;
-        spec.kind = kind;
-        spec.selectAll = true;
-        spec.format = format;
+        FieldSpec field;
+        field.column = column;
+        field.kind = kind;
+        field.selectAll = true;
+        field.format = format;
         if (computed) {
             // Computed: typing is discarded and it is no tab stop.
             e->setReadOnly(true);
             e->setFocusPolicy(Qt::NoFocus);
         }
-        return fields_->Add(e, spec);
+        return fields_->Add(e, field);
     };
 
     auto *form = new QGridLayout;
@@ -118,8 +118,8 @@ AssignmentDialog::AssignmentDialog(QWidget *parent) : QDialog(parent)
 
     // Leaving a figure recomputes before the save; every field saves when left.
     fields_->afterLeave = [this](QLineEdit *edit) {
-        const FieldSpec *spec = fields_->Spec(edit);
-        if (spec && spec->kind != kTextField)
+        const FieldSpec *declared = fields_->Spec(edit);
+        if (declared && declared->kind != kTextField)
             Recompute();
         Save();
     };
