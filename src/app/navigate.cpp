@@ -9,6 +9,7 @@
 #include "app/helpwindow.h"
 #include "app/programs.h"
 #include "app/screenregistry.h"
+#include "entry/entryscreen.h"
 #include "store/message.h"
 #include "store/moddb.h"
 #include "store/recentfiles.h"
@@ -105,6 +106,8 @@ Shell::Shell() : lifecycle_(*this)
 
     RefreshRecentFileMenu();
     ApplyUserTypeMenus();
+    mdi_->Item(QStringLiteral("mnuShowHelp"))->setEnabled(false); // enabled on section screens only
+    mdi_->Item(QStringLiteral("mnuEditHelp"))->setEnabled(false);
     menu_->ShowUserTypeHeading(App().userType);
     UpdateBackForward();
     EnableProjectCommands(!App().currentProjectPath.isEmpty());
@@ -515,13 +518,22 @@ bool Shell::ConfirmClose()
                     MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
         return false;
     lifecycle_.OfferToSave();
+    // The screen in front is unloaded as the program ends, so its closing work runs.
+    UnloadPreviousScreen(activeWindow_);
     return true;
 }
 
 void Shell::Exit()
 {
     lifecycle_.OfferToSave();
+    UnloadPreviousScreen(activeWindow_);
     ExitProgram(0);
+}
+
+void Shell::CommitPendingEdits()
+{
+    if (auto *screen = qobject_cast<EntryScreen *>(ActiveScreen()))
+        screen->SaveAll();
 }
 
 void Shell::ShowOptions()

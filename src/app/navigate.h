@@ -77,6 +77,7 @@ public:
     void SetBusy(bool busy) override;
     void ShowMainMenu() override { ShowScreen(kMainMenu); }
     void RecentFilesChanged() override { RefreshRecentFileMenu(); }
+    void CommitPendingEdits() override;
 
 private:
     bool ConfirmClose();

@@ -153,6 +153,7 @@ bool ProjectLifecycle::OpenProject(const QString &givenPath)
 
 bool ProjectLifecycle::SaveProject(bool askName, bool confirm)
 {
+    host_.CommitPendingEdits();
     // The marks go into the Project row first, so the file carries them.
     const QString marksError = SaveSectionMarks();
     const QString current = host_.CurrentProjectPath();

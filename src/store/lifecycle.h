@@ -58,6 +58,9 @@ public:
     virtual void EnableProjectCommands(bool enabled) = 0;
     virtual void ShowMainMenu() = 0;                  // the dispatcher with index 31
     virtual void RecentFilesChanged() = 0;            // refresh the recent-file menu
+    // Writes what the screen in front still holds (the field being typed in, an open grid
+    // editor) into the working database, so a save never misses it.
+    virtual void CommitPendingEdits() {}
 };
 
 inline const QString kProgramCaption = QStringLiteral("QV Parvane 2000");

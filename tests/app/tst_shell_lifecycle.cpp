@@ -5,6 +5,7 @@
 #include "app/frmoptions.h"
 #include "app/frmprojmenu.h"
 #include "app/navigate.h"
+#include "entry/entryscreen.h"
 #include "shelltest.h"
 #include "store/moddb.h"
 #include "store/settings.h"
@@ -27,6 +28,21 @@ using qvtest::ScriptedMessages;
 using shelltest::ScriptedFiles;
 
 namespace {
+
+// An entry screen that keeps its typed city until it is asked to save.
+class CityScreen : public EntryScreen {
+public:
+    explicit CityScreen(QWidget *parent = nullptr) : EntryScreen(parent), city(new QLineEdit(this))
+    {
+        setWindowTitle(QStringLiteral("General Project Info"));
+        city->setObjectName(QStringLiteral("txtCity"));
+    }
+    void SaveScreen() override
+    {
+        RunSql(WorkingDb(), QStringLiteral("UPDATE Project SET PROJ_CITY = ?"), {city->text()});
+    }
+    QLineEdit *city;
+};
 
 QByteArray Bytes(const QString &path)
 {
@@ -315,6 +331,23 @@ private slots:
         shell_->RunCommand(QStringLiteral("OPEN"));
         QVERIFY(menu->CheckPicture(3)->isVisible());
         QVERIFY(menu->CheckPicture(4)->isVisible());
+    }
+
+    void saveTakesWhatTheScreenInFrontHolds()
+    {
+        RegisterScreen(7, [](QWidget *parent) { return new CityScreen(parent); });
+        shell_->RunCommand(QStringLiteral("NEW"));
+        RunSql(WorkingDb(), QStringLiteral("INSERT INTO Project (PROJ_LOAN_AMT) VALUES (1)"));
+        shell_->ShowScreen(7);
+        auto *screen = static_cast<CityScreen *>(shell_->ActiveScreen());
+        screen->city->setText(QStringLiteral("Greenfield")); // typed, field not left yet
+        ScriptedMessages messages;
+        ScriptedFiles files;
+        const QString target = app_->File(QStringLiteral("city.qv2"));
+        files.script << target;
+        shell_->RunCommand(QStringLiteral("SAVE"));
+        QVERIFY(qvtest::ProjectLines(target).contains(QStringLiteral("Project\tPROJ_CITY\t1\tGreenfield")));
+        shelltest::RegisterTestScreens();
     }
 
     void optionsInvalidPath()
