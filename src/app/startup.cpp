@@ -224,7 +224,10 @@ bool Startup::Run()
     App().noFocusBack = QApplication::palette().color(QPalette::Base);
     intro_->ShowLabels();
     ErrorStep = 210;
+    // Deleted here and now (a deferred delete from before the event loop may never run): its two
+    // timers go with it.
     splash_->close();
+    delete splash_.data();
     ErrorStep = 220;
     Centre(intro_);
     intro_->show();

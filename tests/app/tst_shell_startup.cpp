@@ -69,6 +69,10 @@ private slots:
         QCOMPARE(LabelText(intro, "lblRelease"), QStringLiteral("Release Date : June 5, 2002"));
         QCOMPARE(LabelText(intro, "lblUserId"), QStringLiteral("User ID  # ") + App().userId);
         QVERIFY(messages.Seen().isEmpty());
+        // The splash window is gone, and its timers with it: nothing comes back a second later.
+        QTest::qWait(1200);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(w->objectName() != QLatin1String("frmIntroQV"));
 
         intro->StartButton()->click();
         Shell *shell = startup.GetShell();
