@@ -14,6 +14,29 @@
 
 using namespace qv;
 
+// Records what the project commands ask of the windows.
+class RecordingHost : public LifecycleHost {
+public:
+    QString path, docs;
+    QStringList statuses, captions;
+    QList<bool> enabled;
+    int mainMenus = 0;
+    QString CurrentProjectPath() const override { return path; }
+    void SetCurrentProjectPath(const QString &p) override { path = p; }
+    QString DocsPath() const override { return docs; }
+    int RecentFileCount() const override { return 4; }
+    void SetCaption(const QString &c) override { captions << c; }
+    void SetStatus(const QString &t) override
+    {
+        if (statuses.isEmpty() || statuses.last() != t)
+            statuses << t;
+    }
+    void SetBusy(bool) override {}
+    void EnableProjectCommands(bool on) override { enabled << on; }
+    void ShowMainMenu() override { ++mainMenus; }
+    void RecentFilesChanged() override {}
+};
+
 class TstShellLogic : public QObject {
     Q_OBJECT
 private slots:
@@ -226,6 +249,55 @@ private slots:
         QCOMPARE(MarkPictureOf(1), MarkPicture::Question);
         QCOMPARE(MarkPictureOf(3), MarkPicture::Check);
         QCOMPARE(MarkPictureOf(9), MarkPicture::Unchanged);
+    }
+
+    void statusTextsOfTheCommands()
+    {
+        qvtest::TempAppPath app;
+        qvtest::ScriptedMessages messages;
+        RecordingHost host;
+        ProjectLifecycle lifecycle(host);
+        lifecycle.NewProject();
+        QCOMPARE(host.statuses.first(), QStringLiteral("Creating - New"));
+        QVERIFY(host.statuses.contains(QStringLiteral("Initalizing database table : Project")));
+        QCOMPARE(host.statuses.last(), QString());
+        QCOMPARE(host.captions, QStringList{QStringLiteral("New")});
+        QCOMPARE(host.enabled, QList<bool>{true});
+        QCOMPARE(host.mainMenus, 1);
+
+        QFile f(app.File(QStringLiteral("p.qv2")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(qvtest::ProjectBytes({QStringLiteral("Project\tPROJ_CITY\t1\tGreenfield")}));
+        f.close();
+        host.statuses.clear();
+        QList<Message> notices;
+        auto previous = SetNoticeResponder([&notices](const Message &m, bool open) {
+            if (open)
+                notices << m;
+        });
+        messages.Answer(MsgAnswer::No); // "Save changes to file?" is not asked for a given path
+        QVERIFY(lifecycle.OpenProject(f.fileName()));
+        SetNoticeResponder(previous);
+        const QString opening = QStringLiteral("Opening - ") + f.fileName();
+        QCOMPARE(host.statuses.first(), opening);
+        const qsizetype clearing = host.statuses.indexOf(QStringLiteral("Initalizing database table : Project"));
+        QVERIFY(clearing > 0);
+        QCOMPARE(host.statuses.at(host.statuses.size() - 2), opening);
+        QCOMPARE(host.statuses.last(), QString());
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices.first().text, QStringLiteral("Loading QV Project File..."));
+        QCOMPARE(notices.first().window, MsgWindow::MsgFrm);
+        QVERIFY(messages.Seen().isEmpty());
+
+        host.statuses.clear();
+        messages.Answer(MsgAnswer::No);
+        lifecycle.CloseProject();
+        // The save question is asked while "Saving - " shows (answered No: nothing written).
+        QCOMPARE(host.statuses, (QStringList{QStringLiteral("Closing - ") + f.fileName(),
+                                             QStringLiteral("Saving - ") + f.fileName(), QString()}));
+        QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Confirm Save")});
+        QCOMPARE(host.captions.last(), QStringLiteral("QV Parvane 2000"));
+        QCOMPARE(host.path, QString());
     }
 
     void marketSections_data()
