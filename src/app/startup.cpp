@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -164,6 +165,10 @@ FrmIntro::FrmIntro(QWidget *parent)
     layout->addWidget(cmdStart_);
     setFixedSize(460, 360);
     connect(cmdStart_, &QPushButton::clicked, this, &FrmIntro::startPressed);
+    // The default button: Enter starts, as in a dialog.
+    for (const QKeySequence &key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
+        connect(new QShortcut(key, this), &QShortcut::activated, cmdStart_, &QPushButton::click);
+    cmdStart_->setFocus();
 }
 
 void FrmIntro::ShowLabels()
