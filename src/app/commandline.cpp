@@ -67,7 +67,12 @@ QString OpenScratchWorkingDb(const QString &appPath, const QString &scratchFolde
     QString error;
     if (!OpenDatabaseFile(QLatin1String(kWorkingDb), scratch, &error))
         return error;
-    return ClearWorkingDatabase();
+    // A scratch copy needs no protection against power loss: no flush to disk per statement.
+    RunSql(WorkingDb(), QStringLiteral("PRAGMA synchronous = OFF"));
+    Transaction transaction(WorkingDb());
+    if (QString e = ClearWorkingDatabase(); !e.isEmpty())
+        return e;
+    return transaction.Commit() ? QString() : QStringLiteral("Could not empty the scratch working database");
 }
 
 int RunBatchCommand(const QStringList &args, const QString &appPath)
