@@ -10,6 +10,7 @@
 #include "app/programs.h"
 #include "app/screenregistry.h"
 #include "entry/entryscreen.h"
+#include "screens/applicant/applicantscreens.h"
 #include "store/message.h"
 #include "store/moddb.h"
 #include "store/recentfiles.h"
@@ -104,6 +105,15 @@ Shell::Shell() : lifecycle_(*this)
         connect(mdi_->Item(QStringLiteral("mnuFile%1").arg(i)), &QAction::triggered, this,
                 [this, i] { OpenRecentItem(i); });
 
+    // The Borrower and Lender screens show their choose lists through the dispatcher and name
+    // what "Open Existing" does in the button's tooltip.
+    SetShowChooserHook([this](int index) { ShowScreen(index); });
+    SetOpenExistingToolTipHook([this](const QString &tip) {
+        QAction *button = mdi_->Button(QStringLiteral("OPEN_EXISTING"));
+        button->setText(tip); // an empty tooltip would fall back to the text
+        button->setToolTip(tip);
+    });
+
     RefreshRecentFileMenu();
     ApplyUserTypeMenus();
     mdi_->Item(QStringLiteral("mnuShowHelp"))->setEnabled(false); // enabled on section screens only
@@ -115,6 +125,8 @@ Shell::Shell() : lifecycle_(*this)
 
 Shell::~Shell()
 {
+    SetShowChooserHook({});
+    SetOpenExistingToolTipHook({});
     while (busyDepth_ > 0)
         SetBusy(false);
     delete mdi_;
