@@ -1,6 +1,7 @@
 #include "app/frmprojmenu.h"
 
 #include "app/appstate.h"
+#include "app/startup.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -112,9 +113,7 @@ FrmProjMenu::FrmProjMenu(QWidget *parent) : QWidget(parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xE4, 0xE6, 0xEA));
     setPalette(pal);
-    const QString picture = App().appPath + QStringLiteral("/bg800.jpg");
-    if (QFileInfo::exists(picture))
-        background_.load(picture);
+    background_ = PictureIfPresent(App().appPath + QStringLiteral("/bg800.jpg"));
 
     for (int i = 0; i < 22; ++i) {
         auto *b = new PictureButton(this);

@@ -1,6 +1,7 @@
 #include "app/msgfrm.h"
 
 #include "app/appstate.h"
+#include "app/startup.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -101,9 +102,8 @@ MsgFrm::MsgFrm(QWidget *parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     pal.setColor(QPalette::WindowText, QColor(0x10, 0x20, 0x50));
-    const QString picture = App().appPath + QStringLiteral("/msgbox.jpg");
-    if (QFileInfo::exists(picture))
-        pal.setBrush(QPalette::Window, QBrush(QPixmap(picture)));
+    if (const QPixmap picture = PictureIfPresent(App().appPath + QStringLiteral("/msgbox.jpg")); !picture.isNull())
+        pal.setBrush(QPalette::Window, QBrush(picture));
     setPalette(pal);
     setAutoFillBackground(true);
     setFrameStyle();

@@ -40,15 +40,22 @@ QColor ColourOfValue(long long v)
 
 } // namespace
 
-bool LoadPictureIfPresent(QWidget *window, const QString &path)
+QPixmap PictureIfPresent(const QString &path)
 {
     ErrorStep = 40;
-    if (!window || !QFileInfo(path).isFile())
-        return false;
+    if (!QFileInfo(path).isFile())
+        return {};
     ErrorStep = 50;
-    const QPixmap picture(path);
+    return QPixmap(path); // a file that is not a picture is skipped like a missing one
+}
+
+bool LoadPictureIfPresent(QWidget *window, const QString &path)
+{
+    if (!window)
+        return false;
+    const QPixmap picture = PictureIfPresent(path);
     if (picture.isNull())
-        return false; // not a picture: skipped like a missing one
+        return false;
     QPalette p = window->palette();
     p.setBrush(QPalette::Window, QBrush(picture.scaled(window->size(), Qt::KeepAspectRatioByExpanding,
                                                        Qt::SmoothTransformation)));

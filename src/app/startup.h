@@ -2,6 +2,7 @@
 // The start of the program: the splash window frmIntroQV, the introduction window frmIntro with
 // its "&Start Parvane" button, the stored settings read into the application state, and the main
 // window with the main menu shown when the user starts work.
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -16,6 +17,8 @@ class Shell;
 // Loads the picture at path as the window's background when the file exists; otherwise nothing.
 // Returns true when a picture was loaded.
 bool LoadPictureIfPresent(QWidget *window, const QString &path);
+// The picture at path, or a null pixmap when there is no such file (ErrorStep 40, then 50).
+QPixmap PictureIfPresent(const QString &path);
 
 // Reads every stored setting the program keeps a run-time copy of (user type, web site, colour,
 // documents folder, user id, recent-file count, the three flags), writing back the values the
