@@ -154,6 +154,8 @@ FrmProjMenu::FrmProjMenu(QWidget *parent) : QWidget(parent)
     panel->addLayout(row({10, 11, 12}, step));
     panel->addSpacing(10);
     lblAGCYProcessing_ = Heading(QString(), QStringLiteral("lblAGCYProcessing"), this);
+    // Lined up with the other two headings, whose texts start with two blanks.
+    lblAGCYProcessing_->setContentsMargins(lblAGCYProcessing_->fontMetrics().horizontalAdvance(QStringLiteral("  ")), 0, 0, 0);
     panel->addWidget(lblAGCYProcessing_);
     panel->addLayout(row({13, 14, 15, 16, 17}, 0));
     panel->addLayout(row({18, 19, 20, 21}, step / 2));
