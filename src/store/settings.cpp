@@ -7,10 +7,10 @@ namespace qv {
 namespace {
 
 // Every key of the store: the default a missing key reads as, and the range of numbers.
-const QList<SettingSpec> &Catalogue()
+const QList<SettingEntry> &Catalogue()
 {
-    static const QList<SettingSpec> specs = [] {
-        QList<SettingSpec> l{
+    static const QList<SettingEntry> entries = [] {
+        QList<SettingEntry> l{
             {setting::kUserType, SettingType::Number, QStringLiteral("3"), 1, 3},
             {setting::kWebSite, SettingType::Text, setting::kDefaultWebSite, 0, 0},
             // A colour value: blue, green, red bytes; 0 = the system's button-face colour.
@@ -29,7 +29,7 @@ const QList<SettingSpec> &Catalogue()
             l.append({RecentFileKey(n), SettingType::Text, QString(), 0, 0});
         return l;
     }();
-    return specs;
+    return entries;
 }
 
 class Store {
@@ -57,32 +57,32 @@ void Write(const QString &key, const QString &text)
 
 QString RecentFileKey(int n) { return QStringLiteral("RECENT_FILE_%1").arg(n); }
 
-SettingSpec SpecOf(const QString &key)
+SettingEntry EntryOf(const QString &key)
 {
-    for (const SettingSpec &s : Catalogue())
+    for (const SettingEntry &s : Catalogue())
         if (s.key == key)
             return s;
-    Q_ASSERT_X(false, "SpecOf", "key missing from the settings catalogue");
-    return SettingSpec{key, SettingType::Text, QString(), 0, 0};
+    Q_ASSERT_X(false, "EntryOf", "key missing from the settings catalogue");
+    return SettingEntry{key, SettingType::Text, QString(), 0, 0};
 }
 
 bool SettingExists(const QString &key) { return Store()->contains(key); }
 
 QString ReadSettingText(const QString &key)
 {
-    const SettingSpec spec = SpecOf(key);
-    return Store()->value(key, spec.defaultText).toString();
+    const SettingEntry entry = EntryOf(key);
+    return Store()->value(key, entry.defaultText).toString();
 }
 
-long long NumberOfSettingText(const SettingSpec &spec, const QString &text)
+long long NumberOfSettingText(const SettingEntry &entry, const QString &text)
 {
-    const long long fallback = spec.defaultText.toLongLong();
+    const long long fallback = entry.defaultText.toLongLong();
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(v))
         return fallback;
     const long long n = std::llround(v);
-    return n < spec.minimum || n > spec.maximum ? fallback : n;
+    return n < entry.minimum || n > entry.maximum ? fallback : n;
 }
 
 bool BoolOfSettingText(const QString &text)
@@ -95,29 +95,29 @@ bool BoolOfSettingText(const QString &text)
     return ok && v != 0.0;
 }
 
-long long ReadSettingNumber(const QString &key) { return NumberOfSettingText(SpecOf(key), ReadSettingText(key)); }
+long long ReadSettingNumber(const QString &key) { return NumberOfSettingText(EntryOf(key), ReadSettingText(key)); }
 
 bool ReadSettingBool(const QString &key) { return BoolOfSettingText(ReadSettingText(key)); }
 
 void WriteSettingText(const QString &key, const QString &text)
 {
-    Q_ASSERT(SpecOf(key).key == key);
+    Q_ASSERT(EntryOf(key).key == key);
     Write(key, text);
 }
 
 void WriteSettingNumber(const QString &key, long long value)
 {
-    const SettingSpec spec = SpecOf(key);
-    Q_ASSERT(spec.type == SettingType::Number);
+    const SettingEntry entry = EntryOf(key);
+    Q_ASSERT(entry.type == SettingType::Number);
     // A value outside the range is never stored: the default takes its place.
-    if (value < spec.minimum || value > spec.maximum)
-        value = spec.defaultText.toLongLong();
+    if (value < entry.minimum || value > entry.maximum)
+        value = entry.defaultText.toLongLong();
     Write(key, QString::number(value));
 }
 
 void WriteSettingBool(const QString &key, bool value)
 {
-    Q_ASSERT(SpecOf(key).type == SettingType::Boolean);
+    Q_ASSERT(EntryOf(key).type == SettingType::Boolean);
     Write(key, value ? QStringLiteral("True") : QStringLiteral("False"));
 }
 

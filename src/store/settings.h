@@ -13,7 +13,7 @@ namespace qv {
 
 enum class SettingType { Text, Number, Boolean };
 
-struct SettingSpec {
+struct SettingEntry {
     QString key;
     SettingType type = SettingType::Text;
     QString defaultText;   // the value a missing key reads as
@@ -46,7 +46,7 @@ QString RecentFileKey(int n);
 
 // The catalogue entry of a key (RECENT_FILE_1..9 included). An unknown key is a programming
 // error: it yields a text entry with an empty default.
-SettingSpec SpecOf(const QString &key);
+SettingEntry EntryOf(const QString &key);
 
 // Presence and raw text.
 bool SettingExists(const QString &key);
@@ -61,7 +61,7 @@ void WriteSettingNumber(const QString &key, long long value);
 void WriteSettingBool(const QString &key, bool value); // "True" / "False"
 
 // The value rules on their own (used by the readers above).
-long long NumberOfSettingText(const SettingSpec &spec, const QString &text);
+long long NumberOfSettingText(const SettingEntry &entry, const QString &text);
 bool BoolOfSettingText(const QString &text);
 
 // An 8-digit user id from a moment: the last digit of (year - 1998), month, seconds, day of month,
