@@ -379,6 +379,29 @@ private slots:
         SetColorChooser(previous);
     }
 
+    void optionsColour()
+    {
+        auto previous = SetColorChooser([](const QColor &, QWidget *) { return QColor(0xC0, 0xFF, 0xC0); });
+        shell_->RunCommand(QStringLiteral("NEW"));
+        shell_->ShowScreen(5);
+        QWidget *screen = shell_->ActiveScreen();
+        {
+            FrmOptions options(*shell_);
+            options.ChooseColour();
+            options.findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+        }
+        QVERIFY(!SettingExists(setting::kScreenColorBack)); // Cancel stores nothing
+        QVERIFY(!App().screenBackColor.isValid());
+        FrmOptions options(*shell_);
+        options.ChooseColour();
+        options.Confirm();
+        QCOMPARE(ReadSettingText(setting::kScreenColorBack), QString::number(0xC0FFC0));
+        QCOMPARE(screen->palette().color(QPalette::Window), QColor(0xC0, 0xFF, 0xC0)); // repainted at once
+        shell_->ShowScreen(6);
+        QCOMPARE(shell_->ActiveScreen()->palette().color(QPalette::Window), QColor(0xC0, 0xFF, 0xC0));
+        SetColorChooser(previous);
+    }
+
     void optionsOkAndCancel()
     {
         ScriptedMessages messages;
