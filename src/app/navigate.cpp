@@ -125,6 +125,8 @@ Shell::Shell() : lifecycle_(*this)
 
 Shell::~Shell()
 {
+    // The windows go now: nothing they signal while being destroyed may reach the shell.
+    tearingDown_ = true;
     SetShowChooserHook({});
     SetOpenExistingToolTipHook({});
     while (busyDepth_ > 0)
@@ -274,6 +276,15 @@ void Shell::OpenSection(int index, bool applyAccess)
         return;
     QMdiSubWindow *window = mdi_->Area()->addSubWindow(screen);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // Closed by the user from its own title bar: the main menu behind it is in front again.
+    connect(window, &QObject::destroyed, this, [this, window] {
+        if (tearingDown_ || (activeWindow_ && activeWindow_.data() != window))
+            return; // another screen is in front already
+        activeWindow_ = menuWindow_;
+        activeIndex_ = kMainMenu;
+        mdi_->Button(QStringLiteral("MAIN_MENU"))->setEnabled(false);
+        mdi_->Item(QStringLiteral("mnuMainMenu"))->setEnabled(false);
+    });
     window->setWindowTitle(screen->windowTitle());
     StyleScreen(screen, applyAccess);
     activeWindow_ = window;

@@ -96,6 +96,7 @@ private:
     NavHistory history_;
     ProjectLifecycle lifecycle_;
     int busyDepth_ = 0;
+    bool tearingDown_ = false;
 };
 
 // The dispatcher and the router for screens and other units.

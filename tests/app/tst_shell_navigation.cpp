@@ -353,6 +353,18 @@ private slots:
         QTRY_COMPARE(TestScreen::alive, 0);
     }
 
+    void screenClosedFromItsTitleBar()
+    {
+        Shell &s = *shell_;
+        s.ShowScreen(9);
+        s.MainWindow()->Area()->activeSubWindow()->close();
+        QTRY_VERIFY(!s.ActiveScreen());
+        QCOMPARE(s.ActiveScreenIndex(), kMainMenu);
+        QVERIFY(!s.MainWindow()->Button(QStringLiteral("MAIN_MENU"))->isEnabled());
+        s.ShowScreen(9); // opens again
+        QCOMPARE(ShownIndex(s), 9);
+    }
+
     void cutCopyPasteOnTheFocusedEditor()
     {
         Shell &s = *shell_;
