@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <memory>
 
@@ -22,7 +23,16 @@ int main(int argc, char **argv)
     }
 
     if (qv::IsBatchCommand(args)) {
-        QCoreApplication app(argc, argv);
+        // The print run draws text into a PDF, which needs the font machinery of a GUI
+        // application; it never shows a window, so no display is needed.
+        std::unique_ptr<QCoreApplication> app;
+        if (args.contains(QLatin1String("--print"))) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            app = std::make_unique<QGuiApplication>(argc, argv);
+        } else {
+            app = std::make_unique<QCoreApplication>(argc, argv);
+        }
         QCoreApplication::setApplicationVersion(QStringLiteral(QV_VERSION));
         if (appPath.isEmpty())
             appPath = QCoreApplication::applicationDirPath();

@@ -77,6 +77,26 @@ private slots:
         QCOMPARE(Digest(AppPath() + QStringLiteral("/guar.db")), before);
     }
 
+    // The print run from the command line needs no display and writes one PDF.
+    void printToPdf()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("forms.pdf"));
+        const QString sample = qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/samples/expansion.qv2");
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("DISPLAY"));
+        p.setProcessEnvironment(env);
+        p.start(AppPath() + QStringLiteral("/QV2000"),
+                {QStringLiteral("--print"), sample, QStringLiteral("--forms"), QStringLiteral("partA,summary"), QStringLiteral("--pdf"), pdf});
+        QVERIFY(p.waitForFinished(60000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.read(5) == "%PDF-");
+    }
+
     void wrongUse()
     {
         QCOMPARE(RunQv({QStringLiteral("--check")}).code, 2);
