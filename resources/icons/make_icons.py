@@ -75,7 +75,7 @@ tools = {
     'forward': f'<circle cx="24" cy="24" r="19" fill="{A}"/><path d="M21 13 L32 24 L21 35 M32 24 H13" fill="none" stroke="#fff" stroke-width="5" stroke-linecap="round" stroke-linejoin="round"/>',
     'home': f'<path d="M6 24 L24 8 L42 24" fill="none" stroke="#27364f" stroke-width="3.2" stroke-linecap="round" stroke-linejoin="round"/><path d="M11 21 V41 H37 V21" fill="#f4e4c1" stroke="#27364f" stroke-width="2.6" stroke-linejoin="round"/><rect x="20" y="28" width="8" height="13" fill="{A}"/>',
     'existing': f'<rect x="5" y="12" width="30" height="26" rx="3" fill="#f4e4c1" stroke="#27364f" stroke-width="2.6"/><circle cx="15" cy="22" r="4" fill="{A}"/><path d="M9 33 C9 26 21 26 21 33" fill="{A}"/><circle cx="33" cy="31" r="7" fill="#fff" stroke="#27364f" stroke-width="3"/><path d="M38 36 L44 42" stroke="#27364f" stroke-width="4" stroke-linecap="round"/>',
-    'app': f'<rect x="4" y="4" width="40" height="40" rx="8" fill="#1f4f8f"/><path d="M12 10 H30 L36 16 V38 H12 Z" fill="#fff"/><text x="24" y="32" text-anchor="middle" font-family="DejaVu Sans, sans-serif" font-weight="bold" font-size="13" fill="#1f4f8f">QV</text>',
+    'app': f'<rect x="4" y="4" width="40" height="40" rx="8" fill="#1f4f8f"/><path d="M12 10 H30 L36 16 V38 H12 Z" fill="#fff"/><g fill="none" stroke="#1f4f8f" stroke-width="2.4" stroke-linecap="round" stroke-linejoin="round"><circle cx="18.5" cy="27" r="4.6"/><path d="M20.5 29.5 L23.5 32.5"/><path d="M25.5 22.5 L29 32 L32.5 22.5"/></g>',
 }
 for name, body in tools.items():
     save(name, body)

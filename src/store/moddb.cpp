@@ -37,6 +37,19 @@ int SchemaVersionOf(const QSqlDatabase &db)
     return q.exec(QStringLiteral("PRAGMA user_version")) && q.next() ? q.value(0).toInt() : -1;
 }
 
+// True when the database carries a column catalogue that lists every one of the tables.
+bool HasTables(const QSqlDatabase &db, const QStringList &tables)
+{
+    QSqlQuery q(db);
+    if (tables.isEmpty())
+        return q.exec(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(QLatin1String(kCatalogTable))) && q.next();
+    q.prepare(QStringLiteral("SELECT COUNT(DISTINCT TABLE_NAME) FROM %1 WHERE TABLE_NAME IN (%2)")
+                  .arg(QLatin1String(kCatalogTable), QStringList(tables.size(), QStringLiteral("?")).join(QLatin1Char(','))));
+    for (const QString &t : tables)
+        q.addBindValue(t);
+    return q.exec() && q.next() && q.value(0).toInt() == tables.size();
+}
+
 const ColumnInfo *ColumnOf(const QSqlDatabase &db, const QString &table, const QString &column)
 {
     const TableInfo *t = CatalogOf(db).Table(table);
@@ -59,7 +72,8 @@ bool OpenDatabaseFile(const QString &connectionName, const QString &path, QStrin
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(path);
-    if (!db.open() || CatalogOf(db).IsEmpty()) {
+    // The catalogue itself is read when it is first needed; here only its presence is checked.
+    if (!db.open() || !HasTables(db, {})) {
         if (error)
             *error = QStringLiteral("%1 is not a database of this program (%2)")
                          .arg(QDir::toNativeSeparators(path), db.lastError().text());
@@ -99,10 +113,9 @@ std::optional<FatalError> OpenDatabases(const QString &appPath)
     // The attachment lists stay reachable for the whole run; without the code or the working
     // database they cannot be, and start-up ends here.
     ErrorStep = 69;
-    if (!codeOk || !CatalogOf(CodeDb()).Table(QStringLiteral("X_descLst")) ||
-        !CatalogOf(CodeDb()).Table(QStringLiteral("X_FormLst")))
+    if (!codeOk || !HasTables(CodeDb(), {QStringLiteral("X_descLst"), QStringLiteral("X_FormLst")}))
         return FatalError{ErrorStep, error.isEmpty() ? QStringLiteral("Could not open the code database") : error};
-    if (!workingOk || !CatalogOf(WorkingDb()).Table(QStringLiteral("X_attachments")))
+    if (!workingOk || !HasTables(WorkingDb(), {QStringLiteral("X_attachments")}))
         return FatalError{ErrorStep, error.isEmpty() ? QStringLiteral("Could not open the working database") : error};
     return std::nullopt;
 }
