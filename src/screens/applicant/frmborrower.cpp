@@ -6,6 +6,7 @@
 #include "entry/gridview.h"
 #include "screens/applicant/applicantscreens.h"
 #include "screens/applicant/formlayout.h"
+#include "screens/applicant/savedlistchooser.h"
 #include "screens/applicant/savedlists.h"
 #include "store/message.h"
 #include "store/moddb.h"
@@ -241,91 +242,27 @@ void frmBorrower::LoadNewBorrower()
 
 void LoadNewBorrower()
 {
-    if (ChosenBorrowerKey < 0)
-        return;
-    const QString name = SavedBorrowerName(ChosenBorrowerKey);
-    if (ShowMessage(QStringLiteral("You Have Selected ") + name +
-                        QStringLiteral(" to Insert Into This Record.  Do You Wish to Continue"),
-                    QStringLiteral("Borrower Selection"), MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) {
-        ShowMessage(QStringLiteral("No Information Will Be Inserted"), QString(), MsgIcon::None, MsgButtons::Ok);
-        return;
-    }
-    QString error;
-    if (!CopySavedBorrower(ChosenBorrowerKey, &error)) {
-        ReportSaveError(QStringLiteral("Borrower"), error);
-        return;
-    }
-    if (frmBorrower *screen = frmBorrower::Active())
-        screen->LoadBorrowerScreen();
+    LoadChosenEntry(ChosenBorrowerKey, SavedBorrowerName(ChosenBorrowerKey), QStringLiteral("Borrower Selection"),
+                    QStringLiteral("No Information Will Be Inserted"), QStringLiteral("Borrower"), CopySavedBorrower, [] {
+                        if (frmBorrower *screen = frmBorrower::Active())
+                            screen->LoadBorrowerScreen();
+                    });
 }
 
-frmChooseBorrower::frmChooseBorrower(QWidget *parent) : QDialog(parent)
+frmChooseBorrower::frmChooseBorrower(QWidget *parent)
+    : SavedListChooser({QStringLiteral("frmChooseBorrower"), QStringLiteral("Choose Existing Borrower"),
+                        QStringLiteral("ssgrdBorrower"), QStringLiteral("Borrower"),
+                        {KeyColumn(QStringLiteral("BORR_KEY")),
+                         TextColumn(QStringLiteral("Borrower Name"), QStringLiteral("BORR_NAME"), Qt::AlignLeft, 190),
+                         TextColumn(QStringLiteral("Address"), QStringLiteral("BORR_ADDRESS"), Qt::AlignLeft, 170),
+                         TextColumn(QStringLiteral("City"), QStringLiteral("BORR_CITY"), Qt::AlignLeft, 110),
+                         TextColumn(QStringLiteral("State"), QStringLiteral("BORR_STATE"), Qt::AlignCenter, 44),
+                         TextColumn(QStringLiteral("Zip"), QStringLiteral("BORR_ZIP"), Qt::AlignCenter, 70),
+                         TextColumn(QStringLiteral("Contact Name"), QStringLiteral("BORR_CONTACT_NAME"), Qt::AlignLeft, 140)},
+                        QStringLiteral("Select This Borrower"), QStringLiteral("Retreive Existing Borrower Information"), 780, &ChosenBorrowerKey,
+                        LoadNewBorrower},
+                       parent)
 {
-    setObjectName(QStringLiteral("frmChooseBorrower"));
-    setWindowTitle(QStringLiteral("Choose Existing Borrower"));
-    setModal(true);
-    GridDef d;
-    d.objectName = QStringLiteral("ssgrdBorrower");
-    d.table = QStringLiteral("Borrower");
-    d.database = QLatin1String(kGlobalDb);
-    d.readOnly = true;
-    d.keyFilter = false;
-    d.columns = {KeyColumn(QStringLiteral("BORR_KEY")),
-                 TextColumn(QStringLiteral("Borrower Name"), QStringLiteral("BORR_NAME"), Qt::AlignLeft, 190),
-                 TextColumn(QStringLiteral("Address"), QStringLiteral("BORR_ADDRESS"), Qt::AlignLeft, 170),
-                 TextColumn(QStringLiteral("City"), QStringLiteral("BORR_CITY"), Qt::AlignLeft, 110),
-                 TextColumn(QStringLiteral("State"), QStringLiteral("BORR_STATE"), Qt::AlignCenter, 44),
-                 TextColumn(QStringLiteral("Zip"), QStringLiteral("BORR_ZIP"), Qt::AlignCenter, 70),
-                 TextColumn(QStringLiteral("Contact Name"), QStringLiteral("BORR_CONTACT_NAME"), Qt::AlignLeft, 140)};
-    auto *model = new GridModel(d, this);
-    model->Reload();
-    grid_ = new GridView(model, this);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(grid_, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto *select = new QPushButton(QStringLiteral("Select This Borrower"), this);
-    select->setObjectName(QStringLiteral("cmdSelect"));
-    select->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
-    buttons->addWidget(select);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(select, &QPushButton::clicked, this, &frmChooseBorrower::SelectThisBorrower);
-    connect(cancel, &QPushButton::clicked, this, &frmChooseBorrower::CancelChoice);
-    connect(grid_, &QAbstractItemView::doubleClicked, this, &frmChooseBorrower::SelectThisBorrower);
-    resize(780, 360);
-    SetOpenExistingToolTip(QStringLiteral("Retreive Existing Borrower Information"));
-}
-
-void frmChooseBorrower::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (grid_->Model()->DataRowCount() > 0 && !grid_->currentIndex().isValid())
-        grid_->selectRow(0);
-}
-
-void frmChooseBorrower::closeEvent(QCloseEvent *event)
-{
-    SetOpenExistingToolTip(QString());
-    QDialog::closeEvent(event);
-}
-
-void frmChooseBorrower::SelectThisBorrower()
-{
-    const QModelIndex current = grid_->currentIndex();
-    const QString key = current.isValid() ? grid_->Model()->Text(current.row(), 0) : QString();
-    ChosenBorrowerKey = key.isEmpty() ? -1 : key.toInt();
-    accept();
-    LoadNewBorrower();
-}
-
-void frmChooseBorrower::CancelChoice()
-{
-    ChosenBorrowerKey = -1;
-    reject();
-    LoadNewBorrower();
 }
 
 void frmBorrower::openExisting()

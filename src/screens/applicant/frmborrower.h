@@ -1,8 +1,8 @@
 #pragma once
+#include "screens/applicant/savedlistchooser.h"
 // "Borrower Information": the project's one borrower row, and the saved-borrower list.
 #include "entry/entryscreen.h"
 
-#include <QDialog>
 #include <QPointer>
 
 class QLineEdit;
@@ -58,20 +58,11 @@ private:
 // open Borrower screen. Used when no Borrower screen is open too.
 void LoadNewBorrower();
 
-class frmChooseBorrower : public QDialog {
+class frmChooseBorrower : public SavedListChooser {
     Q_OBJECT
 public:
     explicit frmChooseBorrower(QWidget *parent = nullptr);
-    GridView *Grid() const { return grid_; }
-    void SelectThisBorrower();
-    void CancelChoice();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
-private:
-    GridView *grid_ = nullptr;
+    void SelectThisBorrower() { SelectCurrent(); }
 };
 
 } // namespace qv

@@ -6,6 +6,7 @@
 #include "entry/gridview.h"
 #include "screens/applicant/applicantscreens.h"
 #include "screens/applicant/formlayout.h"
+#include "screens/applicant/savedlistchooser.h"
 #include "screens/applicant/savedlists.h"
 #include "store/codelists.h"
 #include "store/message.h"
@@ -233,90 +234,26 @@ void frmLender::OnUnload()
 
 void LoadNewLender()
 {
-    if (ChosenLenderKey < 0)
-        return;
-    const QString name = SavedLenderName(ChosenLenderKey);
-    if (ShowMessage(QStringLiteral("You Have Selected ") + name +
-                        QStringLiteral(" to Insert Into This Record.  Do You Wish to Continue"),
-                    QStringLiteral("Lender Selection"), MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes) {
-        ShowMessage(QStringLiteral("No Informtion Will Be Inserted"), QString(), MsgIcon::None, MsgButtons::Ok);
-        return;
-    }
-    QString error;
-    if (!CopySavedLender(ChosenLenderKey, &error)) {
-        ReportSaveError(QStringLiteral("Lender"), error);
-        return;
-    }
-    if (frmLender *screen = frmLender::Active())
-        screen->LoadLenderScreen();
+    LoadChosenEntry(ChosenLenderKey, SavedLenderName(ChosenLenderKey), QStringLiteral("Lender Selection"),
+                    QStringLiteral("No Informtion Will Be Inserted"), QStringLiteral("Lender"), CopySavedLender, [] {
+                        if (frmLender *screen = frmLender::Active())
+                            screen->LoadLenderScreen();
+                    });
 }
 
-frmChooseLender::frmChooseLender(QWidget *parent) : QDialog(parent)
+frmChooseLender::frmChooseLender(QWidget *parent)
+    : SavedListChooser({QStringLiteral("frmChooseLender"), QStringLiteral("Choose Existing Lender"),
+                        QStringLiteral("ssgrdLender"), QStringLiteral("Lender"),
+                        {KeyColumn(QStringLiteral("LEND_KEY")),
+                         TextColumn(QStringLiteral("Lender Name"), QStringLiteral("LEND_NAME"), Qt::AlignLeft, 220),
+                         TextColumn(QStringLiteral("Address"), QStringLiteral("LEND_ADDRESS"), Qt::AlignLeft, 190),
+                         TextColumn(QStringLiteral("City"), QStringLiteral("LEND_CITY"), Qt::AlignLeft, 120),
+                         TextColumn(QStringLiteral("State"), QStringLiteral("LEND_STATE"), Qt::AlignCenter, 44),
+                         TextColumn(QStringLiteral("Zip"), QStringLiteral("LEND_ZIP"), Qt::AlignCenter, 70)},
+                        QStringLiteral("Select This Lender"), QStringLiteral("Retreive Existing Lender Information"), 720, &ChosenLenderKey,
+                        LoadNewLender},
+                       parent)
 {
-    setObjectName(QStringLiteral("frmChooseLender"));
-    setWindowTitle(QStringLiteral("Choose Existing Lender"));
-    setModal(true);
-    GridDef d;
-    d.objectName = QStringLiteral("ssgrdLender");
-    d.table = QStringLiteral("Lender");
-    d.database = QLatin1String(kGlobalDb);
-    d.readOnly = true;
-    d.keyFilter = false;
-    d.columns = {KeyColumn(QStringLiteral("LEND_KEY")),
-                 TextColumn(QStringLiteral("Lender Name"), QStringLiteral("LEND_NAME"), Qt::AlignLeft, 220),
-                 TextColumn(QStringLiteral("Address"), QStringLiteral("LEND_ADDRESS"), Qt::AlignLeft, 190),
-                 TextColumn(QStringLiteral("City"), QStringLiteral("LEND_CITY"), Qt::AlignLeft, 120),
-                 TextColumn(QStringLiteral("State"), QStringLiteral("LEND_STATE"), Qt::AlignCenter, 44),
-                 TextColumn(QStringLiteral("Zip"), QStringLiteral("LEND_ZIP"), Qt::AlignCenter, 70)};
-    auto *model = new GridModel(d, this);
-    model->Reload();
-    grid_ = new GridView(model, this);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(grid_, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto *select = new QPushButton(QStringLiteral("Select This Lender"), this);
-    select->setObjectName(QStringLiteral("cmdSelect"));
-    select->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
-    buttons->addWidget(select);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(select, &QPushButton::clicked, this, &frmChooseLender::SelectThisLender);
-    connect(cancel, &QPushButton::clicked, this, &frmChooseLender::CancelChoice);
-    connect(grid_, &QAbstractItemView::doubleClicked, this, &frmChooseLender::SelectThisLender);
-    resize(720, 360);
-    SetOpenExistingToolTip(QStringLiteral("Retreive Existing Lender Information"));
-}
-
-void frmChooseLender::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (grid_->Model()->DataRowCount() > 0 && !grid_->currentIndex().isValid())
-        grid_->selectRow(0);
-}
-
-void frmChooseLender::closeEvent(QCloseEvent *event)
-{
-    SetOpenExistingToolTip(QString());
-    QDialog::closeEvent(event);
-}
-
-void frmChooseLender::SelectThisLender()
-{
-    const QModelIndex current = grid_->currentIndex();
-    const QString key = current.isValid() ? grid_->Model()->Text(current.row(), 0) : QString();
-    ChosenLenderKey = key.isEmpty() ? -1 : key.toInt();
-    accept();
-    LoadNewLender();
-}
-
-void frmChooseLender::CancelChoice()
-{
-    ChosenLenderKey = -1;
-    reject();
-    LoadNewLender();
 }
 
 void frmLender::openExisting()

@@ -1,9 +1,9 @@
 #pragma once
+#include "screens/applicant/savedlistchooser.h"
 // "Lender Information": the project's lender row, its previous guaranteed loans and related
 // persons, and the saved-lender list.
 #include "entry/entryscreen.h"
 
-#include <QDialog>
 #include <QPointer>
 
 class QComboBox;
@@ -56,20 +56,11 @@ private:
 // Loads the saved lender chosen in the chooser into the project, asking first.
 void LoadNewLender();
 
-class frmChooseLender : public QDialog {
+class frmChooseLender : public SavedListChooser {
     Q_OBJECT
 public:
     explicit frmChooseLender(QWidget *parent = nullptr);
-    GridView *Grid() const { return grid_; }
-    void SelectThisLender();
-    void CancelChoice();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
-private:
-    GridView *grid_ = nullptr;
+    void SelectThisLender() { SelectCurrent(); }
 };
 
 } // namespace qv
