@@ -113,6 +113,20 @@ PrintScreen::PrintScreen(QWidget *parent) : QWidget(parent)
     auto *right = new QVBoxLayout;
     right->addWidget(Heading(QStringLiteral("Processing Forms"), this));
     int mark = 0;
+    // Each red mark is lblA(n), numbered in the order the marks are made.
+    auto addMark = [&](QLabel *label) {
+        label->setObjectName(QStringLiteral("lblA_%1").arg(mark));
+        marks_.insert(mark++, label);
+        return label;
+    };
+    // A box with its red star beside it.
+    auto StarredLine = [&](QCheckBox *box) {
+        auto *line = new QHBoxLayout;
+        line->addWidget(box);
+        line->addWidget(addMark(RedLabel(QStringLiteral("*"), 16, this)));
+        line->addStretch();
+        return line;
+    };
     for (const PrintBox &b : PrintBoxes()) {
         if (b.index >= kCoiBase)
             continue;
@@ -123,14 +137,7 @@ PrintScreen::PrintScreen(QWidget *parent) : QWidget(parent)
         if (b.index <= 5) {
             left->addWidget(box);
         } else {
-            auto *line = new QHBoxLayout;
-            line->addWidget(box);
-            QLabel *star = RedLabel(QStringLiteral("*"), 16, this);
-            star->setObjectName(QStringLiteral("lblA_%1").arg(mark));
-            marks_.insert(mark++, star);
-            line->addWidget(star);
-            line->addStretch();
-            right->addLayout(line);
+            right->addLayout(StarredLine(box));
         }
     }
     right->addSpacing(12);
@@ -148,14 +155,7 @@ PrintScreen::PrintScreen(QWidget *parent) : QWidget(parent)
             box->setObjectName(QStringLiteral("chkCOI_%1").arg(i));
             boxes_.insert(kCoiBase + i, box);
             connect(box, &QCheckBox::clicked, this, [this] { UpdatePrintButton(); });
-            auto *line = new QHBoxLayout;
-            line->addWidget(box);
-            QLabel *star = RedLabel(QStringLiteral("*"), 16, this);
-            star->setObjectName(QStringLiteral("lblA_%1").arg(mark));
-            marks_.insert(mark++, star);
-            line->addWidget(star);
-            line->addStretch();
-            column->addLayout(line);
+            column->addLayout(StarredLine(box));
         }
         group->addLayout(column);
         group->addStretch();
@@ -172,23 +172,12 @@ PrintScreen::PrintScreen(QWidget *parent) : QWidget(parent)
     // The internal-use note under the columns; the remaining marks are kept hidden with it, so
     // the screen has its sixteen marks lblA(0..15).
     auto *note = new QHBoxLayout;
-    QLabel *noteStar = RedLabel(QStringLiteral("*"), 16, this);
-    noteStar->setObjectName(QStringLiteral("lblA_%1").arg(mark));
-    marks_.insert(mark++, noteStar);
-    QLabel *noteText =
-        RedLabel(QStringLiteral("- Forms for AGCY Internal Use, do not send when submitting application"), 10, this);
-    noteText->setObjectName(QStringLiteral("lblA_%1").arg(mark));
-    marks_.insert(mark++, noteText);
-    note->addWidget(noteStar);
-    note->addWidget(noteText);
+    note->addWidget(addMark(RedLabel(QStringLiteral("*"), 16, this)));
+    note->addWidget(addMark(
+        RedLabel(QStringLiteral("- Forms for AGCY Internal Use, do not send when submitting application"), 10, this)));
     note->addStretch();
-    while (mark < 16) {
-        // Marks beside the two headings of the processing side.
-        QLabel *extra = RedLabel(QStringLiteral("*"), 16, this);
-        extra->setObjectName(QStringLiteral("lblA_%1").arg(mark));
-        marks_.insert(mark++, extra);
-        extra->hide();
-    }
+    while (mark < 16) // marks beside the two headings of the processing side
+        addMark(RedLabel(QStringLiteral("*"), 16, this))->hide();
 
     auto *dest = new QHBoxLayout;
     dest->addWidget(new QLabel(QStringLiteral("Destination"), this));
