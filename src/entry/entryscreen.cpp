@@ -29,7 +29,7 @@ void EntryScreen::SaveAll()
     if (auto *focused = qobject_cast<QLineEdit *>(QApplication::focusWidget());
         focused && isAncestorOf(focused) && focused->property("qvEntered").toBool())
         for (const auto &fs : fieldSets_)
-            if (fs && fs->Spec(focused)) {
+            if (fs && fs->FieldSpecOf(focused)) {
                 auto after = fs->afterLeave;
                 fs->afterLeave = nullptr;
                 fs->LeaveField(focused);

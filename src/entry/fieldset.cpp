@@ -56,23 +56,23 @@ void ReportSaveError(const QString &what, const QString &error)
 
 FieldSet::FieldSet(const QString &table, QObject *parent) : QObject(parent), table_(table) {}
 
-QLineEdit *FieldSet::Add(QLineEdit *edit, const FieldSpec &spec)
+QLineEdit *FieldSet::Add(QLineEdit *edit, const FieldSpec &fieldSpec)
 {
-    specs_.insert(edit, spec);
+    specs_.insert(edit, fieldSpec);
     order_.append(edit);
-    if (!spec.mask.isEmpty())
-        edit->setInputMask(spec.mask);
-    int length = spec.maxLength;
+    if (!fieldSpec.mask.isEmpty())
+        edit->setInputMask(fieldSpec.mask);
+    int length = fieldSpec.maxLength;
     if (length == 0) {
         if (const TableInfo *t = CatalogOf(WorkingDb()).Table(table_))
-            if (const ColumnInfo *c = t->Column(spec.column); c && IsTextType(c->type) && c->type != kMemo)
+            if (const ColumnInfo *c = t->Column(fieldSpec.column); c && IsTextType(c->type) && c->type != kMemo)
                 length = c->size;
     }
-    if (length > 0 && spec.mask.isEmpty())
+    if (length > 0 && fieldSpec.mask.isEmpty())
         edit->setMaxLength(length);
     RestrictToWindows1252(edit);
     edit->installEventFilter(this);
-    if (spec.numericKeys)
+    if (fieldSpec.numericKeys)
         connect(edit, &QLineEdit::textEdited, this, [edit] { CheckNumericText(edit); });
     return edit;
 }
@@ -87,7 +87,7 @@ QLineEdit *FieldSet::Field(const QString &column) const
 
 QList<QLineEdit *> FieldSet::Fields() const { return order_; }
 
-const FieldSpec *FieldSet::Spec(const QLineEdit *edit) const
+const FieldSpec *FieldSet::FieldSpecOf(const QLineEdit *edit) const
 {
     auto it = specs_.constFind(edit);
     return it == specs_.constEnd() ? nullptr : &it.value();
@@ -151,7 +151,7 @@ bool FieldSet::Update(const QStringList &columns) const
 
 void FieldSet::LeaveField(QLineEdit *edit)
 {
-    const FieldSpec *s = Spec(edit);
+    const FieldSpec *s = FieldSpecOf(edit);
     if (!s)
         return;
     edit->setProperty("qvEntered", false);

@@ -42,10 +42,10 @@ public:
 
     const QString &Table() const { return table_; }
     // Declares a field; the edit gets its mask, length, the Windows-1252 check and the focus hooks.
-    QLineEdit *Add(QLineEdit *edit, const FieldSpec &spec);
+    QLineEdit *Add(QLineEdit *edit, const FieldSpec &fieldSpec);
     QLineEdit *Field(const QString &column) const;
     QList<QLineEdit *> Fields() const;
-    const FieldSpec *Spec(const QLineEdit *edit) const;
+    const FieldSpec *FieldSpecOf(const QLineEdit *edit) const;
 
     // Reads "SELECT * FROM table" (a blank row is added first when the table is empty) and shows
     // its values; returns the row for the screen's other controls.

@@ -7,30 +7,30 @@
 
 namespace qv {
 
-void WireMemoField(MemoEdit *box, const MemoFieldSpec &spec, std::function<void()> save)
+void WireMemoField(MemoEdit *box, const MemoFieldSpec &fieldSpec, std::function<void()> save)
 {
-    QObject::connect(box, &MemoEdit::focusGained, box, [box, spec] {
+    QObject::connect(box, &MemoEdit::focusGained, box, [box, fieldSpec] {
         if (!box->isEnabled() || box->isReadOnly())
             return;
-        if (spec.attachmentForm > 0)
-            AttachmentFieldGotFocus(box, spec.attachmentForm, spec.attachmentTable, spec.column);
+        if (fieldSpec.attachmentForm > 0)
+            AttachmentFieldGotFocus(box, fieldSpec.attachmentForm, fieldSpec.attachmentTable, fieldSpec.column);
         else
             FieldGotFocus(box, kTextField, false);
     });
-    QObject::connect(box, &MemoEdit::focusLost, box, [box, spec, save] {
+    QObject::connect(box, &MemoEdit::focusLost, box, [box, fieldSpec, save] {
         if (!box->isEnabled() || box->isReadOnly())
             return;
-        if (spec.entryAssist)
-            SaveFieldValue(spec.table, spec.column, box->StoredText());
-        if (spec.attachmentForm > 0)
-            AttachmentFieldLostFocus(box, spec.maxLines, spec.attachmentForm, spec.attachmentTable, spec.column);
+        if (fieldSpec.entryAssist)
+            SaveFieldValue(fieldSpec.table, fieldSpec.column, box->StoredText());
+        if (fieldSpec.attachmentForm > 0)
+            AttachmentFieldLostFocus(box, fieldSpec.maxLines, fieldSpec.attachmentForm, fieldSpec.attachmentTable, fieldSpec.column);
         else
             FieldLostFocus(box, kTextField);
         if (save)
             save();
     });
-    if (spec.entryAssist)
-        QObject::connect(box, &MemoEdit::doubleClicked, box, [box, spec] { ShowEntryAssist(spec.table, box, spec.column); });
+    if (fieldSpec.entryAssist)
+        QObject::connect(box, &MemoEdit::doubleClicked, box, [box, fieldSpec] { ShowEntryAssist(fieldSpec.table, box, fieldSpec.column); });
 }
 
 } // namespace qv

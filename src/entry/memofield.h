@@ -19,6 +19,6 @@ struct MemoFieldSpec {
     int maxLines = 0;         // lines the form's box holds
 };
 
-void WireMemoField(MemoEdit *box, const MemoFieldSpec &spec, std::function<void()> save);
+void WireMemoField(MemoEdit *box, const MemoFieldSpec &fieldSpec, std::function<void()> save);
 
 } // namespace qv

@@ -261,12 +261,12 @@ void TstFields::percentFieldOfAScreen()
     auto *percent = new QLineEdit(&screen);
     auto *other = new QLineEdit(&screen);
     FieldSet fields("Loan", &screen);
-    FieldSpec spec;
-    spec.column = "GUARANTEE_REQ_7";
-    spec.kind = kPercentField;
-    spec.selectAll = true;
-    spec.format = "0.0000%";
-    fields.Add(percent, spec);
+    FieldSpec fieldSpec;
+    fieldSpec.column = "GUARANTEE_REQ_7";
+    fieldSpec.kind = kPercentField;
+    fieldSpec.selectAll = true;
+    fieldSpec.format = "0.0000%";
+    fields.Add(percent, fieldSpec);
     fields.afterLeave = [&fields](QLineEdit *) { fields.Update({"GUARANTEE_REQ_7"}); };
     fields.Load();
     QCOMPARE(percent->text(), QStringLiteral("80.0000%"));

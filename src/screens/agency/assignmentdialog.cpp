@@ -118,7 +118,7 @@ AssignmentDialog::AssignmentDialog(QWidget *parent) : QDialog(parent)
 
     // Leaving a figure recomputes before the save; every field saves when left.
     fields_->afterLeave = [this](QLineEdit *edit) {
-        const FieldSpec *declared = fields_->Spec(edit);
+        const FieldSpec *declared = fields_->FieldSpecOf(edit);
         if (declared && declared->kind != kTextField)
             Recompute();
         Save();
@@ -164,7 +164,7 @@ void AssignmentDialog::showEvent(QShowEvent *event)
 void AssignmentDialog::done(int result)
 {
     if (QWidget *w = focusWidget())
-        if (auto *edit = qobject_cast<QLineEdit *>(w); edit && fields_->Spec(edit))
+        if (auto *edit = qobject_cast<QLineEdit *>(w); edit && fields_->FieldSpecOf(edit))
             fields_->LeaveField(edit);
     Save();
     QDialog::done(result);
