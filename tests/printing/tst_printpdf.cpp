@@ -24,7 +24,14 @@ QString PdfText(const QString &pdf)
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     if (!p.waitForFinished(60000))
         return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
+    // Whether a font draws "fi" as one ligature glyph depends on which file of the font the
+    // machine picks; the printed words are the same.
+    QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const std::pair<char16_t, const char *> ligatures[] = {
+        {0xFB00, "ff"}, {0xFB01, "fi"}, {0xFB02, "fl"}, {0xFB03, "ffi"}, {0xFB04, "ffl"}};
+    for (const auto &[glyph, letters] : ligatures)
+        text.replace(QChar(glyph), QLatin1String(letters));
+    return text;
 }
 
 // Layout spacing is not what the comparison is about: runs of blanks become two blanks,
