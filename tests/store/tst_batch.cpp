@@ -114,4 +114,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestBatch)
-#include "test_batch.moc"
+#include "tst_batch.moc"

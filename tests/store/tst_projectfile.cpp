@@ -298,4 +298,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestProjectFile)
-#include "test_projectfile.moc"
+#include "tst_projectfile.moc"

@@ -281,4 +281,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestModDb)
-#include "test_moddb.moc"
+#include "tst_moddb.moc"

@@ -97,4 +97,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestValues)
-#include "test_values.moc"
+#include "tst_values.moc"
