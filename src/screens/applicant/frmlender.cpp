@@ -2,6 +2,7 @@
 
 #include "app/screenregistry.h"
 #include "entry/choiceset.h"
+#include "entry/codelistfill.h"
 #include "entry/fieldset.h"
 #include "entry/gridview.h"
 #include "screens/applicant/applicantscreens.h"
@@ -128,7 +129,7 @@ void frmLender::BuildForm()
            Narrow(add("mskExt", "LEND_CONTACT_EXT", kMaskedField, 4), 6), 2, 1);
     lenderType_ = new QComboBox(this);
     lenderType_->setObjectName(QStringLiteral("sscboLenderType"));
-    lenderType_->addItems(CodeListChoices(kLenderTypeList));
+    FillFromCodeList(lenderType_, kLenderTypeList);
     lenderType_->installEventFilter(this);
     AddRow(g, 6, Caption(QStringLiteral("lblLenderType"), QStringLiteral("Lender Type Code"), this), lenderType_, 0, 3);
     g->setColumnStretch(1, 3);
