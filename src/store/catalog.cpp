@@ -53,6 +53,13 @@ const TableInfo *Catalog::Table(const QString &name) const
     return it == byName_.constEnd() ? nullptr : &tables_[*it];
 }
 
+void Catalog::SetCaption(const QString &table, int column, const QString &caption)
+{
+    const auto it = byName_.constFind(table.toLower());
+    if (it != byName_.constEnd() && column >= 0 && column < tables_[*it].columns.size())
+        tables_[*it].columns[column].caption = caption;
+}
+
 namespace {
 
 struct CachedCatalog {
@@ -105,7 +112,7 @@ int KeyColumnIndex(const QSqlDatabase &db, const QString &table)
                 fix.addBindValue(info->columns[i].name);
                 fix.exec();
                 // Keep the in-memory catalogue in step with the repaired one.
-                const_cast<TableInfo *>(info)->columns[i].caption = QLatin1String(kRowKeyCaption);
+                cached.catalog.SetCaption(info->name, i, QLatin1String(kRowKeyCaption));
                 result = i;
             }
         }

@@ -46,6 +46,8 @@ public:
     const QList<TableInfo> &Tables() const { return tables_; }
     const TableInfo *Table(const QString &name) const;
     bool IsEmpty() const { return tables_.isEmpty(); }
+    // Changes a column's caption in memory (the caller writes it to QV_COLUMNS).
+    void SetCaption(const QString &table, int column, const QString &caption);
 
 private:
     QList<TableInfo> tables_;

@@ -330,10 +330,11 @@ QString SaveGridRow(const QString &table, GridRow &row)
             return a.error;
         assigns.append(a);
     }
-    const QString keyColumn = info->Column(row.columns[0]) ? info->Column(row.columns[0])->name : row.columns[0];
+    const ColumnInfo *keyInfo = info->Column(row.columns[0]);
+    if (!keyInfo)
+        return QStringLiteral("The table %1 has no column %2").arg(table, row.columns[0]);
+    const QString keyColumn = keyInfo->name;
     if (row.texts[0].trimmed().isEmpty()) {
-        if (!info->Column(keyColumn))
-            return QStringLiteral("The table %1 has no column %2").arg(table, keyColumn);
         const qint64 key = NextKeyValue(db, table, keyColumn);
         QStringList names{Quoted(keyColumn)};
         QStringList marks{QStringLiteral("?")};
