@@ -7,10 +7,85 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace qv {
 
 EntryScreen::EntryScreen(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_DeleteOnClose, false); }
+
+EntryScreen::~EntryScreen()
+{
+    // The subclass is gone here: only what the declarations know can be written.
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    for (const auto &g : grids_)
+        if (g)
+            g->FinishEditing();
+    EntryScreen::SaveScreen();
+}
+
+void EntryScreen::SaveScreen()
+{
+    for (const auto &fs : fieldSets_)
+        if (fs && !fs->Save())
+            return;
+}
+
+void EntryScreen::SetActive(bool active)
+{
+    if (active == active_ || unloaded_)
+        return;
+    active_ = active;
+    if (active) {
+        if (!activatedOnce_) {
+            activatedOnce_ = true;
+            OnFirstActivation();
+        }
+        OnActivation();
+    } else {
+        for (const auto &g : grids_)
+            if (g)
+                g->FinishEditing();
+        OnDeactivation();
+    }
+}
+
+void EntryScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        if (!watchingSubWindow_) {
+            watchingSubWindow_ = true;
+            connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                    [this, sub](Qt::WindowStates, Qt::WindowStates now) {
+                        // A message box or another program taking the focus is no deactivation:
+                        // only another child window of the main window becoming current is.
+                        if (now.testFlag(Qt::WindowActive))
+                            SetActive(true);
+                        else if (!sub->mdiArea() || sub->mdiArea()->currentSubWindow() != sub)
+                            SetActive(false);
+                    });
+        }
+        if (sub->isActiveWindow() || sub->windowState().testFlag(Qt::WindowActive))
+            SetActive(true);
+    } else if (isWindow() || !parentWidget()) {
+        if (isActiveWindow())
+            SetActive(true);
+    } else {
+        SetActive(true); // inside another widget: shown is active
+    }
+}
+
+void EntryScreen::changeEvent(QEvent *event)
+{
+    // A screen shown as its own window is activated with it; it is deactivated only by the
+    // program (SetActive), not by a message box in front of it.
+    if (event->type() == QEvent::ActivationChange && isWindow() && isActiveWindow())
+        SetActive(true);
+    QWidget::changeEvent(event);
+}
 
 void EntryScreen::RegisterGrid(GridView *grid) { grids_.append(grid); }
 
@@ -31,9 +106,12 @@ void EntryScreen::SaveAll()
         for (const auto &fs : fieldSets_)
             if (fs && fs->FieldSpecOf(focused)) {
                 auto after = fs->afterLeave;
-                fs->afterLeave = nullptr;
+                auto save = fs->save;
+                fs->afterLeave = [](QLineEdit *) {};
+                fs->save = nullptr;
                 fs->LeaveField(focused);
                 fs->afterLeave = after;
+                fs->save = save;
             }
     SaveScreen();
     saving_ = false;

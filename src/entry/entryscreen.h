@@ -18,20 +18,36 @@ class EntryScreen : public QWidget {
     Q_OBJECT
 public:
     explicit EntryScreen(QWidget *parent = nullptr);
+    // A screen deleted without being closed still writes its declared fields back.
+    ~EntryScreen() override;
 
-    // Writes every field of the screen to its rows.
-    virtual void SaveScreen() = 0;
+    // Writes every field of the screen to its rows. By default: the save statements of each
+    // registered field set, in the order the sets were registered, stopping at a failure.
+    virtual void SaveScreen();
     // Commits open grid editors and the field that has the focus, then SaveScreen.
     void SaveAll();
     // Once: SaveAll, then the screen's closing work.
     void Unload();
 
+    // Activation of the screen's window (the main window's child window becoming the active one,
+    // or a top-level screen window gaining the focus). The shell and the tests may call it too.
+    void SetActive(bool active);
+    bool IsActive() const { return active_; }
+
 protected:
     void RegisterGrid(GridView *grid);
     void RegisterFields(FieldSet *fields);
     virtual void OnUnload() {}
+    // Activation hooks: the first activation after loading, every activation (after the first-
+    // activation hook), every deactivation (after the grids' editors are committed).
+    virtual void OnFirstActivation() {}
+    virtual void OnActivation() {}
+    virtual void OnDeactivation() {}
+    const QList<QPointer<FieldSet>> &FieldSets() const { return fieldSets_; }
 
     void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -39,6 +55,9 @@ private:
     QList<QPointer<FieldSet>> fieldSets_;
     bool unloaded_ = false;
     bool saving_ = false;
+    bool active_ = false;
+    bool activatedOnce_ = false;
+    bool watchingSubWindow_ = false;
 };
 
 // A section heading label ("lbl…") in the screens' bold style.

@@ -1,13 +1,19 @@
 #include "entry/fieldset.h"
 
+#include "entry/choiceset.h"
+#include "entry/memofield.h"
 #include "entry/textfilter.h"
 #include "store/catalog.h"
+#include "store/codelists.h"
 #include "store/format.h"
 #include "store/message.h"
 #include "store/values.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateTime>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSqlQuery>
 
@@ -60,6 +66,19 @@ QLineEdit *FieldSet::Add(QLineEdit *edit, const FieldSpec &fieldSpec)
 {
     specs_.insert(edit, fieldSpec);
     order_.append(edit);
+    bound_.append(Bound{fieldSpec.column, fieldSpec.save, edit, Bound::Line, {}, {}});
+    if (fieldSpec.computed) {
+        // Shown, never typed into: flat on the screen colour and out of the tab order.
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::NoFocus);
+        edit->setFrame(false);
+        QPalette p = edit->palette();
+        p.setColor(QPalette::Base, Qt::transparent);
+        edit->setPalette(p);
+        if (!fieldSpec.format.isEmpty())
+            edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return edit;
+    }
     if (!fieldSpec.mask.isEmpty())
         edit->setInputMask(fieldSpec.mask);
     int length = fieldSpec.maxLength;
@@ -103,11 +122,248 @@ QSqlRecord FieldSet::Load()
 
 void FieldSet::Show(const QSqlRecord &row)
 {
-    for (QLineEdit *e : order_) {
-        const FieldSpec &s = specs_[e];
-        const int i = row.indexOf(s.column);
-        e->setText(i < 0 ? QString() : ShownValue(row.value(i), s.format));
+    for (const Bound &b : bound_) {
+        const int i = row.indexOf(b.column);
+        SetValue(b.column, i < 0 ? QVariant() : row.value(i));
     }
+}
+
+const FieldSet::Bound *FieldSet::BoundOf(const QString &column) const
+{
+    for (const Bound &b : bound_)
+        if (b.column.compare(column, Qt::CaseInsensitive) == 0)
+            return &b;
+    return nullptr;
+}
+
+QWidget *FieldSet::Control(const QString &column) const
+{
+    const Bound *b = BoundOf(column);
+    return b ? b->widget : nullptr;
+}
+
+namespace {
+
+// A stored code as the combo's item data compares: numbers by value, texts exactly.
+bool SameCode(const QVariant &item, const QString &stored)
+{
+    if (item.toString() == stored)
+        return true;
+    bool a = false, b = false;
+    const double x = item.toDouble(&a);
+    const double y = stored.trimmed().toDouble(&b);
+    return a && b && x == y;
+}
+
+} // namespace
+
+void FieldSet::SetValue(const QString &column, const QVariant &stored)
+{
+    const Bound *b = BoundOf(column);
+    if (!b)
+        return;
+    switch (b->kind) {
+    case Bound::Line: {
+        auto *e = static_cast<QLineEdit *>(b->widget);
+        e->setText(ShownValue(stored, specs_[e].format));
+        break;
+    }
+    case Bound::Check:
+        static_cast<QCheckBox *>(b->widget)->setChecked(!stored.isNull() && stored.toString() != QLatin1String("0") &&
+                                                         stored.toString().compare(QLatin1String("False"), Qt::CaseInsensitive) != 0 &&
+                                                         !stored.toString().isEmpty());
+        break;
+    case Bound::Choice: {
+        auto *set = static_cast<ChoiceSet *>(b->widget);
+        QString code = stored.isNull() ? QString() : stored.toString().trimmed();
+        if (!code.isEmpty() && stored.metaType().id() != QMetaType::QString)
+            code = PlainNumberText(stored.toDouble());
+        if (code.isEmpty())
+            set->SelectCode(b->choice.whenEmpty);
+        else
+            set->SelectCode(code, b->choice.whenUnknown);
+        break;
+    }
+    case Bound::Combo: {
+        auto *combo = static_cast<QComboBox *>(b->widget);
+        const QString code = stored.isNull() ? QString() : stored.toString().trimmed();
+        int found = -1;
+        if (!code.isEmpty())
+            for (int i = 0; i < combo->count() && found < 0; ++i) {
+                const QVariant item = combo->itemData(i);
+                if (b->combo.stores == ComboStores::CodeNumber ? (!item.isNull() && SameCode(item, code))
+                                                               : combo->itemData(i, Qt::UserRole + 1).toString() == code)
+                    found = i;
+            }
+        const QSignalBlocker block(combo); // showing the stored code is no pick
+        combo->setCurrentIndex(found);
+        break;
+    }
+    case Bound::Memo:
+        static_cast<MemoEdit *>(b->widget)->SetStoredText(stored.isNull() ? QString() : stored.toString());
+        break;
+    }
+}
+
+QString FieldSet::Value(const QString &column) const
+{
+    const Bound *b = BoundOf(column);
+    if (!b)
+        return {};
+    switch (b->kind) {
+    case Bound::Line:
+        return Text(column);
+    case Bound::Check:
+        return static_cast<QCheckBox *>(b->widget)->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    case Bound::Choice:
+        return static_cast<ChoiceSet *>(b->widget)->Code();
+    case Bound::Combo: {
+        auto *combo = static_cast<QComboBox *>(b->widget);
+        const int i = combo->currentIndex();
+        if (i < 0)
+            return {};
+        return b->combo.stores == ComboStores::CodeNumber ? combo->itemData(i).toString()
+                                                          : combo->itemData(i, Qt::UserRole + 1).toString();
+    }
+    case Bound::Memo:
+        return static_cast<MemoEdit *>(b->widget)->StoredText();
+    }
+    return {};
+}
+
+QStringList FieldSet::StatementColumns(int statement) const
+{
+    QStringList out;
+    for (const Bound &b : bound_)
+        if (b.save == statement)
+            out.append(b.column);
+    return out;
+}
+
+int FieldSet::StatementCount() const
+{
+    int n = 0;
+    for (const Bound &b : bound_)
+        n = std::max(n, b.save);
+    return n;
+}
+
+bool FieldSet::Save(int statement) const
+{
+    const int first = statement > 0 ? statement : 1;
+    const int last = statement > 0 ? statement : StatementCount();
+    for (int s = first; s <= last; ++s) {
+        const QStringList columns = StatementColumns(s);
+        if (!columns.isEmpty() && !Update(columns))
+            return false;
+    }
+    return true;
+}
+
+void FieldSet::RunScreenSave() const
+{
+    if (save)
+        save();
+}
+
+void FieldSet::Picked(const Bound &bound, OnPick onPick)
+{
+    switch (onPick) {
+    case OnPick::Nothing:
+        break;
+    case OnPick::OwnColumn:
+        Update({bound.column});
+        break;
+    case OnPick::Statement:
+        Save(bound.save);
+        break;
+    case OnPick::Screen:
+        RunScreenSave();
+        break;
+    }
+}
+
+QCheckBox *FieldSet::AddCheck(QCheckBox *box, const CheckSpec &spec)
+{
+    bound_.append(Bound{spec.column, spec.save, box, Bound::Check, {}, {}});
+    const QString column = spec.column;
+    connect(box, &QCheckBox::clicked, this, [this, column, spec] {
+        if (spec.onClick)
+            spec.onClick();
+        if (const Bound *b = BoundOf(column))
+            Picked(*b, spec.onPick);
+    });
+    return box;
+}
+
+ChoiceSet *FieldSet::AddChoice(ChoiceSet *set, const ChoiceSpec &spec)
+{
+    bound_.append(Bound{spec.column, spec.save, set, Bound::Choice, {}, spec});
+    if (!spec.whenEmpty.isEmpty())
+        set->SelectCode(spec.whenEmpty);
+    const QString column = spec.column;
+    connect(set, &ChoiceSet::choiceClicked, this, [this, column, spec](const QString &code) {
+        if (spec.onChoose)
+            spec.onChoose(code);
+        if (const Bound *b = BoundOf(column))
+            Picked(*b, spec.onPick);
+    });
+    return set;
+}
+
+void FieldSet::FillCombo(QComboBox *combo)
+{
+    const Bound *bound = nullptr;
+    for (const Bound &b : bound_)
+        if (b.widget == combo)
+            bound = &b;
+    if (!bound)
+        return;
+    const ComboSpec &spec = bound->combo;
+    const QString keep = Value(bound->column);
+    const QSignalBlocker block(combo);
+    combo->clear();
+    if (spec.emptyItem)
+        combo->addItem(QString());
+    for (const CodeEntry &e : CodeList(spec.codeList, spec.orderByNumber)) {
+        const QString number = e.number.isNull() ? QString() : PlainNumberText(e.number.toDouble());
+        const QString shown = spec.showCode && !number.isEmpty() ? number + QStringLiteral(" - ") + e.text : e.text;
+        combo->addItem(shown, number);
+        combo->setItemData(combo->count() - 1, e.text, Qt::UserRole + 1);
+    }
+    combo->setCurrentIndex(-1);
+    if (!keep.isEmpty())
+        SetValue(bound->column, keep);
+}
+
+QComboBox *FieldSet::AddCombo(QComboBox *combo, const ComboSpec &spec)
+{
+    bound_.append(Bound{spec.column, spec.save, combo, Bound::Combo, spec, {}});
+    combo->setEditable(false);
+    combo->installEventFilter(this); // the value comes only from the list: typed keys are ignored
+    FillCombo(combo);
+    const QString column = spec.column;
+    connect(combo, &QComboBox::activated, this, [this, column, spec](int index) {
+        if (spec.onChoose)
+            spec.onChoose(index);
+        if (const Bound *b = BoundOf(column))
+            Picked(*b, spec.onPick);
+    });
+    return combo;
+}
+
+MemoEdit *FieldSet::AddMemo(MemoEdit *box, const MemoSpec &spec)
+{
+    bound_.append(Bound{spec.column, spec.save, box, Bound::Memo, {}, {}});
+    MemoFieldSpec m;
+    m.table = spec.assistTable.isEmpty() ? table_ : spec.assistTable;
+    m.column = spec.column;
+    m.entryAssist = spec.entryAssist;
+    m.attachmentForm = spec.attachmentForm;
+    m.attachmentTable = spec.attachmentTable;
+    m.maxLines = spec.maxLines;
+    WireMemoField(box, m, [this] { RunScreenSave(); });
+    return box;
 }
 
 QString FieldSet::Text(const QString &column) const
@@ -138,7 +394,7 @@ QList<SqlAssign> FieldSet::Assigns(const QStringList &columns) const
 {
     QList<SqlAssign> out;
     for (const QString &c : columns)
-        out.append(SqlAssignOfControl(table_, c, Text(c)));
+        out.append(SqlAssignOfControl(table_, c, BoundOf(c) ? Value(c) : Text(c)));
     return out;
 }
 
@@ -159,9 +415,16 @@ void FieldSet::LeaveField(QLineEdit *edit)
         beforeLeave(edit);
     if (s->upperCaseOnLeave)
         edit->setText(edit->text().toUpper());
-    if (leaveOverride && leaveOverride(edit)) {
+    auto finish = [&] {
+        if (s->onLeave)
+            s->onLeave();
         if (afterLeave)
             afterLeave(edit);
+        else
+            RunScreenSave();
+    };
+    if (leaveOverride && leaveOverride(edit)) {
+        finish();
         return;
     }
     FieldLostFocus(edit, s->kind);
@@ -170,12 +433,15 @@ void FieldSet::LeaveField(QLineEdit *edit)
     if (!s->format.isEmpty() && !edit->text().trimmed().isEmpty() && edit->inputMask().isEmpty())
         edit->setText(FormatValue(IsDateFormat(s->format) ? QVariant(edit->text()) : QVariant(NumberFromText(edit->text())),
                                   s->format));
-    if (afterLeave)
-        afterLeave(edit);
+    finish();
 }
 
 bool FieldSet::eventFilter(QObject *watched, QEvent *event)
 {
+    if (auto *combo = qobject_cast<QComboBox *>(watched); combo && event->type() == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent *>(event)->text();
+        return !text.isEmpty() && text.at(0).isPrint();
+    }
     auto *edit = qobject_cast<QLineEdit *>(watched);
     if (!edit || !specs_.contains(edit))
         return QObject::eventFilter(watched, event);
@@ -195,6 +461,8 @@ bool FieldSet::eventFilter(QObject *watched, QEvent *event)
             if (specs_[edit].kind == kPercentField && edit->text().contains(QLatin1Char('%')))
                 edit->setText(Text(specs_[edit].column));
             FieldGotFocus(edit, specs_[edit].kind, specs_[edit].selectAll);
+            if (specs_[edit].onEnter)
+                specs_[edit].onEnter();
         } else if (entered && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
             LeaveField(edit);
         }

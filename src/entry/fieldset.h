@@ -12,9 +12,22 @@
 #include <QString>
 #include <functional>
 
+class QCheckBox;
+class QComboBox;
 class QLineEdit;
 
 namespace qv {
+
+class ChoiceSet;
+class MemoEdit;
+
+// What a pick or a click on a check box, choice set or combo writes at once.
+enum class OnPick {
+    Nothing,     // the column waits for the next save of its statement
+    OwnColumn,   // "UPDATE table SET column = value" at once
+    Statement,   // the whole save statement the control belongs to
+    Screen       // the screen's save (FieldSet::save)
+};
 
 struct FieldSpec {
     QString column;
@@ -26,7 +39,60 @@ struct FieldSpec {
     QString format;            // display format (applied when loaded and when left)
     QString mask;              // input mask ("00-0000000;_")
     int maxLength = 0;         // 0: the column's size in the catalogue
+    // The save statement the field belongs to (1, 2, …; statements run in that order); 0: the
+    // field is written by the screen's own code.
+    int save = 1;
+    // A computed display field: read-only, no tab stop, flat on the screen colour; typed keys
+    // are discarded. Its text is set by the screen's computations.
+    bool computed = false;
+    std::function<void()> onEnter; // after the shared entry rules
+    std::function<void()> onLeave; // after the shared leave rules, before the screen's save
 };
+
+// A check box bound to a Boolean (or number) column: ticked stores 1, clear stores 0.
+struct CheckSpec {
+    QString column;
+    int save = 1;
+    OnPick onPick = OnPick::Screen;
+    std::function<void()> onClick; // before the write
+};
+
+// A choice set bound to a column: each choice's code is the stored value.
+struct ChoiceSpec {
+    QString column;
+    int save = 1;
+    OnPick onPick = OnPick::Screen;
+    QString whenEmpty;   // code selected when nothing is stored ("" selects nothing)
+    QString whenUnknown; // code selected when the stored code matches no choice
+    std::function<void(const QString &code)> onChoose; // before the write
+};
+
+// A combo showing a code list. The code is kept as item data; the column stores the code number
+// or the code text.
+enum class ComboStores { CodeNumber, CodeText };
+struct ComboSpec {
+    QString column;
+    int codeList = 0;
+    ComboStores stores = ComboStores::CodeNumber;
+    bool showCode = false;      // items read "code - text"
+    bool orderByNumber = false;
+    bool emptyItem = false;     // an empty first item clears the choice
+    int save = 1;
+    OnPick onPick = OnPick::OwnColumn;
+    std::function<void(int index)> onChoose; // before the write
+};
+
+// A multi-line box bound to a column, with entry assist and the attachment hooks.
+struct MemoSpec {
+    QString column;
+    bool entryAssist = false;
+    int attachmentForm = 0;    // 0: no attachment
+    QString attachmentTable;   // the table X_descLst registers ("LOAN")
+    int maxLines = 0;          // lines the form's box holds
+    int save = 1;
+    QString assistTable;       // entry assist's table name; empty: the set's table
+};
+
 
 // Adds a blank row to a single-row table that has none. Returns an error text.
 QString EnsureOneRow(const QSqlDatabase &db, const QString &table);
@@ -46,6 +112,29 @@ public:
     QLineEdit *Field(const QString &column) const;
     QList<QLineEdit *> Fields() const;
     const FieldSpec *FieldSpecOf(const QLineEdit *edit) const;
+
+    // The other kinds of bound control. Each is declared once; loading, the value to store and
+    // the save statements come with the declaration.
+    QCheckBox *AddCheck(QCheckBox *box, const CheckSpec &spec);
+    ChoiceSet *AddChoice(ChoiceSet *set, const ChoiceSpec &spec);
+    QComboBox *AddCombo(QComboBox *combo, const ComboSpec &spec);
+    MemoEdit *AddMemo(MemoEdit *box, const MemoSpec &spec);
+    QWidget *Control(const QString &column) const;
+    // Fills a code-list combo again (its text is kept when it is still offered).
+    void FillCombo(QComboBox *combo);
+
+    // The value a column's control stores, as text (SqlAssignOfControl turns it into the
+    // column's type). Works for every kind of bound control.
+    QString Value(const QString &column) const;
+    // Shows a value in a column's control as loading does (combos and choice sets by code).
+    void SetValue(const QString &column, const QVariant &stored);
+    // The columns of one save statement, in declaration order.
+    QStringList StatementColumns(int statement) const;
+    // Runs the save statements 1, 2, … in order ("UPDATE table SET …" without WHERE), stopping at
+    // the first failure with the "Save Error" report. statement > 0 runs that one only.
+    bool Save(int statement = 0) const;
+    // The number of the last statement declared.
+    int StatementCount() const;
 
     // Reads "SELECT * FROM table" (a blank row is added first when the table is empty) and shows
     // its values; returns the row for the screen's other controls.
@@ -67,6 +156,8 @@ public:
     std::function<void(QLineEdit *)> beforeLeave;
     std::function<bool(QLineEdit *)> leaveOverride;
     std::function<void(QLineEdit *)> afterLeave;
+    // The screen's save, run after a field is left (when afterLeave is not set) and by OnPick::Screen.
+    std::function<void()> save;
 
     // Runs the leave handling of a field as if it lost the focus (used when the screen closes
     // while a field still has the focus).
@@ -76,9 +167,22 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct Bound {
+        QString column;
+        int save = 1;
+        QWidget *widget = nullptr;
+        enum Kind { Line, Check, Choice, Combo, Memo } kind = Line;
+        ComboSpec combo;
+        ChoiceSpec choice;
+    };
+    const Bound *BoundOf(const QString &column) const;
+    void Picked(const Bound &bound, OnPick onPick);
+    void RunScreenSave() const;
+
     QString table_;
     QList<QLineEdit *> order_;
     QHash<const QLineEdit *, FieldSpec> specs_;
+    QList<Bound> bound_; // every control in declaration order
 };
 
 // Reports a failed save statement through the message seam.

@@ -2,6 +2,7 @@
 
 #include "entry/fields.h"
 #include "store/catalog.h"
+#include "store/codelists.h"
 #include "store/format.h"
 #include "store/moddb.h"
 #include "store/values.h"
@@ -38,6 +39,34 @@ QString CellTextOf(const QVariant &v, GridType type)
 bool IsNumberType(GridType t) { return t != GridType::String && t != GridType::Boolean && t != GridType::Date; }
 
 } // namespace
+
+GridColumn CodeListColumn(const QString &caption, const QString &name, int codeList, CodeStores stores, Qt::Alignment align,
+                          int width, bool orderByNumber)
+{
+    QStringList texts;
+    QList<QPair<QString, QString>> map;
+    for (const CodeEntry &e : CodeList(codeList, orderByNumber)) {
+        texts.append(e.text);
+        if (stores == CodeStores::Number && !e.number.isNull())
+            map.append({e.text, PlainNumberText(e.number.toDouble())});
+    }
+    if (!texts.contains(QString()))
+        texts.append(QString()); // the choice can always be cleared
+    GridColumn c = DropDownColumn(caption, name, texts, align, width);
+    if (stores == CodeStores::Number) {
+        c.type = GridType::Long;
+        c.shownStored = map;
+    }
+    return c;
+}
+
+GridColumn YesNoColumn(const QString &caption, const QString &name, Qt::Alignment align, int width)
+{
+    GridColumn c = DropDownColumn(caption, name, {QStringLiteral("Yes"), QStringLiteral("No")}, align, width);
+    c.type = GridType::Boolean;
+    c.shownStored = {{QStringLiteral("Yes"), QStringLiteral("1")}, {QStringLiteral("No"), QStringLiteral("0")}};
+    return c;
+}
 
 GridColumn KeyColumn(const QString &name)
 {
@@ -207,9 +236,11 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.column() >= def_.columns.size())
         return {};
     const GridColumn &c = def_.columns[index.column()];
-    const QString text = Text(index.row(), index.column());
+    const QString text = c.shownStored.isEmpty() ? Text(index.row(), index.column()) : ShownText(index.row(), index.column());
     switch (role) {
     case Qt::DisplayRole:
+        if (!c.shownStored.isEmpty())
+            return text;
         if (c.format.isEmpty() || text.isEmpty())
             return text;
         if (IsDateFormat(c.format))
@@ -256,6 +287,17 @@ void GridModel::SetDisplayText(int row, int column, const QString &text)
     emit dataChanged(index(row, column), index(row, column));
 }
 
+QString GridModel::ShownText(int row, int column) const
+{
+    const QString stored = Text(row, column);
+    if (column < 0 || column >= def_.columns.size() || def_.columns[column].shownStored.isEmpty() || stored.isEmpty())
+        return stored;
+    for (const auto &[shown, code] : def_.columns[column].shownStored)
+        if (code == stored)
+            return shown;
+    return {}; // a stored code outside the list shows empty
+}
+
 bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
@@ -263,9 +305,18 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
     const int row = index.row();
     const int column = index.column();
     QString text = value.toString();
+    if (const auto &map = def_.columns[column].shownStored; !map.isEmpty()) {
+        QString stored;
+        for (const auto &[shown, code] : map)
+            if (shown == text)
+                stored = code;
+        if (stored.isEmpty() && !text.isEmpty() && row < rows_.size() && ShownText(row, column).isEmpty())
+            return false; // nothing of the list was chosen
+        text = stored;
+    }
     if (row == rows_.size()) {
-        if (text.isEmpty())
-            return false; // nothing typed into the new row
+        if (text.isEmpty() || SavingRow)
+            return false; // nothing typed into the new row, or a row is being written just now
         // The new row becomes a row of the grid; a fresh empty row follows it.
         beginInsertRows({}, row + 1, row + 1);
         QStringList fresh;
@@ -354,6 +405,8 @@ bool GridModel::LeaveCell(int row, int column)
                 afterUpdate(*this, row, column);
         }
     }
+    if (cellLeft)
+        cellLeft(*this, row, column);
     return true;
 }
 

@@ -27,6 +27,9 @@ struct GridColumn {
     bool displayOnly = false;
     QStringList choices;     // drop-down texts (code texts), empty: a plain cell
     int width = 0;           // preferred width in pixels, 0: from the caption
+    // Shown texts for stored values (a code list column storing code numbers, a "Yes"/"No"
+    // column over a Boolean): the cell holds the stored value, shows and takes the text.
+    QList<QPair<QString, QString>> shownStored; // (shown, stored)
 };
 
 // Column declarations as the screens write them.
@@ -41,6 +44,13 @@ GridColumn NumberColumn(const QString &caption, const QString &name, GridType ty
                         Qt::Alignment align = Qt::AlignRight, int width = 0);
 GridColumn DropDownColumn(const QString &caption, const QString &name, const QStringList &choices,
                           Qt::Alignment align = Qt::AlignCenter, int width = 0);
+// A drop-down of a code list. Storing the code number, the cell shows the code text; storing the
+// text, it is a plain drop-down of the texts. A stored code outside the list shows empty.
+enum class CodeStores { Number, Text };
+GridColumn CodeListColumn(const QString &caption, const QString &name, int codeList, CodeStores stores,
+                          Qt::Alignment align = Qt::AlignCenter, int width = 0, bool orderByNumber = false);
+// A "Yes"/"No" drop-down over a Boolean column (shows "Yes" for true, "No" for false).
+GridColumn YesNoColumn(const QString &caption, const QString &name, Qt::Alignment align = Qt::AlignCenter, int width = 0);
 
 struct GridDef {
     QString objectName;      // "ssgrdPrevLoans"
@@ -111,6 +121,14 @@ public:
     // (recompute derived cells and totals).
     std::function<void(GridModel &, int row)> rowLoaded;
     std::function<void(GridModel &, int row, int column)> afterUpdate;
+    // The current cell moved: the cell (row, column) was left (after the date and percentage
+    // rules, and only when they kept the cell).
+    std::function<void(GridModel &, int row, int column)> cellLeft;
+
+    // The stored value of a cell as shown (code text of a code number, "Yes"/"No").
+    QString ShownText(int row, int column) const;
+    // Sets a cell as if typed (written to the table, hooks run).
+    bool SetCellText(int row, int column, const QString &text) { return setData(index(row, column), text); }
 
 private:
     bool WriteRow(int row, int column);

@@ -6,7 +6,7 @@
 #include "entry/fieldset.h"
 #include "entry/gridview.h"
 #include "screens/applicant/applicantscreens.h"
-#include "screens/applicant/formlayout.h"
+#include "entry/formlayout.h"
 #include "screens/applicant/savedlistchooser.h"
 #include "screens/applicant/savedlists.h"
 #include "store/codelists.h"

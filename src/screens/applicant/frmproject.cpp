@@ -5,7 +5,7 @@
 #include "entry/fieldset.h"
 #include "entry/gridview.h"
 #include "screens/applicant/applicantscreens.h"
-#include "screens/applicant/formlayout.h"
+#include "entry/formlayout.h"
 #include "store/codelists.h"
 #include "store/message.h"
 #include "store/moddb.h"

@@ -1,4 +1,4 @@
-#include "screens/applicant/formlayout.h"
+#include "entry/formlayout.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

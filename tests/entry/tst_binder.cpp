@@ -1,0 +1,217 @@
+// The field binder: every kind of bound control loads, stores its value and runs its save
+// statements in order; a failing statement stops the rest; computed fields take no keys; the
+// screen's activation hooks.
+#include "entry/choiceset.h"
+#include "entry/entryscreen.h"
+#include "entry/fieldset.h"
+#include "entry/textfilter.h"
+#include "store/codelists.h"
+#include "store/moddb.h"
+#include "support/testsupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace qv;
+using qvtest::Scalar;
+
+namespace {
+
+QVariant Project(const QString &column) { return Scalar(kWorkingDb, QStringLiteral("SELECT %1 FROM Project").arg(column)); }
+
+// A screen of one field set over Project, counting its activation hooks.
+class ProbeScreen : public EntryScreen {
+public:
+    explicit ProbeScreen(QWidget *parent = nullptr) : EntryScreen(parent)
+    {
+        fields = new FieldSet(QStringLiteral("Project"), this);
+        RegisterFields(fields);
+        fields->save = [this] { SaveScreen(); };
+    }
+    FieldSet *fields;
+    int first = 0, every = 0, off = 0;
+
+protected:
+    void OnFirstActivation() override { ++first; }
+    void OnActivation() override { ++every; }
+    void OnDeactivation() override { ++off; }
+};
+
+} // namespace
+
+class TstBinder : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { app_ = std::make_unique<qvtest::TempAppPath>(); }
+    void cleanup() { app_.reset(); }
+    void everyKindLoadsAndStores();
+    void comboStoresCodeOrText_data();
+    void comboStoresCodeOrText();
+    void choiceSetRules_data();
+    void choiceSetRules();
+    void statementsRunInOrderAndStopAtFailure();
+    void computedFieldTakesNoKeys();
+    void destroyedScreenStillWrites();
+    void activationHooks();
+
+private:
+    std::unique_ptr<qvtest::TempAppPath> app_;
+};
+
+void TstBinder::everyKindLoadsAndStores()
+{
+    RunSql(WorkingDb(), "INSERT INTO Project (PROJ_CITY, EXPAND_YN, FRANCHISE_YN, BUS_TYPE_KEY, PROJ_PURPOSE) "
+                        "VALUES ('Salina', 1, 'N', '4', 'Two lines\r\nof purpose')");
+    ProbeScreen screen;
+    auto *city = screen.fields->Add(new QLineEdit(&screen), {.column = "PROJ_CITY"});
+    auto *expand = screen.fields->AddCheck(new QCheckBox(&screen), {.column = "EXPAND_YN"});
+    auto *franchise = screen.fields->AddChoice(
+        new ChoiceSet("ssoptFranchise", {{"Yes", "Y"}, {"No", "N"}}, Qt::Horizontal, &screen), {.column = "FRANCHISE_YN"});
+    auto *type = screen.fields->AddCombo(new QComboBox(&screen), {.column = "BUS_TYPE_KEY", .codeList = 2});
+    auto *purpose = screen.fields->AddMemo(new MemoEdit(&screen), {.column = "PROJ_PURPOSE"});
+    screen.fields->Load();
+    QCOMPARE(city->text(), QStringLiteral("Salina"));
+    QVERIFY(expand->isChecked());
+    QCOMPARE(franchise->Code(), QStringLiteral("N"));
+    QCOMPARE(type->currentText(), TextOfCode(2, "4"));
+    QCOMPARE(purpose->StoredText(), QStringLiteral("Two lines\r\nof purpose"));
+
+    city->setText("Abilene");
+    expand->setChecked(false);
+    franchise->SelectCode("Y");
+    type->setCurrentIndex(0);
+    purpose->SetStoredText("One line");
+    QVERIFY(screen.fields->Save());
+    QCOMPARE(Project("PROJ_CITY").toString(), QStringLiteral("Abilene"));
+    QCOMPARE(Project("EXPAND_YN").toInt(), 0);
+    QCOMPARE(Project("FRANCHISE_YN").toString(), QStringLiteral("Y"));
+    QCOMPARE(Project("BUS_TYPE_KEY").toString(), CodeList(2).first().number.toString());
+    QCOMPARE(Project("PROJ_PURPOSE").toString(), QStringLiteral("One line"));
+}
+
+void TstBinder::comboStoresCodeOrText_data()
+{
+    QTest::addColumn<int>("stores");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("code number of the list") << int(ComboStores::CodeNumber) << "4" << true;
+    QTest::newRow("code outside the list shows empty") << int(ComboStores::CodeNumber) << "977" << false;
+    QTest::newRow("code text") << int(ComboStores::CodeText) << "@1" << true; // the text of entry 1
+    QTest::newRow("text outside the list shows empty") << int(ComboStores::CodeText) << "Nonsense" << false;
+}
+
+void TstBinder::comboStoresCodeOrText()
+{
+    QFETCH(int, stores);
+    QFETCH(QString, stored);
+    QFETCH(bool, shown);
+    if (stored == QLatin1String("@1"))
+        stored = CodeList(2).at(1).text;
+    RunSql(WorkingDb(), "INSERT INTO Project (BUS_TYPE_DESC) VALUES (?)", {stored});
+    ProbeScreen screen;
+    auto *combo = screen.fields->AddCombo(new QComboBox(&screen), {.column = "BUS_TYPE_DESC", .codeList = 2,
+                                                                    .stores = ComboStores(stores), .showCode = true});
+    screen.fields->Load();
+    QCOMPARE(combo->currentIndex() >= 0, shown);
+    if (shown)
+        QCOMPARE(screen.fields->Value("BUS_TYPE_DESC"), stored);
+    // Typed keys never choose; a pick stores its own column at once.
+    QTest::keyClicks(combo, "zz");
+    QCOMPARE(combo->currentIndex() >= 0, shown);
+    combo->setCurrentIndex(2);
+    emit combo->activated(2);
+    const CodeEntry third = CodeList(2).at(2);
+    QCOMPARE(Project("BUS_TYPE_DESC").toString(),
+             ComboStores(stores) == ComboStores::CodeNumber ? third.number.toString() : third.text);
+    QVERIFY(combo->currentText().endsWith(third.text));
+}
+
+void TstBinder::choiceSetRules_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("nothing stored: the default") << QVariant() << "Y";
+    QTest::newRow("a known code") << QVariant("N") << "N";
+    QTest::newRow("an unknown code: the unknown rule") << QVariant("Q") << "";
+}
+
+void TstBinder::choiceSetRules()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QString, selected);
+    RunSql(WorkingDb(), "INSERT INTO Project (FRANCHISE_YN) VALUES (?)", {stored});
+    ProbeScreen screen;
+    auto *set = screen.fields->AddChoice(
+        new ChoiceSet("ssoptFranchise", {{"Blank", "", true}, {"Yes", "Y"}, {"No", "N"}}, Qt::Horizontal, &screen),
+        {.column = "FRANCHISE_YN", .onPick = OnPick::OwnColumn, .whenEmpty = "Y", .whenUnknown = ""});
+    screen.fields->Load();
+    QCOMPARE(set->Code(), selected);
+    set->Button("No")->click();
+    QCOMPARE(Project("FRANCHISE_YN").toString(), QStringLiteral("N"));
+}
+
+void TstBinder::statementsRunInOrderAndStopAtFailure()
+{
+    qvtest::ScriptedMessages messages;
+    ProbeScreen screen;
+    auto *a = screen.fields->Add(new QLineEdit(&screen), {.column = "PROJ_CITY", .save = 1});
+    auto *b = screen.fields->Add(new QLineEdit(&screen), {.column = "PROJ_COUNTY", .save = 2});
+    screen.fields->Load();
+    QCOMPARE(screen.fields->StatementColumns(1), QStringList{"PROJ_CITY"});
+    QCOMPARE(screen.fields->StatementCount(), 2);
+    a->setText("Salina");
+    b->setText("Saline");
+    // The second statement fails once the table refuses updates of its column.
+    RunSql(WorkingDb(), "CREATE TRIGGER refuse BEFORE UPDATE OF PROJ_CITY ON Project BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    QVERIFY(!screen.fields->Save());
+    QCOMPARE(messages.Titles(), QStringList{"Save Error"});
+    QVERIFY(Project("PROJ_COUNTY").toString().isEmpty()); // statement 2 did not run after 1 failed
+    RunSql(WorkingDb(), "DROP TRIGGER refuse");
+    QVERIFY(screen.fields->Save());
+    QCOMPARE(Project("PROJ_COUNTY").toString(), QStringLiteral("Saline"));
+}
+
+void TstBinder::computedFieldTakesNoKeys()
+{
+    ProbeScreen screen;
+    auto *total = screen.fields->Add(new QLineEdit(&screen),
+                                     {.column = "EQUITY_TOTAL", .format = "$#,##0;($#,##0)", .computed = true});
+    QCOMPARE(total->focusPolicy(), Qt::NoFocus);
+    QVERIFY(total->isReadOnly());
+    total->setText("$3,500");
+    QTest::keyClicks(total, "99");
+    QCOMPARE(total->text(), QStringLiteral("$3,500"));
+    screen.fields->Load();
+    total->setText("$3,500");
+    QVERIFY(screen.fields->Save());
+    QCOMPARE(Project("EQUITY_TOTAL").toDouble(), 3500.0);
+}
+
+void TstBinder::destroyedScreenStillWrites()
+{
+    {
+        auto *screen = new ProbeScreen;
+        auto *city = screen->fields->Add(new QLineEdit(screen), {.column = "PROJ_CITY"});
+        screen->fields->Load();
+        city->setText("Hays");
+        delete screen; // no Unload, no close: the declarations are written all the same
+    }
+    QCOMPARE(Project("PROJ_CITY").toString(), QStringLiteral("Hays"));
+}
+
+void TstBinder::activationHooks()
+{
+    ProbeScreen screen;
+    screen.SetActive(true);
+    screen.SetActive(false);
+    screen.SetActive(true);
+    QCOMPARE(screen.first, 1);
+    QCOMPARE(screen.every, 2);
+    QCOMPARE(screen.off, 1);
+}
+
+QTEST_MAIN(TstBinder)
+#include "tst_binder.moc"
