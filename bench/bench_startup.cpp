@@ -6,9 +6,10 @@
 //                                 empty Qt window, "label" the same window with one line of text
 // The shell child uses the build's AppPath and a private settings store; the "No Project Open"
 // question is answered at once, and the introduction window's button is pressed at once.
+#include "app/allscreens.h"
 #include "app/frmprojmenu.h"
 #include "app/navigate.h"
-#include "app/screenregistry.h"
+#include "entry/screenregistry.h"
 #include "app/startup.h"
 #include "store/message.h"
 

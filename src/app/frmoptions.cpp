@@ -1,6 +1,6 @@
 #include "app/frmoptions.h"
 
-#include "app/appstate.h"
+#include "entry/appstate.h"
 #include "app/navigate.h"
 #include "store/message.h"
 #include "store/settings.h"

@@ -1,6 +1,6 @@
 #include "app/helpwindow.h"
 
-#include "app/appstate.h"
+#include "entry/appstate.h"
 
 #include <QFileInfo>
 #include <QPointer>

@@ -1,7 +1,8 @@
+#include "app/allscreens.h"
 #include "app/commandline.h"
 #include "app/filedialogs.h"
 #include "app/msgfrm.h"
-#include "app/screenregistry.h"
+#include "entry/screenregistry.h"
 #include "app/startup.h"
 
 #include <QApplication>

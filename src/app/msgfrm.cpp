@@ -1,6 +1,6 @@
 #include "app/msgfrm.h"
 
-#include "app/appstate.h"
+#include "entry/appstate.h"
 #include "app/startup.h"
 
 #include <QApplication>

@@ -1,6 +1,8 @@
 #include "app/navigate.h"
 
-#include "app/appstate.h"
+#include "entry/shellaccess.h"
+
+#include "entry/appstate.h"
 #include "app/fatalerror.h"
 #include "app/frmabout.h"
 #include "app/frmmdi.h"
@@ -8,7 +10,7 @@
 #include "app/frmprojmenu.h"
 #include "app/helpwindow.h"
 #include "app/programs.h"
-#include "app/screenregistry.h"
+#include "entry/screenregistry.h"
 #include "entry/entryscreen.h"
 #include "screens/applicant/applicantscreens.h"
 #include "store/message.h"
@@ -105,14 +107,8 @@ Shell::Shell() : lifecycle_(*this)
         connect(mdi_->Item(QStringLiteral("mnuFile%1").arg(i)), &QAction::triggered, this,
                 [this, i] { OpenRecentItem(i); });
 
-    // The Borrower and Lender screens show their choose lists through the dispatcher and name
-    // what "Open Existing" does in the button's tooltip.
-    SetShowChooserHook([this](int index) { ShowScreen(index); });
-    SetOpenExistingToolTipHook([this](const QString &tip) {
-        QAction *button = mdi_->Button(QStringLiteral("OPEN_EXISTING"));
-        button->setText(tip); // an empty tooltip would fall back to the text
-        button->setToolTip(tip);
-    });
+    // Screens reach the shell through one interface (choose lists, the "Open Existing" tooltip).
+    InstallShellAccess(this);
 
     RefreshRecentFileMenu();
     ApplyUserTypeMenus();
@@ -127,8 +123,7 @@ Shell::~Shell()
 {
     // The windows go now: nothing they signal while being destroyed may reach the shell.
     tearingDown_ = true;
-    SetShowChooserHook({});
-    SetOpenExistingToolTipHook({});
+    InstallShellAccess(nullptr);
     while (busyDepth_ > 0)
         SetBusy(false);
     delete mdi_;
@@ -145,9 +140,14 @@ void Shell::ShowMainWindow()
         mdi_->showMaximized();
     else
         mdi_->show();
-    menuWindow_->showMaximized();
-    mdi_->Area()->setActiveSubWindow(menuWindow_);
+    BringToFront(menuWindow_);
     MainMenuActivated();
+}
+
+void Shell::BringToFront(QMdiSubWindow *window)
+{
+    window->showMaximized();
+    mdi_->Area()->setActiveSubWindow(window);
 }
 
 QWidget *Shell::ActiveScreen() const
@@ -156,6 +156,15 @@ QWidget *Shell::ActiveScreen() const
 }
 
 // ---- The dispatcher ------------------------------------------------------------------------------
+
+void Shell::RequestSection(int sectionIndex) { ShowScreen(sectionIndex); }
+
+void Shell::SetOpenExistingToolTip(const QString &text)
+{
+    QAction *button = mdi_->Button(QStringLiteral("OPEN_EXISTING"));
+    button->setText(text); // an empty tooltip would fall back to the text
+    button->setToolTip(text);
+}
 
 void Shell::ShowScreen(int index, bool fromHistory)
 {
@@ -231,8 +240,7 @@ void Shell::ShowMainMenuWindow()
     QMdiSubWindow *previous = activeWindow_;
     activeWindow_ = menuWindow_;
     activeIndex_ = kMainMenu;
-    menuWindow_->showMaximized();
-    mdi_->Area()->setActiveSubWindow(menuWindow_);
+    BringToFront(menuWindow_);
     menu_->update();
     UnloadPreviousScreen(previous);
     if (previous != menuWindow_)
@@ -266,8 +274,7 @@ void Shell::OpenSection(int index, bool applyAccess)
         // The screen already in front is closed; the main menu behind it is seen.
         activeWindow_ = menuWindow_;
         activeIndex_ = kMainMenu;
-        menuWindow_->showMaximized();
-        mdi_->Area()->setActiveSubWindow(menuWindow_);
+        BringToFront(menuWindow_);
         UnloadPreviousScreen(previous);
         return;
     }
@@ -289,8 +296,7 @@ void Shell::OpenSection(int index, bool applyAccess)
     StyleScreen(screen, applyAccess);
     activeWindow_ = window;
     activeIndex_ = index;
-    window->showMaximized();
-    mdi_->Area()->setActiveSubWindow(window);
+    BringToFront(window);
     screen->update();
     UnloadPreviousScreen(previous);
 }
@@ -473,17 +479,21 @@ void Shell::SwitchUserType()
 void Shell::RunCommand(const QString &key)
 {
     if (key == QLatin1String("NEW")) {
-        lifecycle_.NewProject();
+        if (lifecycle_.NewProject())
+            ForgetHistory();
         ShowSectionMarks();
     } else if (key == QLatin1String("OPEN")) {
-        lifecycle_.OpenProject();
+        if (lifecycle_.OpenProject())
+            ForgetHistory();
         ShowSectionMarks();
     } else if (key == QLatin1String("SAVE")) {
         lifecycle_.SaveProject(false, false);
     } else if (key == QLatin1String("SAVEAS")) {
         lifecycle_.SaveProject(true, false);
     } else if (key == QLatin1String("CLOSE")) {
-        lifecycle_.CloseProject();
+        // Back and Forward never lead into a project that is gone.
+        if (lifecycle_.CloseProject())
+            ForgetHistory();
     } else if (key == QLatin1String("PRINT")) {
         if (IsScreenRegistered(kPrintScreen))
             ShowScreen(kPrintScreen);
@@ -514,6 +524,12 @@ void Shell::RunCommand(const QString &key)
     // Any other key (SPELL_CHECK) does nothing.
 }
 
+void Shell::ForgetHistory()
+{
+    history_.Reset();
+    UpdateBackForward();
+}
+
 void Shell::EditCommand(const QString &key)
 {
     QWidget *focus = QApplication::focusWidget();
@@ -540,7 +556,8 @@ bool Shell::ConfirmClose()
     if (ShowMessage(QStringLiteral("Are you sure you want to exit?"), QStringLiteral("Exiting QV Parvane 2000"),
                     MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
         return false;
-    lifecycle_.OfferToSave();
+    if (!lifecycle_.OfferToSave())
+        return false; // the save question was cancelled: the program goes on
     // The screen in front is unloaded as the program ends, so its closing work runs.
     UnloadPreviousScreen(activeWindow_);
     return true;
@@ -548,7 +565,8 @@ bool Shell::ConfirmClose()
 
 void Shell::Exit()
 {
-    lifecycle_.OfferToSave();
+    if (!lifecycle_.OfferToSave())
+        return;
     UnloadPreviousScreen(activeWindow_);
     ExitProgram(0);
 }
@@ -580,7 +598,8 @@ void Shell::OpenRecentItem(int place)
     const QString path = mdi_->Item(QStringLiteral("mnuFile%1").arg(place))->data().toString();
     if (path.isEmpty())
         return;
-    lifecycle_.OpenRecentFile(path);
+    if (lifecycle_.OpenRecentFile(path))
+        ForgetHistory();
     ShowSectionMarks();
 }
 

@@ -3,6 +3,7 @@
 // ShowScreen, the command router RunCommand, the Back/Forward history, the enabling rules, the
 // screen colouring and the Lender lock (StyleScreen), and the project commands' host.
 #include "app/navhistory.h"
+#include "entry/shellaccess.h"
 #include "store/lifecycle.h"
 
 #include <QColor>
@@ -25,7 +26,7 @@ inline constexpr int kChooseLender = 33;
 
 QString UserTypeName(int userType);
 
-class Shell : public QObject, public LifecycleHost {
+class Shell : public QObject, public LifecycleHost, public ShellAccess {
     Q_OBJECT
 public:
     // Loads the main window and the main menu (the menu's load: captions, Navigate submenus,
@@ -43,6 +44,8 @@ public:
     void ShowMainWindow();
 
     void ShowScreen(int index, bool fromHistory = false);
+    void RequestSection(int sectionIndex) override;
+    void SetOpenExistingToolTip(const QString &text) override;
     void RunCommand(const QString &key);
     void UpdateBackForward();
     void EnableProjectCommands(bool enabled) override;
@@ -87,6 +90,10 @@ private:
     void ShowMainMenuWindow();
     void OpenChooseList(int index, bool applyAccess);
     void OpenSection(int index, bool applyAccess);
+    // Shows a child window maximised and makes it the active one.
+    void BringToFront(QMdiSubWindow *window);
+    // The Back/Forward history of a project that was closed or replaced is dropped.
+    void ForgetHistory();
 
     FrmMdi *mdi_ = nullptr;
     FrmProjMenu *menu_ = nullptr;

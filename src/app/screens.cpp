@@ -1,4 +1,6 @@
-#include "app/screenregistry.h"
+#include "app/allscreens.h"
+#include "entry/screenregistry.h"
+#include "screens/agency/assignmentdialog.h"
 #include "printing/frmprint.h"
 #include "screens/applicant/applicantscreens.h"
 
@@ -11,6 +13,7 @@ void RegisterAllScreens()
     RegisterLenderScreens();
     RegisterProjectScreen();
     RegisterPrintScreen();
+    RegisterAssignmentDialog();
 }
 
 } // namespace qv

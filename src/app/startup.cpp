@@ -1,6 +1,6 @@
 #include "app/startup.h"
 
-#include "app/appstate.h"
+#include "entry/appstate.h"
 #include "app/fatalerror.h"
 #include "app/frmmdi.h"
 #include "app/navigate.h"
@@ -218,7 +218,6 @@ bool Startup::Run()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ErrorStep = 30;
     LoadPictureIfPresent(intro_, App().appPath + QStringLiteral("/intro.gif"));
-    App().attachmentLineWidth = 90;
     App().currentScreen = -1;
     ErrorStep = 60;
     if (const auto failure = OpenDatabases(App().appPath)) {
@@ -230,10 +229,6 @@ bool Startup::Run()
     InitUnusedFieldList();
     ErrorStep = 200;
     ReadStoredSettings();
-    App().focusText = Qt::white;
-    App().focusBack = QColor(255, 0, 0);
-    App().noFocusText = QApplication::palette().color(QPalette::WindowText);
-    App().noFocusBack = QApplication::palette().color(QPalette::Base);
     intro_->ShowLabels();
     ErrorStep = 210;
     // Deleted here and now (a deferred delete from before the event loop may never run): its two

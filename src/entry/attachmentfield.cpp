@@ -2,7 +2,7 @@
 
 #include "entry/fields.h"
 #include "entry/textfilter.h"
-#include "printing/attachment.h"
+#include "store/attachment.h"
 #include "store/message.h"
 
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #pragma once
 // The hooks of a long form field that may overflow into an attachment page (the logic lives in
-// printing/attachment.h): entering shows the full text, leaving stores an overflowing text as the
+// store/attachment.h): entering shows the full text, leaving stores an overflowing text as the
 // attachment and leaves "ATTACHMENT" in the field.
 #include <QString>
 

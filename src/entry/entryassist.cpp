@@ -1,6 +1,6 @@
 #include "entry/entryassist.h"
 
-#include "app/appstate.h"
+#include "entry/appstate.h"
 #include "entry/textfilter.h"
 #include "store/message.h"
 #include "store/moddb.h"

@@ -15,19 +15,10 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 #include <QSqlQuery>
 
 namespace qv {
-
-QString EnsureOneRow(const QSqlDatabase &db, const QString &table)
-{
-    const TableInfo *info = CatalogOf(db).Table(table);
-    if (!info)
-        return QStringLiteral("Unknown table %1").arg(table);
-    if (RowExists(db, info->name, -1, 0))
-        return {};
-    return RunSql(db, QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(info->name));
-}
 
 QSqlRecord ReadSingleRow(const QSqlDatabase &db, const QString &table)
 {
@@ -229,6 +220,14 @@ QString FieldSet::Value(const QString &column) const
         return static_cast<MemoEdit *>(b->widget)->StoredText();
     }
     return {};
+}
+
+QStringList FieldSet::Columns() const
+{
+    QStringList out;
+    for (const Bound &b : bound_)
+        out.append(b.column);
+    return out;
 }
 
 QStringList FieldSet::StatementColumns(int statement) const
@@ -436,6 +435,21 @@ void FieldSet::LeaveField(QLineEdit *edit)
     finish();
 }
 
+void PutCursorAtFirstFreePlace(QLineEdit *edit)
+{
+    // After the click or key that gave the focus has placed the cursor: keys typed at once must
+    // land in the mask's first blank, not after its last place where they would vanish.
+    QTimer::singleShot(0, edit, [edit] {
+        if (!edit->hasFocus() || edit->inputMask().isEmpty() || edit->hasSelectedText())
+            return;
+        const QString mask = edit->inputMask();
+        const int semicolon = mask.lastIndexOf(QLatin1Char(';'));
+        const QChar blank = semicolon >= 0 && semicolon + 1 < mask.size() ? mask.at(semicolon + 1) : QLatin1Char(' ');
+        const int free = edit->displayText().indexOf(blank);
+        edit->setCursorPosition(free >= 0 ? free : int(edit->displayText().size()));
+    });
+}
+
 bool FieldSet::eventFilter(QObject *watched, QEvent *event)
 {
     if (auto *combo = qobject_cast<QComboBox *>(watched); combo && event->type() == QEvent::KeyPress) {
@@ -461,6 +475,8 @@ bool FieldSet::eventFilter(QObject *watched, QEvent *event)
             if (specs_[edit].kind == kPercentField && edit->text().contains(QLatin1Char('%')))
                 edit->setText(Text(specs_[edit].column));
             FieldGotFocus(edit, specs_[edit].kind, specs_[edit].selectAll);
+            if (!edit->inputMask().isEmpty() && !specs_[edit].selectAll)
+                PutCursorAtFirstFreePlace(edit);
             if (specs_[edit].onEnter)
                 specs_[edit].onEnter();
         } else if (entered && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {

@@ -94,8 +94,6 @@ struct MemoSpec {
 };
 
 
-// Adds a blank row to a single-row table that has none. Returns an error text.
-QString EnsureOneRow(const QSqlDatabase &db, const QString &table);
 // The row of a single-row table (empty record when it cannot be read).
 QSqlRecord ReadSingleRow(const QSqlDatabase &db, const QString &table);
 // A stored value as a field shows it: Null empty, dates m/d/yyyy, numbers plainly or under format.
@@ -128,6 +126,8 @@ public:
     QString Value(const QString &column) const;
     // Shows a value in a column's control as loading does (combos and choice sets by code).
     void SetValue(const QString &column, const QVariant &stored);
+    // Every declared column, in declaration order.
+    QStringList Columns() const;
     // The columns of one save statement, in declaration order.
     QStringList StatementColumns(int statement) const;
     // Runs the save statements 1, 2, … in order ("UPDATE table SET …" without WHERE), stopping at
@@ -184,6 +184,10 @@ private:
     QHash<const QLineEdit *, FieldSpec> specs_;
     QList<Bound> bound_; // every control in declaration order
 };
+
+// A masked box that got the focus: the cursor goes to the mask's first blank (unless the text is
+// selected), so keys typed at once are not lost.
+void PutCursorAtFirstFreePlace(QLineEdit *edit);
 
 // Reports a failed save statement through the message seam.
 void ReportSaveError(const QString &what, const QString &error);

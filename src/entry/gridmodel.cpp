@@ -15,7 +15,6 @@ namespace qv {
 
 namespace {
 
-QString Quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 
 // A stored value as the grid holds it.
 QString CellTextOf(const QVariant &v, GridType type)
@@ -151,7 +150,10 @@ int FilterGridKey(const GridKeyContext &context, const QString &cellText, int ke
     if (context.type == GridType::String || context.type == GridType::Boolean)
         return key;
     const QChar c(key);
-    const QString allowed = context.type == GridType::Date ? QStringLiteral("/-0123456789") : QStringLiteral(".0123456789");
+    // In money columns "$" and thousands separators are typing aids: the number rule ignores them.
+    const QString allowed = context.type == GridType::Date       ? QStringLiteral("/-0123456789")
+                            : context.type == GridType::Currency ? QStringLiteral(".0123456789,$")
+                                                                 : QStringLiteral(".0123456789");
     if (!allowed.contains(c)) {
         ShowMessage(NotANumberText(c), QString(), MsgIcon::None, MsgButtons::Ok);
         return 0;
@@ -184,17 +186,17 @@ void GridModel::Reload()
     if (info) {
         QStringList names;
         for (const GridColumn &c : def_.columns)
-            names.append(info->Column(c.name) ? Quoted(info->Column(c.name)->name) : QStringLiteral("NULL"));
+            names.append(info->Column(c.name) ? QuotedName(info->Column(c.name)->name) : QStringLiteral("NULL"));
         QStringList where;
         QVariantList values;
         for (auto it = def_.fixedValues.cbegin(); it != def_.fixedValues.cend(); ++it)
             if (info->Column(it.key())) {
-                where.append(Quoted(info->Column(it.key())->name) + QStringLiteral(" = ?"));
+                where.append(QuotedName(info->Column(it.key())->name) + QStringLiteral(" = ?"));
                 values.append(it.value());
             }
         QSqlQuery q(db);
         q.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY rowid")
-                      .arg(names.join(QLatin1Char(',')), Quoted(info->name),
+                      .arg(names.join(QLatin1Char(',')), QuotedName(info->name),
                            where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))));
         for (const QVariant &v : values)
             q.addBindValue(v);
@@ -326,6 +328,8 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
         endInsertRows();
         emit headerDataChanged(Qt::Vertical, row, row + 1);
     }
+    if (IsNumberType(def_.columns[column].type) && (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('$'))))
+        text = PlainNumberText(NumberFromText(text)); // "637,500.00" is the amount 637500
     if (rows_[row][column] == text)
         return true;
     rows_[row][column] = text;
@@ -427,7 +431,7 @@ bool GridModel::DeleteRow(int row)
         if (!keyInfo) {
             lastError_ = QStringLiteral("Unknown table or key %1.%2").arg(def_.table, def_.columns[def_.keyColumn].name);
         } else {
-            lastError_ = RunSql(db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Quoted(info->name), Quoted(keyInfo->name)),
+            lastError_ = RunSql(db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(QuotedName(info->name), QuotedName(keyInfo->name)),
                                 {static_cast<qlonglong>(NumberFromText(key))});
         }
         if (!lastError_.isEmpty()) {

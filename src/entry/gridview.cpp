@@ -232,6 +232,8 @@ void GridView::currentChanged(const QModelIndex &current, const QModelIndex &pre
             self->returning_ = true;
             self->setCurrentIndex(self->model_->index(row, column));
             self->returning_ = false;
+            // The keys typed next belong to this cell, in this grid, wherever the focus went.
+            self->setFocus(Qt::OtherFocusReason);
         });
     }
 }

@@ -5,6 +5,7 @@
 #include "printing/transfer.h"
 
 #include "app/commandline.h"
+#include "store/sectionmarks.h"
 #include "store/moddb.h"
 #include "store/projectfile.h"
 #include "store/schema.h"
@@ -156,7 +157,7 @@ int RunPrintCommand(const QStringList &args, const QString &appPath)
             coi[index - kCoiBase] = true;
             continue;
         }
-        if (index == 4 && !MarketFormNeeded()) {
+        if (index == 4 && !ProjectNeedsMarketSections()) {
             Err() << "QV2000: " << kFormNotNeededTitle << ": "
                   << QString::fromLatin1(kFormNotNeededText).replace(QLatin1String("\n\n"), QLatin1String(" ")) << '\n';
             continue;

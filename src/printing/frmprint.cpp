@@ -1,10 +1,10 @@
 #include "printing/frmprint.h"
 
-#include "app/appstate.h"
-#include "app/screenregistry.h"
+#include "entry/appstate.h"
+#include "entry/screenregistry.h"
 #include "printing/reportpreview.h"
 #include "printing/transfer.h"
-#include "screens/agency/assignmentdialog.h"
+#include "store/sectionmarks.h"
 #include "store/message.h"
 
 #include <QApplication>
@@ -259,7 +259,7 @@ void PrintScreen::OnBoxClicked(int index, bool ticked)
 {
     QString error;
     if (ticked) {
-        if (index == 4 && !MarketFormNeeded()) {
+        if (index == 4 && !ProjectNeedsMarketSections()) {
             ShowMessage(QString::fromLatin1(kFormNotNeededText), QString::fromLatin1(kFormNotNeededTitle),
                         MsgIcon::Information);
             boxes_.value(index)->setChecked(false);
@@ -267,15 +267,12 @@ void PrintScreen::OnBoxClicked(int index, bool ticked)
             return;
         }
         if (index == 15) {
-            if (AssignmentHook()) {
+            // The agency's assignment dialog installs itself here (RegisterAssignmentDialog).
+            if (AssignmentHook())
                 AssignmentHook()(this);
-            } else {
-                AssignmentDialog dialog(this);
-                dialog.exec();
-            }
         }
         error = QueueBoxPages(index);
-    } else if (index != 4 || MarketFormNeeded()) {
+    } else if (index != 4 || ProjectNeedsMarketSections()) {
         error = UnqueueBoxPages(index);
     }
     if (!error.isEmpty())

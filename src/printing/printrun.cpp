@@ -1,6 +1,7 @@
 #include "printing/printrun.h"
 
-#include "printing/attachment.h"
+#include "store/sectionmarks.h"
+#include "store/attachment.h"
 #include "printing/transfer.h"
 #include "store/catalog.h"
 #include "store/moddb.h"
@@ -107,16 +108,6 @@ const PrintBox *PrintBoxOf(int index)
     return nullptr;
 }
 
-bool MarketFormNeeded()
-{
-    QSqlQuery q(WorkingDb());
-    if (!q.exec(QStringLiteral("SELECT PROJ_LOAN_AMT, Num_Employees FROM Project")) || !q.next())
-        return false;
-    if (q.value(0).isNull() || q.value(1).isNull())
-        return false;
-    return q.value(0).toDouble() > 1000000 && q.value(1).toInt() == 1;
-}
-
 QString QueueBoxPages(int index)
 {
     const PrintBox *box = PrintBoxOf(index);
@@ -144,17 +135,9 @@ QString UnqueueBoxPages(int index)
 
 QString EnsureProjectRows()
 {
-    for (const char *table : {"Loan", "Borrower", "Project"}) {
-        QSqlQuery q(WorkingDb());
-        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))) || !q.next())
-            return q.lastError().text();
-        if (q.value(0).toLongLong() == 0) {
-            q.finish();
-            if (QString e = RunSql(WorkingDb(), QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QLatin1String(table)));
-                !e.isEmpty())
-                return e;
-        }
-    }
+    for (const char *table : {"Loan", "Borrower", "Project"})
+        if (QString e = EnsureOneRow(WorkingDb(), QLatin1String(table)); !e.isEmpty())
+            return e;
     return {};
 }
 

@@ -35,8 +35,8 @@ inline constexpr int kCoiBase = 100;
 const QList<PrintBox> &PrintBoxes();
 const PrintBox *PrintBoxOf(int index);
 
-// The market form is needed when the loan is above 1000000 and "50 or More" employees.
-bool MarketFormNeeded();
+// The market form is needed only when the project needs the market sections
+// (ProjectNeedsMarketSections); otherwise ticking it shows this notice.
 inline constexpr const char *kFormNotNeededText =
     "You only need this form when the loan is for more than $1 million dollars and 50 or more employees.\n\n"
     "To enter this information choose 'General Project Info' button on the menu screen.";

@@ -94,16 +94,13 @@ QString WriteTransferRow(const QString &table, const QHash<int, QVariant> &value
     const QSqlDatabase db = PrintConnection();
     if (QString e = RunSql(db, QStringLiteral("DELETE FROM %1").arg(t->name)); !e.isEmpty())
         return e;
-    QStringList names, marks;
+    QStringList names;
     QVariantList bound;
     for (int i = 0; i < t->columns.size(); ++i) {
-        names.append(QLatin1Char('"') + t->columns[i].name + QLatin1Char('"'));
-        marks.append(QStringLiteral("?"));
+        names.append(t->columns[i].name);
         bound.append(values.value(i));
     }
-    return RunSql(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t->name, names.join(QLatin1Char(',')),
-                                                                            marks.join(QLatin1Char(','))),
-                  bound);
+    return RunInsert(db, t->name, names, bound);
 }
 
 QVariant DateValue(const QVariant &stored, DateRule rule)

@@ -6,6 +6,9 @@
 #include "store/recentfiles.h"
 #include "store/sectionmarks.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 
@@ -88,9 +91,37 @@ LoadLastDecision LoadLastRule(const QString &mostRecent)
     return {QString(), false};
 }
 
-void ProjectLifecycle::NewProject()
+QByteArray ProjectLifecycle::ContentDigest()
 {
-    OfferToSave();
+    // The project file that would be written now, read back: exactly what a save would keep.
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/digest.qv2");
+    if (!dir.isValid() || !WriteProjectFile(path).isEmpty())
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+void ProjectLifecycle::RememberSavedContent()
+{
+    SaveSectionMarks();
+    savedDigest_ = ContentDigest();
+}
+
+bool ProjectLifecycle::HasUnsavedChanges()
+{
+    host_.CommitPendingEdits();
+    SaveSectionMarks();
+    const QByteArray now = ContentDigest();
+    return now.isEmpty() || now != savedDigest_;
+}
+
+bool ProjectLifecycle::NewProject()
+{
+    if (!OfferToSave())
+        return false;
     host_.SetCurrentProjectPath(QStringLiteral("New"));
     {
         BusyStatus busy(host_, QStringLiteral("Creating - New"));
@@ -102,13 +133,16 @@ void ProjectLifecycle::NewProject()
         host_.ShowMainMenu();
         host_.EnableProjectCommands(true);
     }
+    RememberSavedContent();
+    return true;
 }
 
 bool ProjectLifecycle::OpenProject(const QString &givenPath)
 {
     QString path = givenPath;
     if (path.isEmpty()) {
-        OfferToSave();
+        if (!OfferToSave())
+            return false;
         path = ChooseFile(ProjectFileRequest(FileDialogRequest::Kind::Open, host_.DocsPath()));
     }
     bool opened = false;
@@ -140,6 +174,7 @@ bool ProjectLifecycle::OpenProject(const QString &givenPath)
             host_.SetCaption(FileTitleOf(path));
             host_.EnableProjectCommands(true);
             opened = true;
+            RememberSavedContent();
             if (!result.rejected.isEmpty())
                 ShowMessage(QStringLiteral("%1 line(s) of the project file could not be stored and were left out:\n\n")
                                     .arg(result.rejected.size()) +
@@ -151,7 +186,7 @@ bool ProjectLifecycle::OpenProject(const QString &givenPath)
     return opened;
 }
 
-bool ProjectLifecycle::SaveProject(bool askName, bool confirm)
+bool ProjectLifecycle::SaveProject(bool askName, bool confirm, bool announce)
 {
     host_.CommitPendingEdits();
     // The marks go into the Project row first, so the file carries them.
@@ -183,10 +218,11 @@ bool ProjectLifecycle::SaveProject(bool askName, bool confirm)
                             QStringLiteral("Save Failed"), MsgIcon::Error);
             } else {
                 written = true;
+                savedDigest_ = ContentDigest();
                 host_.SetCaption(FileTitleOf(path));
                 AddRecentFile(path, host_.RecentFileCount());
                 host_.RecentFilesChanged();
-                if (!confirm)
+                if (!confirm && announce)
                     ShowMessage(QStringLiteral("File Saved"), kProgramCaption, MsgIcon::Information);
             }
         }
@@ -195,28 +231,34 @@ bool ProjectLifecycle::SaveProject(bool askName, bool confirm)
     return written;
 }
 
-void ProjectLifecycle::OfferToSave()
+bool ProjectLifecycle::OfferToSave()
 {
     const QString current = host_.CurrentProjectPath();
-    if (current == QLatin1String("New")) {
-        if (ShowMessage(QStringLiteral("Save changes to file?"), kConfirmSave, MsgIcon::Question, MsgButtons::YesNo) ==
-            MsgAnswer::Yes)
-            SaveProject(false, false);
-        return;
-    }
-    if (current.size() < 5)
-        return;
-    SaveProject(false, true);
+    const bool isNew = current == QLatin1String("New");
+    if ((!isNew && current.size() < 5) || !HasUnsavedChanges())
+        return true;
+    const MsgAnswer answer =
+        ShowMessage(isNew ? QStringLiteral("Save changes to file?") : QStringLiteral("Save changes to\n\n") + current,
+                    kConfirmSave, MsgIcon::Question, MsgButtons::YesNoCancel);
+    if (answer == MsgAnswer::No)
+        return true;
+    if (answer != MsgAnswer::Yes)
+        return false; // Cancel or Escape: the command stops, nothing is lost
+    // A project never saved asks for its file name and says "File Saved"; a saved one is written
+    // back quietly, as the answer already said what happens.
+    return SaveProject(false, false, isNew);
 }
 
-void ProjectLifecycle::CloseProject()
+bool ProjectLifecycle::CloseProject()
 {
     BusyStatus busy(host_, QStringLiteral("Closing - ") + host_.CurrentProjectPath());
-    OfferToSave();
+    if (!OfferToSave())
+        return false;
     host_.SetCaption(kProgramCaption);
     host_.EnableProjectCommands(false);
     host_.ShowMainMenu();
     host_.SetCurrentProjectPath(QString());
+    return true;
 }
 
 bool ProjectLifecycle::OpenRecentFile(const QString &path)
@@ -227,7 +269,8 @@ bool ProjectLifecycle::OpenRecentFile(const QString &path)
         return false;
     }
     // Unsaved changes of the open project are never dropped without the usual question.
-    OfferToSave();
+    if (!OfferToSave())
+        return false;
     return OpenProject(path);
 }
 

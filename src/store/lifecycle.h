@@ -69,19 +69,33 @@ class ProjectLifecycle {
 public:
     explicit ProjectLifecycle(LifecycleHost &host) : host_(host) {}
 
-    void NewProject();
+    // New, Open, Close and a recent file ask the save question first; answering Cancel (or
+    // Escape), or cancelling the Save dialog, stops the command and the project stays open.
+    // They return false then.
+    bool NewProject();
     // Empty path: the save question, then the Open dialog. A given path opens without either.
     // Returns true when a project file was read.
     bool OpenProject(const QString &path = {});
-    // Returns true when the file was written.
-    bool SaveProject(bool askName, bool confirm);
-    void CloseProject();
-    void OfferToSave();
+    // Returns true when the file was written. announce: "File Saved" after a save that asked
+    // no question.
+    bool SaveProject(bool askName, bool confirm, bool announce = true);
+    bool CloseProject();
+    // The save question, asked only when the project's data changed since it was opened, made
+    // or last saved. Returns false when the user cancelled it or the save did not happen, so the
+    // command that asked must stop.
+    bool OfferToSave();
+    // True when the working database holds something the project file does not.
+    bool HasUnsavedChanges();
     // A recent-file item: the same save question as Open, then the file, or "File Not Found".
     bool OpenRecentFile(const QString &path);
 
 private:
+    // What the project file would hold now (the section marks included), as a digest.
+    QByteArray ContentDigest();
+    void RememberSavedContent();
+
     LifecycleHost &host_;
+    QByteArray savedDigest_;
 };
 
 } // namespace qv

@@ -14,6 +14,34 @@
 
 namespace qv {
 
+QString QuotedName(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+
+QString InsertStatement(const QString &table, const QStringList &columns)
+{
+    QStringList names, marks;
+    for (const QString &c : columns) {
+        names.append(QuotedName(c));
+        marks.append(QStringLiteral("?"));
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(QuotedName(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+}
+
+QString RunInsert(const QSqlDatabase &db, const QString &table, const QStringList &columns, const QVariantList &values)
+{
+    return RunSql(db, InsertStatement(table, columns), values);
+}
+
+QString EnsureOneRow(const QSqlDatabase &db, const QString &table)
+{
+    const TableInfo *info = CatalogOf(db).Table(table);
+    if (!info)
+        return QStringLiteral("Unknown table %1").arg(table);
+    if (RowExists(db, info->name, -1, 0))
+        return {};
+    return RunSql(db, QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuotedName(info->name)));
+}
+
 int ErrorStep = 0;
 bool SavingRow = false;
 
@@ -23,7 +51,6 @@ QSqlDatabase GlobalDb() { return QSqlDatabase::database(QLatin1String(kGlobalDb)
 
 namespace {
 
-QString Quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 
 void MissingFileMessage(const QString &path)
 {
@@ -163,18 +190,18 @@ std::optional<FatalError> UpgradeDatabaseFormat(const QString &path)
             // Only columns the old file has too are copied; shipped rows of the new file give way
             // to the old file's rows.
             QSqlQuery cols(db);
-            cols.exec(QStringLiteral("PRAGMA old.table_info(%1)").arg(Quoted(table.name)));
+            cols.exec(QStringLiteral("PRAGMA old.table_info(%1)").arg(QuotedName(table.name)));
             QStringList common;
             while (cols.next())
                 if (table.ColumnIndex(cols.value(1).toString()) >= 0)
-                    common.append(Quoted(cols.value(1).toString()));
+                    common.append(QuotedName(cols.value(1).toString()));
             if (common.isEmpty())
                 continue;
             const QString list = common.join(QLatin1Char(','));
-            if (QString e = RunSql(db, QStringLiteral("DELETE FROM %1").arg(Quoted(table.name))); !e.isEmpty())
+            if (QString e = RunSql(db, QStringLiteral("DELETE FROM %1").arg(QuotedName(table.name))); !e.isEmpty())
                 copyError = e;
             else if (QString e2 = RunSql(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM old.%1")
-                                                 .arg(Quoted(table.name), list));
+                                                 .arg(QuotedName(table.name), list));
                      !e2.isEmpty())
                 copyError = e2;
         }
@@ -298,12 +325,12 @@ QString RunUpdate(const QSqlDatabase &db, const QString &table, const QList<SqlA
     }
     if (sets.isEmpty())
         return {};
-    QString sql = QStringLiteral("UPDATE %1 SET %2").arg(Quoted(table), sets.join(QStringLiteral(", ")));
+    QString sql = QStringLiteral("UPDATE %1 SET %2").arg(QuotedName(table), sets.join(QStringLiteral(", ")));
     if (!whereColumn.isEmpty()) {
         const TableInfo *t = CatalogOf(db).Table(table);
         if (t->ColumnIndex(whereColumn) < 0)
             return QStringLiteral("The table %1 has no column %2").arg(table, whereColumn);
-        sql += QStringLiteral(" WHERE %1 = ?").arg(Quoted(whereColumn));
+        sql += QStringLiteral(" WHERE %1 = ?").arg(QuotedName(whereColumn));
         values.append(whereValue);
     }
     return RunSql(db, sql, values);
@@ -336,18 +363,13 @@ QString SaveGridRow(const QString &table, GridRow &row)
     const QString keyColumn = keyInfo->name;
     if (row.texts[0].trimmed().isEmpty()) {
         const qint64 key = NextKeyValue(db, table, keyColumn);
-        QStringList names{Quoted(keyColumn)};
-        QStringList marks{QStringLiteral("?")};
+        QStringList names{keyColumn};
         QVariantList values{key};
         for (const SqlAssign &a : assigns) {
-            names.append(Quoted(a.column));
-            marks.append(QStringLiteral("?"));
+            names.append(a.column);
             values.append(a.value);
         }
-        if (QString e = RunSql(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                       .arg(Quoted(info->name), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                               values);
-            !e.isEmpty())
+        if (QString e = RunInsert(db, info->name, names, values); !e.isEmpty())
             return e;
         row.texts[0] = QString::number(LastKeyValue(table, keyColumn));
         return {};
@@ -363,10 +385,10 @@ bool RowExists(const QSqlDatabase &db, const QString &table, int keyColumnIndex,
     QSqlQuery q(db);
     if (keyColumnIndex >= 0 && keyColumnIndex < info->columns.size()) {
         q.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
-                      .arg(Quoted(info->name), Quoted(info->columns[keyColumnIndex].name)));
+                      .arg(QuotedName(info->name), QuotedName(info->columns[keyColumnIndex].name)));
         q.addBindValue(key);
     } else {
-        q.prepare(QStringLiteral("SELECT COUNT(*) FROM %1").arg(Quoted(info->name)));
+        q.prepare(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QuotedName(info->name)));
     }
     return q.exec() && q.next() && q.value(0).toLongLong() != 0;
 }
@@ -379,7 +401,7 @@ qint64 NextKeyValue(const QSqlDatabase &db, const QString &table, const QString 
     SavingRow = true;
     QSqlQuery q(db);
     qint64 result = 1;
-    if (q.exec(QStringLiteral("SELECT MAX(%1) FROM %2").arg(Quoted(info->Column(column)->name), Quoted(info->name))) &&
+    if (q.exec(QStringLiteral("SELECT MAX(%1) FROM %2").arg(QuotedName(info->Column(column)->name), QuotedName(info->name))) &&
         q.next() && !q.value(0).isNull() && q.value(0).toLongLong() > 0)
         result = q.value(0).toLongLong() + 1;
     SavingRow = false;
@@ -394,7 +416,7 @@ qint64 LastKeyValue(const QString &table, const QString &column)
         return 0;
     QSqlQuery q(db);
     if (q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid DESC LIMIT 1")
-                   .arg(Quoted(info->Column(column)->name), Quoted(info->name))) &&
+                   .arg(QuotedName(info->Column(column)->name), QuotedName(info->name))) &&
         q.next())
         return q.value(0).toLongLong();
     return 0;
@@ -408,7 +430,7 @@ QString ClearWorkingDatabase(const std::function<void(const QString &)> &status)
             status(QStringLiteral("Initalizing database table : ") + table.name);
         if (table.name.left(4).toUpper() == QLatin1String("MSYS"))
             continue;
-        if (QString e = RunSql(db, QStringLiteral("DELETE FROM %1").arg(Quoted(table.name))); !e.isEmpty())
+        if (QString e = RunSql(db, QStringLiteral("DELETE FROM %1").arg(QuotedName(table.name))); !e.isEmpty())
             return e;
     }
     if (status)

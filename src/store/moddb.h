@@ -41,6 +41,16 @@ bool OpenDatabaseFile(const QString &connectionName, const QString &path, QStrin
 
 // One "[column] = value" assignment for an UPDATE, or an error when the text does not fit the
 // column (an unknown column, a date that does not read).
+// A table or column name (taken from the catalogue, never from input) quoted for a statement.
+QString QuotedName(const QString &name);
+
+// "INSERT INTO table (columns…) VALUES (?, …)"; the names come from the catalogue.
+QString InsertStatement(const QString &table, const QStringList &columns);
+// Runs that statement with the values bound. Returns an error text, empty on success.
+QString RunInsert(const QSqlDatabase &db, const QString &table, const QStringList &columns, const QVariantList &values);
+// Adds a blank row to a single-row table that has none. Returns an error text.
+QString EnsureOneRow(const QSqlDatabase &db, const QString &table);
+
 struct SqlAssign {
     QString column;
     QVariant value;

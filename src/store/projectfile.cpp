@@ -24,7 +24,6 @@ namespace qv {
 namespace {
 const QString kBreak = QStringLiteral("|CR|");
 const QString kCrLf = QStringLiteral("\r\n");
-QString Quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 } // namespace
 
 QList<QPair<QString, QString>> &RetiredColumns()
@@ -194,10 +193,10 @@ QString WriteProjectFile(const QString &path)
         const int key = KeyColumnIndex(db, table.name);
         QStringList names;
         for (const ColumnInfo &c : table.columns)
-            names.append(Quoted(c.name));
+            names.append(QuotedName(c.name));
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(names.join(QLatin1Char(',')), Quoted(table.name))))
+        if (!q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(names.join(QLatin1Char(',')), QuotedName(table.name))))
             return QStringLiteral("Could not read the table %1: %2").arg(table.name, q.lastError().text());
         const QByteArray tablePrefix = EncodeWindows1252(table.name) + '\t';
         while (q.next()) {
@@ -380,9 +379,9 @@ private:
         QSqlQuery q(db_);
         q.setForwardOnly(true);
         if (key < 0) {
-            rows.any = q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(Quoted(info.name))) && q.next() &&
+            rows.any = q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QuotedName(info.name))) && q.next() &&
                        q.value(0).toLongLong() > 0;
-        } else if (q.exec(QStringLiteral("SELECT %1 FROM %2").arg(Quoted(info.columns[key].name), Quoted(info.name)))) {
+        } else if (q.exec(QStringLiteral("SELECT %1 FROM %2").arg(QuotedName(info.columns[key].name), QuotedName(info.name)))) {
             while (q.next())
                 rows.keys.insert(q.value(0).toLongLong());
         }
@@ -425,20 +424,17 @@ private:
 
     static QString InsertSql(const TableInfo &table, const QList<int> &columns)
     {
-        QStringList names, marks;
-        for (int c : columns) {
-            names.append(Quoted(table.columns[c].name));
-            marks.append(QStringLiteral("?"));
-        }
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(Quoted(table.name), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        QStringList names;
+        for (int c : columns)
+            names.append(table.columns[c].name);
+        return InsertStatement(table.name, names);
     }
 
     static QString UpdateSql(const TableInfo &table, int column, int key)
     {
-        QString sql = QStringLiteral("UPDATE %1 SET %2 = ?").arg(Quoted(table.name), Quoted(table.columns[column].name));
+        QString sql = QStringLiteral("UPDATE %1 SET %2 = ?").arg(QuotedName(table.name), QuotedName(table.columns[column].name));
         if (key >= 0)
-            sql += QStringLiteral(" WHERE %1 = ?").arg(Quoted(table.columns[key].name));
+            sql += QStringLiteral(" WHERE %1 = ?").arg(QuotedName(table.columns[key].name));
         return sql;
     }
 

@@ -1,10 +1,11 @@
 // Grabs the main window with the main menu: shell_screenshot APP_PATH PROJECT.qv2 OUT.png
 // It starts the program as a user would (the screens linked into the program registered, the
 // project opened from the command line) with a private settings store, then grabs the window.
+#include "app/allscreens.h"
 #include "app/frmmdi.h"
 #include "app/msgfrm.h"
 #include "app/navigate.h"
-#include "app/screenregistry.h"
+#include "entry/screenregistry.h"
 #include "app/startup.h"
 
 #include <QApplication>

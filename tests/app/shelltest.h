@@ -2,9 +2,9 @@
 // Fixtures of the shell's widget tests: a clean settings store and application state, scripted
 // file dialogs, a recorder for the program's end, and small test-only screens registered for the
 // section indexes (the registry allows any unit, tests included, to register).
-#include "app/appstate.h"
+#include "entry/appstate.h"
 #include "app/fatalerror.h"
-#include "app/screenregistry.h"
+#include "entry/screenregistry.h"
 #include "store/lifecycle.h"
 #include "store/message.h"
 #include "store/sectionmarks.h"

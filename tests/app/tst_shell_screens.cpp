@@ -1,9 +1,10 @@
 // The shell with the screens linked into the program: "Open Existing" reaches the Lender and
 // Borrower screens, their choose lists open through the dispatcher, and the button's tooltip
 // follows what the screens set.
+#include "app/allscreens.h"
 #include "app/frmmdi.h"
 #include "app/navigate.h"
-#include "app/screenregistry.h"
+#include "entry/screenregistry.h"
 #include "shelltest.h"
 #include "support/testsupport.h"
 

@@ -1,5 +1,5 @@
 // Line counting and the inline / attached states of long form fields.
-#include "printing/attachment.h"
+#include "store/attachment.h"
 #include "store/moddb.h"
 #include "support/testsupport.h"
 

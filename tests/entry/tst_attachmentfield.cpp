@@ -1,10 +1,10 @@
 // The attachment hooks on a real multi-line box: entering shows the full text, leaving moves an
 // overflowing text to its attachment row, an unregistered field keeps what was typed.
-#include "app/appstate.h"
+#include "entry/appstate.h"
 #include "entry/attachmentfield.h"
 #include "entry/memofield.h"
 #include "entry/textfilter.h"
-#include "printing/attachment.h"
+#include "store/attachment.h"
 #include "store/moddb.h"
 #include "support/testsupport.h"
 

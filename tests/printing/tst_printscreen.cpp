@@ -1,6 +1,6 @@
 // The print screen: what ticking and unticking the boxes queues, "Form Not Needed", the
 // certificate boxes, the run (fills, overflow pages, unticking, failures) and its destinations.
-#include "app/appstate.h"
+#include "entry/appstate.h"
 #include "printfixture.h"
 #include "printing/frmprint.h"
 #include "printing/reportpreview.h"

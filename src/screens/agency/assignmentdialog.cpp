@@ -1,5 +1,7 @@
 #include "screens/agency/assignmentdialog.h"
 
+#include "printing/frmprint.h"
+
 #include "entry/fieldset.h"
 #include "store/values.h"
 
@@ -168,6 +170,14 @@ void AssignmentDialog::done(int result)
             fields_->LeaveField(edit);
     Save();
     QDialog::done(result);
+}
+
+void RegisterAssignmentDialog()
+{
+    PrintScreen::SetAssignmentDialogHook([](QWidget *parent) {
+        AssignmentDialog dialog(parent);
+        dialog.exec();
+    });
 }
 
 } // namespace qv

@@ -41,4 +41,8 @@ private:
     FieldSet *fields_ = nullptr;
 };
 
+// Installs the dialog into the print screen, which shows it before the assignment agreement is
+// queued.
+void RegisterAssignmentDialog();
+
 } // namespace qv

@@ -1,7 +1,7 @@
 #pragma once
 // The applicant screens of this folder as the shell sees them: their register functions (called
-// from RegisterAllScreens), the "OPEN_EXISTING" command of the Borrower and Lender screens, and the
-// hook through which the screens set that toolbar button's tooltip.
+// from RegisterAllScreens) and the "OPEN_EXISTING" command of the Borrower and Lender screens.
+// They reach the shell through entry/shellaccess.h.
 #include <QString>
 #include <functional>
 
@@ -19,14 +19,5 @@ void RegisterProjectScreen();   // section 7 (frmProject)
 // modally) and true returned.
 bool ChooseExistingBorrower(const std::function<void(int sectionIndex)> &showChooser);
 bool ChooseExistingLender(const std::function<void(int sectionIndex)> &showChooser);
-
-// How a choose list (32, 33) is shown. The shell installs its dispatcher (ShowScreen); without
-// one the list is created from the registry and shown modally.
-void SetShowChooserHook(std::function<void(int sectionIndex)> hook);
-void ShowChooser(int sectionIndex, QWidget *parent);
-
-// The shell installs this to set the tooltip of the toolbar button "OPEN_EXISTING".
-void SetOpenExistingToolTipHook(std::function<void(const QString &)> hook);
-void SetOpenExistingToolTip(const QString &text);
 
 } // namespace qv

@@ -1,6 +1,8 @@
 #include "screens/applicant/frmborrower.h"
 
-#include "app/screenregistry.h"
+#include "entry/shellaccess.h"
+#include "entry/screenregistry.h"
+#include "entry/sections.h"
 #include "entry/choiceset.h"
 #include "entry/fieldset.h"
 #include "entry/gridview.h"
@@ -25,9 +27,11 @@ namespace qv {
 namespace {
 
 const QString kTable = QStringLiteral("Borrower");
-const QStringList kTextColumns{"BORR_NAME", "BORR_ADDRESS", "BORR_CITY", "BORR_COUNTY", "BORR_STATE", "BORR_ZIP",
-                               "BORR_CONTACT_NAME", "BORR_CONTACT_TITLE"};
-const QStringList kMaskedColumns{"BORR_PHONE", "BORR_TAX_ID", "BORR_CONTACT_PHONE", "BORR_CONTACT_EXT"};
+// The save statements: the text boxes, the choice sets (each stores its code; "Blank" an empty
+// one), the masked boxes.
+constexpr int kTextStatement = 1;
+constexpr int kChoiceStatement = 2;
+constexpr int kMaskedStatement = 3;
 const QString kTaxIdMask = QStringLiteral("00-0000000;_");
 const QString kSsnMask = QStringLiteral("000-00-0000;_");
 
@@ -57,21 +61,13 @@ void frmBorrower::BuildForm()
     auto text = [this](const QString &name, const QString &column, int length, bool upper = false) {
         auto *e = new QLineEdit(this);
         e->setObjectName(name);
-        FieldSpec s;
-        s.column = column;
-        s.kind = kTextField;
-        s.maxLength = length;
-        s.upperCaseOnLeave = upper;
-        return fields_->Add(e, s);
+        return fields_->Add(e, {.column = column, .kind = kTextField, .upperCaseOnLeave = upper, .maxLength = length,
+                                .save = kTextStatement});
     };
     auto masked = [this](const QString &name, const QString &column, int length) {
         auto *e = new QLineEdit(this);
         e->setObjectName(name);
-        FieldSpec s;
-        s.column = column;
-        s.kind = kMaskedField;
-        s.maxLength = length;
-        return fields_->Add(e, s);
+        return fields_->Add(e, {.column = column, .kind = kMaskedField, .maxLength = length, .save = kMaskedStatement});
     };
 
     auto *outer = new QVBoxLayout(this);
@@ -94,7 +90,6 @@ void frmBorrower::BuildForm()
                             {{QStringLiteral("Tax ID Number"), QStringLiteral("T")},
                              {QStringLiteral("Social Security"), QStringLiteral("S")}},
                             Qt::Horizontal, this);
-    idType_->SelectCode(QStringLiteral("S"));
     QLineEdit *taxId = masked("mskTaxId", "BORR_TAX_ID", 11);
     // The ID type sits beside the number it decides the mask of.
     auto *idRow = new QHBoxLayout;
@@ -140,6 +135,16 @@ void frmBorrower::BuildForm()
                                {QStringLiteral("No"), QStringLiteral("N")},
                                {QStringLiteral("Blank"), QString(), true}},
                               Qt::Horizontal, this);
+    // A stored code outside a set's choices shows "Blank"; an ID type other than T or S shows the
+    // set's opening choice, Social Security.
+    auto choice = [this](ChoiceSet *set, const char *column, const QString &fallback) {
+        fields_->AddChoice(set, {.column = QLatin1String(column), .save = kChoiceStatement, .whenEmpty = fallback,
+                                 .whenUnknown = fallback});
+    };
+    choice(bankrupt_, "BANKRUPT_YN", QString());
+    choice(marital_, "MARITAL_STATUS", QString());
+    choice(veteran_, "VETERAN_YN", QString());
+    choice(idType_, "BORR_ID_TYPE", QStringLiteral("S"));
     q->addWidget(Caption(QStringLiteral("lblMS"), QStringLiteral("* Marital Status"), this), 0, 0);
     q->addWidget(marital_, 0, 1);
     q->addWidget(Caption(QStringLiteral("lblVeteran"), QStringLiteral("* Veteran?"), this), 1, 0);
@@ -160,8 +165,8 @@ void frmBorrower::BuildForm()
     outer->addWidget(fraQuestions);
     outer->addStretch(1);
 
-    // Every field is saved when it is left; the bankruptcy answer when it is clicked.
-    fields_->afterLeave = [this](QLineEdit *) { SaveBorrowerScreen(); };
+    // Every field is saved when it is left, every choice when it is clicked.
+    fields_->save = [this] { SaveBorrowerScreen(); };
     fields_->beforeEnter = [this, taxId](QLineEdit *e) {
         if (e == taxId)
             EnterIdField(e);
@@ -170,7 +175,6 @@ void frmBorrower::BuildForm()
         if (e == taxId)
             LeaveIdField(e);
     };
-    connect(bankrupt_, &ChoiceSet::choiceClicked, this, [this] { SaveBorrowerScreen(); });
 }
 
 void frmBorrower::EnterIdField(QLineEdit *edit)
@@ -196,36 +200,9 @@ void frmBorrower::LeaveIdField(QLineEdit *edit)
     edit->setText(shown);
 }
 
-void frmBorrower::LoadBorrowerScreen()
-{
-    const QSqlRecord row = fields_->Load();
-    auto code = [&row](const char *column) { return row.value(QLatin1String(column)).toString(); };
-    bankrupt_->SelectCode(code("BANKRUPT_YN") == "Y" || code("BANKRUPT_YN") == "N" ? code("BANKRUPT_YN") : QString());
-    marital_->SelectCode(QStringList{"M", "S", "U", "N"}.contains(code("MARITAL_STATUS")) ? code("MARITAL_STATUS") : QString());
-    veteran_->SelectCode(QStringList{"Y", "N", "A"}.contains(code("VETERAN_YN")) ? code("VETERAN_YN") : QString());
-    // An ID type other than T or S keeps the set's opening selection.
-    if (code("BORR_ID_TYPE") == "T" || code("BORR_ID_TYPE") == "S")
-        idType_->SelectCode(code("BORR_ID_TYPE"));
-}
+void frmBorrower::LoadBorrowerScreen() { fields_->Load(); }
 
-void frmBorrower::SaveBorrowerScreen()
-{
-    if (!fields_->Update(kTextColumns))
-        return;
-    // The choice sets store the code of the selected choice; "Blank" stores an empty code.
-    const QList<QPair<QString, ChoiceSet *>> sets{{QStringLiteral("BANKRUPT_YN"), bankrupt_},
-                                                  {QStringLiteral("MARITAL_STATUS"), marital_},
-                                                  {QStringLiteral("VETERAN_YN"), veteran_},
-                                                  {QStringLiteral("BORR_ID_TYPE"), idType_}};
-    for (const auto &[column, set] : sets) {
-        const QString e = RunUpdate(WorkingDb(), kTable, {SqlAssign{column, set->Code(), {}}});
-        if (!e.isEmpty()) {
-            ReportSaveError(kTable, e);
-            return;
-        }
-    }
-    fields_->Update(kMaskedColumns);
-}
+void frmBorrower::SaveBorrowerScreen() { fields_->Save(); }
 
 void frmBorrower::OnUnload()
 {
@@ -278,14 +255,14 @@ bool ChooseExistingBorrower(const std::function<void(int)> &showChooser)
         return false;
     }
     if (showChooser)
-        showChooser(32);
+        showChooser(kSecChooseBorrower);
     return true;
 }
 
 void RegisterBorrowerScreens()
 {
-    RegisterScreen(5, [](QWidget *parent) -> QWidget * { return new frmBorrower(parent); });
-    RegisterScreen(32, [](QWidget *parent) -> QWidget * { return new frmChooseBorrower(parent); });
+    RegisterScreen(kSecBorrower, [](QWidget *parent) -> QWidget * { return new frmBorrower(parent); });
+    RegisterScreen(kSecChooseBorrower, [](QWidget *parent) -> QWidget * { return new frmChooseBorrower(parent); });
 }
 
 } // namespace qv

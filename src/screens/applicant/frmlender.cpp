@@ -1,6 +1,7 @@
 #include "screens/applicant/frmlender.h"
 
-#include "app/screenregistry.h"
+#include "entry/shellaccess.h"
+#include "entry/screenregistry.h"
 #include "entry/choiceset.h"
 #include "entry/codelistfill.h"
 #include "entry/fieldset.h"

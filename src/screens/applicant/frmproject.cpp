@@ -1,6 +1,7 @@
 #include "screens/applicant/frmproject.h"
 
-#include "app/screenregistry.h"
+#include "entry/screenregistry.h"
+#include "entry/sections.h"
 #include "entry/choiceset.h"
 #include "entry/fieldset.h"
 #include "entry/gridview.h"
@@ -33,10 +34,11 @@ constexpr int kDescribedTypePosition = 6;
 const QString kDescribedTypeCode = QStringLiteral("9");
 constexpr double kPopulationLimit = 50000;
 
-const QStringList kTextColumns{"PROJ_CITY", "PROJ_STATE", "PROJ_COUNTY", "PROJ_PURPOSE", "BENEFIT_TO", "BUS_TYPE_DESC",
-                               "ENTR_START_DATE", "SUBSIDIARY_OF", "SIC_NO", "LABOR_FILE_NO", "PROJ_OTHER_DESC"};
-const QStringList kCheckColumns{"EXPAND_YN", "TRANSFER_YN", "NEW_BRANCH", "REFINANCE_YN", "OTHER_YN"};
-const QStringList kMaskedColumns{"PROJ_POPL", "PROJ_LOAN_AMT", "JOBS_CREATED", "JOBS_SAVED", "AVG_WAGE"};
+// The three save statements: the text boxes, then the choices and check boxes, then the
+// masked boxes.
+constexpr int kTextStatement = 1;
+constexpr int kChoiceStatement = 2;
+constexpr int kMaskedStatement = 3;
 
 GridDef EmployeeGrid()
 {
@@ -67,8 +69,6 @@ frmProject::frmProject(QWidget *parent) : EntryScreen(parent)
     LoadProjectScreen();
 }
 
-frmProject::~frmProject() { Unload(); }
-
 void frmProject::BuildForm()
 {
     fields_ = new FieldSet(kTable, this);
@@ -76,26 +76,15 @@ void frmProject::BuildForm()
     auto text = [this](const QString &name, const QString &column, int length, bool numeric = false, bool upper = false) {
         auto *e = new QLineEdit(this);
         e->setObjectName(name);
-        FieldSpec s;
-        s.column = column;
-        s.kind = kTextField;
-        s.maxLength = length;
-        s.numericKeys = numeric;
-        s.upperCaseOnLeave = upper;
-        return fields_->Add(e, s);
+        return fields_->Add(e, {.column = column, .kind = kTextField, .upperCaseOnLeave = upper, .numericKeys = numeric,
+                                .maxLength = length, .save = kTextStatement});
     };
     auto masked = [this](const QString &name, const QString &column, const QString &format) {
         auto *e = new QLineEdit(this);
         e->setObjectName(name);
         e->setAlignment(Qt::AlignRight);
-        FieldSpec s;
-        s.column = column;
-        s.kind = kMaskedField;
-        s.selectAll = true;
-        s.numericKeys = true;
-        s.format = format;
-        s.maxLength = 20;
-        return fields_->Add(e, s);
+        return fields_->Add(e, {.column = column, .kind = kMaskedField, .selectAll = true, .numericKeys = true,
+                                .format = format, .maxLength = 20, .save = kMaskedStatement});
     };
 
     auto *outer = new QVBoxLayout(this);
@@ -115,10 +104,12 @@ void frmProject::BuildForm()
     AddRow(g, 2, Caption(QStringLiteral("lblSic"), QStringLiteral("SIC Number"), this), Narrow(text("txtSic", "SIC_NO", 4, true), 6), 0, 1);
     AddRow(g, 2, Caption(QStringLiteral("lblLaborFile"), QStringLiteral("Labor File Number"), this),
            text("txtLaborFile", "LABOR_FILE_NO", 20), 2, 3);
-    franchise_ = new ChoiceSet(QStringLiteral("ssoptFranchise"),
-                               {{QStringLiteral("Yes"), QStringLiteral("Y")}, {QStringLiteral("No"), QStringLiteral("N")}},
-                               Qt::Horizontal, this);
-    franchise_->SelectCode(QStringLiteral("Y"));
+    franchise_ = fields_->AddChoice(
+        new ChoiceSet(QStringLiteral("ssoptFranchise"),
+                      {{QStringLiteral("Yes"), QStringLiteral("Y")}, {QStringLiteral("No"), QStringLiteral("N")}}, Qt::Horizontal,
+                      this),
+        {.column = QStringLiteral("FRANCHISE_YN"), .save = kChoiceStatement, .whenEmpty = QStringLiteral("Y"),
+         .whenUnknown = QStringLiteral("Y")});
     auto *franchiseRow = new QHBoxLayout;
     franchiseRow->setContentsMargins(0, 0, 0, 0);
     franchiseRow->addWidget(franchise_);
@@ -137,13 +128,9 @@ void frmProject::BuildForm()
            text("txtBenefit", "BENEFIT_TO", 255), 0, 5);
     busType_ = new QComboBox(this);
     busType_->setObjectName(QStringLiteral("sscboBusType"));
-    for (const CodeEntry &e : CodeList(kBusinessTypeList)) {
-        busType_->addItem(e.text);
-        busTypeCodes_.append(e.number);
-    }
-    busType_->setCurrentIndex(-1);
-    // The value comes only from the list: typed keys are ignored.
-    busType_->installEventFilter(this);
+    // Picked, the code is written at once; the combo takes no typed keys.
+    fields_->AddCombo(busType_, {.column = QStringLiteral("BUS_TYPE_KEY"), .codeList = kBusinessTypeList, .save = 0,
+                                 .onChoose = [this](int index) { UpdateDescriptionEnabled(index == kDescribedTypePosition); }});
     AddRow(g, 6, Caption(QStringLiteral("lblBusType"), QStringLiteral("Business Type"), this), busType_, 0, 1);
     lblDescription_ = Caption(QStringLiteral("lblDescription"), QStringLiteral("Description"), this);
     AddRow(g, 6, lblDescription_, text("txtDescription", "BUS_TYPE_DESC", 50), 2, 3);
@@ -161,7 +148,6 @@ void frmProject::BuildForm()
                                {{QStringLiteral("50 or More"), QStringLiteral("1")},
                                 {QStringLiteral("Less Than 50"), QStringLiteral("0")}},
                                Qt::Horizontal, this);
-    employees_->SelectCode(QStringLiteral("1"));
     e->addWidget(Caption(QStringLiteral("lblEmployees"), QStringLiteral("Increase direct employment by"), this), 0, 0);
     e->addWidget(employees_, 0, 1);
     AddRow(e, 1, Caption(QStringLiteral("lblJobsCreated"), QStringLiteral("# Jobs Created"), this),
@@ -182,12 +168,17 @@ void frmProject::BuildForm()
                                                 {QStringLiteral("REFINANCE_YN"), QStringLiteral("Refinancing for Credit Restructure")},
                                                 {QStringLiteral("OTHER_YN"), QStringLiteral("Other")}};
     const QStringList names{"chkExpand", "chkTransfer", "chkNewBranch", "chkRefinance", "chkOther"};
+    // Neither employee choice selected stores no value (Num_Employees is a number); the choices
+    // come first in their statement.
+    fields_->AddChoice(employees_, {.column = QStringLiteral("Num_Employees"), .save = kChoiceStatement,
+                                    .whenEmpty = QStringLiteral("1"), .whenUnknown = QStringLiteral("1")});
     for (int i = 0; i < checks.size(); ++i) {
         auto *box = new QCheckBox(checks[i].second, this);
         box->setObjectName(names[i]);
         checks_.insert(checks[i].first, box);
         k->addWidget(box, i, 0, 1, i == 4 ? 1 : 2);
-        connect(box, &QCheckBox::clicked, this, &frmProject::UpdateOtherEnabled);
+        fields_->AddCheck(box, {.column = checks[i].first, .save = kChoiceStatement,
+                                .onClick = [this] { UpdateOtherEnabled(); }});
     }
     k->addWidget(text("txtOtherDesc", "PROJ_OTHER_DESC", 50), 4, 1);
     k->setColumnStretch(1, 1);
@@ -217,23 +208,10 @@ void frmProject::BuildForm()
     RegisterGrid(employee_);
     outer->addWidget(fraEmployee, 1);
 
-    fields_->afterLeave = [this](QLineEdit *) { SaveProjectInfoScreen(); };
+    fields_->save = [this] { SaveProjectInfoScreen(); };
     fields_->leaveOverride = [this](QLineEdit *edit) { return LeavePopulation(edit); };
-    connect(franchise_, &ChoiceSet::choiceClicked, this, [this] { SaveProjectInfoScreen(); });
-    connect(employees_, &ChoiceSet::choiceClicked, this, [this] { SaveProjectInfoScreen(); });
-    connect(busType_, &QComboBox::activated, this, &frmProject::PickBusinessType);
     connect(busType_, &QComboBox::currentIndexChanged, this,
             [this](int index) { UpdateDescriptionEnabled(index == kDescribedTypePosition); });
-}
-
-bool frmProject::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == busType_ && event->type() == QEvent::KeyPress) {
-        const QString text = static_cast<QKeyEvent *>(event)->text();
-        if (!text.isEmpty() && text.at(0).isPrint())
-            return true;
-    }
-    return EntryScreen::eventFilter(watched, event);
 }
 
 bool frmProject::LeavePopulation(QLineEdit *edit)
@@ -256,13 +234,6 @@ void frmProject::UpdateDescriptionEnabled(bool enabled)
         desc->clear();
 }
 
-void frmProject::PickBusinessType(int index)
-{
-    UpdateDescriptionEnabled(index == kDescribedTypePosition);
-    const QString code = index >= 0 && index < busTypeCodes_.size() ? busTypeCodes_[index].toString() : QString();
-    ReportSaveError(kTable, RunUpdate(WorkingDb(), kTable, {SqlAssign{QStringLiteral("BUS_TYPE_KEY"), code, {}}}));
-}
-
 void frmProject::UpdateOtherEnabled()
 {
     QLineEdit *other = fields_->Field(QStringLiteral("PROJ_OTHER_DESC"));
@@ -274,26 +245,12 @@ void frmProject::UpdateOtherEnabled()
 
 void frmProject::LoadProjectScreen()
 {
-    const QSqlRecord row = fields_->Load();
-    const QString franchise = row.value(QStringLiteral("FRANCHISE_YN")).toString();
-    if (franchise == QLatin1String("Y") || franchise == QLatin1String("N"))
-        franchise_->SelectCode(franchise);
-    const QVariant employees = row.value(QStringLiteral("Num_Employees"));
-    if (!employees.isNull() && !employees.toString().isEmpty())
-        employees_->SelectCode(QString::number(employees.toInt()));
-    for (auto it = checks_.cbegin(); it != checks_.cend(); ++it)
-        it.value()->setChecked(row.value(it.key()).toInt() != 0);
-    const QString type = row.value(QStringLiteral("BUS_TYPE_KEY")).toString().trimmed();
-    int position = -1;
-    for (int i = 0; i < busTypeCodes_.size(); ++i)
-        if (!type.isEmpty() && busTypeCodes_[i].toString() == type)
-            position = i;
     {
-        // Showing the stored type is no pick: the enabling rule of the activation applies.
+        // Showing the stored business type is no pick: the enabling rule of the activation applies.
         const QSignalBlocker block(busType_);
-        busType_->setCurrentIndex(position);
+        fields_->Load();
     }
-    UpdateDescriptionEnabled(type == kDescribedTypeCode);
+    UpdateDescriptionEnabled(fields_->Value(QStringLiteral("BUS_TYPE_KEY")) == kDescribedTypeCode);
     UpdateOtherEnabled();
     employee_->Model()->Reload();
 }
@@ -301,31 +258,14 @@ void frmProject::LoadProjectScreen()
 void frmProject::showEvent(QShowEvent *event)
 {
     EntryScreen::showEvent(event);
-    const QString type = busType_->currentIndex() >= 0 ? busTypeCodes_.value(busType_->currentIndex()).toString() : QString();
-    UpdateDescriptionEnabled(type == kDescribedTypeCode);
+    UpdateDescriptionEnabled(fields_->Value(QStringLiteral("BUS_TYPE_KEY")) == kDescribedTypeCode);
 }
 
-void frmProject::SaveProjectInfoScreen()
-{
-    if (!fields_->Update(kTextColumns))
-        return;
-    QList<SqlAssign> choices;
-    // Neither choice selected stores no value (an empty text has no place in a number column).
-    choices.append(SqlAssign{QStringLiteral("Num_Employees"),
-                             employees_->HasSelection() ? QVariant(employees_->Code().toInt()) : QVariant(), {}});
-    choices.append(SqlAssign{QStringLiteral("FRANCHISE_YN"), franchise_->Code(), {}});
-    for (const QString &column : kCheckColumns)
-        choices.append(SqlAssign{column, checks_.value(column)->isChecked() ? 1 : 0, {}});
-    if (const QString e = RunUpdate(WorkingDb(), kTable, choices); !e.isEmpty()) {
-        ReportSaveError(kTable, e);
-        return;
-    }
-    fields_->Update(kMaskedColumns);
-}
+void frmProject::SaveProjectInfoScreen() { fields_->Save(); }
 
 void RegisterProjectScreen()
 {
-    RegisterScreen(7, [](QWidget *parent) -> QWidget * { return new frmProject(parent); });
+    RegisterScreen(kSecProject, [](QWidget *parent) -> QWidget * { return new frmProject(parent); });
 }
 
 } // namespace qv

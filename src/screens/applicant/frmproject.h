@@ -20,7 +20,6 @@ class frmProject : public EntryScreen {
     Q_OBJECT
 public:
     explicit frmProject(QWidget *parent = nullptr);
-    ~frmProject() override;
 
     void LoadProjectScreen();
     void SaveProjectInfoScreen();
@@ -35,11 +34,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildForm();
-    void PickBusinessType(int index);
     void UpdateDescriptionEnabled(bool enabled);
     void UpdateOtherEnabled();
     bool LeavePopulation(QLineEdit *edit);
@@ -51,7 +48,6 @@ private:
     QLabel *lblDescription_ = nullptr;
     QMap<QString, QCheckBox *> checks_;
     GridView *employee_ = nullptr;
-    QList<QVariant> busTypeCodes_;
 };
 
 } // namespace qv

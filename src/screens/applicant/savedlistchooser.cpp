@@ -1,5 +1,6 @@
 #include "screens/applicant/savedlistchooser.h"
 
+#include "entry/shellaccess.h"
 #include "entry/fieldset.h"
 #include "entry/gridview.h"
 #include "screens/applicant/applicantscreens.h"

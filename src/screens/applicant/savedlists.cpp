@@ -15,7 +15,6 @@ int ChosenLenderKey = -1;
 
 namespace {
 
-QString Quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 
 QStringList ColumnNames(const QSqlDatabase &db, const QString &table)
 {
@@ -36,11 +35,11 @@ QVariantList RowValues(const QSqlDatabase &db, const QString &table, const QStri
         return out;
     QStringList quoted;
     for (const QString &n : names)
-        quoted.append(Quoted(n));
+        quoted.append(QuotedName(n));
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY rowid LIMIT 1")
-                  .arg(quoted.join(QLatin1Char(',')), Quoted(table),
-                       whereColumn.isEmpty() ? QString() : QStringLiteral(" WHERE %1 = ?").arg(Quoted(whereColumn))));
+                  .arg(quoted.join(QLatin1Char(',')), QuotedName(table),
+                       whereColumn.isEmpty() ? QString() : QStringLiteral(" WHERE %1 = ?").arg(QuotedName(whereColumn))));
     if (!whereColumn.isEmpty())
         q.addBindValue(whereValue);
     if (q.exec() && q.next())
@@ -59,12 +58,12 @@ QString UpdateByPosition(const QSqlDatabase &db, const QString &table, int first
     QStringList sets;
     QVariantList bound;
     for (int i = 0; i < values.size(); ++i) {
-        sets.append(Quoted(names[first + i]) + QStringLiteral(" = ?"));
+        sets.append(QuotedName(names[first + i]) + QStringLiteral(" = ?"));
         bound.append(values[i]);
     }
-    QString sql = QStringLiteral("UPDATE %1 SET %2").arg(Quoted(table), sets.join(QStringLiteral(", ")));
+    QString sql = QStringLiteral("UPDATE %1 SET %2").arg(QuotedName(table), sets.join(QStringLiteral(", ")));
     if (!whereColumn.isEmpty()) {
-        sql += QStringLiteral(" WHERE %1 = ?").arg(Quoted(whereColumn));
+        sql += QStringLiteral(" WHERE %1 = ?").arg(QuotedName(whereColumn));
         bound.append(whereValue);
     }
     return RunSql(db, sql, bound);
@@ -75,14 +74,7 @@ QString InsertByPosition(const QSqlDatabase &db, const QString &table, const QVa
     const QStringList names = ColumnNames(db, table);
     if (values.size() > names.size())
         return QStringLiteral("%1 has fewer columns than the row copied into it").arg(table);
-    QStringList cols, marks;
-    for (int i = 0; i < values.size(); ++i) {
-        cols.append(Quoted(names[i]));
-        marks.append(QStringLiteral("?"));
-    }
-    return RunSql(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(Quoted(table), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                  values);
+    return RunInsert(db, table, names.mid(0, values.size()), values);
 }
 
 // The key of the first saved entry whose name column equals name (without regard to case).
@@ -90,7 +82,7 @@ int KeyOfName(const QString &table, const QString &keyColumn, const QString &nam
 {
     QSqlQuery q(GlobalDb());
     q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? COLLATE NOCASE ORDER BY rowid LIMIT 1")
-                  .arg(Quoted(keyColumn), Quoted(table), Quoted(nameColumn)));
+                  .arg(QuotedName(keyColumn), QuotedName(table), QuotedName(nameColumn)));
     q.addBindValue(name);
     return q.exec() && q.next() ? q.value(0).toInt() : -1;
 }
@@ -98,7 +90,7 @@ int KeyOfName(const QString &table, const QString &keyColumn, const QString &nam
 QString NameOfKey(const QString &table, const QString &keyColumn, const QString &nameColumn, int key)
 {
     QSqlQuery q(GlobalDb());
-    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(Quoted(nameColumn), Quoted(table), Quoted(keyColumn)));
+    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(QuotedName(nameColumn), QuotedName(table), QuotedName(keyColumn)));
     q.addBindValue(key);
     return q.exec() && q.next() ? q.value(0).toString() : QString();
 }
@@ -148,12 +140,11 @@ bool CopyFromList(const QString &table, const QString &keyColumn, int key, QStri
     const int count = int(ColumnNames(WorkingDb(), table).size());
     while (saved.size() > count)
         saved.removeLast();
-    if (!RowExists(WorkingDb(), table, -1, 0))
-        if (QString e = RunSql(WorkingDb(), QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Quoted(table))); !e.isEmpty()) {
-            if (error)
-                *error = e;
-            return false;
-        }
+    if (QString e = EnsureOneRow(WorkingDb(), table); !e.isEmpty()) {
+        if (error)
+            *error = e;
+        return false;
+    }
     const QString e = UpdateByPosition(WorkingDb(), table, 0, saved);
     if (error)
         *error = e;

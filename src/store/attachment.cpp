@@ -1,4 +1,4 @@
-#include "printing/attachment.h"
+#include "store/attachment.h"
 
 #include "store/moddb.h"
 

@@ -21,13 +21,6 @@ struct AppState {
     QString webSite;
     QString userId;
     int currentScreen = -1;     // index of the screen last shown by ShowScreen
-    int attachmentLineWidth = 90;
-    // Field colours (set at start): with the focus white on pure red; without it the system's
-    // window-frame text on the window background. Invalid until start-up sets them.
-    QColor focusText;
-    QColor focusBack;
-    QColor noFocusText;
-    QColor noFocusBack;
 };
 
 AppState &App();

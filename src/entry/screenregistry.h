@@ -36,7 +36,4 @@ bool IsScreenRegistered(int sectionIndex);
 // Creates the screen of a section, or nullptr when none is registered.
 QWidget *CreateScreen(int sectionIndex, QWidget *parent);
 
-// Registers every screen unit linked into the program (defined in screens.cpp of src/app).
-void RegisterAllScreens();
-
 } // namespace qv

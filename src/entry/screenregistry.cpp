@@ -1,4 +1,4 @@
-#include "app/screenregistry.h"
+#include "entry/screenregistry.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "app/appstate.h"
+#include "entry/appstate.h"
 
 namespace qv {
 
