@@ -253,11 +253,12 @@ QString ReadResult::RejectedReport() const
     return lines.join(QLatin1Char('\n'));
 }
 
-QString WriteProjectFile(const QString &path)
+QString ProjectFileBytes(QByteArray *bytes)
 {
     QSqlDatabase db = WorkingDb();
-    QByteArray out;
-    out.reserve(1 << 20);
+    QByteArray &out = *bytes;
+    out.clear();
+    out.reserve(1 << 16);
     for (const TableInfo &table : CatalogOf(db).Tables()) {
         const int key = KeyColumnIndex(db, table.name);
         QStringList names;
@@ -289,6 +290,14 @@ QString WriteProjectFile(const QString &path)
             }
         }
     }
+    return {};
+}
+
+QString WriteProjectFile(const QString &path)
+{
+    QByteArray out;
+    if (QString e = ProjectFileBytes(&out); !e.isEmpty())
+        return e;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("Could not write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
@@ -375,8 +384,10 @@ public:
                 columns.append(key);
                 values.append(p.row);
             }
+            // Null values are left out: a row of a table without a key that would hold nothing
+            // but Nulls is not created, as the writer could not write it.
             for (int c = 0; c < table.columns.size(); ++c)
-                if (p.set[c] && c != key) {
+                if (p.set[c] && c != key && !p.values[c].isNull()) {
                     columns.append(c);
                     values.append(p.values[c]);
                 }

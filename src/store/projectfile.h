@@ -72,6 +72,8 @@ struct ReadOptions {
 // Writes the working database to the file, replacing it atomically. Returns an error text,
 // empty on success; on failure the previous file is left whole.
 QString WriteProjectFile(const QString &path);
+// The bytes WriteProjectFile writes. Returns an error text, empty on success.
+QString ProjectFileBytes(QByteArray *bytes);
 // Reads the file into the working database in one transaction. A file that cannot be read
 // changes nothing.
 ReadResult ReadProjectFile(const QString &path, const ReadOptions &options = {});
