@@ -1,5 +1,5 @@
 # The batch print run of the sample project into one PDF, against plain QPdfWriter pages.
-add_executable(qvprintbench ${CMAKE_CURRENT_LIST_DIR}/printbench.cpp ${CMAKE_SOURCE_DIR}/src/app/commandline.cpp)
-target_link_libraries(qvprintbench PRIVATE qvui)
+add_executable(qvprintbench ${CMAKE_CURRENT_LIST_DIR}/printbench.cpp)
+target_link_libraries(qvprintbench PRIVATE qvprint)
 set_target_properties(qvprintbench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QV_APP_PATH})
 add_dependencies(qvprintbench qvappdata)

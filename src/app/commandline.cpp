@@ -3,14 +3,13 @@
 #include "printing/printrun.h"
 #include "store/moddb.h"
 #include "store/projectfile.h"
-#include "store/schema.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTextStream>
+#include <new>
 
 namespace qv {
 
@@ -35,77 +34,32 @@ const char *kUsage =
 
 void ReportRead(const QString &path, const ReadResult &r)
 {
+    const QString name = QDir::toNativeSeparators(path);
     for (const LineProblem &p : r.rejected)
-        Err() << QDir::toNativeSeparators(path) << ':' << p.line << ": rejected: " << p.reason << '\n';
+        Err() << name << ':' << p.line << ": rejected: " << p.reason << '\n';
     for (const LineProblem &p : r.skipped)
-        Err() << QDir::toNativeSeparators(path) << ':' << p.line << ": skipped: " << p.reason << '\n';
-    Err() << QDir::toNativeSeparators(path) << ": " << r.applied << " lines read, " << r.rejected.size()
-          << " rejected, " << r.skipped.size() << " skipped\n";
+        Err() << name << ':' << p.line << ": skipped: " << p.reason << '\n';
+    for (const LineProblem &p : r.warnings)
+        Err() << name << ':' << p.line << ": " << p.reason << '\n';
+    Err() << name << ": " << r.applied << " lines read, " << r.rejected.size() << " rejected, " << r.skipped.size()
+          << " skipped\n";
     Err().flush();
 }
 
-} // namespace
-
-bool IsBatchCommand(const QStringList &args)
+int RunReadCommand(const CommandLine &line, const QString &appPath)
 {
-    for (const QString &a : args)
-        if (a == QLatin1String("--check") || a == QLatin1String("--resave") || a == QLatin1String("--print") ||
-            a == QLatin1String("--version") || a == QLatin1String("--help") || a == QLatin1String("-h"))
-            return true;
-    return false;
-}
-
-QString OpenScratchWorkingDb(const QString &appPath, const QString &scratchFolder)
-{
-    const QString scratch = scratchFolder + QLatin1Char('/') + DatabaseFileName(DbKind::Working);
-    const QString original = appPath + QLatin1Char('/') + DatabaseFileName(DbKind::Working);
-    // The installation's own layout is used when there is one; otherwise the built-in schema.
-    if (!QFileInfo::exists(original) || !QFile::copy(original, scratch))
-        if (QString e = CreateDatabase(DbKind::Working, scratch); !e.isEmpty())
-            return e;
-    QFile::setPermissions(scratch, QFile::ReadOwner | QFile::WriteOwner);
-    QString error;
-    if (!OpenDatabaseFile(QLatin1String(kWorkingDb), scratch, &error))
-        return error;
-    // A scratch copy needs no protection against power loss: no flush to disk per statement.
-    RunSql(WorkingDb(), QStringLiteral("PRAGMA synchronous = OFF"));
-    Transaction transaction(WorkingDb());
-    if (QString e = ClearWorkingDatabase(); !e.isEmpty())
-        return e;
-    return transaction.Commit() ? QString() : QStringLiteral("Could not empty the scratch working database");
-}
-
-int RunBatchCommand(const QStringList &args, const QString &appPath)
-{
-    QTextStream out(stdout);
-    if (args.contains(QLatin1String("--version"))) {
-        out << "QV2000 " << QCoreApplication::applicationVersion() << '\n';
-        return kExitOk;
-    }
-    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
-        out << kUsage;
-        return kExitOk;
-    }
-    if (args.contains(QLatin1String("--print")))
-        return RunPrintCommand(args, appPath);
-    const qsizetype check = args.indexOf(QLatin1String("--check"));
-    const qsizetype resave = args.indexOf(QLatin1String("--resave"));
-    if ((check >= 0 && check + 1 >= args.size()) || (resave >= 0 && resave + 2 >= args.size()) ||
-        (check < 0 && resave < 0)) {
-        Err() << kUsage;
+    ScratchFolder scratch;
+    if (!scratch.IsValid()) {
+        Err() << "QV2000: " << scratch.Error() << '\n';
         return kExitUsage;
     }
-    QTemporaryDir scratch;
-    if (!scratch.isValid()) {
-        Err() << "QV2000: cannot create a scratch folder\n";
-        return kExitUsage;
-    }
-    if (QString e = OpenScratchWorkingDb(appPath, scratch.path()); !e.isEmpty()) {
+    if (QString e = OpenScratchWorkingDb(appPath, scratch.Path()); !e.isEmpty()) {
         Err() << "QV2000: " << e << '\n';
+        CloseDatabases();
         return kExitUsage;
     }
     InitUnusedFieldList();
-    const QString in = args[check >= 0 ? check + 1 : resave + 1];
+    const QString in = line.files[0];
     const ReadResult r = ReadProjectFile(in);
     int code = kExitOk;
     if (!r.Ok()) {
@@ -113,10 +67,10 @@ int RunBatchCommand(const QStringList &args, const QString &appPath)
         code = kExitUsage;
     } else {
         ReportRead(in, r);
-        if (!r.rejected.isEmpty() || !r.skipped.isEmpty())
+        if (!r.Clean())
             code = kExitProblems;
-        if (resave >= 0) {
-            if (QString e = WriteProjectFile(args[resave + 2]); !e.isEmpty()) {
+        if (line.command == CommandLine::Command::Resave) {
+            if (QString e = WriteProjectFile(line.files[1]); !e.isEmpty()) {
                 Err() << "QV2000: " << e << '\n';
                 code = kExitUsage;
             }
@@ -124,6 +78,125 @@ int RunBatchCommand(const QStringList &args, const QString &appPath)
     }
     CloseDatabases();
     return code;
+}
+
+} // namespace
+
+const char *UsageText() { return kUsage; }
+
+CommandLine ParseCommandLine(const QStringList &args)
+{
+    using C = CommandLine::Command;
+    CommandLine line;
+    QStringList positional;
+    bool hasPrintOption = false;
+    // The command options and how many arguments follow each. (--review PROJECT.qv2 joins them.)
+    auto setCommand = [&](C command, const QString &option) {
+        if (line.command != C::Window && line.error.isEmpty())
+            line.error = QStringLiteral("%1 cannot be combined with another command").arg(option);
+        line.command = command;
+    };
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        auto value = [&](int count) -> QStringList {
+            if (i + count >= args.size()) {
+                if (line.error.isEmpty())
+                    line.error = QStringLiteral("%1 needs %2").arg(a, count == 1 ? QStringLiteral("an argument")
+                                                                                 : QStringLiteral("%1 arguments").arg(count));
+                i = args.size();
+                return {};
+            }
+            QStringList v = args.mid(i + 1, count);
+            i += count;
+            return v;
+        };
+        if (a == QLatin1String("--app-path")) {
+            const QStringList v = value(1);
+            if (!v.isEmpty())
+                line.appPath = v[0];
+        } else if (a == QLatin1String("--check")) {
+            setCommand(C::Check, a);
+            line.files += value(1);
+        } else if (a == QLatin1String("--resave")) {
+            setCommand(C::Resave, a);
+            line.files += value(2);
+        } else if (a == QLatin1String("--print")) {
+            setCommand(C::Print, a);
+            const QStringList v = value(1);
+            line.files += v;
+            line.printArgs << a << v;
+        } else if (a == QLatin1String("--forms") || a == QLatin1String("--pdf") || a == QLatin1String("--user-type")) {
+            hasPrintOption = true;
+            line.printArgs << a << value(1);
+        } else if (a == QLatin1String("--version")) {
+            setCommand(C::Version, a);
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            setCommand(C::Help, a);
+        } else if (a == QLatin1String("-platform") || a == QLatin1String("-style") || a == QLatin1String("-stylesheet") ||
+                   a == QLatin1String("-geometry") || a == QLatin1String("-display")) {
+            // Qt's own options of the windowed program.
+            line.qtArgs << a << value(1);
+        } else if (a == QLatin1String("-reverse")) {
+            line.qtArgs << a;
+        } else if (a.startsWith(QLatin1Char('-')) && a != QLatin1String("-")) {
+            if (line.error.isEmpty())
+                line.error = QStringLiteral("unknown option %1").arg(a);
+        } else {
+            positional << a;
+        }
+    }
+    if (!line.error.isEmpty())
+        return line;
+    if (hasPrintOption && line.command != C::Print)
+        line.error = QStringLiteral("--forms, --pdf and --user-type belong to --print");
+    else if (line.command == C::Window && positional.size() > 1)
+        line.error = QStringLiteral("more than one project file given");
+    else if (line.command != C::Window && !positional.isEmpty())
+        line.error = QStringLiteral("unexpected argument %1").arg(positional[0]);
+    else if (line.command != C::Window && !line.qtArgs.isEmpty())
+        line.error = QStringLiteral("unexpected option %1").arg(line.qtArgs[0]);
+    if (line.command == C::Window)
+        line.files = positional;
+    return line;
+}
+
+int RunBatchCommand(const CommandLine &line, const QString &appPath)
+{
+    using C = CommandLine::Command;
+    if (!line.Ok()) {
+        // Control characters of what was typed are shown escaped.
+        QString reason;
+        for (const QChar c : line.error)
+            reason += c.unicode() < 0x20 || c.unicode() == 0x7f ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                                                                 : QString(c);
+        Err() << "QV2000: " << reason << '\n' << kUsage;
+        Err().flush();
+        return kExitUsage;
+    }
+    try {
+        switch (line.command) {
+        case C::Version:
+            QTextStream(stdout) << "QV2000 " << QCoreApplication::applicationVersion() << '\n';
+            return kExitOk;
+        case C::Help:
+            QTextStream(stdout) << kUsage;
+            return kExitOk;
+        case C::Print:
+            return RunPrintCommand(line.printArgs, appPath);
+        case C::Check:
+        case C::Resave:
+            return RunReadCommand(line, appPath);
+        case C::Window:
+            break;
+        }
+    } catch (const std::bad_alloc &) {
+        // Refuse, never abort: the scratch folder and the output file are cleaned up on the way out.
+        Err() << "QV2000: not enough memory to finish the command\n";
+        Err().flush();
+        CloseDatabases();
+        return kExitUsage;
+    }
+    return kExitUsage;
 }
 
 } // namespace qv

@@ -1,22 +1,33 @@
 #pragma once
-// The batch commands of QV2000. They never touch the working database of AppPath: they work on a
-// scratch copy of it in a temporary folder.
+// The command line of QV2000: the windowed program, or one batch command. The batch commands
+// never touch the working database of AppPath: they work on a scratch copy of it (store/scratchdb).
+#include "store/scratchdb.h"
+
 #include <QStringList>
 
 namespace qv {
 
-// Exit codes of the batch commands.
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitProblems = 1; // the file was read with problems (reported on stderr)
-inline constexpr int kExitUsage = 2;    // wrong use, or a file that cannot be opened or written
+struct CommandLine {
+    enum class Command { Window, Check, Resave, Print, Version, Help };
+    Command command = Command::Window;
+    QString appPath;       // --app-path DIR, empty when not given
+    QStringList files;     // the project (Window: 0 or 1; Check: 1; Resave: in, out; Print: 1)
+    QStringList printArgs; // Print: the arguments for RunPrintCommand
+    QStringList qtArgs;    // Window: Qt's own options (-platform X …), passed through
+    QString error;         // wrong use: the reason; the usage follows it
+    bool Ok() const { return error.isEmpty(); }
+    bool IsBatch() const { return command != Command::Window || !Ok(); }
+};
 
-// True when the arguments ask for a batch command (or --version / --help).
-bool IsBatchCommand(const QStringList &args);
-// Runs it; returns the exit code. args excludes the program name.
-int RunBatchCommand(const QStringList &args, const QString &appPath);
+// Reads the arguments (without the program name). Unknown options, missing or extra arguments
+// and two commands at once are wrong use.
+CommandLine ParseCommandLine(const QStringList &args);
 
-// Opens a scratch working database (a copy of AppPath's, emptied) under the usual connection
-// name. Returns an error text, empty on success. The folder must outlive the use.
-QString OpenScratchWorkingDb(const QString &appPath, const QString &scratchFolder);
+// Runs a batch command (or prints the usage of a wrong one); returns the exit code. An allocation
+// failure ends it with exit code 2 and a message.
+int RunBatchCommand(const CommandLine &line, const QString &appPath);
+
+// The usage text.
+const char *UsageText();
 
 } // namespace qv

@@ -16,18 +16,14 @@ int main(int argc, char **argv)
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args.append(QString::fromLocal8Bit(argv[i]));
+    const qv::CommandLine line = qv::ParseCommandLine(args);
+    QString appPath = line.appPath;
 
-    QString appPath;
-    if (const qsizetype i = args.indexOf(QLatin1String("--app-path")); i >= 0 && i + 1 < args.size()) {
-        appPath = args[i + 1];
-        args.remove(i, 2);
-    }
-
-    if (qv::IsBatchCommand(args)) {
+    if (line.IsBatch()) {
         // The print run draws text into a PDF, which needs the font machinery of a GUI
         // application; it never shows a window, so no display is needed.
         std::unique_ptr<QCoreApplication> app;
-        if (args.contains(QLatin1String("--print"))) {
+        if (line.Ok() && line.command == qv::CommandLine::Command::Print) {
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
                 qputenv("QT_QPA_PLATFORM", "offscreen");
             app = std::make_unique<QGuiApplication>(argc, argv);
@@ -37,7 +33,7 @@ int main(int argc, char **argv)
         QCoreApplication::setApplicationVersion(QStringLiteral(QV_VERSION));
         if (appPath.isEmpty())
             appPath = QCoreApplication::applicationDirPath();
-        return qv::RunBatchCommand(args, appPath);
+        return qv::RunBatchCommand(line, appPath);
     }
     QApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(QV_VERSION));
@@ -47,11 +43,8 @@ int main(int argc, char **argv)
     qv::StartupOptions options;
     options.appPath = QDir(appPath).absolutePath();
     // QV2000 [--app-path DIR] [PROJECT.qv2]: the project opens when work starts.
-    for (const QString &a : args)
-        if (!a.startsWith(QLatin1String("--"))) {
-            options.projectFile = QDir::current().absoluteFilePath(a);
-            break;
-        }
+    if (!line.files.isEmpty())
+        options.projectFile = QDir::current().absoluteFilePath(line.files.first());
 
     qv::InstallScreenMessageResponders();
     qv::InstallScreenFileDialogs();

@@ -4,18 +4,17 @@
 #include "printing/printrun.h"
 #include "printing/transfer.h"
 
-#include "app/commandline.h"
 #include "store/sectionmarks.h"
 #include "store/moddb.h"
 #include "store/projectfile.h"
-#include "store/schema.h"
+#include "store/scratchdb.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSqlDatabase>
-#include <QTemporaryDir>
+#include <sys/stat.h>
 #include <QTextStream>
 
 namespace qv {
@@ -28,36 +27,12 @@ QTextStream &Err()
     return err;
 }
 
-// Opens a copy of AppPath's code database (or a fresh one) in the scratch folder.
-QString OpenScratchCodeDb(const QString &appPath, const QString &scratchFolder)
+// True when both paths name the same file (through a symbolic or a hard link too).
+bool SameFile(const QString &a, const QString &b)
 {
-    const QString scratch = scratchFolder + QLatin1Char('/') + DatabaseFileName(DbKind::Code);
-    const QString original = appPath + QLatin1Char('/') + DatabaseFileName(DbKind::Code);
-    if (!QFileInfo::exists(original) || !QFile::copy(original, scratch))
-        if (QString e = CreateDatabase(DbKind::Code, scratch); !e.isEmpty())
-            return e;
-    QFile::setPermissions(scratch, QFile::ReadOwner | QFile::WriteOwner);
-    QString error;
-    if (!OpenDatabaseFile(QLatin1String(kCodeDb), scratch, &error))
-        return error;
-    return {};
-}
-
-// The global database of AppPath, read-only; a fresh scratch one when AppPath has none.
-QString OpenGlobalDbReadOnly(const QString &appPath, const QString &scratchFolder)
-{
-    QString path = appPath + QLatin1Char('/') + DatabaseFileName(DbKind::Global);
-    if (!QFileInfo::exists(path)) {
-        path = scratchFolder + QLatin1Char('/') + DatabaseFileName(DbKind::Global);
-        if (QString e = CreateDatabase(DbKind::Global, path); !e.isEmpty())
-            return e;
-    }
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(kGlobalDb));
-    db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-    if (!db.open())
-        return QStringLiteral("cannot open %1").arg(QDir::toNativeSeparators(path));
-    return {};
+    struct stat sa {}, sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 const char *kPrintUsage =
@@ -110,30 +85,38 @@ int RunPrintCommand(const QStringList &args, const QString &appPath)
         return kExitUsage;
     }
 
-    QTemporaryDir scratch;
-    if (!scratch.isValid()) {
-        Err() << "QV2000: cannot create a scratch folder\n";
+    // The PDF must not replace the project it is printed from, and a folder cannot take it.
+    if (QFileInfo(pdf).isDir()) {
+        Err() << "QV2000: --pdf names a folder, not a file: " << QDir::toNativeSeparators(pdf) << '\n';
+        return kExitUsage;
+    }
+    if (SameFile(pdf, project)) {
+        Err() << "QV2000: --pdf names the project file itself: " << QDir::toNativeSeparators(pdf) << '\n';
+        return kExitUsage;
+    }
+    if (!QFileInfo(QFileInfo(pdf).absolutePath()).isDir()) {
+        Err() << "QV2000: the folder of the PDF file does not exist: " << QDir::toNativeSeparators(pdf) << '\n';
+        return kExitUsage;
+    }
+
+    ScratchFolder scratch;
+    if (!scratch.IsValid()) {
+        Err() << "QV2000: " << scratch.Error() << '\n';
         return kExitUsage;
     }
     int code = kExitOk;
     {
-        if (QString e = OpenScratchWorkingDb(appPath, scratch.path()); !e.isEmpty()) {
-            Err() << "QV2000: " << e << '\n';
-            CloseDatabases();
-            return kExitUsage;
-        }
-        QString e = OpenScratchCodeDb(appPath, scratch.path());
+        QString e = OpenScratchWorkingDb(appPath, scratch.Path());
         if (e.isEmpty())
-            e = OpenGlobalDbReadOnly(appPath, scratch.path());
+            e = OpenScratchCodeDb(appPath, scratch.Path());
+        if (e.isEmpty())
+            e = OpenGlobalDbReadOnly(appPath, scratch.Path());
         if (!e.isEmpty()) {
             Err() << "QV2000: " << e << '\n';
             CloseDatabases();
             return kExitUsage;
         }
     }
-    // Scratch copies, thrown away after the run: no disk flush per statement.
-    for (const QSqlDatabase &db : {WorkingDb(), CodeDb()})
-        RunSql(db, QStringLiteral("PRAGMA synchronous = OFF"));
     InitUnusedFieldList();
     const ReadResult read = ReadProjectFile(project);
     if (!read.Ok()) {
@@ -143,7 +126,9 @@ int RunPrintCommand(const QStringList &args, const QString &appPath)
     }
     for (const LineProblem &p : read.rejected)
         Err() << QDir::toNativeSeparators(project) << ':' << p.line << ": rejected: " << p.reason << '\n';
-    if (!read.rejected.isEmpty())
+    for (const LineProblem &p : read.warnings)
+        Err() << QDir::toNativeSeparators(project) << ':' << p.line << ": " << p.reason << '\n';
+    if (!read.rejected.isEmpty() || !read.warnings.isEmpty())
         code = kExitProblems;
 
     QString error = EnsureProjectRows();

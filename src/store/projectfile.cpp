@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
@@ -19,12 +20,63 @@
 #include <optional>
 #include <vector>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 namespace qv {
 
 namespace {
 const QString kBreak = QStringLiteral("|CR|");
 const QString kCrLf = QStringLiteral("\r\n");
+const QString kNoLineEnd = QStringLiteral("the last line has no line end: the file may be cut short");
+
+// A long value in a message: its start and its length.
+QString Abbreviated(const QString &text)
+{
+    if (text.size() <= 40)
+        return PrintableText(text);
+    return PrintableText(text.left(30)) + QStringLiteral("... (%1 characters)").arg(text.size());
+}
 } // namespace
+
+QString PrintableText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0))
+            out += QStringLiteral("\\x%1").arg(uint(u), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::optional<int> RowNumberFromText(const QString &text)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+        negative = text[i++] == QLatin1Char('-');
+    if (i == text.size())
+        return std::nullopt;
+    int value = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < '0' || u > '9')
+            return std::nullopt;
+        value = value * 10 + (u - '0');
+        if (value > 32768)
+            value = 32769; // stays out of range however many digits follow
+    }
+    if (negative)
+        value = -value;
+    if (value < -32768 || value > 32767)
+        return std::nullopt;
+    return value;
+}
 
 QList<QPair<QString, QString>> &RetiredColumns()
 {
@@ -104,12 +156,21 @@ FileValue ValueFromFileText(const QString &text, int fieldType)
 {
     FileValue v;
     if (IsTextType(fieldType)) {
+        // An empty text is stored as Null: the writer leaves both out, so both read back alike.
+        if (text.isEmpty()) {
+            v.value = QVariant(QMetaType::fromType<QString>());
+            return v;
+        }
+        // A lone carriage return is a line break, as the writer treats it.
         QString t = text;
-        v.value = t.replace(kBreak, kCrLf);
+        t.replace(kBreak, QStringLiteral("\n"));
+        t.replace(kCrLf, QStringLiteral("\n"));
+        t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        v.value = t.replace(QLatin1Char('\n'), kCrLf);
         return v;
     }
     if (IsBinaryType(fieldType)) {
-        v.value = text;
+        v.value = text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
         return v;
     }
     if (fieldType == kDateOnly || fieldType == kTimeOnly) {
@@ -125,7 +186,7 @@ FileValue ValueFromFileText(const QString &text, int fieldType)
         }
         const auto dt = DateTimeFromText(text);
         if (!dt) {
-            v.error = QStringLiteral("\"%1\" is not a date").arg(text);
+            v.error = QStringLiteral("\"%1\" is not a date").arg(PrintableText(text));
             return v;
         }
         v.value = StoredDateText(dt->date()); // the time of day is not restored
@@ -140,14 +201,19 @@ FileValue ValueFromFileText(const QString &text, int fieldType)
         else if (IsPlainNumber(t))
             v.value = LeadingNumber(t) != 0.0 ? 1 : 0;
         else
-            v.error = QStringLiteral("\"%1\" is not True or False").arg(text);
+            v.error = QStringLiteral("\"%1\" is not True or False").arg(PrintableText(text));
         return v;
     }
     if (!IsPlainNumber(text)) {
-        v.error = QStringLiteral("\"%1\" is not a number").arg(text);
+        v.error = QStringLiteral("\"%1\" is not a number").arg(PrintableText(text));
         return v;
     }
-    const double d = PlainNumberValue(text);
+    const std::optional<double> number = FiniteNumberValue(text);
+    if (!number) {
+        v.error = QStringLiteral("%1 is beyond the range of numbers that can be stored").arg(Abbreviated(text));
+        return v;
+    }
+    const double d = *number;
     if (IsWholeNumberType(fieldType)) {
         double lo = std::numeric_limits<qint64>::min(), hi = std::numeric_limits<qint64>::max();
         if (fieldType == kByte) { lo = 0; hi = 255; }
@@ -155,7 +221,7 @@ FileValue ValueFromFileText(const QString &text, int fieldType)
         if (fieldType == kLong) { lo = std::numeric_limits<qint32>::min(); hi = std::numeric_limits<qint32>::max(); }
         const double r = std::nearbyint(d);
         if (r < lo || r > hi) {
-            v.error = QStringLiteral("%1 is out of range for this column").arg(text);
+            v.error = QStringLiteral("%1 is out of range for this column").arg(Abbreviated(text));
             return v;
         }
         v.value = static_cast<qlonglong>(r);
@@ -181,14 +247,17 @@ QString ReadResult::RejectedReport() const
     QStringList lines;
     for (const LineProblem &p : rejected)
         lines.append(QStringLiteral("Line %1: %2").arg(p.line).arg(p.reason));
+    for (const LineProblem &p : warnings)
+        lines.append(QStringLiteral("Line %1: %2").arg(p.line).arg(p.reason));
     return lines.join(QLatin1Char('\n'));
 }
 
-QString WriteProjectFile(const QString &path)
+QString ProjectFileBytes(QByteArray *bytes)
 {
     QSqlDatabase db = WorkingDb();
-    QByteArray out;
-    out.reserve(1 << 20);
+    QByteArray &out = *bytes;
+    out.clear();
+    out.reserve(1 << 16);
     for (const TableInfo &table : CatalogOf(db).Tables()) {
         const int key = KeyColumnIndex(db, table.name);
         QStringList names;
@@ -220,10 +289,30 @@ QString WriteProjectFile(const QString &path)
             }
         }
     }
+    return {};
+}
+
+QString WriteProjectFile(const QString &path)
+{
+    QByteArray out;
+    if (QString e = ProjectFileBytes(&out); !e.isEmpty())
+        return e;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("Could not write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-    if (file.write(out) != out.size() || !file.commit())
+    if (file.write(out) != out.size() || !file.flush())
+        return QStringLiteral("Could not write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+    // The data must be on the disk before the new file replaces the old one; QSaveFile ignores a
+    // failing flush to disk, so it is done here first. A file system that cannot flush (EINVAL)
+    // is no failure.
+    if (::fdatasync(file.handle()) != 0 && errno != EINVAL) {
+        const int error = errno;
+        file.cancelWriting();
+        return QStringLiteral("Could not write %1: the data could not be flushed to the disk (%2); the previous file "
+                              "was kept")
+            .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(strerror(error)));
+    }
+    if (!file.commit())
         return QStringLiteral("Could not write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
     return {};
 }
@@ -254,17 +343,16 @@ public:
             return {};
         }
         const QString rowText = line.mid(tab2 + 1, tab3 - tab2 - 1);
-        if (!IsPlainNumber(rowText))
-            return QStringLiteral("the row number \"%1\" is not a number").arg(rowText);
-        const double rowNumber = std::nearbyint(LeadingNumber(rowText));
-        if (rowNumber < -32768 || rowNumber > 32767)
-            return QStringLiteral("the row number %1 is outside the range -32768 to 32767").arg(rowText);
-        const qint64 row = target->key < 0 ? 1 : static_cast<qint64>(rowNumber);
+        const std::optional<int> rowNumber = RowNumberFromText(rowText);
+        if (!rowNumber)
+            return QStringLiteral("the row number \"%1\" is not a whole number from -32768 to 32767")
+                .arg(Abbreviated(rowText));
+        const qint64 row = target->key < 0 ? 1 : *rowNumber;
         const TableInfo &table = catalog_.Tables()[target->table];
         FileValue value = ValueFromFileText(line.mid(tab3 + 1), table.columns[target->column].type);
         if (!value.error.isEmpty())
-            return value.error + QStringLiteral(" (column ") + table.name + QLatin1Char('.') +
-                   table.columns[target->column].name + QLatin1Char(')');
+            return value.error + QStringLiteral(" (column ") + PrintableText(table.name) + QLatin1Char('.') +
+                   PrintableText(table.columns[target->column].name) + QLatin1Char(')');
         if (value.skip)
             return {};
 
@@ -295,8 +383,10 @@ public:
                 columns.append(key);
                 values.append(p.row);
             }
+            // Null values are left out: a row of a table without a key that would hold nothing
+            // but Nulls is not created, as the writer could not write it.
             for (int c = 0; c < table.columns.size(); ++c)
-                if (p.set[c] && c != key) {
+                if (p.set[c] && c != key && !p.values[c].isNull()) {
                     columns.append(c);
                     values.append(p.values[c]);
                 }
@@ -490,8 +580,13 @@ ReadResult ReadProjectText(const QString &text, const ReadOptions &options)
     qsizetype start = 0;
     while (start < text.size()) {
         qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-        if (end < 0)
+        if (end < 0) {
             end = text.size();
+            // Every line the writer writes ends with its line end: without one the file may
+            // have been cut short in the middle of a value.
+            if (end > start)
+                result.warnings.append(LineProblem{lineNumber + 1, kNoLineEnd});
+        }
         const qsizetype length = end - start - (end > start && text[end - 1] == QLatin1Char('\r') ? 1 : 0);
         const QString line = text.mid(start, length);
         start = end + 1;
@@ -503,7 +598,8 @@ ReadResult ReadProjectText(const QString &text, const ReadOptions &options)
             result.rejected.append(LineProblem{lineNumber, problem});
         else if (restorer.TakeSkipped())
             result.skipped.append(LineProblem{lineNumber, QStringLiteral("the working database has no column %1.%2")
-                                                              .arg(LineField(line, 1), LineField(line, 2))});
+                                                              .arg(Abbreviated(LineField(line, 1)),
+                                                                   Abbreviated(LineField(line, 2)))});
         else
             ++result.applied;
     }
@@ -523,16 +619,34 @@ ReadResult ReadProjectText(const QString &text, const ReadOptions &options)
 
 ReadResult ReadProjectFile(const QString &path, const ReadOptions &options)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ReadResult result;
-        result.error = QStringLiteral("Could not open %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+    ReadResult result;
+    const QString name = QDir::toNativeSeparators(path);
+    // Only a regular file is read: a device or a pipe would never end (and a pipe would block
+    // the open itself).
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        result.error = QStringLiteral("Could not open %1: it is not a regular file").arg(name);
         return result;
     }
-    const QByteArray bytes = file.readAll();
+    if (info.size() > kMaxProjectFileBytes) {
+        result.error = QStringLiteral("Could not read %1: the file is %2 MB; a project file may hold at most %3 MB")
+                           .arg(name).arg(info.size() >> 20).arg(kMaxProjectFileBytes >> 20);
+        return result;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = QStringLiteral("Could not open %1: %2").arg(name, file.errorString());
+        return result;
+    }
+    // Read at most one byte past the limit: a file that grows while it is read stays bounded.
+    const QByteArray bytes = file.read(kMaxProjectFileBytes + 1);
     if (file.error() != QFileDevice::NoError) {
-        ReadResult result;
-        result.error = QStringLiteral("Could not read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        result.error = QStringLiteral("Could not read %1: %2").arg(name, file.errorString());
+        return result;
+    }
+    if (bytes.size() > kMaxProjectFileBytes) {
+        result.error = QStringLiteral("Could not read %1: the file grew beyond %2 MB while it was read")
+                           .arg(name).arg(kMaxProjectFileBytes >> 20);
         return result;
     }
     return ReadProjectText(DecodeWindows1252(bytes), options);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 namespace qv {
 
@@ -32,6 +33,16 @@ struct FileValue {
 };
 FileValue ValueFromFileText(const QString &text, int fieldType);
 
+// The row number of a line: an optional sign and decimal digits, nothing else, within
+// -32768 to 32767. The one rule by which a row number is both checked and read.
+std::optional<int> RowNumberFromText(const QString &text);
+
+// A text from a file as a message shows it: control characters written as \xNN.
+QString PrintableText(const QString &text);
+
+// The largest project file read: a larger one is refused with a message.
+inline constexpr qint64 kMaxProjectFileBytes = qint64(256) << 20;
+
 // True when the working database's table has that column; retired columns are reported first.
 bool IsKnownField(const QString &table, const QString &column);
 
@@ -45,8 +56,11 @@ struct ReadResult {
     int applied = 0;               // lines applied
     QList<LineProblem> rejected;   // lines whose value the database could not take
     QList<LineProblem> skipped;    // lines naming a table or column the database does not have
+    QList<LineProblem> warnings;   // read, but suspect: a last line without its line end
     bool Ok() const { return error.isEmpty(); }
-    // "Line 12: ..." for every rejected line, one per line of text.
+    // Read without anything to report.
+    bool Clean() const { return Ok() && rejected.isEmpty() && skipped.isEmpty() && warnings.isEmpty(); }
+    // "Line 12: ..." for every rejected line and every warning, one per line of text.
     QString RejectedReport() const;
 };
 
@@ -58,6 +72,8 @@ struct ReadOptions {
 // Writes the working database to the file, replacing it atomically. Returns an error text,
 // empty on success; on failure the previous file is left whole.
 QString WriteProjectFile(const QString &path);
+// The bytes WriteProjectFile writes. Returns an error text, empty on success.
+QString ProjectFileBytes(QByteArray *bytes);
 // Reads the file into the working database in one transaction. A file that cannot be read
 // changes nothing.
 ReadResult ReadProjectFile(const QString &path, const ReadOptions &options = {});

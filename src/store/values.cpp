@@ -99,6 +99,19 @@ double PlainNumberValue(const QString &text)
     return ParseDecimal(latin.constData(), latin.constData() + latin.size());
 }
 
+std::optional<double> FiniteNumberValue(const QString &text)
+{
+    const QByteArray latin = text.trimmed().toLatin1();
+    const char *begin = latin.constData(), *end = begin + latin.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    double value = 0.0;
+    const auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 namespace {
 
 int FullYear(int year, int digits)

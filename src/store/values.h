@@ -16,6 +16,9 @@ double NumberFromText(const QString &text);
 bool IsPlainNumber(const QString &text);
 // The value of a text IsPlainNumber accepts.
 double PlainNumberValue(const QString &text);
+// The same, or nothing when the number lies beyond the range of a double ("1e309", a 400-digit
+// integer) or is too small to be told from 0 without being 0 ("1e-400").
+std::optional<double> FiniteNumberValue(const QString &text);
 
 // Month/day/year with two- or four-digit years ("06/05/02" and "6/5/2002" are the same day);
 // "-" may stand for "/", and "yyyy-mm-dd" is read too. Two-digit years fall in 1930-2029.

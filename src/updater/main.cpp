@@ -19,7 +19,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption autoOption(QStringLiteral("auto"),
                                         QStringLiteral("Press \"Get Update\" at once; exit instead of waiting after a failure."));
     const QCommandLineOption dirOption(QStringLiteral("dir"),
-                                       QStringLiteral("Folder for the package and the key file (default: the program's folder)."),
+                                       QStringLiteral("Folder the package is downloaded to (default: the program's folder)."),
                                        QStringLiteral("DIR"));
     parser.addOption(autoOption);
     parser.addOption(dirOption);
@@ -35,7 +35,14 @@ int main(int argc, char *argv[])
     }
 
     updater::AutoUpdateWindow::Options options;
-    options.config.programDir = parser.isSet(dirOption) ? parser.value(dirOption) : QCoreApplication::applicationDirPath();
+    // A relative --dir is resolved here: the package is started with that folder as its working
+    // folder, where a relative path would no longer lead to it.
+    options.config.programDir = QFileInfo(parser.isSet(dirOption) ? parser.value(dirOption)
+                                                                  : QCoreApplication::applicationDirPath())
+                                    .absoluteFilePath();
+    // The publisher key comes from the program itself or from its own installation folder, never
+    // from the folder packages are downloaded to.
+    options.config.keyDir = QCoreApplication::applicationDirPath();
     if (!QFileInfo(options.config.programDir).isDir()) {
         fprintf(stderr, "Not a folder: %s\n", qPrintable(options.config.programDir));
         return updater::kExitWrongUse;

@@ -65,7 +65,7 @@ void UpdateLogic::run(const QString &fileName, const QString &server)
 
     // The key is read before anything is fetched, so no download can change the key it is checked with.
     QString keyError;
-    m_publicKey = loadPublicKey(m_config.programDir, &keyError);
+    m_publicKey = m_config.keyDir.isEmpty() ? defaultPublicKey() : loadPublicKey(m_config.keyDir, &keyError);
     if (m_publicKey.isEmpty())
         return finish(UpdateResult::VerifyFailed, kNotVerified, keyError);
 

@@ -24,7 +24,10 @@ enum class UpdateResult : int {
 inline constexpr int kExitWrongUse = 1; // bad command line
 
 struct UpdateConfig {
-    QString programDir; // where the package is written and the key file is looked for
+    QString programDir; // where the package is written (an absolute path)
+    // The program's own installation folder, the only place besides the program itself that the
+    // publisher key may come from; never the download folder. Empty: the built-in key only.
+    QString keyDir;
     QStringList reservedNames; // files of programDir a package must never replace
     int transferTimeoutMs = 30000; // no data for this long aborts a fetch
     qint64 maxPackageBytes = qint64(1) << 30; // 1 GiB

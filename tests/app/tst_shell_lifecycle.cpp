@@ -93,6 +93,7 @@ private slots:
         QVERIFY(shell_->Lifecycle().OpenProject(file));
         QCOMPARE(Caption(), QStringLiteral("acme"));
         const QByteArray before = Bytes(file);
+        RunSql(WorkingDb(), QStringLiteral("UPDATE Project SET PROJ_LOAN_AMT = 420001")); // a change to ask about
         ScriptedMessages messages;
         messages.Answer(MsgAnswer::No);
         shell_->RunCommand(QStringLiteral("NEW"));
@@ -114,13 +115,14 @@ private slots:
         ScriptedMessages messages;
         ScriptedFiles files;
         messages.Answer(MsgAnswer::Yes);
-        files.script << QString(); // the Save dialog is cancelled: the new project is still made
+        files.script << QString(); // the Save dialog is cancelled: New stops, the typed row stays
         shell_->RunCommand(QStringLiteral("NEW"));
         QCOMPARE(messages.Texts(), QStringList{QStringLiteral("Save changes to file?")});
         QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Confirm Save")});
+        QCOMPARE(messages.Seen().first().buttons, MsgButtons::YesNoCancel);
         QCOMPARE(files.requests.size(), 1);
         QCOMPARE(files.requests.first().kind, FileDialogRequest::Kind::Save);
-        QCOMPARE(ProjectRows(), 0);
+        QCOMPARE(ProjectRows(), 1);
         QCOMPARE(Caption(), QStringLiteral("New"));
     }
 
@@ -184,6 +186,7 @@ private slots:
     {
         const QString file = Write(QStringLiteral("kept.qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t3")});
         QVERIFY(shell_->Lifecycle().OpenProject(file));
+        RunSql(WorkingDb(), QStringLiteral("UPDATE Project SET PROJ_CITY = 'Hays'"));
         ScriptedMessages messages;
         ScriptedFiles files;
         messages.Answer(MsgAnswer::No); // the save question first
@@ -246,6 +249,7 @@ private slots:
         const QString file = Write(QStringLiteral("closing.qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t9")});
         QVERIFY(shell_->Lifecycle().OpenProject(file));
         shell_->ShowScreen(5);
+        RunSql(WorkingDb(), QStringLiteral("UPDATE Project SET PROJ_CITY = 'Hays'"));
         ScriptedMessages messages;
         messages.Answer(MsgAnswer::No);
         shell_->RunCommand(QStringLiteral("CLOSE"));
@@ -433,6 +437,76 @@ private slots:
 private:
     std::unique_ptr<qvtest::TempAppPath> app_;
     std::unique_ptr<Shell> shell_;
+
+    // The save question can be cancelled (Escape answers Cancel): the command stops and the
+    // project, its rows and its path stay as they were.
+    void saveQuestionCancelStopsTheCommand_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("new") << "NEW";
+        QTest::newRow("open") << "OPEN";
+        QTest::newRow("close") << "CLOSE";
+        QTest::newRow("exit") << "EXIT";
+    }
+    void saveQuestionCancelStopsTheCommand()
+    {
+        QFETCH(QString, command);
+        const QString file = Write(QStringLiteral("kept.qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t3")});
+        QVERIFY(shell_->Lifecycle().OpenProject(file));
+        RunSql(WorkingDb(), QStringLiteral("UPDATE Project SET PROJ_CITY = 'Hays'"));
+        ScriptedMessages messages;
+        ScriptedFiles files;
+        shelltest::ExitRecorder exits;
+        messages.Answer(MsgAnswer::Cancel);
+        shell_->RunCommand(command);
+        QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Confirm Save")});
+        QCOMPARE(messages.Seen().first().buttons, MsgButtons::YesNoCancel);
+        QVERIFY(files.requests.isEmpty());
+        QVERIFY(exits.codes.isEmpty());
+        QCOMPARE(App().currentProjectPath, file);
+        QCOMPARE(Caption(), QStringLiteral("kept"));
+        QCOMPARE(qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT PROJ_CITY FROM Project")).toString(), QStringLiteral("Hays"));
+    }
+
+    // Nothing changed since the project was opened or saved: no question, also after a screen
+    // was opened and closed.
+    void noQuestionWithoutAChange()
+    {
+        const QString file = Write(QStringLiteral("calm.qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t3")});
+        QVERIFY(shell_->Lifecycle().OpenProject(file));
+        shell_->ShowScreen(5);
+        shell_->ShowScreen(7);
+        ScriptedMessages messages;
+        shell_->RunCommand(QStringLiteral("CLOSE"));
+        QVERIFY2(messages.Seen().isEmpty(), qPrintable(messages.Texts().join(QLatin1Char('|'))));
+        QCOMPARE(App().currentProjectPath, QString());
+
+        // After a save only a new change asks again.
+        QVERIFY(shell_->Lifecycle().OpenProject(file));
+        RunSql(WorkingDb(), QStringLiteral("UPDATE Project SET PROJ_CITY = 'Hays'"));
+        messages.Clear();
+        shell_->RunCommand(QStringLiteral("SAVE"));
+        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("File Saved")});
+        messages.Clear();
+        shell_->RunCommand(QStringLiteral("CLOSE"));
+        QVERIFY(messages.Seen().isEmpty());
+    }
+
+    // After File > Close, Back and Forward open nothing of the closed project.
+    void backAfterCloseOpensNothing()
+    {
+        const QString file = Write(QStringLiteral("gone.qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t3")});
+        QVERIFY(shell_->Lifecycle().OpenProject(file));
+        shell_->ShowScreen(5);
+        shell_->ShowScreen(7);
+        ScriptedMessages messages(MsgAnswer::No);
+        shell_->RunCommand(QStringLiteral("CLOSE"));
+        shell_->RunCommand(QStringLiteral("BACK"));
+        QVERIFY(!shell_->ActiveScreen());
+        shell_->RunCommand(QStringLiteral("FORWARD"));
+        QVERIFY(!shell_->ActiveScreen());
+        QVERIFY(!shell_->MainWindow()->Button(QStringLiteral("BACK"))->isEnabled());
+    }
 };
 
 QTEST_MAIN(TstShellLifecycle)

@@ -35,6 +35,7 @@ private slots:
     void focusColours();
     void windows1252Only();
     void percentFieldOfAScreen();
+    void maskedFieldTakesKeysTypedAtOnce();
 };
 
 void TstFields::numbers_data()
@@ -294,6 +295,26 @@ void TstFields::percentFieldOfAScreen()
     QCOMPARE(messages.Titles(), QStringList{"Date Entry Mistake"});
     QTRY_VERIFY(date->hasFocus());
     QVERIFY(date->text().isEmpty());
+}
+
+// A masked box entered with the cursor after its last place (a click to the right of the mask)
+// puts the cursor at its first blank: nine digits typed at once all land.
+void TstFields::maskedFieldTakesKeysTypedAtOnce()
+{
+    qvtest::TempAppPath app;
+    QWidget window;
+    FieldSet fields(QStringLiteral("Lender"), &window);
+    auto *taxId = fields.Add(new QLineEdit(&window), {.column = "LEND_TAX_ID", .kind = kMaskedField, .mask = "00-0000000;_"});
+    auto *other = new QLineEdit(&window);
+    other->move(0, 40);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    other->setFocus();
+    taxId->setCursorPosition(int(taxId->displayText().size()));
+    taxId->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    QTest::keyClicks(taxId, "481234567");
+    QCOMPARE(taxId->displayText(), QStringLiteral("48-1234567"));
 }
 
 QTEST_MAIN(TstFields)

@@ -77,6 +77,8 @@ private slots:
     void typingIntoView();
     void hooksAndDisplayColumns();
     void perRowDropDown();
+    void moneyTypedWithSeparators();
+    void refusedDateKeepsTheKeysInItsGrid();
 };
 
 void TstGrid::keyFilter_data()
@@ -105,6 +107,10 @@ void TstGrid::keyFilter_data()
     QTest::newRow("anything in text") << 1 << 0 << text << "" << "-" << true << "";
     QTest::newRow("key column 0") << 0 << 0 << text << "" << "a" << false << "Click in the cell you wish to enter/edit";
     QTest::newRow("key elsewhere, column 0 open") << 0 << 3 << money << "" << "7" << true << "";
+    QTest::newRow("thousands separator in money") << 3 << 0 << money << "637" << "," << true << "";
+    QTest::newRow("dollar sign in money") << 3 << 0 << money << "" << "$" << true << "";
+    QTest::newRow("separator in a date") << 5 << 0 << date << "1" << "," << false
+                                         << ", is not a number, Please enter only numbers for this field";
     QTest::newRow("backspace always") << 3 << 0 << money << "12" << QString(QChar(8)) << true << "";
     QTest::newRow("paste always") << 3 << 0 << money << "12" << QString(QChar(22)) << true << "";
 }
@@ -333,6 +339,68 @@ void TstGrid::perRowDropDown()
     // Leaving the screen with the list still open keeps the pick.
     view.FinishEditing();
     QCOMPARE(Cell("SELECT PROGRAM_TYPE FROM Lender_Prev_Loans").toString(), QStringLiteral("Only"));
+}
+
+// "637,500.00" typed into a money cell is the amount 637500: every key lands, the row holds the
+// number and the cell shows it under its format.
+void TstGrid::moneyTypedWithSeparators()
+{
+    qvtest::TempAppPath app;
+    qvtest::ScriptedMessages messages;
+    auto *model = new GridModel(PrevLoansGrid());
+    model->Reload();
+    GridView view(model);
+    view.resize(700, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setFocus();
+    Type(&view, "Quillvale Bakery");
+    QTest::keyClick(view.focusWidget(), Qt::Key_Tab);
+    view.setCurrentIndex(model->index(0, 4));
+    Type(&view, "$637,500.00");
+    view.FinishEditing();
+    QVERIFY2(messages.Seen().isEmpty(), qPrintable(messages.Texts().join(QLatin1Char('|'))));
+    QCOMPARE(Cell("SELECT GUAR_LOAN_AMT FROM Lender_Prev_Loans").toDouble(), 637500.0);
+    QCOMPARE(model->data(model->index(0, 4)).toString(), QStringLiteral("$637,500.00"));
+}
+
+// After "Date Entry Mistake" the failing cell has the focus again in its own grid, even when the
+// focus had gone on to the next grid: the keys typed next go into that cell.
+void TstGrid::refusedDateKeepsTheKeysInItsGrid()
+{
+    qvtest::TempAppPath app;
+    qvtest::ScriptedMessages messages;
+    QWidget window;
+    auto *model = new GridModel(PrevLoansGrid(), &window);
+    model->Reload();
+    auto *upper = new GridView(model, &window);
+    GridDef otherDef = PrevLoansGrid();
+    otherDef.objectName = "ssgrdOther";
+    otherDef.table = "Lender_Proj_Relation";
+    otherDef.columns = {KeyColumn("PROJ_REL_KEY"), TextColumn("Name", "RELATION_NAME")};
+    auto *otherModel = new GridModel(otherDef, &window);
+    otherModel->Reload();
+    auto *lower = new GridView(otherModel, &window);
+    upper->setGeometry(0, 0, 700, 150);
+    lower->setGeometry(0, 160, 700, 150);
+    window.resize(700, 320);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    upper->setFocus();
+    Type(&window, "Quillvale Bakery");
+    QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+    upper->setCurrentIndex(model->index(0, 5));
+    Type(&window, "13/45/2000");
+    upper->FinishEditing();
+    lower->setFocus(); // the focus goes on before the refused cell is left
+    upper->setCurrentIndex(model->index(0, 1));
+    QTRY_COMPARE(window.focusWidget(), upper);
+    QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Date Entry Mistake")});
+    QCOMPARE(upper->currentIndex(), model->index(0, 5));
+    Type(&window, "6/5/2002");
+    upper->FinishEditing();
+    QCOMPARE(Cell("SELECT CLOSING_DATE FROM Lender_Prev_Loans").toString(), QStringLiteral("2002-06-05"));
+    QCOMPARE(Cell("SELECT COUNT(*) FROM Lender_Proj_Relation").toInt(), 0);
 }
 
 QTEST_MAIN(TstGrid)

@@ -46,7 +46,7 @@ private slots:
         const QStringList acme{"Project\tPROJ_PURPOSE\t1\tAcme"};
         QTest::newRow("good") << acme << 0 << "1 lines read, 0 rejected, 0 skipped" << acme;
         QTest::newRow("rejected value") << QStringList{acme[0], "Loan_Debt\tLOAN_DEBT_KEY\tabc\t1"} << 1
-                                        << "in.qv2:2: rejected: the row number \"abc\" is not a number" << acme;
+                                        << "in.qv2:2: rejected: the row number \"abc\" is not a whole number from -32768 to 32767" << acme;
         QTest::newRow("unknown column") << QStringList{"Project\tNO_SUCH_COLUMN\t1\tx"} << 1 << "in.qv2:1: skipped"
                                         << QStringList{};
         QTest::newRow("missing file") << QStringList{} << 2 << "Could not open" << QStringList{};

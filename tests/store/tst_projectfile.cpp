@@ -148,30 +148,58 @@ private slots:
         QTest::addColumn<QString>("dump");
         QTest::addColumn<QList<int>>("rejectedLines");
         QTest::addColumn<int>("skipped");
-        QTest::newRow("key-only row") << QStringList{"Collateral\tColl_Key\t4\t4"} << "4|NULL|NULL|NULL" << QList<int>{} << 0;
+        QTest::addColumn<bool>("lastLineEnded"); // false: the file ends without the last line's line end
+        QTest::addColumn<QList<int>>("warnedLines");
+        QTest::newRow("key-only row") << QStringList{"Collateral\tColl_Key\t4\t4"} << "4|NULL|NULL|NULL" << QList<int>{} << 0 << true << QList<int>{};
         QTest::newRow("value before key")
             << QStringList{"Collateral\tCollateral_Type\t7\tLand", "Collateral\tColl_Key\t7\t7"} << "7|'Land'|NULL|NULL"
-            << QList<int>{} << 0;
+            << QList<int>{} << 0 << true << QList<int>{};
         QTest::newRow("names in other case")
-            << QStringList{"PROJECT\tproj_name\t1\tAcme"} << "'Acme'|NULL|NULL|NULL|NULL|NULL|NULL|NULL" << QList<int>{} << 0;
+            << QStringList{"PROJECT\tproj_name\t1\tAcme"} << "'Acme'|NULL|NULL|NULL|NULL|NULL|NULL|NULL" << QList<int>{} << 0 << true << QList<int>{};
         QTest::newRow("unknown table and column")
             << QStringList{"Nowhere\tX\t1\ta", "Project\tGONE\t1\tb", "Project\tPROJ_NAME\t1\tc"}
-            << "'c'|NULL|NULL|NULL|NULL|NULL|NULL|NULL" << QList<int>{} << 2;
+            << "'c'|NULL|NULL|NULL|NULL|NULL|NULL|NULL" << QList<int>{} << 2 << true << QList<int>{};
         QTest::newRow("short lines")
-            << QStringList{"Project\tPROJ_NAME", "Project\tPROJ_NAME\t1"} << "" << QList<int>{1, 2} << 0;
+            << QStringList{"Project\tPROJ_NAME", "Project\tPROJ_NAME\t1"} << "" << QList<int>{1, 2} << 0 << true << QList<int>{};
         QTest::newRow("values the column cannot take")
             << QStringList{"Project\tPROJ_LOAN_AMT\t1\tabc", "Project\tPROJ_START\t1\t2/30/2002", "Project\tPROJ_MINORITY\t1\tMaybe",
                            "Project\tPROJ_JOBS\t1\t40000", "Project\tPROJ_NAME\t1\tkept"}
-            << "'kept'|NULL|NULL|NULL|NULL|NULL|NULL|NULL" << QList<int>{1, 2, 3, 4} << 0;
+            << "'kept'|NULL|NULL|NULL|NULL|NULL|NULL|NULL" << QList<int>{1, 2, 3, 4} << 0 << true << QList<int>{};
         QTest::newRow("row numbers")
             << QStringList{"Collateral\tColl_Key\t40000\t1", "Collateral\tColl_Key\tx\t1", "Collateral\tColl_Key\t-3\t-3"}
-            << "-3|NULL|NULL|NULL" << QList<int>{1, 2} << 0;
+            << "-3|NULL|NULL|NULL" << QList<int>{1, 2} << 0 << true << QList<int>{};
         QTest::newRow("booleans and numbers")
             << QStringList{"Project\tPROJ_MINORITY\t1\tTrue", "Project\tPROJ_RATE\t1\t0.0725", "Project\tPROJ_LOAN_AMT\t1\t-0"}
-            << "NULL|NULL|0|0.0725|NULL|1|NULL|NULL" << QList<int>{} << 0;
+            << "NULL|NULL|0|0.0725|NULL|1|NULL|NULL" << QList<int>{} << 0 << true << QList<int>{};
         QTest::newRow("apostrophes stay apostrophes")
             << QStringList{"Project\tPROJ_NAME\t1\tO'Neil's 'Best'"} << "'O''Neil''s ''Best'''|NULL|NULL|NULL|NULL|NULL|NULL|NULL"
-            << QList<int>{} << 0;
+            << QList<int>{} << 0 << true << QList<int>{};
+            // A row number is checked and read by one rule: an optional sign and decimal digits within
+        // the 16-bit range; anything else is a rejected line, never another row.
+        QTest::newRow("row numbers by one rule")
+            << QStringList{"Collateral\tColl_Key\t1\t1", "Collateral\tCollateral_Type\t1\tFirst",
+                           "Collateral\tCollateral_Type\t1e9\tA", "Collateral\tCollateral_Type\t3e1\tB",
+                           "Collateral\tCollateral_Type\t1e-9\tC", QString::fromUtf8("Collateral\tCollateral_Type\t\u00a07\tD"),
+                           "Collateral\tCollateral_Type\t 7\tE", "Collateral\tCollateral_Type\t7.0\tF",
+                           "Collateral\tCollateral_Type\t" + QString(70, QLatin1Char('0')) + "5\tFive",
+                           "Collateral\tCollateral_Type\t+2\tTwo", "Collateral\tCollateral_Type\t-32768\tMin",
+                           "Collateral\tCollateral_Type\t32768\tG", "Collateral\tCollateral_Type\t\tH",
+                           "Collateral\tCollateral_Type\t--1\tI", "Collateral\tCollateral_Type\t0x1\tJ"}
+            << "-32768|'Min'|NULL|NULL\n1|'First'|NULL|NULL\n2|'Two'|NULL|NULL\n5|'Five'|NULL|NULL"
+            << QList<int>{3, 4, 5, 6, 7, 8, 12, 13, 14, 15} << 0 << true << QList<int>{};
+        // Numbers beyond the range of a double are rejected with their reason, never stored as 0.
+        QTest::newRow("numbers beyond a double")
+            << QStringList{"Project\tPROJ_LOAN_AMT\t1\t1e309", "Project\tPROJ_RATE\t1\t-1e400",
+                           "Project\tPROJ_LOAN_AMT\t1\t" + QString(400, QLatin1Char('9')), "Project\tPROJ_JOBS\t1\t1e309",
+                           "Project\tPROJ_NAME\t1\tkept", "Project\tPROJ_RATE\t1\t1e300"}
+            << "'kept'|NULL|NULL|1.0e+300|NULL|NULL|NULL|NULL" << QList<int>{1, 2, 3, 4} << 0 << true << QList<int>{};
+        // A file cut short in the middle of a value: the line is read, and reported.
+        QTest::newRow("cut short")
+            << QStringList{"Project\tPROJ_NAME\t1\tAcme", "Project\tPROJ_DESC\t1\tThe first half of a lo"}
+            << "'Acme'|'The first half of a lo'|NULL|NULL|NULL|NULL|NULL|NULL" << QList<int>{} << 0 << false << QList<int>{2};
+        QTest::newRow("empty and line-break texts")
+            << QStringList{"Project\tPROJ_NAME\t1\t", "Project\tPROJ_DESC\t1\ta\rb|CR|c"}
+            << "NULL|'a\r\nb\r\nc'|NULL|NULL|NULL|NULL|NULL|NULL" << QList<int>{} << 0 << true << QList<int>{};
     }
     void readsLinesByTheirRules()
     {
@@ -179,9 +207,14 @@ private slots:
         QFETCH(QString, dump);
         QFETCH(QList<int>, rejectedLines);
         QFETCH(int, skipped);
+        QFETCH(bool, lastLineEnded);
+        QFETCH(QList<int>, warnedLines);
         qvtest::FixtureWorkingDb db(QString::fromLatin1(kFixture));
         const QString path = db.File(QStringLiteral("in.qv2"));
-        QVERIFY(WriteBytes(path, qvtest::ProjectBytes(lines)));
+        QByteArray bytes = qvtest::ProjectBytes(lines);
+        if (!lastLineEnded)
+            bytes.chop(2);
+        QVERIFY(WriteBytes(path, bytes));
         qvtest::ScriptedMessages messages;
         const qv::ReadResult r = qv::ReadProjectFile(path);
         QVERIFY2(r.Ok(), qPrintable(r.error));
@@ -190,6 +223,12 @@ private slots:
             rejected.append(p.line);
         QCOMPARE(rejected, rejectedLines);
         QCOMPARE(r.skipped.size(), skipped);
+        QList<int> warned;
+        for (const auto &p : r.warnings) {
+            warned.append(p.line);
+            QCOMPARE(p.reason, QStringLiteral("the last line has no line end: the file may be cut short"));
+        }
+        QCOMPARE(warned, warnedLines);
         QCOMPARE(Dump(), dump);
         QCOMPARE(messages.Seen().size(), 0);
         if (!rejected.isEmpty())

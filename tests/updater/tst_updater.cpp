@@ -174,6 +174,7 @@ std::unique_ptr<AutoUpdateWindow> TestUpdater::openWindow(const QString &program
 {
     AutoUpdateWindow::Options options;
     options.config.programDir = programDir;
+    options.config.keyDir = programDir; // the test folder stands for the installation too
     options.config.transferTimeoutMs = timeoutMs;
     options.config.maxPackageBytes = maxBytes;
     auto window = std::make_unique<AutoUpdateWindow>(options);
@@ -544,6 +545,10 @@ void TestUpdater::autoRunExitCodes_data()
     QTest::newRow("refused file name") << QStringLiteral("bad name") << 5;
     QTest::newRow("refused server") << QStringLiteral("bad server") << 5;
     QTest::newRow("unknown option") << QStringLiteral("bad option") << 1;
+    // The key comes from the installation, never from the download folder: a key lying there
+    // (with a package signed by it) is not trusted.
+    QTest::newRow("key in the download folder") << QStringLiteral("planted key") << 4;
+    QTest::newRow("relative --dir") << QStringLiteral("relative dir") << 0;
 }
 
 void TestUpdater::autoRunExitCodes()
@@ -576,11 +581,22 @@ void TestUpdater::autoRunExitCodes()
     for (const char *proxy : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
         env.remove(QString::fromLatin1(proxy));
     process.setProcessEnvironment(env);
-    QStringList args{QStringLiteral("--auto"), QStringLiteral("--dir"), folder->program()};
+    // The program runs from an installation folder of its own, which holds the publisher key
+    // (the test key); the download folder is another one.
+    const QString install = folder->root.filePath(QStringLiteral("install"));
+    QVERIFY(QDir().mkpath(install));
+    const QString program = install + QStringLiteral("/QVAutoUpdate");
+    QVERIFY(QFile::copy(QStringLiteral(QVAUTOUPDATE_PATH), program));
+    if (how != u"planted key")
+        QVERIFY(writeFile(install + QLatin1Char('/') + QString::fromLatin1(kPublicKeyFileName), m_key.rawPublicKey()));
+    QStringList args{QStringLiteral("--auto"), QStringLiteral("--dir"),
+                     how == u"relative dir" ? QStringLiteral("prog") : folder->program()};
+    if (how == u"relative dir")
+        process.setWorkingDirectory(folder->root.path());
     if (how == u"bad option")
         args << QStringLiteral("--no-such-option");
     QSignalSpy finished(&process, &QProcess::finished);
-    process.start(QStringLiteral(QVAUTOUPDATE_PATH), args);
+    process.start(program, args);
     QVERIFY(process.waitForStarted(10000));
     QVERIFY(finished.wait(30000)); // the event loop keeps the test server answering meanwhile
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);

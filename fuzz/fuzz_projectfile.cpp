@@ -1,0 +1,156 @@
+// libFuzzer target for the project-file reader and writer together. The property: whatever the
+// reader accepts, written and read again, gives the same file and the same values — the written
+// file reads back without a single rejected, skipped or suspect line.
+//
+// Built by scripts/fuzz.sh (clang, -fsanitize=fuzzer,address,undefined); the seed corpus is
+// fuzz/corpus/. Also built without libFuzzer as fuzz_projectfile_replay, which runs files
+// given on the command line through the same check (CI runs the corpus with it).
+#include "store/catalog.h"
+#include "store/cp1252.h"
+#include "store/message.h"
+#include "store/moddb.h"
+#include "store/projectfile.h"
+#include "store/schema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<QCoreApplication> g_app;
+std::unique_ptr<QTemporaryDir> g_dir;
+
+void Fail(const char *what, const QByteArray &a = {}, const QByteArray &b = {})
+{
+    fprintf(stderr, "PROPERTY FAILED: %s\n", what);
+    if (!a.isEmpty())
+        fprintf(stderr, "--- first:\n%s\n", a.left(4000).constData());
+    if (!b.isEmpty())
+        fprintf(stderr, "--- second:\n%s\n", b.left(4000).constData());
+    abort();
+}
+
+// Every value of every table, typed (SQLite's quote()), rows in key order.
+QByteArray Dump()
+{
+    QSqlDatabase db = qv::WorkingDb();
+    QByteArray out;
+    for (const qv::TableInfo &table : qv::CatalogOf(db).Tables()) {
+        const int key = qv::KeyColumnIndex(db, table.name);
+        QStringList columns;
+        for (const qv::ColumnInfo &c : table.columns)
+            columns.append(QStringLiteral("quote(\"%1\")").arg(c.name));
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        const QString order = key >= 0 ? QStringLiteral("\"%1\"").arg(table.columns[key].name) : QStringLiteral("rowid");
+        if (!q.exec(QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY %3").arg(columns.join(QLatin1Char(',')), table.name, order)))
+            Fail("the dump query failed");
+        while (q.next()) {
+            out += table.name.toUtf8() + ':';
+            for (int i = 0; i < table.columns.size(); ++i)
+                out += q.value(i).toString().toUtf8() + '|';
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    static int argc = 1;
+    static char name[] = "fuzz_projectfile";
+    static char *argv[] = {name, nullptr};
+    g_app = std::make_unique<QCoreApplication>(argc, argv);
+    g_dir = std::make_unique<QTemporaryDir>();
+    const QString path = g_dir->filePath(QStringLiteral("guar.db"));
+    if (QString e = qv::CreateDatabase(qv::DbKind::Working, path); !e.isEmpty()) {
+        fprintf(stderr, "%s\n", qPrintable(e));
+        abort();
+    }
+    QString error;
+    if (!qv::OpenDatabaseFile(QLatin1String(qv::kWorkingDb), path, &error)) {
+        fprintf(stderr, "%s\n", qPrintable(error));
+        abort();
+    }
+    qv::RunSql(qv::WorkingDb(), QStringLiteral("PRAGMA synchronous = OFF"));
+    qv::RunSql(qv::WorkingDb(), QStringLiteral("PRAGMA journal_mode = MEMORY"));
+    qv::SetMessageResponder([](const qv::Message &) { return qv::MsgAnswer::Ok; });
+    qv::InitUnusedFieldList();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size > 64 * 1024)
+        return -1; // beyond what the corpus needs; keeps the runs fast
+    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
+    const qv::ReadResult first = qv::ReadProjectText(qv::DecodeWindows1252(input));
+    if (!first.Ok())
+        Fail("the reader failed on its own database", first.error.toUtf8());
+    const QByteArray values = Dump();
+    QByteArray written;
+    if (QString e = qv::ProjectFileBytes(&written); !e.isEmpty())
+        Fail("the writer failed", e.toUtf8());
+
+    const qv::ReadResult second = qv::ReadProjectText(qv::DecodeWindows1252(written));
+    if (!second.Clean()) {
+        QString why = second.error + QLatin1Char('\n') + second.RejectedReport();
+        for (const qv::LineProblem &p : second.skipped)
+            why += QStringLiteral("\nskipped line %1: %2").arg(p.line).arg(p.reason);
+        Fail("the written file does not read back cleanly", why.toUtf8(), written);
+    }
+    const QByteArray again = Dump();
+    if (again != values)
+        Fail("the values read back differ", values, again);
+    QByteArray rewritten;
+    if (QString e = qv::ProjectFileBytes(&rewritten); !e.isEmpty())
+        Fail("the writer failed the second time", e.toUtf8());
+    if (rewritten != written)
+        Fail("the file written again differs", written, rewritten);
+    return 0;
+}
+
+#ifdef QV_FUZZ_REPLAY
+// Without libFuzzer: every file named on the command line (or every file of a folder) once.
+#include <QDirIterator>
+#include <QFile>
+int main(int argc, char **argv)
+{
+    LLVMFuzzerInitialize(&argc, &argv);
+    int files = 0;
+    for (int i = 1; i < argc; ++i) {
+        QStringList paths;
+        if (QFileInfo(QString::fromLocal8Bit(argv[i])).isDir()) {
+            QDirIterator it(QString::fromLocal8Bit(argv[i]), QDir::Files);
+            while (it.hasNext())
+                paths << it.next();
+            paths.sort();
+        } else {
+            paths << QString::fromLocal8Bit(argv[i]);
+        }
+        for (const QString &path : paths) {
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly)) {
+                fprintf(stderr, "cannot read %s\n", qPrintable(path));
+                return 2;
+            }
+            const QByteArray bytes = f.readAll();
+            fprintf(stderr, "%s\n", qPrintable(path));
+            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
+            ++files;
+        }
+    }
+    fprintf(stderr, "%d inputs, every one read, written and read back alike\n", files);
+    g_dir.reset();
+    return 0;
+}
+#endif
