@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QIcon>
 #include <QLabel>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -44,15 +45,15 @@ void FrmMdi::BuildMenus()
 {
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFileMenu"));
-    AddItem(file, QStringLiteral("mnuNew"), QStringLiteral("New ..."), QStringLiteral("NEW"));
-    AddItem(file, QStringLiteral("mnuOpen"), QStringLiteral("Open ..."), QStringLiteral("OPEN"));
+    AddItem(file, QStringLiteral("mnuNew"), QStringLiteral("New ..."), QStringLiteral("NEW"))->setShortcut(QKeySequence::New);
+    AddItem(file, QStringLiteral("mnuOpen"), QStringLiteral("Open ..."), QStringLiteral("OPEN"))->setShortcut(QKeySequence::Open);
     AddItem(file, QStringLiteral("mnuClose"), QStringLiteral("Close"), QStringLiteral("CLOSE"));
     file->addSeparator();
-    AddItem(file, QStringLiteral("mnuSave"), QStringLiteral("Save"), QStringLiteral("SAVE"));
+    AddItem(file, QStringLiteral("mnuSave"), QStringLiteral("Save"), QStringLiteral("SAVE"))->setShortcut(QKeySequence::Save);
     AddItem(file, QStringLiteral("mnuSaveAs"), QStringLiteral("Save As ..."), QStringLiteral("SAVEAS"));
     file->addSeparator();
     AddItem(file, QStringLiteral("mnuOptions"), QStringLiteral("Application Options"));
-    AddItem(file, QStringLiteral("mnuPrint"), QStringLiteral("Print"), QStringLiteral("PRINT"));
+    AddItem(file, QStringLiteral("mnuPrint"), QStringLiteral("Print"), QStringLiteral("PRINT"))->setShortcut(QKeySequence::Print);
     file->addSeparator();
     for (int i = 1; i <= 9; ++i)
         AddItem(file, QStringLiteral("mnuFile%1").arg(i), QString())->setVisible(false);
@@ -76,8 +77,12 @@ void FrmMdi::BuildMenus()
     AddItem(edit, QStringLiteral("mnuShowHelp"), QStringLiteral("Show fields that have help defined"));
     AddItem(edit, QStringLiteral("mnuEditHelp"), QStringLiteral("Edit field help"));
 
-    QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
+    // The program's own help: the index, and F1 for the page of the screen in front.
+    AddItem(help, QStringLiteral("mnuContents"), QStringLiteral("Contents"));
+    AddItem(help, QStringLiteral("mnuScreenHelp"), QStringLiteral("Help on This Screen"))->setShortcut(QKeySequence::HelpContents);
+    help->addSeparator();
     const char *helpCaptions[] = {"6150A - Guaranteed Loan Making", "6150B - Guaranteed Loan Making",
                                   "6173 - Instructions for Servicing and Liquidating"};
     for (int i = 1; i <= 3; ++i)

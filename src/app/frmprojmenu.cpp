@@ -3,6 +3,7 @@
 #include "entry/appstate.h"
 #include "app/startup.h"
 
+#include <QAbstractButton>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -186,6 +187,12 @@ void FrmProjMenu::keyPressEvent(QKeyEvent *event)
         emit userTypeKey();
         return;
     }
+    // Enter opens the section of the tile that has the focus, as Space does.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        if (auto *tile = qobject_cast<QAbstractButton *>(focusWidget()); tile && tile->isEnabled()) {
+            tile->click();
+            return;
+        }
     QWidget::keyPressEvent(event);
 }
 

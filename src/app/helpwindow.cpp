@@ -60,8 +60,13 @@ HelpWindow *HelpWindow::Instance(QWidget *parent)
 
 void HelpWindow::ShowRegulation(int index, QWidget *parent)
 {
+    Open(App().appPath + QStringLiteral("/help/") + RegulationHelpFile(index), parent);
+}
+
+void HelpWindow::Open(const QString &path, QWidget *parent)
+{
     HelpWindow *w = Instance(parent);
-    w->ShowPage(App().appPath + QStringLiteral("/help/") + RegulationHelpFile(index));
+    w->ShowPage(path);
     w->show();
     w->raise();
     w->activateWindow();

@@ -21,6 +21,8 @@ public:
     // The one help window of the program, created on first use.
     static HelpWindow *Instance(QWidget *parent);
     static void ShowRegulation(int index, QWidget *parent);
+    // Shows a page in the help window and brings the window to the front.
+    static void Open(const QString &path, QWidget *parent);
 
 private:
     QTextBrowser *browser_;

@@ -100,6 +100,10 @@ Shell::Shell() : lifecycle_(*this)
     connect(mdi_->Item(QStringLiteral("mnuMainMenu")), &QAction::triggered, this, [this] { ShowScreen(kMainMenu); });
     connect(mdi_->Item(QStringLiteral("mnuOptions")), &QAction::triggered, this, &Shell::ShowOptions);
     connect(mdi_->Item(QStringLiteral("mnuAbout")), &QAction::triggered, this, &Shell::ShowAbout);
+    connect(mdi_->Item(QStringLiteral("mnuContents")), &QAction::triggered, this,
+            [this] { HelpWindow::Open(HelpPageOf(kMainMenu, true), mdi_); });
+    connect(mdi_->Item(QStringLiteral("mnuScreenHelp")), &QAction::triggered, this,
+            [this] { HelpWindow::Open(HelpPageOf(activeIndex_, false), mdi_); });
     for (int i = 1; i <= 3; ++i)
         connect(mdi_->Item(QStringLiteral("mnuRegHelp%1").arg(i)), &QAction::triggered, this,
                 [this, i] { ShowRegulationHelp(i); });
@@ -132,14 +136,31 @@ Shell::~Shell()
 
 Shell *Shell::Instance() { return g_shell; }
 
+QString HelpPageOf(int sectionIndex, bool contents)
+{
+    QString page = QStringLiteral("index.html");
+    if (!contents) {
+        if (sectionIndex >= 0 && sectionIndex <= 4)
+            page = QStringLiteral("lender.html");
+        else if (sectionIndex >= 5 && sectionIndex <= 12)
+            page = QStringLiteral("borrower.html");
+        else if (sectionIndex >= 13 && sectionIndex <= 21)
+            page = QStringLiteral("agency.html");
+        else if (sectionIndex == kPrintScreen)
+            page = QStringLiteral("projects.html");
+        else if (sectionIndex == kMainMenu)
+            page = QStringLiteral("mainmenu.html");
+    }
+    return App().appPath + QStringLiteral("/help/") + page;
+}
+
 void Shell::ShowMainWindow()
 {
-    // Maximised on an 800-pixel-wide screen, as the layout was made for it; otherwise normal size.
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (screen && screen->geometry().width() == 800)
-        mdi_->showMaximized();
-    else
-        mdi_->show();
+    // Fitted to the screen's available area, whatever its size, so the status bar is never cut
+    // off and nothing sits small in a corner.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        mdi_->setGeometry(screen->availableGeometry());
+    mdi_->showMaximized();
     BringToFront(menuWindow_);
     MainMenuActivated();
 }

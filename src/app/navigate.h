@@ -25,6 +25,8 @@ inline constexpr int kChooseBorrower = 32;
 inline constexpr int kChooseLender = 33;
 
 QString UserTypeName(int userType);
+// The help page of a section (the page on its group of screens), or the help index.
+QString HelpPageOf(int sectionIndex, bool contents);
 
 class Shell : public QObject, public LifecycleHost, public ShellAccess {
     Q_OBJECT
