@@ -374,6 +374,11 @@ QString FieldSet::Text(const QString &column) const
     const QString t = e->text();
     if (specs_.value(e).kind == kPercentField && t.contains(QLatin1Char('%')))
         return PlainNumberText(NumberFromText(t) / 100.0); // shown under a percent format
+    // A negative amount shown in brackets by a format's second section ("($300)") is still
+    // negative: read as it is, the bracket would make it 0.
+    if (const QString f = specs_.value(e).format; f.contains(QStringLiteral(";(")) && t.trimmed().startsWith(QLatin1Char('(')) &&
+                                                  t.trimmed().endsWith(QLatin1Char(')')))
+        return QLatin1Char('-') + t.trimmed().mid(1).chopped(1);
     if (!e->inputMask().isEmpty()) {
         bool any = false;
         for (QChar c : t)
