@@ -463,8 +463,12 @@ bool FieldSet::eventFilter(QObject *watched, QEvent *event)
                 beforeEnter(edit);
             // A percentage shown under its format ("8.5000%") is the stored fraction again
             // before the field's own entry rule runs.
-            if (specs_[edit].kind == kPercentField && edit->text().contains(QLatin1Char('%')))
-                edit->setText(Text(specs_[edit].column));
+            // From 100 % up the fraction is 1 or more, which the entry rule would leave as it is
+            // (and leaving would divide it again): the field shows the percent number itself.
+            if (specs_[edit].kind == kPercentField && edit->text().contains(QLatin1Char('%'))) {
+                const double shown = NumberFromText(edit->text());
+                edit->setText(shown >= 100 ? PlainNumberText(shown) : Text(specs_[edit].column));
+            }
             FieldGotFocus(edit, specs_[edit].kind, specs_[edit].selectAll);
             if (specs_[edit].onEnter)
                 specs_[edit].onEnter();

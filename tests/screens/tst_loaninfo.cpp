@@ -2,6 +2,7 @@
 // stored at once, the two long texts with their attachments, and the lender's fee grid.
 #include "app/appstate.h"
 #include "entry/choiceset.h"
+#include "entry/fields.h"
 #include "entry/gridview.h"
 #include "entry/textfilter.h"
 #include "printing/attachment.h"
@@ -76,6 +77,7 @@ void TstLoanInfo::percentageTyped_data()
     QTest::newRow("80 is 80 %") << "80" << 0.8 << "80%" << 0;
     QTest::newRow("a fraction stays") << "0.75" << 0.75 << "75%" << 0;
     QTest::newRow("exactly 1 is 1 %") << "1" << 0.01 << "1%" << 0;
+    QTest::newRow("exactly 100") << "100" << 1.0 << "100%" << 0;
     QTest::newRow("above 100 asks") << "150" << 1.5 << "150%" << 1;
 }
 
@@ -94,15 +96,19 @@ void TstLoanInfo::percentageTyped()
     LeaveTo(screen.Purpose());
     QCOMPARE(Loan("GUARANTEE_REQ_7").toDouble(), stored);
     QCOMPARE(messages.Texts().size(), questions);
-    if (questions)
-        QVERIFY(messages.Texts().first().contains("Is this correct?"));
+    if (questions) {
+        QCOMPARE(messages.Texts().first(), PercentQuestionText());
+        QCOMPARE(QApplication::focusWidget(), percent); // back in the field to correct it
+    }
     LeaveTo(screen.ServicePlan());
     QCOMPARE(percent->text(), shown);
-    // Entering again shows the percent number, leaving keeps the fraction.
+    QCOMPARE(Loan("GUARANTEE_REQ_7").toDouble(), stored);
+    // Entering again shows the percent number; leaving keeps the same fraction.
     Enter(percent);
     QCOMPARE(NumberFromText(percent->text()), stored * 100);
     LeaveTo(screen.Purpose());
     QCOMPARE(Loan("GUARANTEE_REQ_7").toDouble(), stored);
+    QCOMPARE(percent->text(), shown);
 }
 
 void TstLoanInfo::lendingLimitStoredAtOnce()
