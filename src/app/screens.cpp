@@ -3,6 +3,7 @@
 #include "screens/agency/assignmentdialog.h"
 #include "printing/frmprint.h"
 #include "screens/applicant/applicantscreens.h"
+#include "screens/applicant/loanscreens.h"
 
 namespace qv {
 
@@ -12,6 +13,10 @@ void RegisterAllScreens()
     RegisterBorrowerScreens();
     RegisterLenderScreens();
     RegisterProjectScreen();
+    RegisterLoanInfoScreen();
+    RegisterStockScreen();
+    RegisterFinanceScreen();
+    RegisterDebtScreen();
     RegisterPrintScreen();
     RegisterAssignmentDialog();
 }

@@ -373,6 +373,11 @@ QString FieldSet::Text(const QString &column) const
     const QString t = e->text();
     if (specs_.value(e).kind == kPercentField && t.contains(QLatin1Char('%')))
         return PlainNumberText(NumberFromText(t) / 100.0); // shown under a percent format
+    // A negative amount shown in brackets by a format's second section ("($300)") is still
+    // negative: read as it is, the bracket would make it 0.
+    if (const QString f = specs_.value(e).format; f.contains(QStringLiteral(";(")) && t.trimmed().startsWith(QLatin1Char('(')) &&
+                                                  t.trimmed().endsWith(QLatin1Char(')')))
+        return QLatin1Char('-') + t.trimmed().mid(1).chopped(1);
     if (!e->inputMask().isEmpty()) {
         bool any = false;
         for (QChar c : t)
@@ -472,8 +477,12 @@ bool FieldSet::eventFilter(QObject *watched, QEvent *event)
                 beforeEnter(edit);
             // A percentage shown under its format ("8.5000%") is the stored fraction again
             // before the field's own entry rule runs.
-            if (specs_[edit].kind == kPercentField && edit->text().contains(QLatin1Char('%')))
-                edit->setText(Text(specs_[edit].column));
+            // From 100 % up the fraction is 1 or more, which the entry rule would leave as it is
+            // (and leaving would divide it again): the field shows the percent number itself.
+            if (specs_[edit].kind == kPercentField && edit->text().contains(QLatin1Char('%'))) {
+                const double shown = NumberFromText(edit->text());
+                edit->setText(shown >= 100 ? PlainNumberText(shown) : Text(specs_[edit].column));
+            }
             FieldGotFocus(edit, specs_[edit].kind, specs_[edit].selectAll);
             if (!edit->inputMask().isEmpty() && !specs_[edit].selectAll)
                 PutCursorAtFirstFreePlace(edit);

@@ -416,7 +416,7 @@ bool GridModel::LeaveCell(int row, int column)
 
 bool GridModel::DeleteRow(int row)
 {
-    if (row < 0 || row >= rows_.size())
+    if (row < 0 || row >= rows_.size() || !def_.allowDelete)
         return false;
     lastError_.clear();
     const QString key = rows_[row][def_.keyColumn].trimmed();

@@ -64,6 +64,7 @@ struct GridDef {
     bool keyFilter = true;        // FilterGridKey on key presses
     int firstEditableColumn = 1;  // where the current cell goes when the grid gets the focus
     bool allowAdd = true;         // an empty row at the end takes new rows
+    bool allowDelete = true;      // false: the rows are the grid's own (seeded), none is deleted
     bool readOnly = false;        // choose lists: nothing typed, rows can only be deleted
     bool confirmDelete = false;   // ask before deleting (bound grids)
 };

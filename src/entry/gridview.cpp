@@ -142,6 +142,7 @@ GridView::GridView(GridModel *model, QWidget *parent)
     auto *remove = new QAction(QStringLiteral("Delete Row"), this);
     remove->setObjectName(QStringLiteral("actDeleteRow"));
     connect(remove, &QAction::triggered, this, &GridView::DeleteSelectedRows);
+    remove->setEnabled(model->Def().allowDelete);
     addAction(remove);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 }
