@@ -1,6 +1,6 @@
 // The Loan Information screen typed into: the guarantee percentage, the lending-limit answer
 // stored at once, the two long texts with their attachments, and the lender's fee grid.
-#include "app/appstate.h"
+#include "entry/appstate.h"
 #include "entry/choiceset.h"
 #include "entry/fields.h"
 #include "entry/gridview.h"

@@ -1,6 +1,6 @@
 #include "screens/applicant/frmfinance.h"
 
-#include "app/screenregistry.h"
+#include "entry/screenregistry.h"
 #include "entry/formlayout.h"
 #include "entry/gridview.h"
 #include "entry/sections.h"

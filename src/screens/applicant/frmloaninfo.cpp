@@ -1,6 +1,6 @@
 #include "screens/applicant/frmloaninfo.h"
 
-#include "app/screenregistry.h"
+#include "entry/screenregistry.h"
 #include "entry/choiceset.h"
 #include "entry/fieldset.h"
 #include "entry/formlayout.h"

@@ -1,6 +1,6 @@
 #include "screens/applicant/frmstock.h"
 
-#include "app/screenregistry.h"
+#include "entry/screenregistry.h"
 #include "entry/fields.h"
 #include "entry/fieldset.h"
 #include "entry/formlayout.h"
@@ -10,7 +10,7 @@
 #include "screens/applicant/loanscreens.h"
 #include "store/collateralcalc.h"
 #include "store/collateralseed.h"
-#include "store/equitycalc.h"
+#include "store/equitytotalcalc.h"
 #include "store/format.h"
 #include "store/moddb.h"
 #include "store/values.h"

@@ -1,18 +1,18 @@
 // The equity total of the applicant's equity fields.
-#include "store/equitycalc.h"
+#include "store/equitytotalcalc.h"
 
 #include <QTest>
 
 using namespace qv;
 
-class TstEquityCalc : public QObject {
+class TstEquityTotalCalc : public QObject {
     Q_OBJECT
 private slots:
     void total_data();
     void total();
 };
 
-void TstEquityCalc::total_data()
+void TstEquityTotalCalc::total_data()
 {
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<double>("total");
@@ -24,12 +24,12 @@ void TstEquityCalc::total_data()
     QTest::newRow("text after the number is ignored") << QStringList{"1500 est.", "abc", "", "", ""} << 1500.0;
 }
 
-void TstEquityCalc::total()
+void TstEquityTotalCalc::total()
 {
     QFETCH(QStringList, texts);
     QFETCH(double, total);
     QCOMPARE(EquityTotal(texts), total);
 }
 
-QTEST_MAIN(TstEquityCalc)
-#include "tst_equitycalc.moc"
+QTEST_MAIN(TstEquityTotalCalc)
+#include "tst_equitytotalcalc.moc"

@@ -1,4 +1,4 @@
-#include "store/equitycalc.h"
+#include "store/equitytotalcalc.h"
 
 #include "store/values.h"
 
