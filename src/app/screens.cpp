@@ -1,5 +1,6 @@
 #include "app/screenregistry.h"
 #include "printing/frmprint.h"
+#include "screens/agency/agencyscreens.h"
 #include "screens/applicant/applicantscreens.h"
 
 namespace qv {
@@ -11,6 +12,10 @@ void RegisterAllScreens()
     RegisterLenderScreens();
     RegisterProjectScreen();
     RegisterPrintScreen();
+    RegisterProjectSummaryScreen();
+    RegisterAgencyCollateralScreen();
+    RegisterConditionsScreen();
+    RegisterFundingScreens();
 }
 
 } // namespace qv
