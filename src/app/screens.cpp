@@ -2,6 +2,7 @@
 #include "entry/screenregistry.h"
 #include "screens/agency/assignmentdialog.h"
 #include "printing/frmprint.h"
+#include "screens/agency/agencyscreens.h"
 #include "screens/applicant/applicantscreens.h"
 #include "screens/applicant/loanscreens.h"
 
@@ -19,6 +20,10 @@ void RegisterAllScreens()
     RegisterDebtScreen();
     RegisterPrintScreen();
     RegisterAssignmentDialog();
+    RegisterProjectSummaryScreen();
+    RegisterAgencyCollateralScreen();
+    RegisterConditionsScreen();
+    RegisterFundingScreens();
 }
 
 } // namespace qv

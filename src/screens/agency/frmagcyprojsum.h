@@ -1,0 +1,44 @@
+#pragma once
+// "Project Summary Basic Information": the agency's summary of the request (AGCY_PROJ_SUMMARY)
+// beside the lender's, borrower's and project's identifying data, each the single row of its table.
+#include "entry/entryscreen.h"
+
+#include <QHash>
+
+class QComboBox;
+class QLineEdit;
+
+namespace qv {
+
+class ChoiceSet;
+class FieldSet;
+
+class frmAGCYProjSum : public EntryScreen {
+    Q_OBJECT
+public:
+    explicit frmAGCYProjSum(QWidget *parent = nullptr);
+
+    // The four statements in their order: Borrower, Lender, Project, AGCY_PROJ_SUMMARY.
+    void SaveScreen() override;
+    FieldSet *Summary() const { return summary_; }
+
+protected:
+    void OnDeactivation() override;
+
+private:
+    void BuildForm();
+    void Recompute(bool loanToJob);
+    void EnterIdField(QLineEdit *edit);
+    void LeaveIdField(QLineEdit *edit);
+
+    FieldSet *borrower_ = nullptr;
+    FieldSet *lender_ = nullptr;
+    FieldSet *project_ = nullptr;
+    FieldSet *summary_ = nullptr;
+    ChoiceSet *idType_ = nullptr;
+    QLineEdit *idField_ = nullptr;
+    // The computed amounts as computed; their fields show them rounded by the money format.
+    QHash<QString, double> computed_;
+};
+
+} // namespace qv

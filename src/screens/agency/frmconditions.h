@@ -1,0 +1,45 @@
+#pragma once
+// "AGCY Conditions": the conditions of the conditional commitment and the days allowed to meet
+// them. The officer's boiler plate (AGCY_GLOBAL) is copied into a project on its first visit by an
+// agency user and can be replaced by the current text; a modal window shows the sample conditions.
+#include "entry/entryscreen.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+
+namespace qv {
+
+class FieldSet;
+class MemoEdit;
+
+class frmConditions : public EntryScreen {
+    Q_OBJECT
+public:
+    explicit frmConditions(QWidget *parent = nullptr);
+    // "Save as Your Default".
+    void SaveAsDefault();
+    // "Copy From List of Conditions".
+    void ShowSampleConditions();
+    // Statement 1 the conditions, statement 2 the days. Conditions never given (a Lender's visit)
+    // stay unset while the area is empty, so the boiler plate still comes on the first agency visit.
+    void SaveScreen() override;
+
+protected:
+    void OnDeactivation() override;
+
+private:
+    FieldSet *fields_ = nullptr;
+    QLabel *notice_ = nullptr;
+    MemoEdit *conditions_ = nullptr;
+};
+
+// "Sample Conditions for Conditional Commitment": the office's sample list, read-only.
+class frmSampleConditions : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmSampleConditions(QWidget *parent = nullptr);
+};
+
+} // namespace qv

@@ -1,0 +1,162 @@
+// The conditions screen: the office's boiler plate copied once per project on the first visit of
+// an agency user (never for a Lender), "Save as Your Default", the sample window, the two saves.
+#include "entry/appstate.h"
+#include "entry/textfilter.h"
+#include "screens/agency/frmconditions.h"
+#include "screentest.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace qv;
+using namespace screentest;
+
+namespace {
+
+const QString kBoilerPlate = QStringLiteral("1. Evidence of hazard insurance.\r\n2. Lender's appraisal of the real estate.");
+const QString kDefaultText = QStringLiteral(
+    "Your default conditions were loaded and will be saved for this project. You will need to modify the conditions "
+    "before using them in this project.  \n\nThis occurred because this is the first time you visited this screen for "
+    "this project.");
+
+QVariant Conditions() { return Working("SELECT Conditions FROM AGCY_PROJ_SUMMARY"); }
+
+void SetBoilerPlate(const QString &text)
+{
+    QVERIFY(RunSql(GlobalDb(), "DELETE FROM AGCY_GLOBAL").isEmpty());
+    QVERIFY(RunSql(GlobalDb(), "INSERT INTO AGCY_GLOBAL (Default_Conditions, CONDITION_LIST) VALUES (?, ?)",
+                   {text, QStringLiteral("A. Sample condition one.\r\nB. Sample condition two.")})
+                .isEmpty());
+}
+
+} // namespace
+
+class TstConditions : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { App().userType = kAgcyEmployee; }
+    void copiedOncePerProject();
+    void emptiedTextIsNotCopiedAgain();
+    void lenderCopiesNothing();
+    void saveAsYourDefault();
+    void sampleWindow();
+};
+
+void TstConditions::copiedOncePerProject()
+{
+    qvtest::TempAppPath app;
+    SetBoilerPlate(kBoilerPlate);
+    qvtest::ScriptedMessages messages;
+    {
+        frmConditions screen;
+        QVERIFY(ShowActive(&screen));
+        QCOMPARE(messages.Texts(), QStringList{kDefaultText});
+        QCOMPARE(messages.Titles(), QStringList{"Default Conditions"});
+        QCOMPARE(Child<MemoEdit>(&screen, "txtConditions")->StoredText(), kBoilerPlate);
+        QVERIFY(Child<QLabel>(&screen, "lblNotice")->isVisible());
+        QCOMPARE(Conditions().toString(), kBoilerPlate);
+        TypeInto(Child<QLineEdit>(&screen, "mskNumDays"), "90");
+        screen.close();
+    }
+    QCOMPARE(Working("SELECT NUM_DAYS FROM AGCY_PROJ_SUMMARY").toInt(), 90);
+    messages.Clear();
+    SetBoilerPlate(QStringLiteral("A newer boiler plate"));
+    frmConditions again;
+    QVERIFY(ShowActive(&again));
+    QVERIFY(messages.Texts().isEmpty());
+    QVERIFY(!Child<QLabel>(&again, "lblNotice")->isVisible());
+    QCOMPARE(Child<MemoEdit>(&again, "txtConditions")->StoredText(), kBoilerPlate);
+}
+
+void TstConditions::emptiedTextIsNotCopiedAgain()
+{
+    qvtest::TempAppPath app;
+    SetBoilerPlate(kBoilerPlate);
+    qvtest::ScriptedMessages messages;
+    {
+        frmConditions screen;
+        QVERIFY(ShowActive(&screen));
+        auto *box = Child<MemoEdit>(&screen, "txtConditions");
+        Enter(box);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        screen.close();
+    }
+    QVERIFY(!Conditions().isNull());
+    QCOMPARE(Conditions().toString(), QString());
+    messages.Clear();
+    frmConditions again;
+    QVERIFY(messages.Texts().isEmpty());
+    QVERIFY(Child<MemoEdit>(&again, "txtConditions")->StoredText().isEmpty());
+}
+
+void TstConditions::lenderCopiesNothing()
+{
+    qvtest::TempAppPath app;
+    SetBoilerPlate(kBoilerPlate);
+    qvtest::ScriptedMessages messages;
+    App().userType = kLender;
+    {
+        frmConditions screen;
+        QVERIFY(ShowActive(&screen));
+        QVERIFY(Child<MemoEdit>(&screen, "txtConditions")->StoredText().isEmpty());
+        screen.close();
+    }
+    QVERIFY(messages.Texts().isEmpty());
+    QVERIFY(Conditions().isNull());
+    // The first later visit of an agency user copies it.
+    App().userType = kAgcyEmployee;
+    frmConditions agency;
+    QCOMPARE(messages.Titles(), QStringList{"Default Conditions"});
+    QCOMPARE(Conditions().toString(), kBoilerPlate);
+}
+
+void TstConditions::saveAsYourDefault()
+{
+    qvtest::TempAppPath app;
+    QVERIFY(RunSql(GlobalDb(), "DELETE FROM AGCY_GLOBAL").isEmpty());
+    qvtest::ScriptedMessages messages;
+    frmConditions screen;
+    QVERIFY(ShowActive(&screen));
+    // No office row: the project gets an empty text, still with the notice.
+    QCOMPARE(messages.Titles(), QStringList{"Default Conditions"});
+    messages.Clear();
+    auto *box = Child<MemoEdit>(&screen, "txtConditions");
+    Enter(box);
+    Type(&screen, "Borrower's equity of 20%");
+    QTest::mouseClick(Child<QPushButton>(&screen, "cmdSaveDefault"), Qt::LeftButton);
+    QCOMPARE(messages.Texts(), QStringList{"These Comments Have Been Saved as Your Default"});
+    QCOMPARE(messages.Titles(), QStringList{"Saved"});
+    QCOMPARE(Working("SELECT COUNT(*) FROM AGCY_PROJ_SUMMARY").toInt(), 1);
+    QCOMPARE(Global("SELECT COUNT(*) FROM AGCY_GLOBAL").toInt(), 1);
+    QCOMPARE(Global("SELECT Default_Conditions FROM AGCY_GLOBAL").toString(), QStringLiteral("Borrower's equity of 20%"));
+}
+
+void TstConditions::sampleWindow()
+{
+    qvtest::TempAppPath app;
+    SetBoilerPlate(kBoilerPlate);
+    qvtest::ScriptedMessages messages;
+    frmConditions screen;
+    QVERIFY(ShowActive(&screen));
+    QString shown;
+    QString title;
+    QTimer::singleShot(100, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w)
+            return;
+        title = w->windowTitle();
+        shown = Child<QPlainTextEdit>(w, "txtConditionList")->toPlainText();
+        QVERIFY(Child<QPlainTextEdit>(w, "txtConditionList")->isReadOnly());
+        QTest::mouseClick(Child<QPushButton>(w, "cmdDone"), Qt::LeftButton);
+    });
+    QTest::mouseClick(Child<QPushButton>(&screen, "cmdCopyList"), Qt::LeftButton);
+    QCOMPARE(title, QStringLiteral("Sample Conditions for Conditional Commitment"));
+    QCOMPARE(shown, QStringLiteral("A. Sample condition one.\nB. Sample condition two."));
+}
+
+QTEST_MAIN(TstConditions)
+#include "tst_conditions.moc"
