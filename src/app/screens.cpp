@@ -1,6 +1,7 @@
 #include "app/screenregistry.h"
 #include "printing/frmprint.h"
 #include "screens/applicant/applicantscreens.h"
+#include "screens/applicant/applicantscreens11.h"
 
 namespace qv {
 
@@ -10,6 +11,10 @@ void RegisterAllScreens()
     RegisterBorrowerScreens();
     RegisterLenderScreens();
     RegisterProjectScreen();
+    RegisterEnvInfoScreen();
+    RegisterMarketScreens();
+    RegisterCompInfoScreen();
+    RegisterServicesScreen();
     RegisterPrintScreen();
 }
 
