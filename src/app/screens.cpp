@@ -5,6 +5,7 @@
 #include "screens/agency/agencyscreens.h"
 #include "screens/applicant/applicantscreens.h"
 #include "screens/applicant/loanscreens.h"
+#include "screens/applicant/borrowerscreens.h"
 
 namespace qv {
 
@@ -18,6 +19,10 @@ void RegisterAllScreens()
     RegisterStockScreen();
     RegisterFinanceScreen();
     RegisterDebtScreen();
+    RegisterEnvInfoScreen();
+    RegisterMarketScreens();
+    RegisterCompInfoScreen();
+    RegisterServicesScreen();
     RegisterPrintScreen();
     RegisterAssignmentDialog();
     RegisterProjectSummaryScreen();

@@ -186,7 +186,7 @@ void GridModel::Reload()
     if (info) {
         QStringList names;
         for (const GridColumn &c : def_.columns)
-            names.append(info->Column(c.name) ? QuotedName(info->Column(c.name)->name) : QStringLiteral("NULL"));
+            names.append(c.stored && info->Column(c.name) ? QuotedName(info->Column(c.name)->name) : QStringLiteral("NULL"));
         QStringList where;
         QVariantList values;
         for (auto it = def_.fixedValues.cbegin(); it != def_.fixedValues.cend(); ++it)
@@ -351,11 +351,13 @@ bool GridModel::WriteRow(int row, int column)
         if (c >= 0 && rows_[row][c].isEmpty())
             rows_[row][c] = it.value();
     }
+    if (beforeWrite)
+        beforeWrite(*this, row);
     GridRow gr;
     // SaveGridRow takes the key in column 0.
     QList<int> order{def_.keyColumn};
     for (int i = 0; i < def_.columns.size(); ++i)
-        if (i != def_.keyColumn)
+        if (i != def_.keyColumn && def_.columns[i].stored)
             order.append(i);
     for (int i : order) {
         gr.columns.append(def_.columns[i].name);
@@ -431,8 +433,22 @@ bool GridModel::DeleteRow(int row)
         if (!keyInfo) {
             lastError_ = QStringLiteral("Unknown table or key %1.%2").arg(def_.table, def_.columns[def_.keyColumn].name);
         } else {
-            lastError_ = RunSql(db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(QuotedName(info->name), QuotedName(keyInfo->name)),
-                                {static_cast<qlonglong>(NumberFromText(key))});
+            const QVariant keyValue = static_cast<qlonglong>(NumberFromText(key));
+            Transaction transaction(db);
+            for (const auto &[table, column] : def_.cascadeDeletes) {
+                const TableInfo *dependent = CatalogOf(db).Table(table);
+                const ColumnInfo *link = dependent ? dependent->Column(column) : nullptr;
+                lastError_ = link ? RunSql(db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(QuotedName(dependent->name), QuotedName(link->name)),
+                                           {keyValue})
+                                  : QStringLiteral("Unknown table or column %1.%2").arg(table, column);
+                if (!lastError_.isEmpty())
+                    break;
+            }
+            if (lastError_.isEmpty())
+                lastError_ = RunSql(db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(QuotedName(info->name), QuotedName(keyInfo->name)),
+                                    {keyValue});
+            if (lastError_.isEmpty() && transaction.Begun() && !transaction.Commit())
+                lastError_ = QStringLiteral("The deletion could not be committed");
         }
         if (!lastError_.isEmpty()) {
             ShowMessage(QStringLiteral("The row could not be deleted from ") + def_.table + QStringLiteral(":\n") + lastError_,

@@ -30,6 +30,9 @@ struct GridColumn {
     // Shown texts for stored values (a code list column storing code numbers, a "Yes"/"No"
     // column over a Boolean): the cell holds the stored value, shows and takes the text.
     QList<QPair<QString, QString>> shownStored; // (shown, stored)
+    // False: a column of the grid only (an answer shown from other columns), never read from or
+    // written to the table.
+    bool stored = true;
 };
 
 // Column declarations as the screens write them.
@@ -67,6 +70,9 @@ struct GridDef {
     bool allowDelete = true;      // false: the rows are the grid's own (seeded), none is deleted
     bool readOnly = false;        // choose lists: nothing typed, rows can only be deleted
     bool confirmDelete = false;   // ask before deleting (bound grids)
+    // Dependent rows deleted with a row, in the same transaction: (table, column holding the
+    // row's key). When any statement fails, nothing is deleted.
+    QList<QPair<QString, QString>> cascadeDeletes;
 };
 
 // Key filter of editable grid cells. Returns the key, or 0 when it is dropped (with its message
@@ -93,6 +99,9 @@ public:
 
     // Fills the grid with the table's rows (in table order) holding the fixed values.
     void Reload();
+    // Replaces the fixed values (a grid that follows the current row of another grid); Reload
+    // shows the rows holding the new ones.
+    void SetFixedValues(const QHash<QString, QString> &values) { def_.fixedValues = values; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -125,6 +134,9 @@ public:
     // The current cell moved: the cell (row, column) was left (after the date and percentage
     // rules, and only when they kept the cell).
     std::function<void(GridModel &, int row, int column)> cellLeft;
+    // A row is about to be written (inserted or updated): the screen may set cells that follow
+    // from others (SetDisplayText) so they are written with it.
+    std::function<void(GridModel &, int row)> beforeWrite;
 
     // The stored value of a cell as shown (code text of a code number, "Yes"/"No").
     QString ShownText(int row, int column) const;

@@ -1,0 +1,84 @@
+#include "screens/applicant/frmocccomp.h"
+
+#include "entry/formlayout.h"
+#include "entry/gridview.h"
+
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+GridDef OccupationGrid()
+{
+    GridDef d;
+    d.objectName = QStringLiteral("ssgrdOcc");
+    d.table = QStringLiteral("PRODUCT_OR_OCCUP");
+    d.confirmDelete = true;
+    d.firstEditableColumn = 2;
+    // Occupations share the products' table and key sequence.
+    d.fixedValues.insert(QStringLiteral("PROD_TYPE"), QStringLiteral("O"));
+    d.columns = {KeyColumn(QStringLiteral("PROD_KEY")),
+                 HiddenColumn(QStringLiteral("PROD_TYPE")),
+                 TextColumn(QStringLiteral("Occupational Job Title"), QStringLiteral("PROD_NAME"), Qt::AlignLeft, 260),
+                 NumberColumn(QStringLiteral("Current Employment"), QStringLiteral("ANNUAL_EMP"), GridType::Long, {},
+                              Qt::AlignRight, 130),
+                 MoneyColumn(QStringLiteral("Current Average Wage"), QStringLiteral("ANNUAL_SALE"), Qt::AlignRight, 140),
+                 NumberColumn(QStringLiteral("Fully Operational Employment"), QStringLiteral("FULL_EMP"), GridType::Long, {},
+                              Qt::AlignRight, 170),
+                 MoneyColumn(QStringLiteral("Fully Operational Average Wage"), QStringLiteral("FULL_SALE"), Qt::AlignRight, 180)};
+    return d;
+}
+
+GridDef CompetitorGrid()
+{
+    GridDef d;
+    d.objectName = QStringLiteral("ssgrdComp");
+    d.table = QStringLiteral("PRODUCT_COMP");
+    d.confirmDelete = true;
+    d.keyFilter = false;
+    d.columns = {KeyColumn(QStringLiteral("PROD_COMP_KEY")),
+                 TextColumn(QStringLiteral("Competitor Name"), QStringLiteral("COMP_NAME"), Qt::AlignLeft, 240),
+                 TextColumn(QStringLiteral("Address"), QStringLiteral("COMP_ADDRESS"), Qt::AlignLeft, 220),
+                 TextColumn(QStringLiteral("City"), QStringLiteral("COMP_CITY"), Qt::AlignLeft, 140),
+                 TextColumn(QStringLiteral("State"), QStringLiteral("COMP_STATE"), Qt::AlignCenter, 50),
+                 TextColumn(QStringLiteral("Zip"), QStringLiteral("COMP_ZIP"), Qt::AlignLeft, 80)};
+    return d;
+}
+
+GridView *FramedGrid(QWidget *screen, QVBoxLayout *outer, const QString &frameName, const QString &caption, GridDef def)
+{
+    auto *frame = Frame(frameName, caption, screen);
+    auto *l = new QVBoxLayout(frame);
+    l->setContentsMargins(8, 6, 8, 8);
+    auto *model = new GridModel(std::move(def), screen);
+    model->Reload();
+    auto *grid = new GridView(model, screen);
+    grid->setMinimumHeight(150);
+    l->addWidget(grid);
+    outer->addWidget(frame, 1);
+    return grid;
+}
+
+} // namespace
+
+frmOccComp::frmOccComp(QWidget *parent) : EntryScreen(parent)
+{
+    setObjectName(QStringLiteral("frmOccComp"));
+    setWindowTitle(QStringLiteral("Occupation and Competitor Information"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 12, 16, 12);
+    outer->setSpacing(8);
+    outer->addWidget(ScreenTitle(QStringLiteral("lblTitle"), QStringLiteral("Occupation and Competitor Information"), this));
+    occupations_ = FramedGrid(this, outer, QStringLiteral("fraOcc"), QStringLiteral("Principal Occupations"), OccupationGrid());
+    competitors_ = FramedGrid(this, outer, QStringLiteral("fraComp"), QStringLiteral("List Principal Competitors Offering Same "),
+                              CompetitorGrid());
+    RegisterGrid(occupations_);
+    RegisterGrid(competitors_);
+    setTabOrder(occupations_, competitors_);
+}
+
+frmOccComp::~frmOccComp() { Unload(); }
+
+} // namespace qv
