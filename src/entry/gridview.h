@@ -42,6 +42,8 @@ public:
     void FinishEditing();
     // Deletes the selected rows (or the current row), as the Delete key does.
     void DeleteSelectedRows();
+    // True while a cell's editor is open.
+    bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
     // Sizes the visible columns to their captions / declared widths.
     void FitColumns();
 

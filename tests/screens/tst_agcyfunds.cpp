@@ -1,6 +1,7 @@
 // The funding screen typed into: the uses of funds seeded once, row and column totals,
 // "Calculate Percents", shares stored on unloading, a longer code list, the refinance block and
 // the other-funds grid; and the screen's two doors in the shell for a Lender.
+#include "app/allscreens.h"
 #include "entry/appstate.h"
 #include "app/navigate.h"
 #include "entry/screenregistry.h"

@@ -5,7 +5,7 @@
 #include "entry/fields.h"
 #include "entry/gridview.h"
 #include "entry/textfilter.h"
-#include "printing/attachment.h"
+#include "store/attachment.h"
 #include "screens/applicant/frmloaninfo.h"
 #include "screentest.h"
 #include "store/values.h"

@@ -8,6 +8,7 @@
 #include "entry/sections.h"
 #include "screens/applicant/loanscreens.h"
 
+#include <QLabel>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>

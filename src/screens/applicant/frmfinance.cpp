@@ -9,6 +9,7 @@
 #include "store/financecalc.h"
 #include "store/values.h"
 
+#include <QLabel>
 #include <QGroupBox>
 #include <QVBoxLayout>
 

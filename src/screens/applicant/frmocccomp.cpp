@@ -3,6 +3,7 @@
 #include "entry/formlayout.h"
 #include "entry/gridview.h"
 
+#include <QLabel>
 #include <QGroupBox>
 #include <QVBoxLayout>
 

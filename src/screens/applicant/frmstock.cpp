@@ -15,6 +15,7 @@
 #include "store/moddb.h"
 #include "store/values.h"
 
+#include <QLabel>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
