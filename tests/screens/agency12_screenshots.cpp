@@ -29,6 +29,8 @@ bool Grab(QWidget *screen, const QSize &size, const QString &path)
     screen->resize(size);
     screen->show();
     QTest::qWait(80);
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus(); // no field in its focus colours on the picture
     const bool ok = screen->grab().save(path);
     std::fprintf(stderr, "%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
     screen->hide();

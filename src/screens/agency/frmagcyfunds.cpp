@@ -213,7 +213,8 @@ frmAGCYFunds::frmAGCYFunds(QWidget *parent) : EntryScreen(parent)
     r->addWidget(lblComments, 0, 2, Qt::AlignLeft | Qt::AlignBottom);
     r->addWidget(comments, 1, 2, 3, 2);
     r->setColumnStretch(3, 1);
-    outer->addWidget(fraRefinance, 2);
+    comments->setMinimumHeight(84);
+    outer->addWidget(fraRefinance, 0);
 
     setTabOrder(fund_, calc);
     setTabOrder(calc, other_);

@@ -287,18 +287,20 @@ void frmAGCYProjSum::BuildForm()
     row(s, 1, cap("lblClosingDate", "Date of Loan Closing"), Narrow(closing, 11), 4, 1, closing);
     row(s, 2, cap("lblMaturityDate", "Maturity Date"), Narrow(maturity, 16), 4, 1, maturity);
     row(s, 3, cap("lblRepaymentPeriod", "Repayment Period"), Narrow(period, 16), 4, 1, period);
+    // Each clearance: its question over its answers.
     auto option = [&](int r, const char *name, const char *caption, ChoiceSet *set) {
         QLabel *c = cap(name, caption);
-        c->setWordWrap(true);
-        s->addWidget(c, r, 4, Qt::AlignRight);
-        s->addWidget(set, r, 5);
+        c->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        s->addWidget(c, r, 4, 1, 2);
+        s->addWidget(set, r + 1, 5);
         if (QRadioButton *first = set->findChild<QRadioButton *>())
             c->setBuddy(first);
         tabOrder.append(set);
     };
-    option(5, "lblLaborClear", "Dept. of Labor Clearance", labor);
+    option(4, "lblLaborClear", "Dept. of Labor Clearance", labor);
     option(6, "lblNOConcur", "National Office Concurrence Required?", concur);
-    option(7, "lblStateAllot", "State Allocation Adequate to Fund Loan?", allot);
+    option(8, "lblStateAllot", "State Allocation Adequate to Fund Loan?", allot);
+    s->setColumnMinimumWidth(1, 130);
     s->setColumnStretch(5, 1);
     s->setRowStretch(11, 1);
     outer->addWidget(fraSummary, 1);
