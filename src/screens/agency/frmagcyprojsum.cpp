@@ -146,7 +146,10 @@ void frmAGCYProjSum::BuildForm()
     summary_->AddChoice(concur, {.column = "NO_Concur", .onPick = OnPick::Screen});
     summary_->AddChoice(allot, {.column = "State_Allot", .onPick = OnPick::Screen});
     QLineEdit *points = masked(summary_, "mskPriorityPoints", "PRIORITY_POINTS");
-    QLineEdit *guarantee = percent("mskGuaranteeRecom", "GUARANTEE_RECOM", QStringLiteral("0%"));
+    // Whole percentages show as "80%"; a fraction of a percent typed stays ("1.5%"), so no
+    // typed rate is rounded away when the field is saved.
+    const QString wholePercent = QStringLiteral("0.##%");
+    QLineEdit *guarantee = percent("mskGuaranteeRecom", "GUARANTEE_RECOM", wholePercent);
     QLineEdit *jobs = line(summary_, "mskJobs", {.column = "JOBS", .kind = kMaskedField, .format = "#,##0",
                                                  .onLeave = [this] { Recompute(true); }});
     QLineEdit *preapp = line(summary_, "mskDatePreapp",
@@ -162,7 +165,7 @@ void frmAGCYProjSum::BuildForm()
                                                             .format = kMoney, .onLeave = [this] { Recompute(true); }});
     QLineEdit *portion = line(summary_, "mskGuaranteedAmount",
                               {.column = "Guaranteed_Amount", .kind = kMaskedField, .format = kMoney, .computed = true});
-    QLineEdit *feeRate = percent("mskFeeRate", "FEE_RATE", QStringLiteral("0%"));
+    QLineEdit *feeRate = percent("mskFeeRate", "FEE_RATE", wholePercent);
     QLineEdit *noteGuar = percent("mskNoteIRGuaranteed", "NOTE_IR_GUARANTEED", QStringLiteral("0.0000%"));
     QLineEdit *noteNotGuar = percent("mskNoteIRNotGuar", "NOTE_IR_NOT_GUAR", QStringLiteral("0.0000%"));
     QLineEdit *fee = line(summary_, "mskGuaranteeFee",
