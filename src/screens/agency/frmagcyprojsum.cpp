@@ -64,15 +64,15 @@ void frmAGCYProjSum::BuildForm()
     RegisterFields(project_);
     RegisterFields(summary_);
 
-    auto line = [this](FieldSet *set, const QString &name, FieldSpec spec) {
+    auto line = [this](FieldSet *set, const QString &name, FieldSpec decl) {
         auto *e = new QLineEdit(this);
         e->setObjectName(name);
-        if (spec.kind != kTextField) {
-            spec.selectAll = true;
-            if (!spec.format.isEmpty() && !IsDateFormat(spec.format))
+        if (decl.kind != kTextField) {
+            decl.selectAll = true;
+            if (!decl.format.isEmpty() && !IsDateFormat(decl.format))
                 e->setAlignment(Qt::AlignRight);
         }
-        return set->Add(e, spec);
+        return set->Add(e, decl);
     };
     auto text = [&](FieldSet *set, const QString &name, const QString &column, int length) {
         return line(set, name, {.column = column, .kind = kTextField, .maxLength = length});
@@ -198,7 +198,9 @@ void frmAGCYProjSum::BuildForm()
     outer->setSpacing(8);
     outer->addWidget(ScreenTitle(QStringLiteral("lblTitle"), QStringLiteral("Project Summary Basic Information"), this));
 
-    auto *fraLender = Frame(QStringLiteral("fraLender"), QString(), this);
+    // The frames carry no name: the Lender lock of the agency sections knows no frame prefix and
+    // would report each one as an unknown control. They only hold the controls it locks.
+    auto *fraLender = Frame(QString(), QString(), this);
     auto *l = new QGridLayout(fraLender);
     FormGrid(l);
     row(l, 0, cap("lblLendTaxId", "Lender Tax ID Num"), Narrow(lendTaxId, 12), 0, 1, lendTaxId);
@@ -239,7 +241,7 @@ void frmAGCYProjSum::BuildForm()
     l->setColumnStretch(5, 2);
     outer->addWidget(fraLender);
 
-    auto *fraBorrower = Frame(QStringLiteral("fraBorrower"), QString(), this);
+    auto *fraBorrower = Frame(QString(), QString(), this);
     auto *b = new QGridLayout(fraBorrower);
     FormGrid(b);
     row(b, 0, cap("lblBorrName", "Borrower Name"), borrName, 0, 3);
@@ -263,7 +265,7 @@ void frmAGCYProjSum::BuildForm()
     b->setColumnStretch(5, 2);
     outer->addWidget(fraBorrower);
 
-    auto *fraSummary = Frame(QStringLiteral("fraSummary"), QString(), this);
+    auto *fraSummary = Frame(QString(), QString(), this);
     auto *s = new QGridLayout(fraSummary);
     FormGrid(s);
     // Left: office, points, jobs and dates; middle: amounts and rates; right: closing and clearances.
