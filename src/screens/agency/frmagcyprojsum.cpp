@@ -312,6 +312,7 @@ void frmAGCYProjSum::BuildForm()
 
     for (int i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    tabOrder.first()->setFocus(); // the screen opens at its first field
 }
 
 void frmAGCYProjSum::EnterIdField(QLineEdit *edit)
