@@ -364,9 +364,8 @@ void Shell::StyleScreen(QWidget *screen, bool applyAccess)
         static const QStringList grids{QStringLiteral("GRD"), QStringLiteral("SSD"), QStringLiteral("SSG"),
                                        QStringLiteral("SSC")};
         static const QStringList buttons{QStringLiteral("OPT"), QStringLiteral("SSO"), QStringLiteral("CMD")};
-        // Frames only hold the controls that are locked one by one.
         static const QStringList unchanged{QStringLiteral("DAT"), QStringLiteral("LAB"), QStringLiteral("LBL"),
-                                           QStringLiteral("PIC"), QStringLiteral("LIN"), QStringLiteral("FRA")};
+                                           QStringLiteral("PIC"), QStringLiteral("LIN")};
         if (texts.contains(prefix)) {
             w->setEnabled(false);
             Tint(w, QPalette::Base, kLockGrey);

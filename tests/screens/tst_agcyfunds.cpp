@@ -5,11 +5,13 @@
 #include "entry/appstate.h"
 #include "app/navigate.h"
 #include "entry/screenregistry.h"
-#include "app/shelltest.h"
 #include "entry/gridview.h"
 #include "entry/textfilter.h"
 #include "screens/agency/frmagcyfunds.h"
 #include "screentest.h"
+#include "store/sectionmarks.h"
+
+#include <QSettings>
 
 #include <QPushButton>
 #include <QTableView>
@@ -31,6 +33,16 @@ void TypeCell(GridView *grid, int row, const QString &column, const QString &tex
     grid->setCurrentIndex(grid->model()->index(row, grid->Model()->ColumnIndex(column)));
     Type(grid, text);
     QTest::keyClick(grid->window()->focusWidget(), Qt::Key_Tab);
+}
+
+// A clean settings store and application state for the shell.
+void ResetShellState(const QString &appPath)
+{
+    QSettings(QStringLiteral("QV2000"), QStringLiteral("QV2000")).clear();
+    App() = AppState{};
+    App().appPath = appPath;
+    App().docsPath = appPath;
+    SectionMarks().fill(0);
 }
 
 QString Shown(QWidget *screen, const char *name) { return Child<QLineEdit>(screen, name)->text(); }
@@ -203,7 +215,7 @@ void TstAgcyFunds::twoDoorsForALender()
     QFETCH(int, section);
     QFETCH(bool, locked);
     qvtest::TempAppPath app;
-    shelltest::ResetState(app.Path());
+    ResetShellState(app.Path());
     App().doNotShowNoProjectOpenMsg = true;
     Shell shell;
     shell.ShowMainWindow();

@@ -80,6 +80,12 @@ void TstAgcyProjSum::recomputations()
     auto *fee = Child<QLineEdit>(&screen, "mskGuaranteeFee");
     QVERIFY(fee->isReadOnly());
     QCOMPARE(fee->focusPolicy(), Qt::NoFocus);
+    // A fraction of a percent is kept, not rounded to the whole percent.
+    TypeInto(Child<QLineEdit>(&screen, "mskFeeRate"), "1.5");
+    LeaveTo(office);
+    QCOMPARE(Summary("FEE_RATE").toDouble(), 0.015);
+    QCOMPARE(Summary("GUARANTEE_FEE").toDouble(), 12000.0);
+    QCOMPARE(Child<QLineEdit>(&screen, "mskFeeRate")->text(), QStringLiteral("1.5%"));
     QVERIFY(messages.Texts().isEmpty());
 }
 
@@ -98,15 +104,19 @@ void TstAgcyProjSum::loanToJobRatio()
     QFETCH(QString, jobs);
     QFETCH(double, ratio);
     qvtest::TempAppPath app;
-    frmAGCYProjSum screen;
-    QVERIFY(ShowActive(&screen));
-    TypeInto(Child<QLineEdit>(&screen, "mskTotalLoanAmount"), "1000000");
-    Enter(Child<QLineEdit>(&screen, "mskJobs"));
-    Child<QLineEdit>(&screen, "mskJobs")->selectAll();
-    Type(&screen, jobs);
-    if (jobs.isEmpty())
-        QTest::keyClick(Child<QLineEdit>(&screen, "mskJobs"), Qt::Key_Delete);
-    LeaveTo(Child<QLineEdit>(&screen, "txtServicingOffice"));
+    {
+        frmAGCYProjSum screen;
+        QVERIFY(ShowActive(&screen));
+        TypeInto(Child<QLineEdit>(&screen, "mskTotalLoanAmount"), "1000000");
+        Enter(Child<QLineEdit>(&screen, "mskJobs"));
+        Child<QLineEdit>(&screen, "mskJobs")->selectAll();
+        Type(&screen, jobs);
+        if (jobs.isEmpty())
+            QTest::keyClick(Child<QLineEdit>(&screen, "mskJobs"), Qt::Key_Delete);
+        LeaveTo(Child<QLineEdit>(&screen, "txtServicingOffice"));
+        QCOMPARE(Summary("LOAN_TO_JOB_RATIO").toDouble(), ratio);
+    }
+    // Deleted unclosed, the screen still stores the ratio as computed, not as the field rounds it.
     QCOMPARE(Summary("LOAN_TO_JOB_RATIO").toDouble(), ratio);
 }
 

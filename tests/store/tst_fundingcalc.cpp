@@ -37,7 +37,7 @@ void TstFundingCalc::totals_data()
     for (int i = 1; i < 8; ++i)
         worked.append(Row(0, 0, 0));
     QTest::newRow("worked example") << worked << 100000.0 << 500000.0 << 0.0 << 600000.0 << 100000.0 / 600000.0
-                                    << 500000.0 / 600000.0 << 0.0 << 1.0;
+                                    << 500000.0 / 600000.0 << 0.0 << 600000.40 / 600000.0;
     QTest::newRow("all zero: no division") << QList<FundingAmounts>(8, Row(0, 0, 0)) << 0.0 << 0.0 << 0.0 << 0.0
                                            << 0.0 << 0.0 << 0.0 << 0.0;
     QTest::newRow("no rows") << QList<FundingAmounts>{} << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;

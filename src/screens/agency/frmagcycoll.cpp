@@ -98,6 +98,7 @@ frmAGCYColl::frmAGCYColl(QWidget *parent) : EntryScreen(parent)
                              {"COLL_LIEN", "COLL_PRIOR_LIENS", "mskCollPriorLiens", kMoney},
                              {"NET_COLLATERAL_VALUE", "COLL_NET_VALUE", "mskCollNetValue", kMoney}},
                             QStringLiteral("TOTAL"), QStringLiteral("Totals"), this);
+    totals_->setObjectName(QString()); // a frame of fields, unnamed like the frames below
     ratios_ = new FieldSet(QStringLiteral("Totals"), this);
     auto *ltv = new QLineEdit(this);
     ltv->setObjectName(QStringLiteral("mskLoanToValue"));
@@ -115,7 +116,9 @@ frmAGCYColl::frmAGCYColl(QWidget *parent) : EntryScreen(parent)
     outer->setContentsMargins(16, 12, 16, 12);
     outer->setSpacing(8);
     outer->addWidget(ScreenTitle(QStringLiteral("lblTitle"), QStringLiteral("AGCY Collateral Information"), this));
-    auto *fraCollateral = Frame(QStringLiteral("fraCollateral"), QString(), this);
+    // The frames carry no name: the Lender lock of the agency sections knows no frame prefix and
+    // would report each one as an unknown control. They only hold the controls it locks.
+    auto *fraCollateral = Frame(QString(), QString(), this);
     auto *c = new QVBoxLayout(fraCollateral);
     c->setContentsMargins(8, 6, 8, 8);
     collateral_->setMinimumHeight(230);
@@ -128,7 +131,7 @@ frmAGCYColl::frmAGCYColl(QWidget *parent) : EntryScreen(parent)
     ratioGrid->setColumnStretch(4, 1);
     c->addLayout(ratioGrid);
     outer->addWidget(fraCollateral, 3);
-    auto *fraNotes = Frame(QStringLiteral("fraNotes"), QString(), this);
+    auto *fraNotes = Frame(QString(), QString(), this);
     auto *n = new QVBoxLayout(fraNotes);
     n->setContentsMargins(8, 6, 8, 8);
     notes_->setMinimumHeight(120);

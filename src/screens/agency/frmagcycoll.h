@@ -14,6 +14,8 @@ class frmAGCYColl : public EntryScreen {
     Q_OBJECT
 public:
     explicit frmAGCYColl(QWidget *parent = nullptr);
+    // Deleted unclosed, it still writes back through its own save.
+    ~frmAGCYColl() override { Unload(); }
 
     GridView *CollateralGrid() const { return collateral_; }
     GridView *NotesGrid() const { return notes_; }

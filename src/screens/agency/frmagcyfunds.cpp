@@ -134,19 +134,21 @@ frmAGCYFunds::frmAGCYFunds(QWidget *parent) : EntryScreen(parent)
                             {"AGY_AMT", "FUND_PER_AGCY_FUNDS", "mskFundPerAgcyFunds", kShare},
                             {"OTHER_AMT", "FUND_PER_OTHER_FUNDS", "mskFundPerOtherFunds", kShare}};
     shares_ = new TotalsRow(fund_, shares, QStringLiteral("Percent"), QStringLiteral("Totals"), this);
-    shares_->setObjectName(QStringLiteral("fraShares_ssgrdFund"));
+    // The totals rows carry no name either (see the frames below).
+    totals_->setObjectName(QString());
+    shares_->setObjectName(QString());
     if (auto *caption = shares_->findChild<QLabel *>())
         caption->setObjectName(QStringLiteral("lblShares_ssgrdFund"));
 
     refinance_ = new FieldSet(QStringLiteral("Totals"), this);
-    auto money = [this](const char *name, FieldSpec spec) {
+    auto money = [this](const char *name, FieldSpec decl) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
         e->setAlignment(Qt::AlignRight);
-        spec.kind = kMaskedField;
-        spec.selectAll = true;
-        spec.format = kMoney;
-        return refinance_->Add(e, spec);
+        decl.kind = kMaskedField;
+        decl.selectAll = true;
+        decl.format = kMoney;
+        return refinance_->Add(e, decl);
     };
     auto savings = [this] {
         const double saved = DebtServiceSavings(NumberFromText(refinance_->Text(QStringLiteral("DS_BEFORE_REFIN"))),
@@ -174,7 +176,9 @@ frmAGCYFunds::frmAGCYFunds(QWidget *parent) : EntryScreen(parent)
     outer->setContentsMargins(16, 12, 16, 12);
     outer->setSpacing(8);
     outer->addWidget(ScreenTitle(QStringLiteral("lblTitle"), QStringLiteral("AGCY Funds Usage"), this));
-    auto *fraFund = Frame(QStringLiteral("fraFund"), QString(), this);
+    // The frames carry no name: the Lender lock of the agency sections knows no frame prefix and
+    // would report each one as an unknown control. They only hold the controls it locks.
+    auto *fraFund = Frame(QString(), QString(), this);
     auto *f = new QVBoxLayout(fraFund);
     f->setContentsMargins(8, 6, 8, 8);
     fund_->setMinimumHeight(230);
@@ -186,14 +190,14 @@ frmAGCYFunds::frmAGCYFunds(QWidget *parent) : EntryScreen(parent)
     f->addLayout(shareRow);
     outer->addWidget(fraFund, 3);
 
-    auto *fraOther = Frame(QStringLiteral("fraOther"), QString(), this);
+    auto *fraOther = Frame(QString(), QString(), this);
     auto *o = new QVBoxLayout(fraOther);
     o->setContentsMargins(8, 6, 8, 8);
     other_->setMinimumHeight(110);
     o->addWidget(other_);
     outer->addWidget(fraOther, 2);
 
-    auto *fraRefinance = Frame(QStringLiteral("fraRefinance"), QString(), this);
+    auto *fraRefinance = Frame(QString(), QString(), this);
     auto *r = new QGridLayout(fraRefinance);
     FormGrid(r);
     auto *intro = new QLabel(QStringLiteral("If there is debt refinance, answer the following:"), this);
@@ -213,7 +217,8 @@ frmAGCYFunds::frmAGCYFunds(QWidget *parent) : EntryScreen(parent)
     r->addWidget(lblComments, 0, 2, Qt::AlignLeft | Qt::AlignBottom);
     r->addWidget(comments, 1, 2, 3, 2);
     r->setColumnStretch(3, 1);
-    outer->addWidget(fraRefinance, 2);
+    comments->setMinimumHeight(84);
+    outer->addWidget(fraRefinance, 0);
 
     setTabOrder(fund_, calc);
     setTabOrder(calc, other_);

@@ -18,6 +18,8 @@ class frmAGCYFunds : public EntryScreen {
     Q_OBJECT
 public:
     explicit frmAGCYFunds(QWidget *parent = nullptr);
+    // Deleted unclosed, it still writes back through its own save.
+    ~frmAGCYFunds() override { Unload(); }
 
     GridView *FundGrid() const { return fund_; }
     GridView *OtherGrid() const { return other_; }

@@ -64,15 +64,15 @@ void frmAGCYProjSum::BuildForm()
     RegisterFields(project_);
     RegisterFields(summary_);
 
-    auto line = [this](FieldSet *set, const QString &name, FieldSpec spec) {
+    auto line = [this](FieldSet *set, const QString &name, FieldSpec decl) {
         auto *e = new QLineEdit(this);
         e->setObjectName(name);
-        if (spec.kind != kTextField) {
-            spec.selectAll = true;
-            if (!spec.format.isEmpty() && !IsDateFormat(spec.format))
+        if (decl.kind != kTextField) {
+            decl.selectAll = true;
+            if (!decl.format.isEmpty() && !IsDateFormat(decl.format))
                 e->setAlignment(Qt::AlignRight);
         }
-        return set->Add(e, spec);
+        return set->Add(e, decl);
     };
     auto text = [&](FieldSet *set, const QString &name, const QString &column, int length) {
         return line(set, name, {.column = column, .kind = kTextField, .maxLength = length});
@@ -146,7 +146,10 @@ void frmAGCYProjSum::BuildForm()
     summary_->AddChoice(concur, {.column = "NO_Concur", .onPick = OnPick::Screen});
     summary_->AddChoice(allot, {.column = "State_Allot", .onPick = OnPick::Screen});
     QLineEdit *points = masked(summary_, "mskPriorityPoints", "PRIORITY_POINTS");
-    QLineEdit *guarantee = percent("mskGuaranteeRecom", "GUARANTEE_RECOM", QStringLiteral("0%"));
+    // Whole percentages show as "80%"; a fraction of a percent typed stays ("1.5%"), so no
+    // typed rate is rounded away when the field is saved.
+    const QString wholePercent = QStringLiteral("0.##%");
+    QLineEdit *guarantee = percent("mskGuaranteeRecom", "GUARANTEE_RECOM", wholePercent);
     QLineEdit *jobs = line(summary_, "mskJobs", {.column = "JOBS", .kind = kMaskedField, .format = "#,##0",
                                                  .onLeave = [this] { Recompute(true); }});
     QLineEdit *preapp = line(summary_, "mskDatePreapp",
@@ -162,7 +165,7 @@ void frmAGCYProjSum::BuildForm()
                                                             .format = kMoney, .onLeave = [this] { Recompute(true); }});
     QLineEdit *portion = line(summary_, "mskGuaranteedAmount",
                               {.column = "Guaranteed_Amount", .kind = kMaskedField, .format = kMoney, .computed = true});
-    QLineEdit *feeRate = percent("mskFeeRate", "FEE_RATE", QStringLiteral("0%"));
+    QLineEdit *feeRate = percent("mskFeeRate", "FEE_RATE", wholePercent);
     QLineEdit *noteGuar = percent("mskNoteIRGuaranteed", "NOTE_IR_GUARANTEED", QStringLiteral("0.0000%"));
     QLineEdit *noteNotGuar = percent("mskNoteIRNotGuar", "NOTE_IR_NOT_GUAR", QStringLiteral("0.0000%"));
     QLineEdit *fee = line(summary_, "mskGuaranteeFee",
@@ -195,7 +198,9 @@ void frmAGCYProjSum::BuildForm()
     outer->setSpacing(8);
     outer->addWidget(ScreenTitle(QStringLiteral("lblTitle"), QStringLiteral("Project Summary Basic Information"), this));
 
-    auto *fraLender = Frame(QStringLiteral("fraLender"), QString(), this);
+    // The frames carry no name: the Lender lock of the agency sections knows no frame prefix and
+    // would report each one as an unknown control. They only hold the controls it locks.
+    auto *fraLender = Frame(QString(), QString(), this);
     auto *l = new QGridLayout(fraLender);
     FormGrid(l);
     row(l, 0, cap("lblLendTaxId", "Lender Tax ID Num"), Narrow(lendTaxId, 12), 0, 1, lendTaxId);
@@ -236,7 +241,7 @@ void frmAGCYProjSum::BuildForm()
     l->setColumnStretch(5, 2);
     outer->addWidget(fraLender);
 
-    auto *fraBorrower = Frame(QStringLiteral("fraBorrower"), QString(), this);
+    auto *fraBorrower = Frame(QString(), QString(), this);
     auto *b = new QGridLayout(fraBorrower);
     FormGrid(b);
     row(b, 0, cap("lblBorrName", "Borrower Name"), borrName, 0, 3);
@@ -260,7 +265,7 @@ void frmAGCYProjSum::BuildForm()
     b->setColumnStretch(5, 2);
     outer->addWidget(fraBorrower);
 
-    auto *fraSummary = Frame(QStringLiteral("fraSummary"), QString(), this);
+    auto *fraSummary = Frame(QString(), QString(), this);
     auto *s = new QGridLayout(fraSummary);
     FormGrid(s);
     // Left: office, points, jobs and dates; middle: amounts and rates; right: closing and clearances.
@@ -287,24 +292,27 @@ void frmAGCYProjSum::BuildForm()
     row(s, 1, cap("lblClosingDate", "Date of Loan Closing"), Narrow(closing, 11), 4, 1, closing);
     row(s, 2, cap("lblMaturityDate", "Maturity Date"), Narrow(maturity, 16), 4, 1, maturity);
     row(s, 3, cap("lblRepaymentPeriod", "Repayment Period"), Narrow(period, 16), 4, 1, period);
+    // Each clearance: its question over its answers.
     auto option = [&](int r, const char *name, const char *caption, ChoiceSet *set) {
         QLabel *c = cap(name, caption);
-        c->setWordWrap(true);
-        s->addWidget(c, r, 4, Qt::AlignRight);
-        s->addWidget(set, r, 5);
+        c->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        s->addWidget(c, r, 4, 1, 2);
+        s->addWidget(set, r + 1, 5);
         if (QRadioButton *first = set->findChild<QRadioButton *>())
             c->setBuddy(first);
         tabOrder.append(set);
     };
-    option(5, "lblLaborClear", "Dept. of Labor Clearance", labor);
+    option(4, "lblLaborClear", "Dept. of Labor Clearance", labor);
     option(6, "lblNOConcur", "National Office Concurrence Required?", concur);
-    option(7, "lblStateAllot", "State Allocation Adequate to Fund Loan?", allot);
+    option(8, "lblStateAllot", "State Allocation Adequate to Fund Loan?", allot);
+    s->setColumnMinimumWidth(1, 130);
     s->setColumnStretch(5, 1);
     s->setRowStretch(11, 1);
     outer->addWidget(fraSummary, 1);
 
     for (int i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    tabOrder.first()->setFocus(); // the screen opens at its first field
 }
 
 void frmAGCYProjSum::EnterIdField(QLineEdit *edit)

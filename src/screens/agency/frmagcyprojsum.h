@@ -17,6 +17,8 @@ class frmAGCYProjSum : public EntryScreen {
     Q_OBJECT
 public:
     explicit frmAGCYProjSum(QWidget *parent = nullptr);
+    // Deleted unclosed, it still writes back through its own save.
+    ~frmAGCYProjSum() override { Unload(); }
 
     // The four statements in their order: Borrower, Lender, Project, AGCY_PROJ_SUMMARY.
     void SaveScreen() override;

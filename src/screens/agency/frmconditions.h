@@ -18,6 +18,8 @@ class frmConditions : public EntryScreen {
     Q_OBJECT
 public:
     explicit frmConditions(QWidget *parent = nullptr);
+    // Deleted unclosed, it still writes back through its own save.
+    ~frmConditions() override { Unload(); }
     // "Save as Your Default".
     void SaveAsDefault();
     // "Copy From List of Conditions".
