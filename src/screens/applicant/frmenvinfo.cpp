@@ -236,7 +236,7 @@ void frmEnvInfo::ShowShpoFor(int row)
 bool frmEnvInfo::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == grid_ && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete && grid_->state() != QAbstractItemView::EditingState)
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete)
         return true;
     return EntryScreen::eventFilter(watched, event);
 }

@@ -4,6 +4,7 @@
 #include "entry/gridview.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace qv {
