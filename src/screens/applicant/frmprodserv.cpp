@@ -133,7 +133,7 @@ frmProdServ::frmProdServ(QWidget *parent) : EntryScreen(parent)
             m.SetDisplayText(row, kAreaProduct, QString::number(currentKey_));
     };
     connect(products_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
-        if (!current.isValid())
+        if (!current.isValid() || !touched_)
             return;
         BindAreas(RowKey(current.row()));
         stateSales_->setText(RowName(current.row()));
@@ -146,6 +146,7 @@ frmProdServ::frmProdServ(QWidget *parent) : EntryScreen(parent)
     });
     connect(qApp, &QApplication::focusChanged, this, &frmProdServ::FocusChanged);
     products_->installEventFilter(this);
+    products_->viewport()->installEventFilter(this);
 }
 
 frmProdServ::~frmProdServ() { Unload(); }
@@ -173,7 +174,7 @@ void frmProdServ::FocusChanged(QWidget *old, QWidget *now)
         return;
     const bool wasProducts = Inside(products_, old);
     const bool isProducts = Inside(products_, now);
-    if (isProducts && !wasProducts) {
+    if (isProducts && !wasProducts && touched_) {
         // Entering the product grid: the areas of its current row.
         BindAreas(RowKey(CurrentRow()));
     }
@@ -198,11 +199,18 @@ void frmProdServ::FocusChanged(QWidget *old, QWidget *now)
 
 bool frmProdServ::eventFilter(QObject *watched, QEvent *event)
 {
-    // The focus the window gives its first control when it opens is no visit of the product grid.
+    // The focus the window gives its first control when it opens is no visit of the product grid;
+    // the user's click, key or move into it is.
     if (watched == products_ && event->type() == QEvent::FocusIn) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             touched_ = true;
+    }
+    if (!touched_ && ((watched == products_ && event->type() == QEvent::KeyPress) ||
+                      (watched == products_->viewport() && event->type() == QEvent::MouseButtonPress))) {
+        // The grid had the focus from the opening: this is the user's entering of it.
+        touched_ = true;
+        BindAreas(RowKey(CurrentRow()));
     }
     if (event->type() == QEvent::KeyPress && products_->currentIndex().column() == kProdName) {
         if (auto *editor = qobject_cast<QLineEdit *>(watched); editor && Inside(products_, editor)) {
