@@ -3,6 +3,7 @@
 //   market_screenshots SAMPLE.qv2 OUTPUT_FOLDER
 // (screen-envinfo.png, screen-prodserv.png, screen-occcomp.png, screen-compinfo.png,
 // screen-services.png). Run with QT_QPA_PLATFORM=offscreen.
+#include "entry/choiceset.h"
 #include "entry/gridview.h"
 #include "entry/modalwindow.h"
 #include "screens/applicant/frmcompinfo.h"
@@ -17,6 +18,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QStyleFactory>
 #include <QTest>
 #include <cstdio>
@@ -75,19 +77,22 @@ int main(int argc, char **argv)
     }
     {
         frmProdServ screen;
-        ok = Grab(&screen, QSize(1180, 640), out + QStringLiteral("/screen-prodserv.png"), [&screen] {
+        ok = Grab(&screen, QSize(1320, 640), out + QStringLiteral("/screen-prodserv.png"), [&screen] {
+            // The user clicks the second product: its areas and its name above them.
             GridView *grid = screen.Products();
-            grid->setFocus();
-            grid->setCurrentIndex(grid->model()->index(1, 2));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 2)).center());
         }) && ok;
     }
     {
         frmOccComp screen;
-        ok = Grab(&screen, QSize(980, 600), out + QStringLiteral("/screen-occcomp.png")) && ok;
+        ok = Grab(&screen, QSize(1120, 600), out + QStringLiteral("/screen-occcomp.png")) && ok;
     }
     {
         frmCompInfo screen;
-        ok = Grab(&screen, QSize(860, 760), out + QStringLiteral("/screen-compinfo.png")) && ok;
+        // The focus on the chosen option, so no box shows its focus colours.
+        ok = Grab(&screen, QSize(860, 760), out + QStringLiteral("/screen-compinfo.png"), [&screen] {
+            screen.Related()->Button(QStringLiteral("B.   Expansion of Applicant's Only Business Facility"))->setFocus();
+        }) && ok;
     }
     {
         frmServices screen;

@@ -38,16 +38,16 @@ GridDef ProductGrid()
     d.cascadeDeletes = {{QStringLiteral("PRODUCT_AREA"), QStringLiteral("PROD_KEY")}};
     d.columns = {KeyColumn(QStringLiteral("PROD_KEY")),
                  HiddenColumn(QStringLiteral("PROD_TYPE")),
-                 TextColumn(QStringLiteral("Product or Service"), QStringLiteral("PROD_NAME"), Qt::AlignLeft, 230),
-                 NumberColumn(QStringLiteral("SIC Number"), QStringLiteral("SIC_CODE"), GridType::Long, {}, Qt::AlignCenter, 80),
-                 MoneyColumn(QStringLiteral("Value Per Unit"), QStringLiteral("UNIT_VALUE"), Qt::AlignRight, 100),
+                 TextColumn(QStringLiteral("Product or Service"), QStringLiteral("PROD_NAME"), Qt::AlignLeft, 240),
+                 NumberColumn(QStringLiteral("SIC Number"), QStringLiteral("SIC_CODE"), GridType::Long, {}, Qt::AlignCenter),
+                 MoneyColumn(QStringLiteral("Value Per Unit"), QStringLiteral("UNIT_VALUE")),
                  TextColumn(QStringLiteral("Unit"), QStringLiteral("UNIT"), Qt::AlignLeft, 70),
-                 MoneyColumn(QStringLiteral("Latest Annual Total Sales"), QStringLiteral("ANNUAL_SALE"), Qt::AlignRight, 120),
+                 MoneyColumn(QStringLiteral("Latest Annual Total Sales"), QStringLiteral("ANNUAL_SALE")),
                  NumberColumn(QStringLiteral("Latest Annual Total Employment"), QStringLiteral("ANNUAL_EMP"), GridType::Long,
-                              QStringLiteral("#,##0"), Qt::AlignRight, 120),
-                 MoneyColumn(QStringLiteral("Full Capaity Sales"), QStringLiteral("FULL_SALE"), Qt::AlignRight, 120),
+                              QStringLiteral("#,##0")),
+                 MoneyColumn(QStringLiteral("Full Capaity Sales"), QStringLiteral("FULL_SALE")),
                  NumberColumn(QStringLiteral("Full Capacity Employment"), QStringLiteral("FULL_EMP"), GridType::Long,
-                              QStringLiteral("#,##0"), Qt::AlignRight, 120)};
+                              QStringLiteral("#,##0"))};
     return d;
 }
 
@@ -63,9 +63,9 @@ GridDef AreaGrid()
     unused.displayOnly = true;
     d.columns = {KeyColumn(QStringLiteral("PRODUCT_AREA_KEY")),
                  HiddenColumn(QStringLiteral("PROD_KEY"), GridType::Long),
-                 TextColumn(QStringLiteral("State"), QStringLiteral("SALES_AREA"), Qt::AlignLeft, 140),
+                 TextColumn(QStringLiteral("State"), QStringLiteral("SALES_AREA"), Qt::AlignLeft, 170),
                  PercentColumn(QStringLiteral("Sales Percentage"), QStringLiteral("SALES_PERCENT"), QStringLiteral("#.00%"),
-                               Qt::AlignRight, 130),
+                               Qt::AlignRight, 140),
                  unused};
     return d;
 }
@@ -111,6 +111,7 @@ frmProdServ::frmProdServ(QWidget *parent) : EntryScreen(parent)
     areaModel->Reload();
     areas_ = new GridView(areaModel, this);
     areas_->setMinimumHeight(130);
+    areas_->setMinimumWidth(400);
     areas_->setMaximumWidth(420);
     al->addWidget(areas_, 0, Qt::AlignHCenter);
     RegisterGrid(areas_);
