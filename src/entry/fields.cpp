@@ -144,9 +144,25 @@ void SetFocusColours(QWidget *field, bool focused)
         p.setColor(QPalette::Highlight, QColor(128, 0, 0));
         p.setColor(QPalette::HighlightedText, FocusTextColor());
         field->setPalette(p);
+        // A multi-line box paints its background on its viewport, which under a parent's style
+        // sheet keeps its own palette: without this the text would be white on white.
+        if (auto *area = qobject_cast<QPlainTextEdit *>(field)) {
+            if (!area->viewport()->property(kHasSavedPalette).toBool()) {
+                area->viewport()->setProperty(kSavedPalette, QVariant::fromValue(area->viewport()->palette()));
+                area->viewport()->setProperty(kHasSavedPalette, true);
+            }
+            QPalette vp = area->viewport()->palette();
+            vp.setColor(QPalette::Base, FocusBackColor());
+            vp.setColor(QPalette::Text, FocusTextColor());
+            area->viewport()->setPalette(vp);
+        }
     } else if (field->property(kHasSavedPalette).toBool()) {
         field->setPalette(field->property(kSavedPalette).value<QPalette>());
         field->setProperty(kHasSavedPalette, false);
+        if (auto *area = qobject_cast<QPlainTextEdit *>(field); area && area->viewport()->property(kHasSavedPalette).toBool()) {
+            area->viewport()->setPalette(area->viewport()->property(kSavedPalette).value<QPalette>());
+            area->viewport()->setProperty(kHasSavedPalette, false);
+        }
     }
 }
 

@@ -6,6 +6,8 @@
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -33,6 +35,7 @@ private slots:
     void numericCheckRemovesLetter();
     void disabledFieldKeepsColours();
     void focusColours();
+    void memoFocusColoursUnderAFramesStyle();
     void windows1252Only();
     void percentFieldOfAScreen();
     void maskedFieldTakesKeysTypedAtOnce();
@@ -315,6 +318,26 @@ void TstFields::maskedFieldTakesKeysTypedAtOnce()
     QCoreApplication::processEvents();
     QTest::keyClicks(taxId, "481234567");
     QCOMPARE(taxId->displayText(), QStringLiteral("48-1234567"));
+}
+
+void TstFields::memoFocusColoursUnderAFramesStyle()
+{
+    // A framed group carries a style sheet; the memo's text must not turn white on white.
+    QGroupBox frame;
+    frame.setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
+    auto *layout = new QVBoxLayout(&frame);
+    auto *memo = new MemoEdit(&frame);
+    layout->addWidget(memo);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    const QColor before = memo->viewport()->palette().color(QPalette::Base);
+    SetFocusColours(memo, true);
+    QCOMPARE(memo->viewport()->palette().color(QPalette::Base), FocusBackColor());
+    QCOMPARE(memo->viewport()->palette().color(QPalette::Text), FocusTextColor());
+    const QImage shown = memo->viewport()->grab().toImage();
+    QCOMPARE(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), FocusBackColor());
+    SetFocusColours(memo, false);
+    QCOMPARE(memo->viewport()->palette().color(QPalette::Base), before);
 }
 
 QTEST_MAIN(TstFields)

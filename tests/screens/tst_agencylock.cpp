@@ -1,5 +1,6 @@
 // The agency screens of sections 13 to 16 opened through the shell by a Lender: the "Internal Use"
 // notice, every input disabled, no control unknown to the lock; for an agency user all editable.
+#include "app/allscreens.h"
 #include "entry/appstate.h"
 #include "app/navigate.h"
 #include "entry/screenregistry.h"

@@ -49,6 +49,7 @@ private slots:
     void noOptionStoresEmpty();
     void pagesBoxTakesDigitsOnly();
     void sixLinesBecomeAnAttachment();
+    void expansionBoxesHold255Characters();
     void captionsAreBuddies();
 };
 
@@ -183,6 +184,21 @@ void TstCompInfo::sixLinesBecomeAnAttachment()
     LeaveTo(screen.Answer(2));
     QCOMPARE(Working("SELECT COUNT(*) FROM X_attachments WHERE formID = 2 AND descKey = 6").toInt(), 0);
     QVERIFY(Project("COMP_LOCATION_DESC_11B").toString().startsWith(lines.mid(0, 4).join(QStringLiteral("\r\n"))));
+    screen.close();
+}
+
+void TstCompInfo::expansionBoxesHold255Characters()
+{
+    qvtest::TempAppPath app;
+    frmCompInfo screen;
+    QVERIFY(ShowActive(&screen));
+    Choose(screen, kB);
+    const QString typed = QString(300, QLatin1Char('x'));
+    TypeLines(screen.Answer(2), {typed});
+    QCOMPARE(screen.Answer(2)->StoredText(), typed.left(255));
+    // The competition answers have no such limit.
+    TypeLines(screen.Answer(1), {typed});
+    QCOMPARE(screen.Answer(1)->StoredText(), typed);
     screen.close();
 }
 

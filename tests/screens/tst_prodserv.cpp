@@ -22,6 +22,14 @@ void TypeCell(GridView *grid, int row, int column, const QString &text)
     QTest::keyClick(grid->window()->focusWidget(), Qt::Key_Tab);
 }
 
+// Clicks a cell as the user's mouse does.
+void ClickCell(GridView *grid, int row, int column)
+{
+    const QModelIndex index = grid->model()->index(row, column);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    QCOMPARE(grid->currentIndex(), index);
+}
+
 void AddProducts()
 {
     const char *rows[] = {
@@ -97,8 +105,7 @@ void TstProdServ::areaTakesTheCurrentProduct()
     // Until the product grid is entered, the areas of all products are listed.
     QCOMPARE(screen.Areas()->Model()->DataRowCount(), 3);
     GridView *products = screen.Products();
-    Enter(products);
-    products->setCurrentIndex(products->model()->index(1, 2));
+    ClickCell(products, 1, 2);
     QCOMPARE(screen.StateSales()->text(), QStringLiteral("Replacement parts"));
     QCOMPARE(screen.Areas()->Model()->DataRowCount(), 1);
     TypeCell(screen.Areas(), 1, 2, "NE");
@@ -107,8 +114,7 @@ void TstProdServ::areaTakesTheCurrentProduct()
     QCOMPARE(Working("SELECT PROD_KEY FROM PRODUCT_AREA WHERE SALES_AREA = 'NE'").toInt(), 3);
     QCOMPARE(Working("SELECT PRODUCT_AREA_KEY FROM PRODUCT_AREA WHERE SALES_AREA = 'NE'").toInt(), 4);
     // Back on the first product: its two areas.
-    Enter(products);
-    products->setCurrentIndex(products->model()->index(0, 2));
+    ClickCell(products, 0, 2);
     QCOMPARE(screen.Areas()->Model()->DataRowCount(), 2);
     QCOMPARE(screen.StateSales()->text(), QStringLiteral("Structural steel"));
     screen.close();
@@ -133,8 +139,7 @@ void TstProdServ::salesPercentStoredAsFraction()
     AddProducts();
     frmProdServ screen;
     QVERIFY(ShowActive(&screen));
-    Enter(screen.Products());
-    screen.Products()->setCurrentIndex(screen.Products()->model()->index(0, 2));
+    ClickCell(screen.Products(), 0, 2);
     GridView *areas = screen.Areas();
     TypeCell(areas, 2, 2, "IL");
     TypeCell(areas, 2, 3, typed);
@@ -188,8 +193,7 @@ void TstProdServ::productDeletedWithItsAreas()
     frmProdServ screen;
     QVERIFY(ShowActive(&screen));
     GridView *products = screen.Products();
-    Enter(products);
-    products->setCurrentIndex(products->model()->index(0, 2));
+    ClickCell(products, 0, 2);
     products->selectRow(0);
     QTest::keyClick(products, Qt::Key_Delete);
     QCOMPARE(messages.Titles(), QStringList{"Delete Row"});
@@ -214,7 +218,7 @@ void TstProdServ::failedDeleteKeepsBoth()
     frmProdServ screen;
     QVERIFY(ShowActive(&screen));
     GridView *products = screen.Products();
-    Enter(products);
+    ClickCell(products, 0, 2);
     products->selectRow(0);
     QTest::keyClick(products, Qt::Key_Delete);
     QVERIFY(messages.Titles().contains(QStringLiteral("Grid Error")));
@@ -230,8 +234,7 @@ void TstProdServ::labelEchoesTheName()
     frmProdServ screen;
     QVERIFY(ShowActive(&screen));
     GridView *products = screen.Products();
-    Enter(products);
-    products->setCurrentIndex(products->model()->index(0, 2));
+    ClickCell(products, 0, 2);
     Type(products, "nuts");
     QCOMPARE(screen.StateSales()->text(), QStringLiteral("nuts"));
     Type(products, " &");

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QGroupBox>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -23,12 +24,10 @@ GridDef OccupationGrid()
     d.columns = {KeyColumn(QStringLiteral("PROD_KEY")),
                  HiddenColumn(QStringLiteral("PROD_TYPE")),
                  TextColumn(QStringLiteral("Occupational Job Title"), QStringLiteral("PROD_NAME"), Qt::AlignLeft, 260),
-                 NumberColumn(QStringLiteral("Current Employment"), QStringLiteral("ANNUAL_EMP"), GridType::Long, {},
-                              Qt::AlignRight, 130),
-                 MoneyColumn(QStringLiteral("Current Average Wage"), QStringLiteral("ANNUAL_SALE"), Qt::AlignRight, 140),
-                 NumberColumn(QStringLiteral("Fully Operational Employment"), QStringLiteral("FULL_EMP"), GridType::Long, {},
-                              Qt::AlignRight, 170),
-                 MoneyColumn(QStringLiteral("Fully Operational Average Wage"), QStringLiteral("FULL_SALE"), Qt::AlignRight, 180)};
+                 NumberColumn(QStringLiteral("Current Employment"), QStringLiteral("ANNUAL_EMP"), GridType::Long),
+                 MoneyColumn(QStringLiteral("Current Average Wage"), QStringLiteral("ANNUAL_SALE")),
+                 NumberColumn(QStringLiteral("Fully Operational Employment"), QStringLiteral("FULL_EMP"), GridType::Long),
+                 MoneyColumn(QStringLiteral("Fully Operational Average Wage"), QStringLiteral("FULL_SALE"))};
     return d;
 }
 

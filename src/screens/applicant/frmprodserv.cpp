@@ -38,16 +38,16 @@ GridDef ProductGrid()
     d.cascadeDeletes = {{QStringLiteral("PRODUCT_AREA"), QStringLiteral("PROD_KEY")}};
     d.columns = {KeyColumn(QStringLiteral("PROD_KEY")),
                  HiddenColumn(QStringLiteral("PROD_TYPE")),
-                 TextColumn(QStringLiteral("Product or Service"), QStringLiteral("PROD_NAME"), Qt::AlignLeft, 230),
-                 NumberColumn(QStringLiteral("SIC Number"), QStringLiteral("SIC_CODE"), GridType::Long, {}, Qt::AlignCenter, 80),
-                 MoneyColumn(QStringLiteral("Value Per Unit"), QStringLiteral("UNIT_VALUE"), Qt::AlignRight, 100),
+                 TextColumn(QStringLiteral("Product or Service"), QStringLiteral("PROD_NAME"), Qt::AlignLeft, 240),
+                 NumberColumn(QStringLiteral("SIC Number"), QStringLiteral("SIC_CODE"), GridType::Long, {}, Qt::AlignCenter),
+                 MoneyColumn(QStringLiteral("Value Per Unit"), QStringLiteral("UNIT_VALUE")),
                  TextColumn(QStringLiteral("Unit"), QStringLiteral("UNIT"), Qt::AlignLeft, 70),
-                 MoneyColumn(QStringLiteral("Latest Annual Total Sales"), QStringLiteral("ANNUAL_SALE"), Qt::AlignRight, 120),
+                 MoneyColumn(QStringLiteral("Latest Annual Total Sales"), QStringLiteral("ANNUAL_SALE")),
                  NumberColumn(QStringLiteral("Latest Annual Total Employment"), QStringLiteral("ANNUAL_EMP"), GridType::Long,
-                              QStringLiteral("#,##0"), Qt::AlignRight, 120),
-                 MoneyColumn(QStringLiteral("Full Capaity Sales"), QStringLiteral("FULL_SALE"), Qt::AlignRight, 120),
+                              QStringLiteral("#,##0")),
+                 MoneyColumn(QStringLiteral("Full Capaity Sales"), QStringLiteral("FULL_SALE")),
                  NumberColumn(QStringLiteral("Full Capacity Employment"), QStringLiteral("FULL_EMP"), GridType::Long,
-                              QStringLiteral("#,##0"), Qt::AlignRight, 120)};
+                              QStringLiteral("#,##0"))};
     return d;
 }
 
@@ -63,9 +63,9 @@ GridDef AreaGrid()
     unused.displayOnly = true;
     d.columns = {KeyColumn(QStringLiteral("PRODUCT_AREA_KEY")),
                  HiddenColumn(QStringLiteral("PROD_KEY"), GridType::Long),
-                 TextColumn(QStringLiteral("State"), QStringLiteral("SALES_AREA"), Qt::AlignLeft, 140),
+                 TextColumn(QStringLiteral("State"), QStringLiteral("SALES_AREA"), Qt::AlignLeft, 170),
                  PercentColumn(QStringLiteral("Sales Percentage"), QStringLiteral("SALES_PERCENT"), QStringLiteral("#.00%"),
-                               Qt::AlignRight, 130),
+                               Qt::AlignRight, 140),
                  unused};
     return d;
 }
@@ -111,6 +111,7 @@ frmProdServ::frmProdServ(QWidget *parent) : EntryScreen(parent)
     areaModel->Reload();
     areas_ = new GridView(areaModel, this);
     areas_->setMinimumHeight(130);
+    areas_->setMinimumWidth(400);
     areas_->setMaximumWidth(420);
     al->addWidget(areas_, 0, Qt::AlignHCenter);
     RegisterGrid(areas_);
@@ -133,7 +134,7 @@ frmProdServ::frmProdServ(QWidget *parent) : EntryScreen(parent)
             m.SetDisplayText(row, kAreaProduct, QString::number(currentKey_));
     };
     connect(products_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
-        if (!current.isValid())
+        if (!current.isValid() || !touched_)
             return;
         BindAreas(RowKey(current.row()));
         stateSales_->setText(RowName(current.row()));
@@ -146,6 +147,7 @@ frmProdServ::frmProdServ(QWidget *parent) : EntryScreen(parent)
     });
     connect(qApp, &QApplication::focusChanged, this, &frmProdServ::FocusChanged);
     products_->installEventFilter(this);
+    products_->viewport()->installEventFilter(this);
 }
 
 frmProdServ::~frmProdServ() { Unload(); }
@@ -173,7 +175,7 @@ void frmProdServ::FocusChanged(QWidget *old, QWidget *now)
         return;
     const bool wasProducts = Inside(products_, old);
     const bool isProducts = Inside(products_, now);
-    if (isProducts && !wasProducts) {
+    if (isProducts && !wasProducts && touched_) {
         // Entering the product grid: the areas of its current row.
         BindAreas(RowKey(CurrentRow()));
     }
@@ -198,11 +200,18 @@ void frmProdServ::FocusChanged(QWidget *old, QWidget *now)
 
 bool frmProdServ::eventFilter(QObject *watched, QEvent *event)
 {
-    // The focus the window gives its first control when it opens is no visit of the product grid.
+    // The focus the window gives its first control when it opens is no visit of the product grid;
+    // the user's click, key or move into it is.
     if (watched == products_ && event->type() == QEvent::FocusIn) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             touched_ = true;
+    }
+    if (!touched_ && ((watched == products_ && event->type() == QEvent::KeyPress) ||
+                      (watched == products_->viewport() && event->type() == QEvent::MouseButtonPress))) {
+        // The grid had the focus from the opening: this is the user's entering of it.
+        touched_ = true;
+        BindAreas(RowKey(CurrentRow()));
     }
     if (event->type() == QEvent::KeyPress && products_->currentIndex().column() == kProdName) {
         if (auto *editor = qobject_cast<QLineEdit *>(watched); editor && Inside(products_, editor)) {

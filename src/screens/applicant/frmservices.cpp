@@ -46,21 +46,20 @@ GridDef KeyPeopleGrid()
     d.fixedValues.insert(QStringLiteral("MGMT_INSURANCE"), QStringLiteral("KEY"));
     // Each drop-down lists its own code list; the cells store the code texts.
     d.columns = {KeyColumn(QStringLiteral("PROJ_MGMT_KEY")),
-                 TextColumn(QStringLiteral("Name"), QStringLiteral("MGMT_NAME"), Qt::AlignLeft, 150),
+                 TextColumn(QStringLiteral("Name"), QStringLiteral("MGMT_NAME"), Qt::AlignLeft, 140),
                  TextColumn(QStringLiteral("Title"), QStringLiteral("MGMT_TITLE"), Qt::AlignLeft, 130),
                  CodeListColumn(QStringLiteral("Race*"), QStringLiteral("MGMT_RACE"), kRaceList, CodeStores::Text,
-                                Qt::AlignLeft, 150, true),
+                                Qt::AlignLeft, 140, true),
                  CodeListColumn(QStringLiteral("Sex*"), QStringLiteral("MGMT_SEX"), kSexList, CodeStores::Text,
                                 Qt::AlignLeft, 70),
                  CodeListColumn(QStringLiteral("US Citizen?"), QStringLiteral("CITIZEN_YN"), kYesNoList, CodeStores::Text,
                                 Qt::AlignCenter, 80),
-                 MoneyColumn(QStringLiteral("Annual Compensation"), QStringLiteral("MGMT_COMP"), Qt::AlignRight, 120),
-                 PercentColumn(QStringLiteral("% of Ownership"), QStringLiteral("MGMT_OWNERSHIP"), QStringLiteral("##0.00%"),
-                               Qt::AlignRight, 100),
+                 MoneyColumn(QStringLiteral("Annual Compensation"), QStringLiteral("MGMT_COMP")),
+                 PercentColumn(QStringLiteral("% of Ownership"), QStringLiteral("MGMT_OWNERSHIP"), QStringLiteral("##0.00%")),
                  NumberColumn(QStringLiteral("Outside Net Worth"), QStringLiteral("MGMT_NET_WORTH"), GridType::Currency,
-                              QStringLiteral("$#,##0"), Qt::AlignRight, 110),
+                              QStringLiteral("$#,##0")),
                  CodeListColumn(QStringLiteral("Personal / Corporate Guarantee?"), QStringLiteral("MGMT_GUAR_YN"), kYesNoList,
-                                CodeStores::Text, Qt::AlignCenter, 190),
+                                CodeStores::Text, Qt::AlignCenter),
                  HiddenColumn(QStringLiteral("MGMT_INSURANCE"))};
     return d;
 }
