@@ -1,6 +1,7 @@
 #include "app/screenregistry.h"
 #include "printing/frmprint.h"
 #include "screens/applicant/applicantscreens.h"
+#include "screens/agency/analysisscreens.h"
 
 namespace qv {
 
@@ -11,6 +12,11 @@ void RegisterAllScreens()
     RegisterLenderScreens();
     RegisterProjectScreen();
     RegisterPrintScreen();
+    RegisterMemosScreen();
+    RegisterCertificateScreen();
+    RegisterCivilRightsScreen();
+    RegisterEquityScreen();
+    RegisterRepaymentScreen();
 }
 
 } // namespace qv
