@@ -100,8 +100,7 @@ Sheet::Sheet(const QString &objectName, const SheetSpec &spec, QWidget *parent) 
             h->setContentsMargins(0, 0, 0, 0);
             h->setSpacing(4);
             caption = SheetLabel(QStringLiteral("lbl") + line.name, line.caption, box, Qt::AlignRight, line.bold);
-            QLineEdit *own = AddCell(QStringLiteral("txt") + line.name + QStringLiteral("Label"), line.labelColumn, Role::Text, {});
-            own->setParent(box);
+            QLineEdit *own = AddCell(QStringLiteral("txt") + line.name + QStringLiteral("Label"), line.labelColumn, Role::Text, {}, box);
             own->setAlignment(Qt::AlignCenter);
             h->addWidget(caption);
             h->addWidget(own, 1);
@@ -150,9 +149,10 @@ Sheet::Sheet(const QString &objectName, const SheetSpec &spec, QWidget *parent) 
         QWidget::setTabOrder(tabOrder_[i - 1], tabOrder_[i]);
 }
 
-QLineEdit *Sheet::AddCell(const QString &objectName, const QString &column, Role role, const QString &format)
+QLineEdit *Sheet::AddCell(const QString &objectName, const QString &column, Role role, const QString &format,
+                          QWidget *parent)
 {
-    auto *e = new QLineEdit(this);
+    auto *e = new QLineEdit(parent ? parent : this);
     e->setObjectName(objectName);
     FieldSpec s;
     s.column = column;
@@ -175,11 +175,11 @@ QLineEdit *Sheet::AddCell(const QString &objectName, const QString &column, Role
         };
     fields_->Add(e, s);
     byColumn_.insert(column.toLower(), e);
-    cells_.insert(e, Cell{column, format, role, {}});
+    cells_.insert(e, CellState{column, format, role, {}});
     return e;
 }
 
-QString Sheet::Shown(const Cell &cell) const
+QString Sheet::Shown(const CellState &cell) const
 {
     if (cell.stored.trimmed().isEmpty() || cell.format.isEmpty())
         return cell.stored;
@@ -218,7 +218,7 @@ void Sheet::SetResult(const QString &column, double value)
     QLineEdit *e = Cell(column);
     if (!e)
         return;
-    Cell &c = cells_[e];
+    CellState &c = cells_[e];
     c.stored = ComputedNumberText(value);
     e->setText(Shown(c));
 }

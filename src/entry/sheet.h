@@ -101,21 +101,22 @@ public:
 
 private:
     enum class Role { Amount, Result, Rma, Text };
-    struct Cell {
+    struct CellState {
         QString column;
         QString format;
         Role role = Role::Amount;
         QString stored;
     };
-    QLineEdit *AddCell(const QString &objectName, const QString &column, Role role, const QString &format);
-    QString Shown(const Cell &cell) const;
+    QLineEdit *AddCell(const QString &objectName, const QString &column, Role role, const QString &format,
+                       QWidget *parent = nullptr);
+    QString Shown(const CellState &cell) const;
     void Entered(QLineEdit *edit);
     bool Left(QLineEdit *edit);
 
     SheetSpec spec_;
     FieldSet *fields_ = nullptr;
     QHash<QString, QLineEdit *> byColumn_; // lower-case column
-    QHash<const QLineEdit *, Cell> cells_;
+    QHash<const QLineEdit *, CellState> cells_;
     QHash<QString, QLabel *> captions_;
     QList<QLineEdit *> tabOrder_;
     bool ready_ = true;

@@ -133,7 +133,7 @@ void TopicMemo::Bind(int topic)
     const QVariant v = row.value(topics_[topic].column);
     // One blank is what a topic left empty holds: the box shows it empty.
     const QString text = v.isNull() || v.toString().trimmed().isEmpty() ? QString() : v.toString();
-    const QSignalBlocker block(box_);
+    QSignalBlocker block(box_);
     box_->SetStoredText(text);
     block.unblock();
     UpdateMark();

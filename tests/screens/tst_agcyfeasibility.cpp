@@ -26,7 +26,6 @@ using Row = QList<QPair<QString, QString>>;
 
 } // namespace
 
-Q_DECLARE_METATYPE(Row)
 
 class TstAgcyFeasibility : public QObject {
     Q_OBJECT

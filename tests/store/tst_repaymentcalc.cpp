@@ -6,7 +6,6 @@
 using namespace qv;
 
 using Figures = QList<double>;
-Q_DECLARE_METATYPE(Figures)
 
 class TstRepaymentCalc : public QObject {
     Q_OBJECT

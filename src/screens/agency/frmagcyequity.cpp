@@ -10,6 +10,7 @@
 #include "store/equitycalc.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -147,7 +148,7 @@ void frmAGCYEquity::SaveScreen()
 {
     if (!sheet_->CanSave())
         return;
-    auto run = [this](QList<SqlAssign> assigns) {
+    auto run = [](const QList<SqlAssign> &assigns) {
         const QString e = RunUpdate(WorkingDb(), kTable, assigns);
         ReportSaveError(kTable, e);
         return e.isEmpty();

@@ -62,7 +62,7 @@ SheetSpec RepaymentSheet()
     s.lines = {Line(QStringLiteral("Gross Revenue"), QStringLiteral("GrossRevenue"), QStringLiteral("Gross_Revenue_%1")),
                Line(QStringLiteral("CGS"), QStringLiteral("CGS"), QStringLiteral("CGS_%1")),
                grossProfit,
-               Line(QStringLiteral("Operating & Other Expenses"), QStringLiteral("Operating"), QStringLiteral("Operating_%1")),
+               Line(QStringLiteral("Operating && Other Expenses"), QStringLiteral("Operating"), QStringLiteral("Operating_%1")),
                netProfit,
                depreciation,
                Line(QStringLiteral("+ All Interest"), QStringLiteral("Int"), QStringLiteral("Int_%1")),

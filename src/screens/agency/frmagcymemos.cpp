@@ -6,6 +6,7 @@
 #include "entry/topicmemo.h"
 #include "screens/agency/analysisscreens.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -14,7 +15,7 @@ namespace {
 
 // The topics in the order of the summary form. The check marks read the thirteen columns by
 // position: they are the 2nd to the 14th column of AGCY_PROJ_SUMMARY.
-const QList<Topic> &Topics()
+const QList<Topic> &DiscussionTopics()
 {
     static const QList<Topic> topics{
         {QStringLiteral("11"), QStringLiteral("Discuss Management's Ability, Experience, and Education"), QStringLiteral("MANG_ABILITY_DESC")},
@@ -46,7 +47,7 @@ frmAGCYMemos::frmAGCYMemos(QWidget *parent) : EntryScreen(parent)
     outer->setContentsMargins(16, 12, 16, 12);
     outer->setSpacing(8);
     outer->addWidget(ScreenTitle(QStringLiteral("lblTitle"), QStringLiteral("Feasibility and Other Discussions"), this));
-    topics_ = new TopicMemo(QStringLiteral("AGCY_PROJ_SUMMARY"), Topics(), kFirstTopicPosition, this);
+    topics_ = new TopicMemo(QStringLiteral("AGCY_PROJ_SUMMARY"), DiscussionTopics(), kFirstTopicPosition, this);
     topics_->setObjectName(QStringLiteral("picTopics"));
     outer->addWidget(topics_, 1);
     topics_->Load();
