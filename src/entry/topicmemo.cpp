@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -135,6 +136,7 @@ void TopicMemo::Bind(int topic)
     const QString text = v.isNull() || v.toString().trimmed().isEmpty() ? QString() : v.toString();
     QSignalBlocker block(box_);
     box_->SetStoredText(text);
+    box_->moveCursor(QTextCursor::End); // typing goes on after the text
     block.unblock();
     UpdateMark();
     currentLine_->setText(topics_[topic].label);

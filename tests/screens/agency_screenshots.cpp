@@ -34,6 +34,9 @@ bool Grab(QWidget *screen, const QSize &size, const QString &path, const std::fu
     QTest::qWaitForWindowActive(screen);
     if (before)
         before();
+    // No field in its focus colours on the picture.
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
     QTest::qWait(50);
     const bool ok = screen->grab().save(path);
     std::fprintf(stderr, "%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));

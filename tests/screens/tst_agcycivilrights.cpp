@@ -7,6 +7,7 @@
 #include "screens/agency/frmagcycivilrights.h"
 #include "screentest.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -28,6 +29,12 @@ void Pick(QComboBox *combo, const QString &text)
 
 QRadioButton *NoMajor(frmAGCYCivilRights &s) { return s.Conclusion()->Button(QStringLiteral("No Major Civil Rights Impact is Likely to Result")); }
 QRadioButton *Major(frmAGCYCivilRights &s) { return s.Conclusion()->Button(QStringLiteral("A Major Civil Rights Impact is Likely to Result")); }
+
+// A click on the answer's caption, as a user clicks it.
+void Choose(QRadioButton *answer)
+{
+    QTest::mouseClick(answer, Qt::LeftButton, {}, QPoint(10, answer->height() / 2));
+}
 
 } // namespace
 
@@ -109,7 +116,7 @@ void TstAgcyCivilRights::textsAndConclusion()
     auto *policy = Child<MemoEdit>(&screen, "txtProposedPolicyAction");
     Enter(policy);
     Type(policy, "Guarantee of a term loan to expand the mill.");
-    QTest::mouseClick(NoMajor(screen), Qt::LeftButton);
+    Choose(NoMajor(screen));
     QCOMPARE(Summary("OFFICE_LOCATION").toString(), QStringLiteral("Lincoln State Office, Business Programs"));
     QCOMPARE(Summary("PROPOSED_POLICY_ACTION").toString(), QStringLiteral("Guarantee of a term loan to expand the mill."));
     QCOMPARE(Summary("CR_IMPACT_YN").toString(), QStringLiteral("N"));
@@ -118,7 +125,7 @@ void TstAgcyCivilRights::textsAndConclusion()
     Type(reasons, "No displacement; 40 new jobs open to all.");
     LeaveTo(policy);
     QCOMPARE(Summary("NO_MAJOR_CR_IMPACT").toString(), QStringLiteral("No displacement; 40 new jobs open to all."));
-    QTest::mouseClick(Major(screen), Qt::LeftButton);
+    Choose(Major(screen));
     QCOMPARE(Summary("CR_IMPACT_YN").toString(), QStringLiteral("Y"));
 }
 
@@ -165,15 +172,15 @@ void TstAgcyCivilRights::enablingOnChoosingAndActivation()
     auto *lblB = Child<QLabel>(&screen, "lblMajorCRImpactB");
     // No answer yet: only the recommendations are open.
     QVERIFY(!noMajor->isEnabled() && !majorA->isEnabled() && majorB->isEnabled() && lblB->isEnabled());
-    QTest::mouseClick(NoMajor(screen), Qt::LeftButton);
+    Choose(NoMajor(screen));
     QVERIFY(noMajor->isEnabled() && lblNoMajor->isEnabled());
     QVERIFY(!majorA->isEnabled() && !lblA->isEnabled());
     QVERIFY(!majorB->isEnabled() && !lblB->isEnabled());
-    QTest::mouseClick(Major(screen), Qt::LeftButton);
+    Choose(Major(screen));
     QVERIFY(!noMajor->isEnabled() && !lblNoMajor->isEnabled());
     QVERIFY(majorA->isEnabled() && lblA->isEnabled());
     QVERIFY(majorB->isEnabled() && lblB->isEnabled());
-    QTest::mouseClick(NoMajor(screen), Qt::LeftButton);
+    Choose(NoMajor(screen));
     QVERIFY(!majorB->isEnabled());
     // Activated again: the recommendations are open whatever the answer.
     screen.SetActive(false);

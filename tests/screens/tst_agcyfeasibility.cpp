@@ -96,7 +96,7 @@ void TstAgcyFeasibility::ownAddBackLabel()
     QTest::keyClick(label, Qt::Key_Tab);
     QCOMPARE(Feasibility("Other_Desc").toString(), QStringLiteral("Officer's Rent"));
     TypeInto(Cell(screen, "Year1"), "1998");
-    TypeAmount(screen, "Gross_Revenue_RMA", "12");
+    TypeAmount(screen, "Gross_Profit_RMA", "12");
     QCOMPARE(Feasibility("Year1").toString(), QStringLiteral("1998"));
     QCOMPARE(Feasibility("Gross_Profit_RMA").toDouble(), 0.12);
     QCOMPARE(Cell(screen, "Gross_Profit_RMA")->text(), QStringLiteral("12.0%"));

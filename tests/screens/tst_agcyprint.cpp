@@ -82,7 +82,7 @@ void TstAgcyPrint::typedValuesArePrinted()
         frmAGCYFeasibility repayment;
         QVERIFY(ShowActive(&repayment));
         Sheet *s = repayment.Figures();
-        TypeCell(s->Cell("Other_Desc"), "Lease Income");
+        TypeCell(s->Cell("Other_Desc"), "Leases");
         const QList<QPair<const char *, const char *>> typed{
             {"Year4", "2001"}, {"Gross_Revenue_4", "1000"}, {"CGS_4", "550"},   {"Operating_4", "300"}, {"Dep_4", "40"},
             {"Int_4", "30"},   {"LOCInt_4", "10"},          {"Rent_4", "6"},    {"QV_DS_4", "60"},      {"Other_DS_4", "20"}};
@@ -98,8 +98,8 @@ void TstAgcyPrint::typedValuesArePrinted()
         race->setCurrentIndex(i);
         emit race->activated(i);
         TypeInto(Child<QLineEdit>(&rights, "txtOfficeLocation"), "Lincoln Area Office");
-        QTest::mouseClick(rights.Conclusion()->Button(QStringLiteral("No Major Civil Rights Impact is Likely to Result")),
-                          Qt::LeftButton);
+        QRadioButton *noMajor = rights.Conclusion()->Button(QStringLiteral("No Major Civil Rights Impact is Likely to Result"));
+        QTest::mouseClick(noMajor, Qt::LeftButton, {}, QPoint(10, noMajor->height() / 2));
         auto *reasons = Child<MemoEdit>(&rights, "txtNoMajorCRImpact");
         Enter(reasons);
         Type(reasons, "No one is displaced by the expansion.");
@@ -131,7 +131,7 @@ void TstAgcyPrint::typedValuesArePrinted()
     const QString text = PdfText(pdf);
     const QStringList expected{
         // project summary: discussions, equity and repayment analyses
-        "Owner has run the mill since 1981.", "Steady regional demand for feed.", "1,000", "45.0%", "65.0%", "Lease Income",
+        "Owner has run the mill since 1981.", "Steady regional demand for feed.", "1,000", "45.0%", "65.0%", "+ Leases",
         "216", "136", "2.70",
         // closing report and civil rights certification
         "Asian or Pacific Islander", "Lincoln Area Office", "No one is displaced by the expansion.",

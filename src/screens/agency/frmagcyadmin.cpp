@@ -122,7 +122,13 @@ frmAGCYAdmin::frmAGCYAdmin(QWidget *parent) : EntryScreen(parent)
     dates_->Load();
 }
 
-frmAGCYAdmin::~frmAGCYAdmin() { Unload(); }
+frmAGCYAdmin::~frmAGCYAdmin()
+{
+    Unload();
+    // The fields lose the focus while the window goes away: nothing of this screen runs then.
+    office_->save = nullptr;
+    dates_->save = nullptr;
+}
 
 void frmAGCYAdmin::LoadOffice()
 {

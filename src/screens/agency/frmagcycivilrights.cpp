@@ -225,7 +225,13 @@ frmAGCYCivilRights::frmAGCYCivilRights(QWidget *parent) : EntryScreen(parent)
     conclusion_->SelectCode(ConclusionCode(row.value(QStringLiteral("CR_IMPACT_YN")).toString()));
 }
 
-frmAGCYCivilRights::~frmAGCYCivilRights() { Unload(); }
+frmAGCYCivilRights::~frmAGCYCivilRights()
+{
+    Unload();
+    // The fields lose the focus while the window goes away: nothing of this screen runs then.
+    fields_->save = nullptr;
+    office_->removeEventFilter(this);
+}
 
 QComboBox *frmAGCYCivilRights::Combo(const QString &column) const
 {

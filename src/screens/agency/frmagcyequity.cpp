@@ -117,7 +117,14 @@ frmAGCYEquity::frmAGCYEquity(QWidget *parent) : EntryScreen(parent)
     sheet_->Show(row);
 }
 
-frmAGCYEquity::~frmAGCYEquity() { Unload(); }
+frmAGCYEquity::~frmAGCYEquity()
+{
+    Unload();
+    // The fields lose the focus while the window goes away: nothing of this screen runs then.
+    sheet_->save = nullptr;
+    sheet_->compute = nullptr;
+    description_->save = nullptr;
+}
 
 void frmAGCYEquity::Recompute()
 {

@@ -110,7 +110,13 @@ frmAGCYFeasibility::frmAGCYFeasibility(QWidget *parent) : EntryScreen(parent)
     sheet_->Show(sheet_->Fields()->Load());
 }
 
-frmAGCYFeasibility::~frmAGCYFeasibility() { Unload(); }
+frmAGCYFeasibility::~frmAGCYFeasibility()
+{
+    Unload();
+    // The fields lose the focus while the window goes away: nothing of this screen runs then.
+    sheet_->save = nullptr;
+    sheet_->compute = nullptr;
+}
 
 void frmAGCYFeasibility::Recompute()
 {
