@@ -31,7 +31,8 @@ bool Grab(QWidget *screen, const QSize &size, const QString &path, const std::fu
     screen->resize(size);
     screen->show();
     QApplication::setActiveWindow(screen);
-    QTest::qWaitForWindowActive(screen);
+    if (!QTest::qWaitForWindowActive(screen))
+        std::fprintf(stderr, "%s did not become active\n", qPrintable(screen->objectName()));
     if (before)
         before();
     // No field in its focus colours on the picture.
