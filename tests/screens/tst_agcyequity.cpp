@@ -4,6 +4,10 @@
 #include "entry/sheet.h"
 #include "screens/agency/frmagcyequity.h"
 #include "screentest.h"
+#include "store/projectfile.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -35,6 +39,7 @@ private slots:
     void rmaPercentages();
     void tabOrderDownEachYear();
     void captions();
+    void sampleFiguresAreWhatTheSheetComputes();
 };
 
 void TstAgcyEquity::workedExample()
@@ -195,6 +200,31 @@ void TstAgcyEquity::captions()
     QCOMPARE(Child<QLabel>(&screen, "lblYearHeading4")->text(), QStringLiteral("Current Year"));
     QCOMPARE(Child<QLabel>(&screen, "lblRMA")->text(), QStringLiteral("RMA"));
     QCOMPARE(Child<QLabel>(&screen, "lblInTangDesc")->text(), QStringLiteral("Description of Intangible Assets"));
+}
+
+// The sample project stores its totals and ratios exactly as the sheet computes them.
+void TstAgcyEquity::sampleFiguresAreWhatTheSheetComputes()
+{
+    qvtest::TempAppPath app;
+    InitUnusedFieldList();
+    QVERIFY(ReadProjectFile(qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/samples/expansion.qv2")).Ok());
+    auto row = [] {
+        QSqlQuery q(WorkingDb());
+        q.exec(QStringLiteral("SELECT * FROM AGCY_Equity"));
+        q.next();
+        return q.record();
+    };
+    const QSqlRecord before = row();
+    QCOMPARE(before.value("Total_Assets_1").toDouble(), 2110.0);
+    frmAGCYEquity screen;
+    QVERIFY(ShowActive(&screen));
+    screen.SetActive(false);
+    screen.SetActive(true); // recomputed and saved
+    const QSqlRecord after = row();
+    for (int i = 0; i < before.count(); ++i)
+        QVERIFY2(before.value(i) == after.value(i), qPrintable(before.fieldName(i) + QStringLiteral(": ") +
+                                                                before.value(i).toString() + QStringLiteral(" / ") +
+                                                                after.value(i).toString()));
 }
 
 QTEST_MAIN(TstAgcyEquity)

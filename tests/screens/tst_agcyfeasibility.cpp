@@ -4,6 +4,10 @@
 #include "entry/sheet.h"
 #include "screens/agency/frmagcyfeasibility.h"
 #include "screentest.h"
+#include "store/projectfile.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <QLabel>
 
@@ -35,6 +39,7 @@ private slots:
     void ownAddBackLabel();
     void noRecomputationOnLoadingOrActivation();
     void tabOrderDownEachYear();
+    void sampleFiguresAreWhatTheSheetComputes();
 };
 
 // Typed amounts of year 3 → the cells shown and the values stored.
@@ -134,6 +139,31 @@ void TstAgcyFeasibility::tabOrderDownEachYear()
     QCOMPARE(visited.mid(0, 11), (QStringList{"txtRentLabel", "txtYear1", "mskGrossRevenue1", "mskCGS1", "mskOperating1",
                                               "mskDep1", "mskInt1", "mskLOCInt1", "mskRent1", "mskQVDS1", "mskOtherDS1"}));
     QCOMPARE(visited.mid(61, 3), (QStringList{"mskGrossProfitRMA", "mskNetProfitRMA", "mskFundsAvailRMA"}));
+}
+
+// The sample project stores its computed figures exactly as the sheet computes them.
+void TstAgcyFeasibility::sampleFiguresAreWhatTheSheetComputes()
+{
+    qvtest::TempAppPath app;
+    InitUnusedFieldList();
+    QVERIFY(ReadProjectFile(qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/samples/expansion.qv2")).Ok());
+    auto row = [] {
+        QSqlQuery q(WorkingDb());
+        q.exec(QStringLiteral("SELECT * FROM AGCY_Feasibility"));
+        q.next();
+        return q.record();
+    };
+    const QSqlRecord before = row();
+    QCOMPARE(before.value("Funds_Avail_1").toDouble(), 557.0);
+    frmAGCYFeasibility screen;
+    QVERIFY(ShowActive(&screen));
+    Enter(Cell(screen, "Gross_Revenue_1"));
+    LeaveTo(Cell(screen, "CGS_1")); // an amount left unchanged: recomputed and saved
+    const QSqlRecord after = row();
+    for (int i = 0; i < before.count(); ++i)
+        QVERIFY2(before.value(i) == after.value(i), qPrintable(before.fieldName(i) + QStringLiteral(": ") +
+                                                                before.value(i).toString() + QStringLiteral(" / ") +
+                                                                after.value(i).toString()));
 }
 
 QTEST_MAIN(TstAgcyFeasibility)
