@@ -6,6 +6,7 @@
 #include "screens/applicant/applicantscreens.h"
 #include "screens/applicant/loanscreens.h"
 #include "screens/applicant/borrowerscreens.h"
+#include "screens/agency/analysisscreens.h"
 
 namespace qv {
 
@@ -29,6 +30,11 @@ void RegisterAllScreens()
     RegisterAgencyCollateralScreen();
     RegisterConditionsScreen();
     RegisterFundingScreens();
+    RegisterMemosScreen();
+    RegisterCertificateScreen();
+    RegisterCivilRightsScreen();
+    RegisterEquityScreen();
+    RegisterRepaymentScreen();
 }
 
 } // namespace qv

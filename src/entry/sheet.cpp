@@ -1,0 +1,264 @@
+#include "entry/sheet.h"
+
+#include "entry/fields.h"
+#include "entry/fieldset.h"
+#include "store/equitycalc.h"
+#include "store/format.h"
+#include "store/values.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace qv {
+
+namespace {
+
+constexpr int kNumberLength = 64; // a masked box's default length
+
+QLabel *SheetLabel(const QString &objectName, const QString &text, QWidget *parent, Qt::Alignment align, bool bold)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(objectName);
+    l->setAlignment(align | Qt::AlignVCenter);
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    return l;
+}
+
+} // namespace
+
+QStringList Sheet::YearColumns(const QString &pattern)
+{
+    QStringList out;
+    for (int y = 1; y <= kYears; ++y)
+        out.append(pattern.arg(y));
+    return out;
+}
+
+Sheet::Sheet(const QString &objectName, const SheetSpec &spec, QWidget *parent) : QWidget(parent), spec_(spec)
+{
+    setObjectName(objectName);
+    fields_ = new FieldSet(spec.table, this);
+    fields_->beforeEnter = [this](QLineEdit *e) { Entered(e); };
+    fields_->leaveOverride = [this](QLineEdit *e) { return Left(e); };
+    fields_->afterLeave = [this](QLineEdit *) {
+        if (save)
+            save();
+    };
+
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(8, 6, 8, 6);
+    grid->setHorizontalSpacing(2);
+    grid->setVerticalSpacing(3);
+    const int rmaColumn = 1 + 2 * kYears;
+    auto amountColumn = [](int y) { return 1 + 2 * (y - 1); };
+
+    // Headings of the year columns and of the RMA column.
+    for (int y = 1; y <= kYears && y <= spec.yearHeadings.size(); ++y)
+        grid->addWidget(SheetLabel(QStringLiteral("lblYearHeading%1").arg(y), spec.yearHeadings[y - 1], this,
+                                   Qt::AlignHCenter, true),
+                        0, amountColumn(y), 1, 2);
+    grid->addWidget(SheetLabel(QStringLiteral("lblRMA"), spec.rmaHeading, this, Qt::AlignHCenter, true), 0, rmaColumn);
+
+    // The label column's own typed text comes first in the tab order.
+    QList<QLineEdit *> labelFields;
+    QList<QList<QLineEdit *>> yearOrder(kYears);
+    QList<QLineEdit *> rmaOrder;
+
+    int row = 1;
+    if (!spec.yearPattern.isEmpty()) {
+        auto *caption = SheetLabel(QStringLiteral("lblYear"), spec.yearCaption, this, Qt::AlignRight, false);
+        grid->addWidget(caption, row, 0);
+        captions_.insert(QStringLiteral("Year"), caption);
+        for (int y = 1; y <= kYears; ++y) {
+            QLineEdit *e = AddCell(QStringLiteral("txtYear%1").arg(y), spec.yearPattern.arg(y), Role::Text, {});
+            e->setAlignment(Qt::AlignCenter);
+            grid->addWidget(e, row, amountColumn(y), 1, 2);
+            yearOrder[y - 1].append(e);
+            if (y == 1)
+                caption->setBuddy(e);
+        }
+        ++row;
+    }
+
+    for (const SheetLine &line : spec.lines) {
+        if (!line.heading.isEmpty()) {
+            grid->addWidget(SheetLabel(QStringLiteral("lbl") + line.name + QStringLiteral("Heading"), line.heading, this,
+                                       Qt::AlignLeft, true),
+                            row, 0, 1, rmaColumn + 1);
+            ++row;
+        }
+        QLabel *caption = nullptr;
+        if (!line.labelColumn.isEmpty()) {
+            auto *box = new QWidget(this);
+            auto *h = new QHBoxLayout(box);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->setSpacing(4);
+            caption = SheetLabel(QStringLiteral("lbl") + line.name, line.caption, box, Qt::AlignRight, line.bold);
+            QLineEdit *own = AddCell(QStringLiteral("txt") + line.name + QStringLiteral("Label"), line.labelColumn, Role::Text, {}, box);
+            own->setAlignment(Qt::AlignCenter);
+            h->addWidget(caption);
+            h->addWidget(own, 1);
+            grid->addWidget(box, row, 0);
+            labelFields.append(own);
+        } else {
+            caption = SheetLabel(QStringLiteral("lbl") + line.name, line.caption, this, Qt::AlignRight, line.bold);
+            grid->addWidget(caption, row, 0);
+        }
+        captions_.insert(line.name, caption);
+        for (int y = 1; y <= kYears; ++y) {
+            QLineEdit *e = AddCell(QStringLiteral("msk%1%2").arg(line.name).arg(y), line.pattern.arg(y),
+                                   line.computed ? Role::Result : Role::Amount, line.format);
+            grid->addWidget(e, row, amountColumn(y));
+            if (!line.computed) {
+                yearOrder[y - 1].append(e);
+                if (y == 1 && line.labelColumn.isEmpty())
+                    caption->setBuddy(e);
+            }
+            if (!line.ratioPattern.isEmpty()) {
+                QLineEdit *r = AddCell(QStringLiteral("msk%1Ratio%2").arg(line.name).arg(y), line.ratioPattern.arg(y),
+                                       Role::Result, spec.ratioFormat);
+                r->setFixedWidth(r->fontMetrics().horizontalAdvance(QStringLiteral("-000%")) + 8);
+                r->setVisible(line.ratioShown);
+                grid->addWidget(r, row, amountColumn(y) + 1);
+            }
+        }
+        if (!line.rmaColumn.isEmpty()) {
+            QLineEdit *e = AddCell(QStringLiteral("msk%1RMA").arg(line.name), line.rmaColumn, Role::Rma, spec.rmaFormat);
+            e->setVisible(line.rmaShown);
+            grid->addWidget(e, row, rmaColumn);
+            if (line.rmaShown)
+                rmaOrder.append(e);
+        }
+        ++row;
+    }
+    for (int y = 1; y <= kYears; ++y)
+        grid->setColumnStretch(amountColumn(y), 1);
+    grid->setRowStretch(row, 1);
+
+    tabOrder_ = labelFields;
+    for (const auto &column : yearOrder)
+        tabOrder_ += column;
+    tabOrder_ += rmaOrder;
+    for (int i = 1; i < tabOrder_.size(); ++i)
+        QWidget::setTabOrder(tabOrder_[i - 1], tabOrder_[i]);
+}
+
+QLineEdit *Sheet::AddCell(const QString &objectName, const QString &column, Role role, const QString &format,
+                          QWidget *parent)
+{
+    auto *e = new QLineEdit(parent ? parent : this);
+    e->setObjectName(objectName);
+    FieldSpec s;
+    s.column = column;
+    s.save = 0; // the screen's statements write the sheet
+    if (role == Role::Text) {
+        s.kind = kTextField;
+    } else {
+        s.kind = kMaskedField;
+        s.selectAll = true;
+        s.numericKeys = true;
+        s.maxLength = kNumberLength;
+        s.computed = role == Role::Result;
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-00,000")) + 10);
+    }
+    if (role == Role::Amount) // the flag is read when the cell is entered
+        s.onEnter = [this] {
+            if (saveOnAmountEntry && save)
+                save();
+        };
+    fields_->Add(e, s);
+    byColumn_.insert(column.toLower(), e);
+    cells_.insert(e, CellState{column, format, role, {}});
+    return e;
+}
+
+QString Sheet::Shown(const CellState &cell) const
+{
+    if (cell.stored.trimmed().isEmpty() || cell.format.isEmpty())
+        return cell.stored;
+    return FormatNumber(NumberFromText(cell.stored), cell.format);
+}
+
+void Sheet::Show(const QSqlRecord &row)
+{
+    for (auto it = cells_.begin(); it != cells_.end(); ++it) {
+        const int i = row.indexOf(it->column);
+        const QVariant v = i < 0 ? QVariant() : row.value(i);
+        if (v.isNull())
+            it->stored.clear();
+        else if (it->role == Role::Text)
+            it->stored = v.toString();
+        else
+            it->stored = PlainNumberText(v.toDouble());
+        const_cast<QLineEdit *>(it.key())->setText(Shown(*it));
+    }
+}
+
+QLineEdit *Sheet::Cell(const QString &column) const { return byColumn_.value(column.toLower()); }
+
+QLabel *Sheet::CaptionOf(const QString &name) const { return captions_.value(name); }
+
+QString Sheet::Value(const QString &column) const
+{
+    const QLineEdit *e = Cell(column);
+    return e ? cells_.value(e).stored : QString();
+}
+
+double Sheet::Number(const QString &column) const { return NumberFromText(Value(column)); }
+
+void Sheet::SetResult(const QString &column, double value)
+{
+    QLineEdit *e = Cell(column);
+    if (!e)
+        return;
+    CellState &c = cells_[e];
+    c.stored = ComputedNumberText(value);
+    e->setText(Shown(c));
+}
+
+QList<SqlAssign> Sheet::Assigns(const QStringList &columns) const
+{
+    QList<SqlAssign> out;
+    for (const QString &c : columns)
+        out.append(SqlAssignOfControl(spec_.table, c, Value(c)));
+    return out;
+}
+
+void Sheet::Recompute()
+{
+    if (!ready_ || recomputing_ || !compute)
+        return;
+    recomputing_ = true;
+    compute();
+    recomputing_ = false;
+}
+
+void Sheet::Entered(QLineEdit *edit)
+{
+    // The stored text is edited, not the rounded one shown.
+    auto it = cells_.find(edit);
+    if (it != cells_.end() && it->role != Role::Result)
+        edit->setText(it->stored);
+}
+
+bool Sheet::Left(QLineEdit *edit)
+{
+    auto it = cells_.find(edit);
+    if (it == cells_.end())
+        return false;
+    FieldLostFocus(edit, it->role == Role::Rma ? kPercentField : (it->role == Role::Text ? kTextField : kMaskedField));
+    it->stored = it->role == Role::Text ? edit->text() : edit->text().trimmed();
+    edit->setText(Shown(*it));
+    if (it->role == Role::Amount)
+        Recompute();
+    return true;
+}
+
+} // namespace qv

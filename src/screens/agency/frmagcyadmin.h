@@ -1,0 +1,31 @@
+#pragma once
+// "AGCY Administrative Information": the office data of the certificate of incumbency and
+// signature (the single AGCY_GLOBAL row of the global database, shared by every project) and three
+// agreement dates of the project.
+#include "entry/entryscreen.h"
+
+class QLineEdit;
+
+namespace qv {
+
+class FieldSet;
+
+class frmAGCYAdmin : public EntryScreen {
+    Q_OBJECT
+public:
+    explicit frmAGCYAdmin(QWidget *parent = nullptr);
+    ~frmAGCYAdmin() override;
+
+    FieldSet *Office() const { return office_; }
+    FieldSet *Dates() const { return dates_; }
+    void SaveScreen() override;
+
+private:
+    void LoadOffice();
+    bool SaveOffice();
+
+    FieldSet *office_ = nullptr;
+    FieldSet *dates_ = nullptr;
+};
+
+} // namespace qv

@@ -1,0 +1,208 @@
+#include "screens/agency/frmagcyequity.h"
+
+#include "entry/screenregistry.h"
+#include "entry/fieldset.h"
+#include "entry/formlayout.h"
+#include "entry/sections.h"
+#include "entry/sheet.h"
+#include "entry/textfilter.h"
+#include "screens/agency/analysisscreens.h"
+#include "store/equitycalc.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QString kTable = QStringLiteral("AGCY_Equity");
+
+SheetSpec EquitySheet()
+{
+    SheetSpec s;
+    s.table = kTable;
+    s.yearHeadings = {QStringLiteral("Historic 3"), QStringLiteral("Historic 2"), QStringLiteral("Historic 1"),
+                      QStringLiteral("Current Year"), QStringLiteral("Projected 1"), QStringLiteral("Projected 2")};
+    s.yearPattern = QStringLiteral("Year_%1");
+    auto typed = [](const QString &caption, const QString &name, const QString &pattern, const QString &ratio,
+                    const QString &rma) {
+        SheetLine l;
+        l.caption = caption;
+        l.name = name;
+        l.pattern = pattern;
+        l.ratioPattern = ratio;
+        l.rmaColumn = rma;
+        return l;
+    };
+    SheetLine intangibles = typed(QStringLiteral("Less Intangable Assets"), QStringLiteral("InTangAssets"),
+                                  QStringLiteral("InTang_Assets_%1"), {}, {});
+    SheetLine totalAssets = typed(QStringLiteral("TOTAL ASSETS"), QStringLiteral("TotalAssets"), QStringLiteral("Total_Assets_%1"),
+                                  QStringLiteral("Total_Asset_Ratio_%1"), QStringLiteral("Total_Assets_RMA"));
+    totalAssets.computed = true;
+    totalAssets.bold = true;
+    totalAssets.ratioShown = false; // always 100 %: kept and saved, not shown
+    totalAssets.rmaShown = false;
+    SheetLine totalLiab = typed(QStringLiteral("TOTAL LIABILITIES"), QStringLiteral("TotalLiab"), QStringLiteral("Total_Liab_%1"),
+                                QStringLiteral("Total_Liab_Ratio_%1"), QStringLiteral("Total_Liab_RMA"));
+    totalLiab.computed = true;
+    totalLiab.bold = true;
+    SheetLine equity = typed(QStringLiteral("TANGIBLE EQUITY"), QStringLiteral("Equity"), QStringLiteral("Equity_%1"),
+                             QStringLiteral("Equity_Ratio_%1"), QStringLiteral("Equity_RMA"));
+    equity.computed = true;
+    equity.bold = true;
+    s.lines = {typed(QStringLiteral("Current Assets"), QStringLiteral("CurrAssets"), QStringLiteral("Curr_Assets_%1"),
+                     QStringLiteral("Curr_Asset_Ratio_%1"), QStringLiteral("Curr_Assets_RMA")),
+               typed(QStringLiteral("Non-Current Assets"), QStringLiteral("NonCurrAssets"), QStringLiteral("Non_Curr_Assets_%1"),
+                     QStringLiteral("Non_Curr_Asset_Ratio_%1"), QStringLiteral("Non_Curr_Assets_RMA")),
+               intangibles,
+               totalAssets,
+               typed(QStringLiteral("Current Liabilities"), QStringLiteral("CurrLiab"), QStringLiteral("Curr_Liab_%1"),
+                     QStringLiteral("Curr_Liab_Ratio_%1"), QStringLiteral("Curr_Liab_RMA")),
+               typed(QStringLiteral("Non-Current Liabilities"), QStringLiteral("NonCurrLiab"), QStringLiteral("Non_Curr_Liab_%1"),
+                     QStringLiteral("Non_Curr_Liab_Ratio_%1"), QStringLiteral("Non_Curr_Liab_RMA")),
+               totalLiab,
+               equity};
+    return s;
+}
+
+QStringList Years(const QStringList &patterns)
+{
+    QStringList out;
+    for (const QString &p : patterns)
+        out += Sheet::YearColumns(p);
+    return out;
+}
+
+} // namespace
+
+frmAGCYEquity::frmAGCYEquity(QWidget *parent) : EntryScreen(parent)
+{
+    setObjectName(QStringLiteral("frmAGCYEquity"));
+    setWindowTitle(QStringLiteral("Equity Ratio Analysis"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 12, 16, 12);
+    outer->setSpacing(8);
+    outer->addWidget(ScreenTitle(QStringLiteral("lblTitle"), QStringLiteral("Equity Ratio Analysis"), this));
+    outer->addWidget(SectionLabel(QStringLiteral("lblHeading"),
+                                  QStringLiteral("Historical and Projected Balance Sheets (in $1,000's)  * All Ratios are "
+                                                 "Compared to Total Assets"),
+                                  this));
+
+    sheet_ = new Sheet(QStringLiteral("picSheet"), EquitySheet(), this);
+    sheet_->SetReady(false); // the first activation shows the figures as loaded
+    sheet_->saveOnAmountEntry = true;
+    sheet_->compute = [this] { Recompute(); };
+    sheet_->save = [this] { SaveScreen(); };
+    RegisterFields(sheet_->Fields());
+    outer->addWidget(sheet_);
+
+    description_ = new FieldSet(kTable, this);
+    auto *memo = new MemoEdit(this);
+    memo->setObjectName(QStringLiteral("txtInTangDesc"));
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setMinimumHeight(70);
+    description_->AddMemo(memo, {.column = QStringLiteral("InTang_Desc"), .save = 0});
+    description_->save = [this] { SaveScreen(); };
+    auto *caption = Caption(QStringLiteral("lblInTangDesc"), QStringLiteral("Description of Intangible Assets"), this);
+    caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    caption->setBuddy(memo);
+    outer->addWidget(caption);
+    outer->addWidget(memo, 1);
+    if (!sheet_->TabOrder().isEmpty())
+        QWidget::setTabOrder(sheet_->TabOrder().last(), memo);
+
+    const QSqlRecord row = description_->Load();
+    sheet_->Show(row);
+}
+
+frmAGCYEquity::~frmAGCYEquity()
+{
+    Unload();
+    // The fields lose the focus while the window goes away: nothing of this screen runs then.
+    sheet_->save = nullptr;
+    sheet_->compute = nullptr;
+    description_->save = nullptr;
+}
+
+void frmAGCYEquity::Recompute()
+{
+    for (int y = 1; y <= Sheet::kYears; ++y) {
+        auto n = [this, y](const char *pattern) { return sheet_->Number(QString::fromLatin1(pattern).arg(y)); };
+        BalanceSheetYear in;
+        in.currentAssets = n("Curr_Assets_%1");
+        in.nonCurrentAssets = n("Non_Curr_Assets_%1");
+        in.intangibleAssets = n("InTang_Assets_%1");
+        in.currentLiabilities = n("Curr_Liab_%1");
+        in.nonCurrentLiabilities = n("Non_Curr_Liab_%1");
+        const BalanceSheetAnalysis a = AnalyseBalanceSheet(in);
+        auto put = [this, y](const char *pattern, double v) { sheet_->SetResult(QString::fromLatin1(pattern).arg(y), v); };
+        put("Total_Assets_%1", a.totalAssets);
+        put("Total_Liab_%1", a.totalLiabilities);
+        put("Equity_%1", a.tangibleEquity);
+        put("Curr_Asset_Ratio_%1", a.currentAssetRatio);
+        put("Non_Curr_Asset_Ratio_%1", a.nonCurrentAssetRatio);
+        put("Total_Asset_Ratio_%1", a.totalAssetRatio);
+        put("Curr_Liab_Ratio_%1", a.currentLiabilityRatio);
+        put("Non_Curr_Liab_Ratio_%1", a.nonCurrentLiabilityRatio);
+        put("Total_Liab_Ratio_%1", a.totalLiabilityRatio);
+        put("Equity_Ratio_%1", a.equityRatio);
+    }
+}
+
+void frmAGCYEquity::SaveScreen()
+{
+    if (!sheet_->CanSave())
+        return;
+    auto run = [](const QList<SqlAssign> &assigns) {
+        const QString e = RunUpdate(WorkingDb(), kTable, assigns);
+        ReportSaveError(kTable, e);
+        return e.isEmpty();
+    };
+    QList<SqlAssign> labels = sheet_->Assigns(Sheet::YearColumns(QStringLiteral("Year_%1")));
+    labels += description_->Assigns({QStringLiteral("InTang_Desc")});
+    if (!run(labels))
+        return;
+    if (!run(sheet_->Assigns(Years({QStringLiteral("Curr_Assets_%1"), QStringLiteral("Non_Curr_Assets_%1"),
+                                    QStringLiteral("Curr_Liab_%1"), QStringLiteral("Non_Curr_Liab_%1"),
+                                    QStringLiteral("InTang_Assets_%1")}))))
+        return;
+    if (!run(sheet_->Assigns({QStringLiteral("Curr_Assets_RMA"), QStringLiteral("Non_Curr_Assets_RMA"),
+                              QStringLiteral("Total_Assets_RMA"), QStringLiteral("Curr_Liab_RMA"),
+                              QStringLiteral("Non_Curr_Liab_RMA"), QStringLiteral("Total_Liab_RMA"),
+                              QStringLiteral("Equity_RMA")})))
+        return;
+    if (!run(sheet_->Assigns(Years({QStringLiteral("Total_Assets_%1"), QStringLiteral("Total_Liab_%1"),
+                                    QStringLiteral("Equity_%1")}))))
+        return;
+    QStringList ratios;
+    for (int y = 1; y <= Sheet::kYears; ++y)
+        for (const char *p : {"Curr_Asset_Ratio_%1", "Non_Curr_Asset_Ratio_%1", "Total_Asset_Ratio_%1", "Curr_Liab_Ratio_%1",
+                              "Non_Curr_Liab_Ratio_%1", "Total_Liab_Ratio_%1", "Equity_Ratio_%1"})
+            ratios.append(QString::fromLatin1(p).arg(y));
+    run(sheet_->Assigns(ratios));
+}
+
+void frmAGCYEquity::OnFirstActivation()
+{
+    // The figures show as loaded; from now on the sheet recomputes and saves.
+    sheet_->SetReady(true);
+}
+
+void frmAGCYEquity::OnActivation()
+{
+    if (firstActivation_) {
+        firstActivation_ = false;
+        return;
+    }
+    sheet_->Recompute();
+    SaveScreen();
+}
+
+void RegisterEquityScreen()
+{
+    RegisterScreen(kSecEquityAnalysis, [](QWidget *parent) -> QWidget * { return new frmAGCYEquity(parent); });
+}
+
+} // namespace qv

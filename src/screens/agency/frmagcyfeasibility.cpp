@@ -1,0 +1,177 @@
+#include "screens/agency/frmagcyfeasibility.h"
+
+#include "entry/screenregistry.h"
+#include "entry/fieldset.h"
+#include "entry/formlayout.h"
+#include "entry/sections.h"
+#include "entry/sheet.h"
+#include "screens/agency/analysisscreens.h"
+#include "store/repaymentcalc.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QString kTable = QStringLiteral("AGCY_Feasibility");
+
+SheetLine Line(const QString &caption, const QString &name, const QString &pattern, bool computed = false)
+{
+    SheetLine l;
+    l.caption = caption;
+    l.name = name;
+    l.pattern = pattern;
+    l.computed = computed;
+    return l;
+}
+
+SheetSpec RepaymentSheet()
+{
+    SheetSpec s;
+    s.table = kTable;
+    s.yearHeadings = {QStringLiteral("Historic 3"), QStringLiteral("Historic 2"), QStringLiteral("Historic 1"),
+                      QStringLiteral("Current"), QStringLiteral("Projected 1"), QStringLiteral("Projected 2")};
+    s.yearPattern = QStringLiteral("Year%1");
+    SheetLine grossProfit = Line(QStringLiteral("Gross Profit"), QStringLiteral("GrossProfit"), QStringLiteral("Gross_Profit_%1"), true);
+    grossProfit.ratioPattern = QStringLiteral("Gross_Profit_Ratio_%1");
+    grossProfit.rmaColumn = QStringLiteral("Gross_Profit_RMA");
+    grossProfit.bold = true;
+    SheetLine netProfit = Line(QStringLiteral("Net Profit"), QStringLiteral("NetProfit"), QStringLiteral("Net_Profit_%1"), true);
+    netProfit.ratioPattern = QStringLiteral("Net_Profit_Ratio_%1");
+    netProfit.rmaColumn = QStringLiteral("Net_Profit_RMA");
+    netProfit.bold = true;
+    SheetLine depreciation = Line(QStringLiteral("+ Depreciation"), QStringLiteral("Dep"), QStringLiteral("Dep_%1"));
+    depreciation.heading = QStringLiteral("Add Back");
+    SheetLine other = Line(QStringLiteral("+"), QStringLiteral("Rent"), QStringLiteral("Rent_%1"));
+    other.labelColumn = QStringLiteral("Other_Desc");
+    SheetLine funds = Line(QStringLiteral("Funds Available"), QStringLiteral("FundsAvail"), QStringLiteral("Funds_Avail_%1"), true);
+    funds.ratioPattern = QStringLiteral("Funds_Avail_Ratio_%1");
+    funds.rmaColumn = QStringLiteral("Funds_Avail_Profit_RMA");
+    funds.bold = true;
+    SheetLine qvDebt = Line(QStringLiteral("QV Debt Service"), QStringLiteral("QVDS"), QStringLiteral("QV_DS_%1"));
+    qvDebt.heading = QStringLiteral("Debt Service Ability (comparing historical/projected Funds Available with projected Debt Service)");
+    SheetLine coverage = Line(QStringLiteral("Coverage"), QStringLiteral("Coverage"), QStringLiteral("Coverage_%1"), true);
+    coverage.format = QStringLiteral("##0.00");
+    coverage.bold = true;
+    SheetLine debtService = Line(QStringLiteral("Debt Service"), QStringLiteral("TotDS"), QStringLiteral("Tot_DS_%1"), true);
+    debtService.bold = true;
+    SheetLine margin = Line(QStringLiteral("Margin"), QStringLiteral("Margin"), QStringLiteral("Margin_%1"), true);
+    margin.bold = true;
+    s.lines = {Line(QStringLiteral("Gross Revenue"), QStringLiteral("GrossRevenue"), QStringLiteral("Gross_Revenue_%1")),
+               Line(QStringLiteral("CGS"), QStringLiteral("CGS"), QStringLiteral("CGS_%1")),
+               grossProfit,
+               Line(QStringLiteral("Operating && Other Expenses"), QStringLiteral("Operating"), QStringLiteral("Operating_%1")),
+               netProfit,
+               depreciation,
+               Line(QStringLiteral("+ All Interest"), QStringLiteral("Int"), QStringLiteral("Int_%1")),
+               Line(QStringLiteral("- Interest/LOC"), QStringLiteral("LOCInt"), QStringLiteral("LOCInt_%1")),
+               other,
+               funds,
+               qvDebt,
+               Line(QStringLiteral("Continuing Debt"), QStringLiteral("OtherDS"), QStringLiteral("Other_DS_%1")),
+               debtService,
+               margin,
+               coverage};
+    return s;
+}
+
+QStringList Years(const QStringList &patterns)
+{
+    QStringList out;
+    for (const QString &p : patterns)
+        out += Sheet::YearColumns(p);
+    return out;
+}
+
+} // namespace
+
+frmAGCYFeasibility::frmAGCYFeasibility(QWidget *parent) : EntryScreen(parent)
+{
+    setObjectName(QStringLiteral("frmAGCYFeasibility"));
+    setWindowTitle(QStringLiteral("Repayment Analysis"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 12, 16, 12);
+    outer->setSpacing(8);
+    outer->addWidget(ScreenTitle(QStringLiteral("lblTitle"), QStringLiteral("Repayment Analysis"), this));
+    outer->addWidget(SectionLabel(QStringLiteral("lblHeading"),
+                                  QStringLiteral("Historical and Projected Income Statements (in $1,000's)   * All ratios are "
+                                                 "Compared to Gross Revenue"),
+                                  this));
+    sheet_ = new Sheet(QStringLiteral("picSheet"), RepaymentSheet(), this);
+    sheet_->compute = [this] { Recompute(); };
+    sheet_->save = [this] { SaveScreen(); };
+    RegisterFields(sheet_->Fields());
+    outer->addWidget(sheet_);
+    outer->addStretch(1);
+
+    // The figures show as stored; nothing is recomputed until an amount is left.
+    sheet_->Show(sheet_->Fields()->Load());
+}
+
+frmAGCYFeasibility::~frmAGCYFeasibility()
+{
+    Unload();
+    // The fields lose the focus while the window goes away: nothing of this screen runs then.
+    sheet_->save = nullptr;
+    sheet_->compute = nullptr;
+}
+
+void frmAGCYFeasibility::Recompute()
+{
+    for (int y = 1; y <= Sheet::kYears; ++y) {
+        auto n = [this, y](const char *pattern) { return sheet_->Number(QString::fromLatin1(pattern).arg(y)); };
+        IncomeStatementYear in;
+        in.grossRevenue = n("Gross_Revenue_%1");
+        in.costOfGoodsSold = n("CGS_%1");
+        in.operatingExpenses = n("Operating_%1");
+        in.depreciation = n("Dep_%1");
+        in.allInterest = n("Int_%1");
+        in.lineOfCreditInterest = n("LOCInt_%1");
+        in.otherAddBack = n("Rent_%1");
+        in.qvDebtService = n("QV_DS_%1");
+        in.continuingDebt = n("Other_DS_%1");
+        const RepaymentAnalysis a = AnalyseRepayment(in);
+        auto put = [this, y](const char *pattern, double v) { sheet_->SetResult(QString::fromLatin1(pattern).arg(y), v); };
+        put("Gross_Profit_%1", a.grossProfit);
+        put("Gross_Profit_Ratio_%1", a.grossProfitRatio);
+        put("Net_Profit_%1", a.netProfit);
+        put("Net_Profit_Ratio_%1", a.netProfitRatio);
+        put("Funds_Avail_%1", a.fundsAvailable);
+        put("Funds_Avail_Ratio_%1", a.fundsAvailableRatio);
+        put("Tot_DS_%1", a.debtService);
+        put("Margin_%1", a.margin);
+        put("Coverage_%1", a.coverage);
+    }
+}
+
+void frmAGCYFeasibility::SaveScreen()
+{
+    if (!sheet_->CanSave())
+        return;
+    const QList<QStringList> statements{
+        Sheet::YearColumns(QStringLiteral("Year%1")) + QStringList{QStringLiteral("Other_Desc")},
+        Years({QStringLiteral("Gross_Revenue_%1"), QStringLiteral("CGS_%1"), QStringLiteral("Operating_%1"),
+               QStringLiteral("Rent_%1"), QStringLiteral("Dep_%1"), QStringLiteral("Int_%1"), QStringLiteral("QV_DS_%1"),
+               QStringLiteral("Other_DS_%1"), QStringLiteral("LOCInt_%1")}),
+        {QStringLiteral("Gross_Profit_RMA"), QStringLiteral("Net_Profit_RMA"), QStringLiteral("Funds_Avail_Profit_RMA")},
+        Years({QStringLiteral("Gross_Profit_%1"), QStringLiteral("Net_Profit_%1"), QStringLiteral("Funds_Avail_%1"),
+               QStringLiteral("Tot_DS_%1"), QStringLiteral("Margin_%1"), QStringLiteral("Coverage_%1")}),
+        Years({QStringLiteral("Gross_Profit_Ratio_%1"), QStringLiteral("Net_Profit_Ratio_%1"),
+               QStringLiteral("Funds_Avail_Ratio_%1")})};
+    for (const QStringList &columns : statements) {
+        const QString e = RunUpdate(WorkingDb(), kTable, sheet_->Assigns(columns));
+        if (!e.isEmpty()) {
+            ReportSaveError(kTable, e);
+            return;
+        }
+    }
+}
+
+void RegisterRepaymentScreen()
+{
+    RegisterScreen(kSecRepayment, [](QWidget *parent) -> QWidget * { return new frmAGCYFeasibility(parent); });
+}
+
+} // namespace qv
