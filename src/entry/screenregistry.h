@@ -16,7 +16,7 @@ using ScreenFactory = std::function<QWidget *(QWidget *parent)>;
 //   Lender on the agency sections 13-21, the read-only lock. Both work by object name: "fra" and
 //   "chk" controls take the screen colour, "ssg" and "sso" controls take it as button colour; the
 //   lock disables "txt"/"tex"/"msk"/"mas" boxes (greyed), "grd"/"ssd"/"ssg"/"ssc" grids and
-//   lists (greyed), "opt"/"sso"/"cmd" buttons, and leaves "dat"/"lab"/"lbl"/"pic"/"lin" and frames ("fra") alone.
+//   lists (greyed), "opt"/"sso"/"cmd" buttons, and leaves "dat"/"lab"/"lbl"/"pic"/"lin" alone.
 //   Any other named control of a locked screen gives "Control Not Known" and stays editable;
 //   unnamed widgets and Qt's own inner widgets ("qt_...") are skipped.
 // - "Open Existing" (toolbar button, enabled on sections 0 and 5): the shell calls the slot

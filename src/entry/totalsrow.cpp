@@ -16,7 +16,8 @@ TotalsRow::TotalsRow(GridView *grid, const QList<TotalSpec> &totals, const QStri
                      QWidget *parent)
     : QWidget(parent), grid_(grid), totals_(totals), fields_(new FieldSet(table, this))
 {
-    setObjectName(QStringLiteral("fraTotals_") + grid->objectName());
+    // "pic": a plain holder the Lender lock leaves alone (its fields are locked one by one).
+    setObjectName(QStringLiteral("picTotals_") + grid->objectName());
     if (!caption.isEmpty()) {
         caption_ = new QLabel(caption, this);
         caption_->setObjectName(QStringLiteral("lblTotal_") + grid->objectName());
