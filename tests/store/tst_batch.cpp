@@ -319,7 +319,9 @@ private slots:
         p.start(AppPath() + QStringLiteral("/QV2000"), {QStringLiteral("--print"), Sample(), QStringLiteral("--forms"),
                                                          QStringLiteral("all"), QStringLiteral("--pdf"), pdf});
         QVERIFY(p.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(!ScratchFolders(tmp.path()).isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ScratchFolders(tmp.path()).isEmpty() &&
+                                     QFile::exists(tmp.filePath(ScratchFolders(tmp.path()).first() + QStringLiteral("/guar.db"))),
+                                 20000);
         ::kill(pid_t(p.processId()), SIGKILL);
         p.waitForFinished();
         const QStringList killed = ScratchFolders(tmp.path());
