@@ -14,18 +14,20 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
-std::unique_ptr<QCoreApplication> g_app;
-std::unique_ptr<QTemporaryDir> g_dir;
+// Made once and never destroyed: the fuzzer ends the process through exit(), and a Qt
+// application torn down before its database connections would crash on the way out.
+QCoreApplication *g_app = nullptr;
+QTemporaryDir *g_dir = nullptr;
 
 void Fail(const char *what, const QByteArray &a = {}, const QByteArray &b = {})
 {
@@ -37,12 +39,34 @@ void Fail(const char *what, const QByteArray &a = {}, const QByteArray &b = {})
     abort();
 }
 
+// The tables that hold rows, found with one statement (the fuzzer runs this millions of times).
+QList<int> TablesWithRows()
+{
+    static QString sql;
+    const QList<qv::TableInfo> &tables = qv::CatalogOf(qv::WorkingDb()).Tables();
+    if (sql.isEmpty()) {
+        QStringList parts;
+        for (const qv::TableInfo &t : tables)
+            parts.append(QStringLiteral("EXISTS (SELECT 1 FROM \"%1\")").arg(t.name));
+        sql = QStringLiteral("SELECT ") + parts.join(QLatin1Char(','));
+    }
+    QSqlQuery q(qv::WorkingDb());
+    if (!q.exec(sql) || !q.next())
+        Fail("the row count query failed");
+    QList<int> out;
+    for (int i = 0; i < tables.size(); ++i)
+        if (q.value(i).toInt())
+            out.append(i);
+    return out;
+}
+
 // Every value of every table, typed (SQLite's quote()), rows in key order.
 QByteArray Dump()
 {
     QSqlDatabase db = qv::WorkingDb();
     QByteArray out;
-    for (const qv::TableInfo &table : qv::CatalogOf(db).Tables()) {
+    for (int index : TablesWithRows()) {
+        const qv::TableInfo &table = qv::CatalogOf(db).Tables()[index];
         const int key = qv::KeyColumnIndex(db, table.name);
         QStringList columns;
         for (const qv::ColumnInfo &c : table.columns)
@@ -62,6 +86,23 @@ QByteArray Dump()
     return out;
 }
 
+// Empties the working database: only the tables that hold rows (ClearWorkingDatabase empties
+// every table; the result is the same).
+void Clear()
+{
+    for (int index : TablesWithRows())
+        if (!qv::RunSql(qv::WorkingDb(), QStringLiteral("DELETE FROM \"%1\"").arg(qv::CatalogOf(qv::WorkingDb()).Tables()[index].name)).isEmpty())
+            Fail("emptying a table failed");
+}
+
+qv::ReadResult Read(const QByteArray &bytes)
+{
+    Clear();
+    qv::ReadOptions options;
+    options.clearFirst = false;
+    return qv::ReadProjectText(qv::DecodeWindows1252(bytes), options);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -69,8 +110,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     static int argc = 1;
     static char name[] = "fuzz_projectfile";
     static char *argv[] = {name, nullptr};
-    g_app = std::make_unique<QCoreApplication>(argc, argv);
-    g_dir = std::make_unique<QTemporaryDir>();
+    g_app = new QCoreApplication(argc, argv);
+    // On a memory file system where there is one: the fuzzer's speed is the database's.
+    g_dir = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? new QTemporaryDir(QStringLiteral("/dev/shm/qvfuzz-XXXXXX"))
+                                                              : new QTemporaryDir();
     const QString path = g_dir->filePath(QStringLiteral("guar.db"));
     if (QString e = qv::CreateDatabase(qv::DbKind::Working, path); !e.isEmpty()) {
         fprintf(stderr, "%s\n", qPrintable(e));
@@ -83,6 +126,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     }
     qv::RunSql(qv::WorkingDb(), QStringLiteral("PRAGMA synchronous = OFF"));
     qv::RunSql(qv::WorkingDb(), QStringLiteral("PRAGMA journal_mode = MEMORY"));
+    qv::RunSql(qv::WorkingDb(), QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
     qv::SetMessageResponder([](const qv::Message &) { return qv::MsgAnswer::Ok; });
     qv::InitUnusedFieldList();
     return 0;
@@ -90,10 +134,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size > 64 * 1024)
+    if (size > 16 * 1024)
         return -1; // beyond what the corpus needs; keeps the runs fast
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
-    const qv::ReadResult first = qv::ReadProjectText(qv::DecodeWindows1252(input));
+    const qv::ReadResult first = Read(input);
     if (!first.Ok())
         Fail("the reader failed on its own database", first.error.toUtf8());
     const QByteArray values = Dump();
@@ -101,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (QString e = qv::ProjectFileBytes(&written); !e.isEmpty())
         Fail("the writer failed", e.toUtf8());
 
-    const qv::ReadResult second = qv::ReadProjectText(qv::DecodeWindows1252(written));
+    const qv::ReadResult second = Read(written);
     if (!second.Clean()) {
         QString why = second.error + QLatin1Char('\n') + second.RejectedReport();
         for (const qv::LineProblem &p : second.skipped)
@@ -150,7 +194,8 @@ int main(int argc, char **argv)
         }
     }
     fprintf(stderr, "%d inputs, every one read, written and read back alike\n", files);
-    g_dir.reset();
+    qv::CloseDatabases();
+    g_dir->remove();
     return 0;
 }
 #endif

@@ -16,5 +16,5 @@ CCACHE_BASEDIR=$PWD cmake -S . -B build-fuzz -G Ninja -DQV_FUZZ=ON -DCMAKE_BUILD
 cmake --build build-fuzz --target fuzz_projectfile -j"$(nproc)"
 mkdir -p build-fuzz/corpus build-fuzz/findings
 export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
-exec build-fuzz/fuzz/fuzz_projectfile build-fuzz/corpus fuzz/corpus -max_total_time="$seconds" -workers=1 -jobs=1 \
+exec build-fuzz/bin/fuzz_projectfile build-fuzz/corpus fuzz/corpus -max_total_time="$seconds" \
   -max_len=65536 -print_final_stats=1 -artifact_prefix=build-fuzz/findings/ "$@"

@@ -432,6 +432,8 @@ constexpr double kMargin = 360;
 constexpr double kLeft = kMargin, kRight = kPageWidth - kMargin;
 constexpr double kWidth = kRight - kLeft;
 constexpr double kBottom = kPageHeight - kMargin - 260;
+// Below the tallest page heading: what a box may fill is measured from here.
+constexpr double kTop = kMargin + 1000;
 
 QFont MakeFont(FontRole role)
 {
@@ -496,11 +498,17 @@ QStringList Wrap(QString text, FontRole role, double width)
                 out.append(line);
                 line = word;
             }
-            // A word wider than the line is cut.
+            // A word wider than the line is cut (the cut found by halving: words can be long).
             while (fm.horizontalAdvance(line) > width && line.size() > 1) {
-                qsizetype cut = line.size() - 1;
-                while (cut > 1 && fm.horizontalAdvance(line.left(cut)) > width)
-                    --cut;
+                qsizetype lo = 1, hi = line.size() - 1;
+                while (lo < hi) {
+                    const qsizetype mid = (lo + hi + 1) / 2;
+                    if (fm.horizontalAdvance(line.left(mid)) <= width)
+                        lo = mid;
+                    else
+                        hi = mid - 1;
+                }
+                const qsizetype cut = lo;
                 out.append(line.left(cut));
                 line = line.mid(cut);
             }
@@ -509,6 +517,43 @@ QStringList Wrap(QString text, FontRole role, double width)
     }
     return out;
 }
+
+} // namespace
+
+QStringList FitToBox(const QString &text, FontRole role, double width, int maxLines, double *scale)
+{
+    *scale = 1;
+    maxLines = std::max(1, maxLines);
+    const QFontMetricsF &fm = MetricsOf(role);
+    // A formatted amount, ratio or count ("$1,234.50", "(12)", "45.00%", "1e+300").
+    static const QRegularExpression number(QStringLiteral("^[-+($]*\\d[\\d,]*(\\.\\d*)?([eE][-+]?\\d+)?[%)]*$"));
+    const QString trimmed = text.trimmed();
+    if (number.match(trimmed).hasMatch()) {
+        const double w = fm.horizontalAdvance(trimmed);
+        if (w <= width)
+            return {text};
+        if (w * kMinNumberScale <= width) {
+            *scale = std::floor(width / w * 100) / 100;
+            return {trimmed};
+        }
+        return {QString(std::max(1, int(width / fm.horizontalAdvance(QLatin1Char('#')))), QLatin1Char('#'))};
+    }
+    // Only what can show is wrapped: a text of any length costs the same.
+    const double narrowest = std::max(1.0, fm.horizontalAdvance(QLatin1Char('i')));
+    const qsizetype cap = qsizetype(maxLines + 1) * qsizetype(std::max(1.0, width / narrowest) + 1);
+    QStringList lines = Wrap(text.size() > cap ? text.left(cap) : text, role, width);
+    if (lines.size() > maxLines || text.size() > cap) {
+        lines = lines.mid(0, maxLines);
+        QString &last = lines.last();
+        const QString more = QStringLiteral("...");
+        while (!last.isEmpty() && fm.horizontalAdvance(last + more) > width)
+            last.chop(1);
+        last += more;
+    }
+    return lines;
+}
+
+namespace {
 
 class Layouter {
 public:
@@ -528,9 +573,10 @@ public:
 
 private:
     void Op(DrawOp op) { out_->pages.last().ops.append(std::move(op)); }
-    void TextOp(const QRectF &r, const QString &t, FontRole f, int align = Qt::AlignLeft, int gray = 0)
+    void TextOp(const QRectF &r, const QString &t, FontRole f, int align = Qt::AlignLeft, int gray = 0, double scale = 1)
     {
         DrawOp op;
+        op.scale = scale;
         op.kind = DrawOp::Text;
         op.rect = r;
         op.text = t;
@@ -684,6 +730,7 @@ private:
             QStringList label, value;
             QList<QList<QPair<QString, bool>>> optionLines;
             double h;
+            double scale = 1;
         };
         QList<Laid> laid;
         double x = kLeft, rowH = 0;
@@ -723,7 +770,9 @@ private:
                 const QString v = eval_.Eval(c.value, &error);
                 if (!error.isEmpty())
                     return error;
-                l.value = Wrap(v, FontRole::Value, inner);
+                // A box grows with its text up to what one page can hold below its label.
+                const int maxLines = std::max<int>(c.lines, int((kBottom - kTop - 2 * pad - l.label.size() * lh) / vh) - 1);
+                l.value = FitToBox(v, FontRole::Value, inner, maxLines, &l.scale);
                 contentH = std::max<qsizetype>(c.lines, l.value.size()) * vh;
             }
             l.h = pad + l.label.size() * lh + contentH + pad;
@@ -756,7 +805,7 @@ private:
                 }
             } else {
                 for (const QString &t : l.value) {
-                    TextOp({l.x + pad, y, l.w - 2 * pad, vh}, t, FontRole::Value, c.align);
+                    TextOp({l.x + pad, y, l.w - 2 * pad, vh}, t, FontRole::Value, c.align, 0, l.scale);
                     y += vh;
                 }
             }
@@ -839,9 +888,13 @@ private:
             eval_.row = count > 0 ? nullptr : &rows[r];
             eval_.rowNumber = int(r + 1);
             QList<QStringList> cells;
+            QList<double> scales;
             int lines = 1;
+            const int maxLines = std::max(1, int((kBottom - kTop) / 2 / ch)); // a row never outgrows half a page
             for (qsizetype i = 0; i < b.columns.size(); ++i) {
-                cells.append(Wrap(eval_.Eval(b.columns[i].value, &error), FontRole::Cell, ws[i] - 2 * pad));
+                scales.append(1);
+                cells.append(FitToBox(eval_.Eval(b.columns[i].value, &error), FontRole::Cell, ws[i] - 2 * pad, maxLines,
+                                      &scales.last()));
                 if (!error.isEmpty())
                     break;
                 lines = std::max<int>(lines, cells.last().size());
@@ -860,7 +913,7 @@ private:
                 RectOp({xs[i], y_, ws[i], h});
                 for (qsizetype k = 0; k < cells[i].size(); ++k)
                     TextOp({xs[i] + pad, y_ + pad + k * ch, ws[i] - 2 * pad, ch}, cells[i][k], FontRole::Cell,
-                           b.columns[i].align);
+                           b.columns[i].align, 0, scales[i]);
             }
             y_ += h;
         }
@@ -948,9 +1001,19 @@ void PaintReportPage(QPainter &painter, const LaidOutPage &page)
     for (const DrawOp &op : page.ops) {
         switch (op.kind) {
         case DrawOp::Text:
-            painter.setFont(FontOf(op.font));
+            if (op.scale != 1) {
+                QFont f = FontOf(op.font);
+                f.setPointSizeF(f.pointSizeF() * op.scale);
+                painter.setFont(f);
+            } else {
+                painter.setFont(FontOf(op.font));
+            }
+            // Nothing prints outside its box.
+            painter.save();
+            painter.setClipRect(op.rect.adjusted(-20, -20, 20, 20));
             painter.setPen(QColor(op.gray, op.gray, op.gray));
             painter.drawText(op.rect, op.align | Qt::TextSingleLine, op.text);
+            painter.restore();
             break;
         case DrawOp::Rect:
             painter.setPen(QPen(Qt::black, op.pen));

@@ -30,7 +30,14 @@ struct DrawOp {
     int align = 0;        // Qt::Alignment flags for Text
     double pen = 6;       // line width for Rect / Line
     int gray = 0;         // fill gray level 0..255 for Fill
+    double scale = 1;     // Text: the font's size times this (an amount shrunk to fit its box)
 };
+
+// The texts of a box's value as printed, never outside the box: a number too wide for the box
+// in a smaller type (down to kMinNumberScale) or else as a row of "#", other texts wrapped and
+// cut to maxLines, the last line shown then ending in "...". *scale is the type size factor.
+inline constexpr double kMinNumberScale = 0.6;
+QStringList FitToBox(const QString &text, FontRole role, double width, int maxLines, double *scale);
 
 struct LaidOutPage {
     QList<DrawOp> ops;

@@ -146,6 +146,8 @@ bool IsDateFormat(const QString &format)
 
 QString FormatNumber(double value, const QString &format)
 {
+    if (!std::isfinite(value) || !std::isfinite(value * 100))
+        return {}; // "inf%" is never printed
     const QString f = Resolved(format);
     if (f.isEmpty())
         return PlainNumberText(value);
@@ -218,6 +220,9 @@ QString FormatValue(const QVariant &value, const QString &format)
                          typeId == QMetaType::LongLong || typeId == QMetaType::UInt ||
                          typeId == QMetaType::ULongLong || typeId == QMetaType::Short;
     if (numeric) {
+        // A value that is no number (a ratio with a zero or infinite divisor) prints empty.
+        if (!std::isfinite(value.toDouble()))
+            return {};
         if (dateFormat || format.trimmed().isEmpty())
             return PlainNumberText(value.toDouble());
         return FormatNumber(value.toDouble(), format);

@@ -638,15 +638,16 @@ ReadResult ReadProjectFile(const QString &path, const ReadOptions &options)
         result.error = QStringLiteral("Could not open %1: %2").arg(name, file.errorString());
         return result;
     }
-    // Read at most one byte past the limit: a file that grows while it is read stays bounded.
-    const QByteArray bytes = file.read(kMaxProjectFileBytes + 1);
+    // Read at most one byte past the size the file had: a file that grows while it is read
+    // never makes the reading grow with it.
+    const qint64 expected = std::min(info.size(), kMaxProjectFileBytes);
+    const QByteArray bytes = file.read(expected + 1);
     if (file.error() != QFileDevice::NoError) {
         result.error = QStringLiteral("Could not read %1: %2").arg(name, file.errorString());
         return result;
     }
-    if (bytes.size() > kMaxProjectFileBytes) {
-        result.error = QStringLiteral("Could not read %1: the file grew beyond %2 MB while it was read")
-                           .arg(name).arg(kMaxProjectFileBytes >> 20);
+    if (bytes.size() > expected) {
+        result.error = QStringLiteral("Could not read %1: the file changed while it was read").arg(name);
         return result;
     }
     return ReadProjectText(DecodeWindows1252(bytes), options);

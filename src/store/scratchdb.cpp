@@ -74,15 +74,17 @@ int RemoveStaleScratchFolders(const QString &folder)
             continue;
         const QDir dir(entry.absoluteFilePath());
         bool stale = false;
-        const QByteArray lock = QFile::encodeName(dir.filePath(kLockName));
-        if (const int fd = ::open(lock.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW); fd >= 0) {
+        int fd = ::open(QFile::encodeName(dir.filePath(kLockName)).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) // a run killed while it took its lock
+            fd = ::open(QFile::encodeName(dir.filePath(kLockName + QStringLiteral(".new"))).constData(),
+                        O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd >= 0) {
             stale = ::flock(fd, LOCK_EX | LOCK_NB) == 0; // nobody holds it: its run is gone
             ::close(fd);
         } else {
             // Left by a run without a lock file: only when it is old and holds databases only.
             stale = entry.lastModified().secsTo(QDateTime::currentDateTime()) > 24 * 3600;
-            const QStringList known{QStringLiteral("guar.db"), QStringLiteral("fldcodes.db"), QStringLiteral("global.db"),
-                                    QStringLiteral("scratch.lock.new")};
+            const QStringList known{QStringLiteral("guar.db"), QStringLiteral("fldcodes.db"), QStringLiteral("global.db")};
             for (const QFileInfo &f : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
                 if (!f.isFile() || !(known.contains(f.fileName()) || f.fileName().endsWith(QLatin1String("-journal"))))
                     stale = false;

@@ -2,8 +2,10 @@
 // their formats, check marks, key lookups, list tables, and pages that continue on a new sheet.
 #include "printfixture.h"
 #include "printing/reportengine.h"
+#include "store/moddb.h"
 #include "support/testsupport.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 using namespace printtest;
@@ -141,6 +143,58 @@ private slots:
         // One mark, drawn before the caption it belongs to.
         const QString t = SheetTexts(r).first();
         QVERIFY2(t.contains(QStringLiteral("|X|Married|Single")), qPrintable(t));
+    }
+
+    // Hostile values never print outside their boxes: a 100,000-character text is cut at its box
+    // (in a list cell too), an amount too wide prints smaller or as "#", a ratio that is no
+    // number prints empty.
+    void hostileValuesStayInTheirBoxes()
+    {
+        QString longText;
+        for (int i = 0; longText.size() < 100000; ++i)
+            longText += QStringLiteral("word%1 ").arg(i);
+        for (const char *table : {"Borrower", "Project", "Loan"})
+            QVERIFY(qv::RunSql(qv::WorkingDb(), QStringLiteral("DELETE FROM ") + QLatin1String(table)).isEmpty());
+        Insert("Borrower", {"BORR_NAME"}, {longText});
+        Insert("Project", {"PROJ_LOAN_AMT", "AVG_WAGE", "Num_Employees"}, {1e300, 12345678901234.0, 1e11});
+        Insert("Loan", {"GUARANTEE_REQ_7", "LIMIT_YN_6"}, {1e308, QStringLiteral("N")});
+        Insert("Loan_Debt", {"LOAN_DEBT_KEY", "CREDITOR", "ORI_LOAN_AMT"}, {1, longText, 1e300});
+        QElapsedTimer timer;
+        timer.start();
+        const qv::LaidOutReport r = qv::LayoutReportText(
+            "title Hostile\nrow\nbox 50 | Name | {Borrower.BORR_NAME}\nbox | Amount | {Project.PROJ_LOAN_AMT}\n"
+            "row\nbox 20 | Wage | {Project.AVG_WAGE:money}\nbox 8 | Staff | {Project.Num_Employees:number}\n"
+            "box 10 | Staff | {Project.Num_Employees:number}\nbox 12 | Staff | {Project.Num_Employees:number}\n"
+            "box 14 | Staff | {Project.Num_Employees:number}\n"
+            "box | Ratio | <{Loan.GUARANTEE_REQ_7:percent}>\n"
+            "table | Debts\nfrom Loan_Debt order LOAN_DEBT_KEY\ncolumn 60 | Creditor | {CREDITOR}\n"
+            "column right | Amount | {ORI_LOAN_AMT}\nend",
+            QStringLiteral("h.rpt"));
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        QVERIFY2(timer.elapsed() < 20000, "a long text must not take long to lay out");
+        const double bottom = 7920 - 360 - 260; // the footer lies below
+        int hashes = 0, shrunk = 0;
+        for (const qv::LaidOutPage &page : r.pages)
+            for (const qv::DrawOp &op : page.ops) {
+                if (op.kind != qv::DrawOp::Text)
+                    continue;
+                QVERIFY2(!op.text.contains(QLatin1String("inf")) && !op.text.contains(QLatin1String("nan")), qPrintable(op.text));
+                if (op.font == qv::FontRole::Small)
+                    continue; // the page heading and footer
+                QVERIFY2(op.rect.bottom() <= bottom + 1, qPrintable(QStringLiteral("%1 below the body: %2").arg(op.rect.bottom()).arg(op.text.left(40))));
+                if (op.text.startsWith(QLatin1Char('#')))
+                    ++hashes;
+                if (op.scale < 1) {
+                    QVERIFY(op.scale >= qv::kMinNumberScale);
+                    ++shrunk;
+                }
+            }
+        QVERIFY(hashes >= 2); // the two amounts of 1e300
+        QVERIFY(shrunk >= 1); // the staff count of 1e15 in a narrow box
+        const QStringList sheets = SheetTexts(r);
+        QVERIFY2(!sheets.first().contains(QLatin1Char('<')), qPrintable(sheets.first().right(300))); // the ratio: empty
+        QVERIFY(sheets.join(QString()).contains(QStringLiteral("...")));
+        QVERIFY(!sheets.join(QString()).contains(QStringLiteral("word19000")));
     }
 
 private:

@@ -4,10 +4,20 @@
 #include "support/testsupport.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QString AppPath() { return qEnvironmentVariable("QV_APP_PATH"); }
@@ -17,14 +27,49 @@ struct Run {
     QString err;
 };
 
-Run RunQv(const QStringList &args)
+// Runs QV2000 without a display; a run that does not end within the time is killed (code -1).
+Run RunQv(const QStringList &args, const QString &tmpDir = {}, int timeoutMs = 60000)
 {
     QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    if (!tmpDir.isEmpty())
+        env.insert(QStringLiteral("TMPDIR"), tmpDir);
+    p.setProcessEnvironment(env);
     p.start(AppPath() + QStringLiteral("/QV2000"), args);
-    if (!p.waitForFinished(60000))
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
         return {};
+    }
     return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardError())};
 }
+
+QString Sample() { return qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/samples/expansion.qv2"); }
+
+QStringList ScratchFolders(const QString &tmp)
+{
+    return QDir(tmp).entryList({QStringLiteral("QV2000-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
 
 QByteArray Digest(const QString &path)
 {
@@ -95,6 +140,250 @@ private slots:
         QFile f(pdf);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.read(5) == "%PDF-");
+    }
+
+    // Wrong use ends at once with the usage and exit code 2; it never starts the windowed program.
+    void wrongUseIsRefused_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("reported");
+        QTest::newRow("misspelt option") << QStringList{"--chek", "in.qv2"} << "unknown option --chek";
+        QTest::newRow("two commands") << QStringList{"--check", "in.qv2", "--resave", "in.qv2", "out.qv2"}
+                                      << "cannot be combined";
+        QTest::newRow("unknown extra option") << QStringList{"--check", "in.qv2", "--fast"} << "unknown option --fast";
+        QTest::newRow("extra argument") << QStringList{"--check", "in.qv2", "more.qv2"} << "unexpected argument ";
+        QTest::newRow("print option without print") << QStringList{"--check", "in.qv2", "--pdf", "x.pdf"} << "belong to --print";
+        QTest::newRow("control characters escaped") << QStringList{"--bad\x01\x1b[31m"} << "unknown option --bad\\x01\\x1b[31m";
+    }
+    void wrongUseIsRefused()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, reported);
+        QTemporaryDir dir;
+        QVERIFY(WriteFile(dir.filePath(QStringLiteral("in.qv2")), "Project\tPROJ_PURPOSE\t1\tAcme\r\n"));
+        for (QString &a : args)
+            if (a.endsWith(QLatin1String(".qv2")))
+                a = dir.filePath(a);
+        const Run r = RunQv(args, {}, 15000);
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains(reported), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QLatin1String("Usage:")), qPrintable(r.err));
+        QVERIFY(!r.err.contains(QLatin1Char('\x01')));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out.qv2"))));
+    }
+
+    // The PDF never replaces the project it is printed from, also through a link; a folder as
+    // PDF fails at once with one message.
+    void pdfOntoTheProjectIsRefused_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("same path") << "same";
+        QTest::newRow("symbolic link") << "symlink";
+        QTest::newRow("hard link") << "hardlink";
+        QTest::newRow("folder") << "folder";
+    }
+    void pdfOntoTheProjectIsRefused()
+    {
+        QFETCH(QString, how);
+        QTemporaryDir dir;
+        const QString project = dir.filePath(QStringLiteral("p.qv2"));
+        QVERIFY(QFile::copy(Sample(), project));
+        const QByteArray before = Digest(project);
+        QString pdf = project;
+        if (how == u"symlink") {
+            pdf = dir.filePath(QStringLiteral("link.pdf"));
+            QVERIFY(QFile::link(project, pdf));
+        } else if (how == u"hardlink") {
+            pdf = dir.filePath(QStringLiteral("hard.pdf"));
+            QCOMPARE(::link(QFile::encodeName(project).constData(), QFile::encodeName(pdf).constData()), 0);
+        } else if (how == u"folder") {
+            pdf = dir.filePath(QStringLiteral("folder"));
+            QVERIFY(QDir().mkpath(pdf));
+        }
+        const Run r = RunQv({QStringLiteral("--print"), project, QStringLiteral("--forms"), QStringLiteral("all"),
+                             QStringLiteral("--pdf"), pdf});
+        QCOMPARE(r.code, 2);
+        QCOMPARE(Digest(project), before);
+        QCOMPARE(r.err.count(QLatin1String("QV2000: ")), 1); // one message, no painter warnings
+        QVERIFY2(!r.err.contains(QLatin1String("QPainter")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(how == u"folder" ? QLatin1String("names a folder") : QLatin1String("names the project file")),
+                 qPrintable(r.err));
+        // Onto its own input, --resave stays allowed.
+        QCOMPARE(RunQv({QStringLiteral("--resave"), project, project}).code, 0);
+        QCOMPARE(Digest(project), before);
+    }
+
+    // What is not a regular file, or is too large, is refused at once and with a message.
+    void unreadableInputsAreRefused_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("reported");
+        QTest::newRow("/dev/zero") << "/dev/zero" << "not a regular file";
+        QTest::newRow("/dev/urandom") << "/dev/urandom" << "not a regular file";
+        QTest::newRow("FIFO") << "fifo" << "not a regular file";
+        QTest::newRow("folder") << "folder" << "not a regular file";
+        QTest::newRow("300 MB") << "huge" << "a project file may hold at most 256 MB";
+    }
+    void unreadableInputsAreRefused()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, reported);
+        QTemporaryDir dir;
+        QString path = how;
+        if (how == u"fifo") {
+            path = dir.filePath(QStringLiteral("fifo.qv2"));
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (how == u"folder") {
+            path = dir.path();
+        } else if (how == u"huge") {
+            path = dir.filePath(QStringLiteral("huge.qv2"));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(qint64(300) << 20)); // sparse: no disk used
+        }
+        for (const char *command : {"--check", "--print"}) {
+            QStringList args{QString::fromLatin1(command), path};
+            if (args[0] == u"--print")
+                args << QStringLiteral("--forms") << QStringLiteral("partA") << QStringLiteral("--pdf") << dir.filePath(QStringLiteral("o.pdf"));
+            const Run r = RunQv(args, {}, 15000);
+            QCOMPARE(r.code, 2);
+            QVERIFY2(r.err.contains(reported), qPrintable(r.err));
+        }
+    }
+
+    // Under a memory limit a file within the size limit can still exhaust memory: that is exit
+    // code 2 with a message, not an abort.
+    void memoryExhaustionIsExitCode2()
+    {
+        if (kSanitized)
+            QSKIP("AddressSanitizer reserves more address space than the limit this test sets");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("big.qv2"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(qint64(250) << 20)); // one 250 MB line
+        }
+        QProcess p;
+        p.setChildProcessModifier([] {
+            const rlimit limit{rlim_t(700) << 20, rlim_t(700) << 20};
+            ::setrlimit(RLIMIT_AS, &limit);
+        });
+        p.start(AppPath() + QStringLiteral("/QV2000"), {QStringLiteral("--check"), path});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 2);
+        QVERIFY(p.readAllStandardError().contains("not enough memory"));
+    }
+
+    // A file cut short in the middle of its last value is read, reported, and --check says 1.
+    void cutShortFileIsReported()
+    {
+        QTemporaryDir dir;
+        const QString in = dir.filePath(QStringLiteral("cut.qv2"));
+        QVERIFY(WriteFile(in, "Project\tPROJ_PURPOSE\t1\tAcme\r\nProject\tPROJ_PURPOSE\t1\tAcme Mach"));
+        const Run r = RunQv({QStringLiteral("--check"), in});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QLatin1String("cut.qv2:2: the last line has no line end: the file may be cut short")),
+                 qPrintable(r.err));
+    }
+
+    // Names from a file and a broken database are shown as the user knows them.
+    void messagesNameWhatTheUserGave()
+    {
+        QTemporaryDir dir;
+        const QString in = dir.filePath(QStringLiteral("in.qv2"));
+        QVERIFY(WriteFile(in, "Pro\x01ject\tNO\x1b[2JCOL\t1\tx\r\n"));
+        Run r = RunQv({QStringLiteral("--check"), in});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QLatin1String("Pro\\x01ject.NO\\x1b[2JCOL")), qPrintable(r.err));
+        QVERIFY(!r.err.contains(QLatin1Char('\x1b')));
+
+        const QString app = dir.filePath(QStringLiteral("app"));
+        QVERIFY(QDir().mkpath(app));
+        QVERIFY(WriteFile(app + QStringLiteral("/guar.db"), "this is not a database"));
+        r = RunQv({QStringLiteral("--app-path"), app, QStringLiteral("--check"), in});
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains(QDir::toNativeSeparators(app + QStringLiteral("/guar.db"))), qPrintable(r.err));
+    }
+
+    // A killed run leaves its scratch folder; the next run removes it, and leaves the folders of
+    // runs that still go on.
+    void staleScratchFoldersAreRemoved()
+    {
+        QTemporaryDir tmp;
+        // A run killed with kill -9: its folder stays behind.
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), tmp.path());
+        p.setProcessEnvironment(env);
+        const QString pdf = tmp.filePath(QStringLiteral("o.pdf"));
+        p.start(AppPath() + QStringLiteral("/QV2000"), {QStringLiteral("--print"), Sample(), QStringLiteral("--forms"),
+                                                         QStringLiteral("all"), QStringLiteral("--pdf"), pdf});
+        QVERIFY(p.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(!ScratchFolders(tmp.path()).isEmpty() &&
+                                     QFile::exists(tmp.filePath(ScratchFolders(tmp.path()).first() + QStringLiteral("/guar.db"))),
+                                 20000);
+        ::kill(pid_t(p.processId()), SIGKILL);
+        p.waitForFinished();
+        const QStringList killed = ScratchFolders(tmp.path());
+        QCOMPARE(killed.size(), 1);
+        // A folder of a run that still goes on: its lock is held (here by this test).
+        const QString live = tmp.filePath(QStringLiteral("QV2000-live00"));
+        QVERIFY(QDir().mkpath(live));
+        const int fd = ::open(QFile::encodeName(live + QStringLiteral("/scratch.lock")).constData(), O_RDWR | O_CREAT, 0600);
+        QVERIFY(fd >= 0 && ::flock(fd, LOCK_EX) == 0);
+
+        QTemporaryDir dir;
+        const QString in = dir.filePath(QStringLiteral("in.qv2"));
+        QVERIFY(WriteFile(in, "Project\tPROJ_PURPOSE\t1\tAcme\r\n"));
+        QCOMPARE(RunQv({QStringLiteral("--check"), in}, tmp.path()).code, 0);
+        QCOMPARE(ScratchFolders(tmp.path()), QStringList{QStringLiteral("QV2000-live00")});
+        ::close(fd);
+    }
+
+    // A save killed at any moment of a large --resave leaves the old file or the new one whole.
+    void killedSaveLeavesOldOrNewFile()
+    {
+        QTemporaryDir dir;
+        // A large project: the sample's list rows repeated under new keys.
+        QStringList lines = qvtest::ProjectLines(Sample());
+        const QStringList base = lines;
+        for (int copy = 1; copy <= 40; ++copy)
+            for (const QString &line : base) {
+                const QStringList f = line.split(QLatin1Char('\t'));
+                if (f.size() >= 4 && f[2] != u"1" && f[0] != u"X_attachments")
+                    lines << (QStringList{f[0], f[1], QString::number(f[2].toInt() + copy * 500)} + f.mid(3)).join(QLatin1Char('\t'));
+            }
+        const QString in = dir.filePath(QStringLiteral("big.qv2"));
+        QVERIFY(WriteFile(in, qvtest::ProjectBytes(lines)));
+        const QString out = dir.filePath(QStringLiteral("out.qv2"));
+        const QByteArray oldBytes = "Project\tPROJ_PURPOSE\t1\tthe old file\r\n";
+        QVERIFY(WriteFile(out, oldBytes));
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(RunQv({QStringLiteral("--resave"), in, out}).code, 0);
+        const qint64 full = timer.elapsed();
+        QFile done(out);
+        QVERIFY(done.open(QIODevice::ReadOnly));
+        const QByteArray newBytes = done.readAll();
+        done.close();
+        QVERIFY(newBytes.size() > 100000);
+
+        int sawOld = 0, sawNew = 0;
+        for (int trial = 0; trial < 10; ++trial) {
+            QVERIFY(WriteFile(out, oldBytes));
+            QProcess p;
+            p.start(AppPath() + QStringLiteral("/QV2000"), {QStringLiteral("--resave"), in, out});
+            QVERIFY(p.waitForStarted());
+            QTest::qSleep(int(QRandomGenerator::global()->bounded(qint64(full) + 50)));
+            ::kill(pid_t(p.processId()), SIGKILL);
+            p.waitForFinished();
+            QFile f(out);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray now = f.readAll();
+            QVERIFY2(now == oldBytes || now == newBytes, qPrintable(QStringLiteral("a partial file of %1 bytes").arg(now.size())));
+            (now == oldBytes ? sawOld : sawNew)++;
+        }
+        qInfo("killed saves: %d left the old file, %d the new one", sawOld, sawNew);
     }
 
     void wrongUse()

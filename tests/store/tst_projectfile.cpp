@@ -10,9 +10,24 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <unistd.h>
+#include <cerrno>
+#include <dlfcn.h>
 #include <QTest>
 
 using qvtest::Scalar;
+
+// fdatasync as the store calls it: this program's own definition comes first, so a test can make
+// the flush to disk fail as a full or failing disk would.
+static int g_failSync = 0; // the errno to fail with, 0: the real call
+extern "C" int fdatasync(int fd)
+{
+    if (g_failSync) {
+        errno = g_failSync;
+        return -1;
+    }
+    static auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
+    return real(fd);
+}
 
 namespace {
 const char *kFixture = R"(
@@ -314,6 +329,31 @@ private slots:
         // A row key a project file cannot hold is refused before anything is written.
         QVERIFY(Run(QStringLiteral("INSERT INTO Collateral (Coll_Key) VALUES (70000)")).isEmpty());
         QVERIFY(qv::WriteProjectFile(path).contains(QLatin1String("outside the range")));
+    }
+
+    // A flush to disk that fails (EIO, ENOSPC) is a failed save: the old file stays.
+    void failedFlushKeepsThePreviousFile_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::newRow("EIO") << EIO;
+        QTest::newRow("ENOSPC") << ENOSPC;
+    }
+    void failedFlushKeepsThePreviousFile()
+    {
+        QFETCH(int, error);
+        qvtest::FixtureWorkingDb db(QString::fromLatin1(kFixture));
+        QVERIFY(Run(QStringLiteral("INSERT INTO Project (PROJ_NAME) VALUES ('New text')")).isEmpty());
+        const QString path = db.File(QStringLiteral("p.qv2"));
+        QVERIFY(WriteBytes(path, "Project\tPROJ_NAME\t1\tOld text\r\n"));
+        g_failSync = error;
+        const QString message = qv::WriteProjectFile(path);
+        g_failSync = 0;
+        QVERIFY2(message.startsWith(QLatin1String("Could not write ")), qPrintable(message));
+        QVERIFY2(message.contains(QString::fromLocal8Bit(strerror(error))), qPrintable(message));
+        QCOMPARE(qvtest::ProjectLines(path), QStringList{QStringLiteral("Project\tPROJ_NAME\t1\tOld text")});
+        QCOMPARE(QDir(db.Path()).entryList({QStringLiteral("p.qv2*")}, QDir::Files), QStringList{QStringLiteral("p.qv2")});
+        QCOMPARE(qv::WriteProjectFile(path), QString());
+        QCOMPARE(qvtest::ProjectLines(path), QStringList{QStringLiteral("Project\tPROJ_NAME\t1\tNew text")});
     }
 
     // The shipped sample reads without a problem and is written back byte for byte.
