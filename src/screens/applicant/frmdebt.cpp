@@ -9,7 +9,9 @@
 #include "screens/applicant/loanscreens.h"
 
 #include <QGridLayout>
+#include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -141,6 +143,15 @@ frmDebt::frmDebt(QWidget *parent) : EntryScreen(parent)
     setTabOrder(terms_->Button(QStringLiteral("Other (Specify)")), other);
 
     fields_->Load();
+}
+
+frmDebt::~frmDebt()
+{
+    // The field with the focus is left while the screen is whole (its leave rules and the save
+    // call back into the screen), then the rest is written.
+    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
+    Unload();
 }
 
 void RegisterDebtScreen()

@@ -16,7 +16,9 @@
 #include "store/values.h"
 
 #include <QGridLayout>
+#include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -196,6 +198,15 @@ void frmStock::RecomputeCollateralTotals()
     totals_->SetTotal(QStringLiteral("COLL_VALUE"), sum.value);
     totals_->SetTotal(QStringLiteral("COLL_PRIOR_LIENS"), sum.lien);
     totals_->SetTotal(QStringLiteral("COLL_NET_VALUE"), sum.net);
+}
+
+frmStock::~frmStock()
+{
+    // The field with the focus is left while the screen is whole (its leave rules and the save
+    // call back into the screen), then the rest is written.
+    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
+    Unload();
 }
 
 void RegisterStockScreen()
