@@ -53,7 +53,7 @@ GridDef CollateralGrid()
     d.columns = {KeyColumn(QStringLiteral("COLL_KEY")),
                  type,
                  MoneyColumn(QStringLiteral("Value"), kValue, Qt::AlignCenter, 120),
-                 TextColumn(QStringLiteral("Value Type"), QStringLiteral("VALUE_TYPE"), Qt::AlignCenter, 100),
+                 TextColumn(QStringLiteral("Value Type"), QStringLiteral("VALUE_TYPE"), Qt::AlignCenter, 170),
                  PercentColumn(QStringLiteral("Discount Factor"), kDiscount, QStringLiteral("##0%"), Qt::AlignCenter, 100),
                  MoneyColumn(QStringLiteral("Amount of Prior Lien"), kLien, Qt::AlignCenter, 130),
                  DropDownColumn(QStringLiteral("Paid Off With Loan?"), kPaidOff,
