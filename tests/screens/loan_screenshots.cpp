@@ -72,7 +72,7 @@ int main(int argc, char **argv)
     }
     {
         frmDebt screen;
-        ok = Grab(&screen, QSize(1180, 640), out + QStringLiteral("/screen-debt.png")) && ok;
+        ok = Grab(&screen, QSize(1560, 640), out + QStringLiteral("/screen-debt.png")) && ok;
     }
     return ok ? 0 : 1;
 }

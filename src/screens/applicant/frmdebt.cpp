@@ -113,7 +113,7 @@ frmDebt::frmDebt(QWidget *parent) : EntryScreen(parent)
     termsRow->addWidget(terms_);
     termsRow->addWidget(other, 1);
     r->addWidget(lblTerms, 0, 0);
-    r->addLayout(termsRow, 0, 1, 1, 3);
+    r->addLayout(termsRow, 0, 1, 1, 4);
     auto *lblAmounts = new QLabel(QStringLiteral("Amount of Receiables"), this);
     lblAmounts->setObjectName(QStringLiteral("lblAmounts"));
     QFont bold = lblAmounts->font();
@@ -143,7 +143,7 @@ frmDebt::frmDebt(QWidget *parent) : EntryScreen(parent)
     // Date, debts, receivables (terms first, as the frame shows them).
     setTabOrder(date, grid_);
     QList<QWidget *> order{grid_};
-    for (const QString &caption : {"30 Days or Less", "60 Days or Less", "90 Days or Less", "Other (Specify)"})
+    for (const char *caption : {"30 Days or Less", "60 Days or Less", "90 Days or Less", "Other (Specify)"})
         order.append(terms_->Button(QString::fromLatin1(caption)));
     order.append(other);
     for (QLineEdit *e : amountFields)
