@@ -16,7 +16,17 @@ EntryScreen::EntryScreen(QWidget *parent) : QWidget(parent) { setAttribute(Qt::W
 
 EntryScreen::~EntryScreen()
 {
-    // The subclass is gone here: only what the declarations know can be written.
+    // The subclass is gone here: only what the declarations know can be written, and no hook of
+    // a field set may call back into the subclass (the focused field is still left when the
+    // widget hides).
+    for (const auto &fs : fieldSets_)
+        if (fs) {
+            fs->beforeEnter = nullptr;
+            fs->beforeLeave = nullptr;
+            fs->leaveOverride = nullptr;
+            fs->afterLeave = [](QLineEdit *) {};
+            fs->save = nullptr;
+        }
     if (unloaded_)
         return;
     unloaded_ = true;

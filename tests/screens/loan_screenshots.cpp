@@ -26,6 +26,10 @@ bool Grab(QWidget *screen, const QSize &size, const QString &path)
     screen->resize(size);
     screen->show();
     QTest::qWait(80);
+    // The picture shows the fields in their normal colours.
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    QTest::qWait(20);
     const bool ok = screen->grab().save(path);
     std::fprintf(stderr, "%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
     screen->hide();
@@ -60,15 +64,15 @@ int main(int argc, char **argv)
     }
     {
         frmStock screen;
-        ok = Grab(&screen, QSize(1080, 600), out + QStringLiteral("/screen-stock.png")) && ok;
+        ok = Grab(&screen, QSize(1150, 560), out + QStringLiteral("/screen-stock.png")) && ok;
     }
     {
         frmFinance screen;
-        ok = Grab(&screen, QSize(1180, 360), out + QStringLiteral("/screen-finance.png")) && ok;
+        ok = Grab(&screen, QSize(1480, 330), out + QStringLiteral("/screen-finance.png")) && ok;
     }
     {
         frmDebt screen;
-        ok = Grab(&screen, QSize(1100, 640), out + QStringLiteral("/screen-debt.png")) && ok;
+        ok = Grab(&screen, QSize(1560, 640), out + QStringLiteral("/screen-debt.png")) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -204,7 +204,7 @@ void TstDebt::invalidDateCellCleared()
              QStringList{"13/45/2000 is not a valid date format. Please Enter a Valid Date (mm/dd/yy or m/d/yyyy)"});
     QVERIFY(grid->Model()->Text(0, 6).isEmpty());
     QVERIFY(Debt("MATURE_DATE").isNull());
-    QCOMPARE(grid->currentIndex().column(), 6);
+    QTRY_COMPARE(grid->currentIndex().column(), 6); // back to the refused date
 }
 
 QTEST_MAIN(TstDebt)

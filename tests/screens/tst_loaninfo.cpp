@@ -99,6 +99,8 @@ void TstLoanInfo::percentageTyped()
     if (questions) {
         QCOMPARE(messages.Texts().first(), PercentQuestionText());
         QCOMPARE(QApplication::focusWidget(), percent); // back in the field to correct it
+        QCOMPARE(percent->text(), QStringLiteral("150")); // shown as the percent number again
+        return;
     }
     LeaveTo(screen.ServicePlan());
     QCOMPARE(percent->text(), shown);

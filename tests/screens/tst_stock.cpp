@@ -184,8 +184,9 @@ void TstStock::typedKeysIgnoredInTotals()
     QVERIFY(ShowActive(&screen));
     for (const char *name : {"mskTotal", "mskCollValue", "mskCollPriorLiens", "mskCollNetValue"}) {
         auto *field = Child<QLineEdit>(&screen, name);
-        const QString before = field->text();
         field->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        const QString before = field->text();
         QTest::keyClicks(field, "999");
         QCOMPARE(field->text(), before);
     }

@@ -10,7 +10,9 @@
 
 #include <QLabel>
 #include <QGridLayout>
+#include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -91,8 +93,34 @@ frmDebt::frmDebt(QWidget *parent) : EntryScreen(parent)
                                  this);
     auto *r = new QGridLayout(fraReceivables);
     FormGrid(r);
-    r->addWidget(Caption(QStringLiteral("lblAmounts"), QStringLiteral("Amount of Receiables"), this), 0, 0, 1, 2,
-                 Qt::AlignLeft);
+    // The selling terms on one line, "Other (Specify)" followed by its text.
+    terms_ = new ChoiceSet(QStringLiteral("ssoptTerms"),
+                           {{QStringLiteral("30 Days or Less"), QStringLiteral("30")},
+                            {QStringLiteral("60 Days or Less"), QStringLiteral("60")},
+                            {QStringLiteral("90 Days or Less"), QStringLiteral("90")},
+                            {QStringLiteral("Other (Specify)"), QStringLiteral("0")}},
+                           Qt::Horizontal, this);
+    // "30 Days or Less" is the selection of a new project and of a stored term that is none of these.
+    fields_->AddChoice(terms_, {.column = QStringLiteral("RECIV_SELLING_TERM"), .save = 2, .onPick = OnPick::Screen,
+                                .whenEmpty = QStringLiteral("30"), .whenUnknown = QStringLiteral("30")});
+    auto *lblTerms = Caption(QStringLiteral("lblTerms"), QStringLiteral("Typical Selling Terms are:"), this);
+    lblTerms->setBuddy(terms_->Button(QStringLiteral("30 Days or Less")));
+    auto *other = new QLineEdit(this);
+    other->setObjectName(QStringLiteral("txtOtherDesc"));
+    other->setAccessibleName(QStringLiteral("Other (Specify)"));
+    fields_->Add(other, {.column = QStringLiteral("RECIV_OTHER_DESC"), .kind = kTextField, .maxLength = 100, .save = 1});
+    auto *termsRow = new QHBoxLayout;
+    termsRow->setContentsMargins(0, 0, 0, 0);
+    termsRow->addWidget(terms_);
+    termsRow->addWidget(other, 1);
+    r->addWidget(lblTerms, 0, 0);
+    r->addLayout(termsRow, 0, 1, 1, 4);
+    auto *lblAmounts = new QLabel(QStringLiteral("Amount of Receiables"), this);
+    lblAmounts->setObjectName(QStringLiteral("lblAmounts"));
+    QFont bold = lblAmounts->font();
+    bold.setBold(true);
+    lblAmounts->setFont(bold);
+    r->addWidget(lblAmounts, 1, 0, 1, 2);
     const QList<QPair<QString, QString>> amounts{{QStringLiteral("RECIV_AMT_30_DAY"), QStringLiteral("30 Days or Less")},
                                                  {QStringLiteral("RECIV_AMT_60_DAY"), QStringLiteral("31 to 60 Days")},
                                                  {QStringLiteral("RECIV_AMT_90_DAY"), QStringLiteral("61 to 90 Days")},
@@ -105,43 +133,35 @@ frmDebt::frmDebt(QWidget *parent) : EntryScreen(parent)
         e->setAlignment(Qt::AlignRight);
         fields_->Add(e, {.column = amounts[i].first, .kind = kMaskedField, .selectAll = true, .numericKeys = true,
                          .format = kMoneyFormat, .maxLength = 20, .save = 3});
-        AddRow(r, i + 1, Caption(QStringLiteral("lbl") + names[i].mid(3), amounts[i].second, this), Narrow(e, 16), 0, 1);
+        // Two pairs of amounts side by side.
+        AddRow(r, 2 + i / 2, Caption(QStringLiteral("lbl") + names[i].mid(3), amounts[i].second, this), Narrow(e, 16),
+               (i % 2) * 2, 1);
         amountFields.append(e);
     }
-    terms_ = new ChoiceSet(QStringLiteral("ssoptTerms"),
-                           {{QStringLiteral("30 Days or Less"), QStringLiteral("30")},
-                            {QStringLiteral("60 Days or Less"), QStringLiteral("60")},
-                            {QStringLiteral("90 Days or Less"), QStringLiteral("90")},
-                            {QStringLiteral("Other (Specify)"), QStringLiteral("0")}},
-                           Qt::Vertical, this);
-    // "30 Days or Less" is the selection of a new project and of a stored term that is none of these.
-    fields_->AddChoice(terms_, {.column = QStringLiteral("RECIV_SELLING_TERM"), .save = 2, .onPick = OnPick::Screen,
-                                .whenEmpty = QStringLiteral("30"), .whenUnknown = QStringLiteral("30")});
-    auto *lblTerms = Caption(QStringLiteral("lblTerms"), QStringLiteral("Typical Selling Terms are:"), this);
-    lblTerms->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    lblTerms->setBuddy(terms_->Button(QStringLiteral("30 Days or Less")));
-    r->addWidget(lblTerms, 0, 3);
-    r->addWidget(terms_, 1, 3, 4, 1, Qt::AlignTop);
-    auto *other = new QLineEdit(this);
-    other->setObjectName(QStringLiteral("txtOtherDesc"));
-    other->setAccessibleName(QStringLiteral("Other (Specify)"));
-    fields_->Add(other, {.column = QStringLiteral("RECIV_OTHER_DESC"), .kind = kTextField, .maxLength = 100, .save = 1});
-    r->addWidget(other, 4, 4, Qt::AlignBottom);
-    r->setColumnMinimumWidth(2, 30);
     r->setColumnStretch(4, 1);
     outer->addWidget(fraReceivables);
 
+    // Date, debts, receivables (terms first, as the frame shows them).
     setTabOrder(date, grid_);
-    setTabOrder(grid_, amountFields[0]);
-    for (int i = 1; i < amountFields.size(); ++i)
-        setTabOrder(amountFields[i - 1], amountFields[i]);
-    setTabOrder(amountFields.last(), terms_->Button(QStringLiteral("30 Days or Less")));
-    setTabOrder(terms_->Button(QStringLiteral("30 Days or Less")), terms_->Button(QStringLiteral("60 Days or Less")));
-    setTabOrder(terms_->Button(QStringLiteral("60 Days or Less")), terms_->Button(QStringLiteral("90 Days or Less")));
-    setTabOrder(terms_->Button(QStringLiteral("90 Days or Less")), terms_->Button(QStringLiteral("Other (Specify)")));
-    setTabOrder(terms_->Button(QStringLiteral("Other (Specify)")), other);
+    QList<QWidget *> order{grid_};
+    for (const char *caption : {"30 Days or Less", "60 Days or Less", "90 Days or Less", "Other (Specify)"})
+        order.append(terms_->Button(QString::fromLatin1(caption)));
+    order.append(other);
+    for (QLineEdit *e : amountFields)
+        order.append(e);
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     fields_->Load();
+}
+
+frmDebt::~frmDebt()
+{
+    // The field with the focus is left while the screen is whole (its leave rules and the save
+    // call back into the screen), then the rest is written.
+    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
+    Unload();
 }
 
 void RegisterDebtScreen()

@@ -13,6 +13,7 @@ class frmDebt : public EntryScreen {
     Q_OBJECT
 public:
     explicit frmDebt(QWidget *parent = nullptr);
+    ~frmDebt() override;
 
     FieldSet *Fields() const { return fields_; }
     ChoiceSet *Terms() const { return terms_; }

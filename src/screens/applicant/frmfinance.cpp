@@ -9,8 +9,9 @@
 #include "store/financecalc.h"
 #include "store/values.h"
 
-#include <QLabel>
+#include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -134,6 +135,15 @@ void frmFinance::MonthlyPaymentOfRow(int row)
         MonthlyPaymentText(NumberFromText(model->Text(row, kAmount)), NumberFromText(model->Text(row, kInterest)),
                            NumberFromText(model->Text(row, kDays)), NumberFromText(model->Text(row, kTerm)));
     model->SetCellText(row, model->ColumnIndex(kPayment), payment);
+}
+
+frmFinance::~frmFinance()
+{
+    // The field with the focus is left while the screen is whole (its leave rules and the save
+    // call back into the screen), then the rest is written.
+    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
+    Unload();
 }
 
 void RegisterFinanceScreen()

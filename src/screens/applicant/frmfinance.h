@@ -12,6 +12,7 @@ class frmFinance : public EntryScreen {
     Q_OBJECT
 public:
     explicit frmFinance(QWidget *parent = nullptr);
+    ~frmFinance() override;
 
     GridView *Finance() const { return grid_; }
 

@@ -10,11 +10,13 @@
 #include "screens/applicant/loanscreens.h"
 
 #include <QGridLayout>
+#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -131,6 +133,15 @@ frmLoanInfo::frmLoanInfo(QWidget *parent) : EntryScreen(parent)
     setTabOrder(fees_, plan_);
 
     fields_->Load();
+}
+
+frmLoanInfo::~frmLoanInfo()
+{
+    // The field with the focus is left while the screen is whole (its leave rules and the save
+    // call back into the screen), then the rest is written.
+    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
+    Unload();
 }
 
 void RegisterLoanInfoScreen()

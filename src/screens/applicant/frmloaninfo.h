@@ -14,6 +14,7 @@ class frmLoanInfo : public EntryScreen {
     Q_OBJECT
 public:
     explicit frmLoanInfo(QWidget *parent = nullptr);
+    ~frmLoanInfo() override;
 
     FieldSet *Fields() const { return fields_; }
     ChoiceSet *LendingLimit() const { return lendLimit_; }

@@ -17,7 +17,9 @@
 
 #include <QLabel>
 #include <QGridLayout>
+#include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -52,7 +54,7 @@ GridDef CollateralGrid()
     d.columns = {KeyColumn(QStringLiteral("COLL_KEY")),
                  type,
                  MoneyColumn(QStringLiteral("Value"), kValue, Qt::AlignCenter, 120),
-                 TextColumn(QStringLiteral("Value Type"), QStringLiteral("VALUE_TYPE"), Qt::AlignCenter, 100),
+                 TextColumn(QStringLiteral("Value Type"), QStringLiteral("VALUE_TYPE"), Qt::AlignCenter, 170),
                  PercentColumn(QStringLiteral("Discount Factor"), kDiscount, QStringLiteral("##0%"), Qt::AlignCenter, 100),
                  MoneyColumn(QStringLiteral("Amount of Prior Lien"), kLien, Qt::AlignCenter, 130),
                  DropDownColumn(QStringLiteral("Paid Off With Loan?"), kPaidOff,
@@ -197,6 +199,15 @@ void frmStock::RecomputeCollateralTotals()
     totals_->SetTotal(QStringLiteral("COLL_VALUE"), sum.value);
     totals_->SetTotal(QStringLiteral("COLL_PRIOR_LIENS"), sum.lien);
     totals_->SetTotal(QStringLiteral("COLL_NET_VALUE"), sum.net);
+}
+
+frmStock::~frmStock()
+{
+    // The field with the focus is left while the screen is whole (its leave rules and the save
+    // call back into the screen), then the rest is written.
+    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
+    Unload();
 }
 
 void RegisterStockScreen()

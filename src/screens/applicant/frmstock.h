@@ -14,6 +14,7 @@ class frmStock : public EntryScreen {
     Q_OBJECT
 public:
     explicit frmStock(QWidget *parent = nullptr);
+    ~frmStock() override;
 
     FieldSet *Fields() const { return fields_; }
     GridView *Collateral() const { return grid_; }
