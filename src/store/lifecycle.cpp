@@ -174,7 +174,6 @@ bool ProjectLifecycle::OpenProject(const QString &givenPath)
             host_.SetCaption(FileTitleOf(path));
             host_.EnableProjectCommands(true);
             opened = true;
-            RememberSavedContent();
             if (!result.rejected.isEmpty())
                 ShowMessage(QStringLiteral("%1 line(s) of the project file could not be stored and were left out:\n\n")
                                     .arg(result.rejected.size()) +
@@ -183,6 +182,8 @@ bool ProjectLifecycle::OpenProject(const QString &givenPath)
         }
     }
     LoadSectionMarks();
+    if (opened)
+        RememberSavedContent(); // with the file's own marks, loaded just now
     return opened;
 }
 
@@ -237,9 +238,15 @@ bool ProjectLifecycle::OfferToSave()
     const bool isNew = current == QLatin1String("New");
     if ((!isNew && current.size() < 5) || !HasUnsavedChanges())
         return true;
-    const MsgAnswer answer =
-        ShowMessage(isNew ? QStringLiteral("Save changes to file?") : QStringLiteral("Save changes to\n\n") + current,
-                    kConfirmSave, MsgIcon::Question, MsgButtons::YesNoCancel);
+    MsgAnswer answer = MsgAnswer::Cancel;
+    if (isNew) {
+        answer = ShowMessage(QStringLiteral("Save changes to file?"), kConfirmSave, MsgIcon::Question, MsgButtons::YesNoCancel);
+    } else {
+        // Asked while the status bar says what a Yes does.
+        BusyStatus busy(host_, QStringLiteral("Saving - ") + current);
+        answer = ShowMessage(QStringLiteral("Save changes to\n\n") + current, kConfirmSave, MsgIcon::Question,
+                             MsgButtons::YesNoCancel);
+    }
     if (answer == MsgAnswer::No)
         return true;
     if (answer != MsgAnswer::Yes)

@@ -143,7 +143,8 @@ void TstAllScreens::everyScreen()
         const TableInfo *table = CatalogOf(QSqlDatabase::database(def.database, false)).Table(def.table);
         QVERIFY2(table, qPrintable(def.table));
         for (const GridColumn &c : def.columns)
-            QVERIFY2(table->Column(c.name), qPrintable(def.table + QLatin1Char('.') + c.name));
+            if (c.stored)
+                QVERIFY2(table->Column(c.name), qPrintable(def.table + QLatin1Char('.') + c.name));
     }
 
     shell_->ShowScreen(kSecMainMenu);

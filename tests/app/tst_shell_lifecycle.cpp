@@ -280,6 +280,7 @@ private slots:
 
         // Reopening the third from the menu moves it to the top, no duplicate; "Save changes to"
         // is asked first, as for Open.
+        RunSql(WorkingDb(), QStringLiteral("UPDATE Project SET PROJ_CITY = 'Hays'")); // a change to ask about
         ScriptedMessages messages;
         messages.Answer(MsgAnswer::No);
         mdi->Item(QStringLiteral("mnuFile3"))->trigger();

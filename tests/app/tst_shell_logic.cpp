@@ -290,6 +290,7 @@ private slots:
         QVERIFY(messages.Seen().isEmpty());
 
         host.statuses.clear();
+        RunSql(WorkingDb(), QStringLiteral("UPDATE Project SET PROJ_CITY = 'Hays'")); // a change to ask about
         messages.Answer(MsgAnswer::No);
         lifecycle.CloseProject();
         // The save question is asked while "Saving - " shows (answered No: nothing written).

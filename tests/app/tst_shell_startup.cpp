@@ -1,6 +1,7 @@
 // Start-up: the first run with an empty store, the stored settings, the missing databases ending
 // in the fatal-error report, the load-last rule, a project named on the command line, the
 // "No Project Open" question and closing the main window.
+#include "store/moddb.h"
 #include "app/frmmdi.h"
 #include "app/frmprojmenu.h"
 #include "app/navigate.h"
@@ -252,6 +253,7 @@ private slots:
 
         // Yes with a project open: the save question follows (answered No: the file stays).
         const QByteArray before = [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        RunSql(WorkingDb(), QStringLiteral("UPDATE Project SET PROJ_CITY = 'Hays'")); // a change to ask about
         messages.Clear();
         messages.Answer(MsgAnswer::Yes);
         messages.Answer(MsgAnswer::No);

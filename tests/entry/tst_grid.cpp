@@ -391,9 +391,8 @@ void TstGrid::refusedDateKeepsTheKeysInItsGrid()
     QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
     upper->setCurrentIndex(model->index(0, 5));
     Type(&window, "13/45/2000");
-    upper->FinishEditing();
-    lower->setFocus(); // the focus goes on before the refused cell is left
-    upper->setCurrentIndex(model->index(0, 1));
+    QTest::keyClick(window.focusWidget(), Qt::Key_Tab); // the cell is left: the date is refused
+    lower->setFocus(); // and the focus has gone on to the next grid meanwhile
     QTRY_COMPARE(window.focusWidget(), upper);
     QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Date Entry Mistake")});
     QCOMPARE(upper->currentIndex(), model->index(0, 5));

@@ -177,7 +177,8 @@ void frmProject::BuildForm()
         box->setObjectName(names[i]);
         checks_.insert(checks[i].first, box);
         k->addWidget(box, i, 0, 1, i == 4 ? 1 : 2);
-        fields_->AddCheck(box, {.column = checks[i].first, .save = kChoiceStatement,
+        // Ticking alone writes nothing; the next save of the screen stores the boxes.
+        fields_->AddCheck(box, {.column = checks[i].first, .save = kChoiceStatement, .onPick = OnPick::Nothing,
                                 .onClick = [this] { UpdateOtherEnabled(); }});
     }
     k->addWidget(text("txtOtherDesc", "PROJ_OTHER_DESC", 50), 4, 1);
