@@ -246,4 +246,25 @@ bool ValidateDateControl(QLineEdit *field)
     return false;
 }
 
+void PutIdNumberMask(QLineEdit *field, bool taxId)
+{
+    QString digits;
+    for (QChar ch : field->text())
+        if (ch.isDigit())
+            digits += ch;
+    field->setInputMask(taxId ? QStringLiteral("00-0000000;_") : QStringLiteral("000-00-0000;_"));
+    field->setText(digits);
+    field->setCursorPosition(0);
+}
+
+void TakeIdNumberMask(QLineEdit *field)
+{
+    QString shown = field->displayText();
+    shown.remove(QLatin1Char('_'));
+    while (!shown.isEmpty() && (shown.endsWith(QLatin1Char('-')) || shown.endsWith(QLatin1Char(' '))))
+        shown.chop(1);
+    field->setInputMask(QString());
+    field->setText(shown);
+}
+
 } // namespace qv

@@ -48,6 +48,12 @@ bool FieldLostFocus(QWidget *field, int kind);
 // Focus colours on or off (the field's own palette is kept and restored).
 void SetFocusColours(QWidget *field, bool focused);
 
+// The borrower's ID number: a Tax ID ("00-0000000") or Social Security mask ("000-00-0000") while
+// the field has the focus, the digits it held put back under it; when the field is left, the
+// number as typed and formatted, dashes included, with the mask gone until the next visit.
+void PutIdNumberMask(QLineEdit *field, bool taxId);
+void TakeIdNumberMask(QLineEdit *field);
+
 // From a number field's change handling: a character that makes the text no number is refused
 // with "… is not a number." and removed. Returns true when the text was fine.
 bool CheckNumericText(QLineEdit *field);

@@ -1,9 +1,12 @@
 #include "entry/formlayout.h"
 
+#include "entry/gridview.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 namespace qv {
 
@@ -55,6 +58,21 @@ QWidget *Narrow(QLineEdit *field, int characters)
     field->setMaximumWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('W')) * characters / 2 +
                            field->fontMetrics().averageCharWidth() * characters / 2 + 16);
     return field;
+}
+
+GridView *FramedGrid(QWidget *screen, QVBoxLayout *outer, const QString &frameName, const QString &caption, GridDef def,
+                     int minimumHeight)
+{
+    auto *frame = Frame(frameName, caption, screen);
+    auto *l = new QVBoxLayout(frame);
+    l->setContentsMargins(8, 6, 8, 8);
+    auto *model = new GridModel(std::move(def), screen);
+    model->Reload();
+    auto *grid = new GridView(model, screen);
+    grid->setMinimumHeight(minimumHeight);
+    l->addWidget(grid);
+    outer->addWidget(frame, 1);
+    return grid;
 }
 
 } // namespace qv

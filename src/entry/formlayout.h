@@ -7,9 +7,13 @@ class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
 class QWidget;
 
 namespace qv {
+
+class GridView;
+struct GridDef;
 
 QLabel *ScreenTitle(const QString &objectName, const QString &text, QWidget *parent);
 QGroupBox *Frame(const QString &objectName, const QString &title, QWidget *parent);
@@ -20,5 +24,9 @@ void FormGrid(QGridLayout *grid);
 void AddRow(QGridLayout *grid, int row, QLabel *caption, QWidget *field, int labelColumn, int fieldSpan);
 // A field as wide as the given number of characters.
 QWidget *Narrow(QLineEdit *field, int characters);
+// A grid of the screen in a frame titled with its grid caption, added to a column layout with
+// stretch: the model is filled from its table.
+GridView *FramedGrid(QWidget *screen, QVBoxLayout *outer, const QString &frameName, const QString &caption, GridDef def,
+                     int minimumHeight = 150);
 
 } // namespace qv

@@ -1,5 +1,6 @@
 #include "screens/agency/frmagcyprojsum.h"
 
+#include "entry/fields.h"
 #include "entry/screenregistry.h"
 #include "entry/choiceset.h"
 #include "entry/codetextcombo.h"
@@ -29,7 +30,6 @@ namespace {
 const QString kMoney = QStringLiteral("$#,##0.00;($#,##0.00)");
 const QString kDate = QStringLiteral("m/d/yyyy");
 const QString kTaxIdMask = QStringLiteral("00-0000000;_");
-const QString kSsnMask = QStringLiteral("000-00-0000;_");
 constexpr int kLenderTypeList = 15;
 constexpr int kInterestBasisList = 9;
 constexpr int kFeePurposeList = 17;
@@ -315,25 +315,9 @@ void frmAGCYProjSum::BuildForm()
     tabOrder.first()->setFocus(); // the screen opens at its first field
 }
 
-void frmAGCYProjSum::EnterIdField(QLineEdit *edit)
-{
-    // The mask follows the ID type; the text the field held is put back under it.
-    const QString remembered = edit->text();
-    edit->setInputMask(idType_->Code() == QLatin1String("T") ? kTaxIdMask : kSsnMask);
-    edit->setText(remembered);
-    edit->setCursorPosition(0);
-}
+void frmAGCYProjSum::EnterIdField(QLineEdit *edit) { PutIdNumberMask(edit, idType_->Code() == QLatin1String("T")); }
 
-void frmAGCYProjSum::LeaveIdField(QLineEdit *edit)
-{
-    // The number keeps its dashes as typed; the mask goes until the field is entered again.
-    QString shown = edit->displayText();
-    shown.remove(QLatin1Char('_'));
-    while (!shown.isEmpty() && (shown.endsWith(QLatin1Char('-')) || shown.endsWith(QLatin1Char(' '))))
-        shown.chop(1);
-    edit->setInputMask(QString());
-    edit->setText(shown);
-}
+void frmAGCYProjSum::LeaveIdField(QLineEdit *edit) { TakeIdNumberMask(edit); }
 
 void frmAGCYProjSum::Recompute(bool loanToJob)
 {

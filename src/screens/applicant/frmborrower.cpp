@@ -1,5 +1,6 @@
 #include "screens/applicant/frmborrower.h"
 
+#include "entry/fields.h"
 #include "entry/shellaccess.h"
 #include "entry/screenregistry.h"
 #include "entry/sections.h"
@@ -32,8 +33,6 @@ const QString kTable = QStringLiteral("Borrower");
 constexpr int kTextStatement = 1;
 constexpr int kChoiceStatement = 2;
 constexpr int kMaskedStatement = 3;
-const QString kTaxIdMask = QStringLiteral("00-0000000;_");
-const QString kSsnMask = QStringLiteral("000-00-0000;_");
 
 } // namespace
 
@@ -177,28 +176,9 @@ void frmBorrower::BuildForm()
     };
 }
 
-void frmBorrower::EnterIdField(QLineEdit *edit)
-{
-    // The mask follows the ID type; the digits the field held are put back under it.
-    QString digits;
-    for (QChar ch : edit->text())
-        if (ch.isDigit())
-            digits += ch;
-    edit->setInputMask(idType_->Code() == QLatin1String("T") ? kTaxIdMask : kSsnMask);
-    edit->setText(digits);
-    edit->setCursorPosition(0);
-}
+void frmBorrower::EnterIdField(QLineEdit *edit) { PutIdNumberMask(edit, idType_->Code() == QLatin1String("T")); }
 
-void frmBorrower::LeaveIdField(QLineEdit *edit)
-{
-    // The number as typed and formatted, dashes included; the mask goes until the next visit.
-    QString shown = edit->displayText();
-    shown.remove(QLatin1Char('_'));
-    while (!shown.isEmpty() && (shown.endsWith(QLatin1Char('-')) || shown.endsWith(QLatin1Char(' '))))
-        shown.chop(1);
-    edit->setInputMask(QString());
-    edit->setText(shown);
-}
+void frmBorrower::LeaveIdField(QLineEdit *edit) { TakeIdNumberMask(edit); }
 
 void frmBorrower::LoadBorrowerScreen() { fields_->Load(); }
 

@@ -47,19 +47,6 @@ GridDef CompetitorGrid()
     return d;
 }
 
-GridView *FramedGrid(QWidget *screen, QVBoxLayout *outer, const QString &frameName, const QString &caption, GridDef def)
-{
-    auto *frame = Frame(frameName, caption, screen);
-    auto *l = new QVBoxLayout(frame);
-    l->setContentsMargins(8, 6, 8, 8);
-    auto *model = new GridModel(std::move(def), screen);
-    model->Reload();
-    auto *grid = new GridView(model, screen);
-    grid->setMinimumHeight(150);
-    l->addWidget(grid);
-    outer->addWidget(frame, 1);
-    return grid;
-}
 
 } // namespace
 

@@ -64,19 +64,6 @@ GridDef KeyPeopleGrid()
     return d;
 }
 
-GridView *FramedGrid(QWidget *screen, QVBoxLayout *outer, const QString &frameName, const QString &caption, GridDef def)
-{
-    auto *frame = Frame(frameName, caption, screen);
-    auto *l = new QVBoxLayout(frame);
-    l->setContentsMargins(8, 6, 8, 8);
-    auto *model = new GridModel(std::move(def), screen);
-    model->Reload();
-    auto *grid = new GridView(model, screen);
-    grid->setMinimumHeight(170);
-    l->addWidget(grid);
-    outer->addWidget(frame, 1);
-    return grid;
-}
 
 } // namespace
 
@@ -91,11 +78,11 @@ frmServices::frmServices(QWidget *parent) : EntryScreen(parent)
         ScreenTitle(QStringLiteral("lblTitle"), QStringLiteral("Professional Service Fees  & Key People Information"), this));
     services_ = FramedGrid(this, outer, QStringLiteral("fraService"),
                            QStringLiteral("Professional Service Fees For This Application (Engineers, Architects, Lawyers, etc)"),
-                           ServiceGrid());
+                           ServiceGrid(), 170);
     keyPeople_ = FramedGrid(this, outer, QStringLiteral("fraKey"),
                             QStringLiteral("Key People - Proprietor, Partners, Officers, Directors, Key Employees, and "
                                            "Stockholders With Greater Than 20% Interest"),
-                            KeyPeopleGrid());
+                            KeyPeopleGrid(), 170);
     auto *note = new QLabel(QStringLiteral("* Optional, Used for Monitoring Purposes Only"), this);
     note->setObjectName(QStringLiteral("lblNote"));
     outer->addWidget(note);
