@@ -16,6 +16,8 @@
 #include "store/moddb.h"
 #include "screenshottool.h"
 
+#include <QPushButton>
+
 using namespace qv;
 using screenshots::Grab;
 
