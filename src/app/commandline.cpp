@@ -178,9 +178,15 @@ int RunBatchCommand(const CommandLine &line, const QString &appPath)
         case C::Version:
             QTextStream(stdout) << "QV2000 " << QCoreApplication::applicationVersion() << '\n';
             return kExitOk;
-        case C::Help:
-            QTextStream(stdout) << kUsage;
+        case C::Help: {
+            QTextStream out(stdout);
+            out << kUsage << "Form names for --forms (comma-separated, or all):\n ";
+            for (const PrintBox &box : PrintBoxes())
+                if (!box.batchName.isEmpty())
+                    out << ' ' << box.batchName;
+            out << '\n';
             return kExitOk;
+        }
         case C::Print:
             return RunPrintCommand(line.printArgs, appPath);
         case C::Check:
