@@ -229,14 +229,8 @@ void frmBorrower::openExisting()
 
 bool ChooseExistingBorrower(const std::function<void(int)> &showChooser)
 {
-    if (SavedListIsEmpty(QStringLiteral("Borrower"))) {
-        ShowMessage(QStringLiteral("No Other Borrower Information Exist in This System"), QString(), MsgIcon::None,
-                    MsgButtons::Ok);
-        return false;
-    }
-    if (showChooser)
-        showChooser(kSecChooseBorrower);
-    return true;
+    return ChooseExistingEntry(QStringLiteral("Borrower"), QStringLiteral("No Other Borrower Information Exist in This System"),
+                               kSecChooseBorrower, showChooser);
 }
 
 void RegisterBorrowerScreens()

@@ -2,6 +2,7 @@
 
 #include "entry/shellaccess.h"
 #include "entry/screenregistry.h"
+#include "entry/sections.h"
 #include "entry/choiceset.h"
 #include "entry/codelistfill.h"
 #include "entry/fieldset.h"
@@ -265,20 +266,14 @@ void frmLender::openExisting()
 
 bool ChooseExistingLender(const std::function<void(int)> &showChooser)
 {
-    if (SavedListIsEmpty(QStringLiteral("Lender"))) {
-        ShowMessage(QStringLiteral("No Other Lender Information Exist in This System"), QString(), MsgIcon::None,
-                    MsgButtons::Ok);
-        return false;
-    }
-    if (showChooser)
-        showChooser(33);
-    return true;
+    return ChooseExistingEntry(QStringLiteral("Lender"), QStringLiteral("No Other Lender Information Exist in This System"),
+                               kSecChooseLender, showChooser);
 }
 
 void RegisterLenderScreens()
 {
-    RegisterScreen(0, [](QWidget *parent) -> QWidget * { return new frmLender(parent); });
-    RegisterScreen(33, [](QWidget *parent) -> QWidget * { return new frmChooseLender(parent); });
+    RegisterScreen(kSecLender, [](QWidget *parent) -> QWidget * { return new frmLender(parent); });
+    RegisterScreen(kSecChooseLender, [](QWidget *parent) -> QWidget * { return new frmChooseLender(parent); });
 }
 
 } // namespace qv

@@ -97,4 +97,16 @@ void LoadChosenEntry(int key, const QString &name, const QString &title, const Q
     reload();
 }
 
+bool ChooseExistingEntry(const QString &savedTable, const QString &emptyText, int chooserSection,
+                         const std::function<void(int)> &showChooser)
+{
+    if (SavedListIsEmpty(savedTable)) {
+        ShowMessage(emptyText, QString(), MsgIcon::None, MsgButtons::Ok);
+        return false;
+    }
+    if (showChooser)
+        showChooser(chooserSection);
+    return true;
+}
+
 } // namespace qv
