@@ -32,9 +32,11 @@ namespace {
 
 const QString kTable = QStringLiteral("Lender");
 constexpr int kLenderTypeList = 15;
-const QStringList kTextColumns{"LEND_NAME", "LEND_ADDRESS", "LEND_CITY", "LEND_STATE", "LEND_ZIP", "LEND_SUPERVISION",
-                               "LEND_CONTACT_NAME", "LEND_CONTACT_TITLE"};
-const QStringList kMaskedColumns{"LEND_TAX_ID", "LEND_CONTACT_PHONE", "LEND_CONTACT_EXT"};
+// The save statements: the text boxes, the program status, the masked boxes; the lender type
+// after them.
+constexpr int kTextStatement = 1;
+constexpr int kStatusStatement = 2;
+constexpr int kMaskedStatement = 3;
 
 GridDef PrevLoansGrid()
 {
@@ -90,13 +92,8 @@ void frmLender::BuildForm()
                       bool upper = false) {
         auto *e = new QLineEdit(this);
         e->setObjectName(name);
-        FieldSpec s;
-        s.column = column;
-        s.kind = kind;
-        s.maxLength = length;
-        s.mask = mask;
-        s.upperCaseOnLeave = upper;
-        return fields_->Add(e, s);
+        return fields_->Add(e, {.column = column, .kind = kind, .upperCaseOnLeave = upper, .mask = mask, .maxLength = length,
+                                .save = kind == kMaskedField ? kMaskedStatement : kTextStatement});
     };
 
     auto *outer = new QVBoxLayout(this);
@@ -146,7 +143,9 @@ void frmLender::BuildForm()
                              {QStringLiteral("Certified Lender Program"), QStringLiteral("C")},
                              {QStringLiteral("None"), QStringLiteral("N")}},
                             Qt::Horizontal, this);
-    status_->SelectCode(QStringLiteral("N"));
+    // A program other than R or C shows "None".
+    fields_->AddChoice(status_, {.column = QStringLiteral("LEND_PROGRAM"), .save = kStatusStatement,
+                                 .whenEmpty = QStringLiteral("N"), .whenUnknown = QStringLiteral("N")});
     s->addWidget(status_);
     outer->addWidget(fraStatus);
 
@@ -175,8 +174,7 @@ void frmLender::BuildForm()
     RegisterGrid(relations_);
     outer->addWidget(fraRel, 1);
 
-    fields_->afterLeave = [this](QLineEdit *) { SaveLenderScreen(); };
-    connect(status_, &ChoiceSet::choiceClicked, this, [this] { SaveLenderScreen(); });
+    fields_->save = [this] { SaveLenderScreen(); }; // after a field is left or the status clicked
     // A type picked from the list is written at once too, so closing the screen straight after
     // picking loses nothing.
     connect(lenderType_, &QComboBox::activated, this, [this] { SaveLenderType(); });
@@ -198,22 +196,13 @@ void frmLender::LoadLenderScreen()
     if (i < 0)
         i = lenderType_->findText(QString());
     lenderType_->setCurrentIndex(i);
-    const QString program = row.value(QStringLiteral("LEND_PROGRAM")).toString();
-    status_->SelectCode(program == QLatin1String("R") || program == QLatin1String("C") ? program : QStringLiteral("N"));
     prevLoans_->Model()->Reload();
     relations_->Model()->Reload();
 }
 
 void frmLender::SaveLenderScreen()
 {
-    if (!fields_->Update(kTextColumns))
-        return;
-    const QString e = RunUpdate(WorkingDb(), kTable, {SqlAssign{QStringLiteral("LEND_PROGRAM"), status_->Code(), {}}});
-    if (!e.isEmpty()) {
-        ReportSaveError(kTable, e);
-        return;
-    }
-    if (fields_->Update(kMaskedColumns))
+    if (fields_->Save())
         SaveLenderType();
 }
 
