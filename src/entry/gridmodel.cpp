@@ -209,6 +209,9 @@ void GridModel::Reload()
             }
         } else {
             lastError_ = q.lastError().text();
+            // An empty grid over rows that could not be read would look like a project without them.
+            ShowMessage(QStringLiteral("The rows of ") + def_.table + QStringLiteral(" could not be read:\n") + lastError_,
+                        QStringLiteral("Grid Error"), MsgIcon::Error);
         }
     }
     endResetModel();

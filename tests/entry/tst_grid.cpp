@@ -79,6 +79,7 @@ private slots:
     void perRowDropDown();
     void moneyTypedWithSeparators();
     void refusedDateKeepsTheKeysInItsGrid();
+    void rowsThatCannotBeReadAreReported();
 };
 
 void TstGrid::keyFilter_data()
@@ -400,6 +401,20 @@ void TstGrid::refusedDateKeepsTheKeysInItsGrid()
     upper->FinishEditing();
     QCOMPARE(Cell("SELECT CLOSING_DATE FROM Lender_Prev_Loans").toString(), QStringLiteral("2002-06-05"));
     QCOMPARE(Cell("SELECT COUNT(*) FROM Lender_Proj_Relation").toInt(), 0);
+}
+
+// A table whose rows cannot be read is reported, not shown as an empty list.
+void TstGrid::rowsThatCannotBeReadAreReported()
+{
+    qvtest::TempAppPath app;
+    qvtest::ScriptedMessages messages;
+    GridModel model(PrevLoansGrid());
+    model.Reload(); // the catalogue knows the table now
+    QVERIFY(RunSql(WorkingDb(), "DROP TABLE Lender_Prev_Loans").isEmpty());
+    model.Reload();
+    QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Grid Error")});
+    QVERIFY(messages.Texts().first().startsWith(QStringLiteral("The rows of Lender_Prev_Loans could not be read")));
+    QVERIFY(!model.LastError().isEmpty());
 }
 
 QTEST_MAIN(TstGrid)
