@@ -82,7 +82,7 @@ Shell::Shell() : lifecycle_(*this)
     menu_ = new FrmProjMenu;
     menuWindow_ = mdi_->Area()->addSubWindow(menu_, Qt::SubWindow | Qt::FramelessWindowHint);
     menuWindow_->setObjectName(QStringLiteral("frmProjMenuWindow"));
-    activeWindow_ = menuWindow_;
+    SetActiveWindow(menuWindow_);
     connect(menu_, &FrmProjMenu::sectionChosen, this, [this](int i) { ShowScreen(i); });
     connect(menu_, &FrmProjMenu::userTypeKey, this, &Shell::SwitchUserType);
 
@@ -163,6 +163,12 @@ void Shell::ShowMainWindow()
     mdi_->showMaximized();
     BringToFront(menuWindow_);
     MainMenuActivated();
+}
+
+void Shell::SetActiveWindow(QMdiSubWindow *window)
+{
+    activeWindow_ = window;
+    activeObject_ = window;
 }
 
 void Shell::BringToFront(QMdiSubWindow *window)
@@ -259,7 +265,7 @@ void Shell::ShowScreen(int index, bool fromHistory)
 void Shell::ShowMainMenuWindow()
 {
     QMdiSubWindow *previous = activeWindow_;
-    activeWindow_ = menuWindow_;
+    SetActiveWindow(menuWindow_);
     activeIndex_ = kMainMenu;
     BringToFront(menuWindow_);
     menu_->update();
@@ -293,7 +299,7 @@ void Shell::OpenSection(int index, bool applyAccess)
     QMdiSubWindow *previous = activeWindow_;
     if (previous && previous != menuWindow_ && ScreenIdentity(activeIndex_) == ScreenIdentity(index)) {
         // The screen already in front is closed; the main menu behind it is seen.
-        activeWindow_ = menuWindow_;
+        SetActiveWindow(menuWindow_);
         activeIndex_ = kMainMenu;
         BringToFront(menuWindow_);
         UnloadPreviousScreen(previous);
@@ -305,17 +311,20 @@ void Shell::OpenSection(int index, bool applyAccess)
     QMdiSubWindow *window = mdi_->Area()->addSubWindow(screen);
     window->setAttribute(Qt::WA_DeleteOnClose);
     // Closed by the user from its own title bar: the main menu behind it is in front again.
-    connect(window, &QObject::destroyed, this, [this, window] {
-        if (tearingDown_ || (activeWindow_ && activeWindow_.data() != window))
+    // The window is compared as the plain object it was when opened: while it is destroyed it is no
+    // longer a child window, and no pointer to it may be cast.
+    const QObject *windowObject = window;
+    connect(window, &QObject::destroyed, this, [this, windowObject] {
+        if (tearingDown_ || activeObject_ != windowObject)
             return; // another screen is in front already
-        activeWindow_ = menuWindow_;
+        SetActiveWindow(menuWindow_);
         activeIndex_ = kMainMenu;
         mdi_->Button(QStringLiteral("MAIN_MENU"))->setEnabled(false);
         mdi_->Item(QStringLiteral("mnuMainMenu"))->setEnabled(false);
     });
     window->setWindowTitle(screen->windowTitle());
     StyleScreen(screen, applyAccess);
-    activeWindow_ = window;
+    SetActiveWindow(window);
     activeIndex_ = index;
     BringToFront(window);
     screen->update();

@@ -94,6 +94,8 @@ private:
     void OpenSection(int index, bool applyAccess);
     // Shows a child window maximised and makes it the active one.
     void BringToFront(QMdiSubWindow *window);
+    // The child window in front (the main menu's or a screen's).
+    void SetActiveWindow(QMdiSubWindow *window);
     // The Back/Forward history of a project that was closed or replaced is dropped.
     void ForgetHistory();
 
@@ -101,6 +103,7 @@ private:
     FrmProjMenu *menu_ = nullptr;
     QMdiSubWindow *menuWindow_ = nullptr;
     QPointer<QMdiSubWindow> activeWindow_; // the screen in front, or the main menu's window
+    const QObject *activeObject_ = nullptr; // the same window, compared without a cast
     int activeIndex_ = kMainMenu;
     NavHistory history_;
     ProjectLifecycle lifecycle_;
