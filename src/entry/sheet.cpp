@@ -40,6 +40,14 @@ QStringList Sheet::YearColumns(const QString &pattern)
     return out;
 }
 
+QStringList Sheet::YearColumns(const QStringList &patterns)
+{
+    QStringList out;
+    for (const QString &p : patterns)
+        out += YearColumns(p);
+    return out;
+}
+
 Sheet::Sheet(const QString &objectName, const SheetSpec &spec, QWidget *parent) : QWidget(parent), spec_(spec)
 {
     setObjectName(objectName);

@@ -78,6 +78,8 @@ public:
     QLineEdit *Cell(const QString &column) const;
     // The columns of a pattern for the years 1 … 6.
     static QStringList YearColumns(const QString &pattern);
+    // The same for several patterns, pattern by pattern.
+    static QStringList YearColumns(const QStringList &patterns);
     // Assignments of the given columns (SqlAssignOfControl with the stored texts).
     QList<SqlAssign> Assigns(const QStringList &columns) const;
 

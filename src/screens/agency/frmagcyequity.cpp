@@ -67,14 +67,6 @@ SheetSpec EquitySheet()
     return s;
 }
 
-QStringList Years(const QStringList &patterns)
-{
-    QStringList out;
-    for (const QString &p : patterns)
-        out += Sheet::YearColumns(p);
-    return out;
-}
-
 } // namespace
 
 frmAGCYEquity::frmAGCYEquity(QWidget *parent) : EntryScreen(parent)
@@ -164,7 +156,7 @@ void frmAGCYEquity::SaveScreen()
     labels += description_->Assigns({QStringLiteral("InTang_Desc")});
     if (!run(labels))
         return;
-    if (!run(sheet_->Assigns(Years({QStringLiteral("Curr_Assets_%1"), QStringLiteral("Non_Curr_Assets_%1"),
+    if (!run(sheet_->Assigns(Sheet::YearColumns(QStringList{QStringLiteral("Curr_Assets_%1"), QStringLiteral("Non_Curr_Assets_%1"),
                                     QStringLiteral("Curr_Liab_%1"), QStringLiteral("Non_Curr_Liab_%1"),
                                     QStringLiteral("InTang_Assets_%1")}))))
         return;
@@ -173,7 +165,7 @@ void frmAGCYEquity::SaveScreen()
                               QStringLiteral("Non_Curr_Liab_RMA"), QStringLiteral("Total_Liab_RMA"),
                               QStringLiteral("Equity_RMA")})))
         return;
-    if (!run(sheet_->Assigns(Years({QStringLiteral("Total_Assets_%1"), QStringLiteral("Total_Liab_%1"),
+    if (!run(sheet_->Assigns(Sheet::YearColumns(QStringList{QStringLiteral("Total_Assets_%1"), QStringLiteral("Total_Liab_%1"),
                                     QStringLiteral("Equity_%1")}))))
         return;
     QStringList ratios;

@@ -77,14 +77,6 @@ SheetSpec RepaymentSheet()
     return s;
 }
 
-QStringList Years(const QStringList &patterns)
-{
-    QStringList out;
-    for (const QString &p : patterns)
-        out += Sheet::YearColumns(p);
-    return out;
-}
-
 } // namespace
 
 frmAGCYFeasibility::frmAGCYFeasibility(QWidget *parent) : EntryScreen(parent)
@@ -152,13 +144,13 @@ void frmAGCYFeasibility::SaveScreen()
         return;
     const QList<QStringList> statements{
         Sheet::YearColumns(QStringLiteral("Year%1")) + QStringList{QStringLiteral("Other_Desc")},
-        Years({QStringLiteral("Gross_Revenue_%1"), QStringLiteral("CGS_%1"), QStringLiteral("Operating_%1"),
+        Sheet::YearColumns(QStringList{QStringLiteral("Gross_Revenue_%1"), QStringLiteral("CGS_%1"), QStringLiteral("Operating_%1"),
                QStringLiteral("Rent_%1"), QStringLiteral("Dep_%1"), QStringLiteral("Int_%1"), QStringLiteral("QV_DS_%1"),
                QStringLiteral("Other_DS_%1"), QStringLiteral("LOCInt_%1")}),
         {QStringLiteral("Gross_Profit_RMA"), QStringLiteral("Net_Profit_RMA"), QStringLiteral("Funds_Avail_Profit_RMA")},
-        Years({QStringLiteral("Gross_Profit_%1"), QStringLiteral("Net_Profit_%1"), QStringLiteral("Funds_Avail_%1"),
+        Sheet::YearColumns(QStringList{QStringLiteral("Gross_Profit_%1"), QStringLiteral("Net_Profit_%1"), QStringLiteral("Funds_Avail_%1"),
                QStringLiteral("Tot_DS_%1"), QStringLiteral("Margin_%1"), QStringLiteral("Coverage_%1")}),
-        Years({QStringLiteral("Gross_Profit_Ratio_%1"), QStringLiteral("Net_Profit_Ratio_%1"),
+        Sheet::YearColumns(QStringList{QStringLiteral("Gross_Profit_Ratio_%1"), QStringLiteral("Net_Profit_Ratio_%1"),
                QStringLiteral("Funds_Avail_Ratio_%1")})};
     for (const QStringList &columns : statements) {
         const QString e = RunUpdate(WorkingDb(), kTable, sheet_->Assigns(columns));
