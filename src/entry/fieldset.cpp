@@ -55,7 +55,7 @@ FieldSet::FieldSet(const QString &table, QObject *parent) : QObject(parent), tab
 
 QLineEdit *FieldSet::Add(QLineEdit *edit, const FieldSpec &fieldSpec)
 {
-    specs_.insert(edit, fieldSpec);
+    lineFields_.insert(edit, fieldSpec);
     order_.append(edit);
     bound_.append(Bound{fieldSpec.column, fieldSpec.save, edit, Bound::Line, {}, {}});
     if (fieldSpec.computed) {
@@ -90,7 +90,7 @@ QLineEdit *FieldSet::Add(QLineEdit *edit, const FieldSpec &fieldSpec)
 QLineEdit *FieldSet::Field(const QString &column) const
 {
     for (QLineEdit *e : order_)
-        if (specs_.value(e).column.compare(column, Qt::CaseInsensitive) == 0)
+        if (lineFields_.value(e).column.compare(column, Qt::CaseInsensitive) == 0)
             return e;
     return nullptr;
 }
@@ -99,8 +99,8 @@ QList<QLineEdit *> FieldSet::Fields() const { return order_; }
 
 const FieldSpec *FieldSet::FieldSpecOf(const QLineEdit *edit) const
 {
-    auto it = specs_.constFind(edit);
-    return it == specs_.constEnd() ? nullptr : &it.value();
+    auto it = lineFields_.constFind(edit);
+    return it == lineFields_.constEnd() ? nullptr : &it.value();
 }
 
 QSqlRecord FieldSet::Load()
@@ -156,7 +156,7 @@ void FieldSet::SetValue(const QString &column, const QVariant &stored)
     switch (b->kind) {
     case Bound::Line: {
         auto *e = static_cast<QLineEdit *>(b->widget);
-        e->setText(ShownValue(stored, specs_[e].format));
+        e->setText(ShownValue(stored, lineFields_[e].format));
         break;
     }
     case Bound::Check:
@@ -282,30 +282,30 @@ void FieldSet::Picked(const Bound &bound, OnPick onPick)
     }
 }
 
-QCheckBox *FieldSet::AddCheck(QCheckBox *box, const CheckSpec &spec)
+QCheckBox *FieldSet::AddCheck(QCheckBox *box, const CheckSpec &declared)
 {
-    bound_.append(Bound{spec.column, spec.save, box, Bound::Check, {}, {}});
-    const QString column = spec.column;
-    connect(box, &QCheckBox::clicked, this, [this, column, spec] {
-        if (spec.onClick)
-            spec.onClick();
+    bound_.append(Bound{declared.column, declared.save, box, Bound::Check, {}, {}});
+    const QString column = declared.column;
+    connect(box, &QCheckBox::clicked, this, [this, column, declared] {
+        if (declared.onClick)
+            declared.onClick();
         if (const Bound *b = BoundOf(column))
-            Picked(*b, spec.onPick);
+            Picked(*b, declared.onPick);
     });
     return box;
 }
 
-ChoiceSet *FieldSet::AddChoice(ChoiceSet *set, const ChoiceSpec &spec)
+ChoiceSet *FieldSet::AddChoice(ChoiceSet *set, const ChoiceSpec &declared)
 {
-    bound_.append(Bound{spec.column, spec.save, set, Bound::Choice, {}, spec});
-    if (!spec.whenEmpty.isEmpty())
-        set->SelectCode(spec.whenEmpty);
-    const QString column = spec.column;
-    connect(set, &ChoiceSet::choiceClicked, this, [this, column, spec](const QString &code) {
-        if (spec.onChoose)
-            spec.onChoose(code);
+    bound_.append(Bound{declared.column, declared.save, set, Bound::Choice, {}, declared});
+    if (!declared.whenEmpty.isEmpty())
+        set->SelectCode(declared.whenEmpty);
+    const QString column = declared.column;
+    connect(set, &ChoiceSet::choiceClicked, this, [this, column, declared](const QString &code) {
+        if (declared.onChoose)
+            declared.onChoose(code);
         if (const Bound *b = BoundOf(column))
-            Picked(*b, spec.onPick);
+            Picked(*b, declared.onPick);
     });
     return set;
 }
@@ -318,15 +318,15 @@ void FieldSet::FillCombo(QComboBox *combo)
             bound = &b;
     if (!bound)
         return;
-    const ComboSpec &spec = bound->combo;
+    const ComboSpec &declared = bound->combo;
     const QString keep = Value(bound->column);
     const QSignalBlocker block(combo);
     combo->clear();
-    if (spec.emptyItem)
+    if (declared.emptyItem)
         combo->addItem(QString());
-    for (const CodeEntry &e : CodeList(spec.codeList, spec.orderByNumber)) {
+    for (const CodeEntry &e : CodeList(declared.codeList, declared.orderByNumber)) {
         const QString number = e.number.isNull() ? QString() : PlainNumberText(e.number.toDouble());
-        const QString shown = spec.showCode && !number.isEmpty() ? number + QStringLiteral(" - ") + e.text : e.text;
+        const QString shown = declared.showCode && !number.isEmpty() ? number + QStringLiteral(" - ") + e.text : e.text;
         combo->addItem(shown, number);
         combo->setItemData(combo->count() - 1, e.text, Qt::UserRole + 1);
     }
@@ -335,32 +335,32 @@ void FieldSet::FillCombo(QComboBox *combo)
         SetValue(bound->column, keep);
 }
 
-QComboBox *FieldSet::AddCombo(QComboBox *combo, const ComboSpec &spec)
+QComboBox *FieldSet::AddCombo(QComboBox *combo, const ComboSpec &declared)
 {
-    bound_.append(Bound{spec.column, spec.save, combo, Bound::Combo, spec, {}});
+    bound_.append(Bound{declared.column, declared.save, combo, Bound::Combo, declared, {}});
     combo->setEditable(false);
     combo->installEventFilter(this); // the value comes only from the list: typed keys are ignored
     FillCombo(combo);
-    const QString column = spec.column;
-    connect(combo, &QComboBox::activated, this, [this, column, spec](int index) {
-        if (spec.onChoose)
-            spec.onChoose(index);
+    const QString column = declared.column;
+    connect(combo, &QComboBox::activated, this, [this, column, declared](int index) {
+        if (declared.onChoose)
+            declared.onChoose(index);
         if (const Bound *b = BoundOf(column))
-            Picked(*b, spec.onPick);
+            Picked(*b, declared.onPick);
     });
     return combo;
 }
 
-MemoEdit *FieldSet::AddMemo(MemoEdit *box, const MemoSpec &spec)
+MemoEdit *FieldSet::AddMemo(MemoEdit *box, const MemoSpec &declared)
 {
-    bound_.append(Bound{spec.column, spec.save, box, Bound::Memo, {}, {}});
+    bound_.append(Bound{declared.column, declared.save, box, Bound::Memo, {}, {}});
     MemoFieldSpec m;
-    m.table = spec.assistTable.isEmpty() ? table_ : spec.assistTable;
-    m.column = spec.column;
-    m.entryAssist = spec.entryAssist;
-    m.attachmentForm = spec.attachmentForm;
-    m.attachmentTable = spec.attachmentTable;
-    m.maxLines = spec.maxLines;
+    m.table = declared.assistTable.isEmpty() ? table_ : declared.assistTable;
+    m.column = declared.column;
+    m.entryAssist = declared.entryAssist;
+    m.attachmentForm = declared.attachmentForm;
+    m.attachmentTable = declared.attachmentTable;
+    m.maxLines = declared.maxLines;
     WireMemoField(box, m, [this] { RunScreenSave(); });
     return box;
 }
@@ -371,11 +371,11 @@ QString FieldSet::Text(const QString &column) const
     if (!e)
         return {};
     const QString t = e->text();
-    if (specs_.value(e).kind == kPercentField && t.contains(QLatin1Char('%')))
+    if (lineFields_.value(e).kind == kPercentField && t.contains(QLatin1Char('%')))
         return PlainNumberText(NumberFromText(t) / 100.0); // shown under a percent format
     // A negative amount shown in brackets by a format's second section ("($300)") is still
     // negative: read as it is, the bracket would make it 0.
-    if (const QString f = specs_.value(e).format; f.contains(QStringLiteral(";(")) && t.trimmed().startsWith(QLatin1Char('(')) &&
+    if (const QString f = lineFields_.value(e).format; f.contains(QStringLiteral(";(")) && t.trimmed().startsWith(QLatin1Char('(')) &&
                                                   t.trimmed().endsWith(QLatin1Char(')')))
         return QLatin1Char('-') + t.trimmed().mid(1).chopped(1);
     if (!e->inputMask().isEmpty()) {
@@ -462,7 +462,7 @@ bool FieldSet::eventFilter(QObject *watched, QEvent *event)
         return !text.isEmpty() && text.at(0).isPrint();
     }
     auto *edit = qobject_cast<QLineEdit *>(watched);
-    if (!edit || !specs_.contains(edit))
+    if (!edit || !lineFields_.contains(edit))
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         // A menu or another window taking the focus for a moment is no leaving of the field;
@@ -479,15 +479,15 @@ bool FieldSet::eventFilter(QObject *watched, QEvent *event)
             // before the field's own entry rule runs.
             // From 100 % up the fraction is 1 or more, which the entry rule would leave as it is
             // (and leaving would divide it again): the field shows the percent number itself.
-            if (specs_[edit].kind == kPercentField && edit->text().contains(QLatin1Char('%'))) {
+            if (lineFields_[edit].kind == kPercentField && edit->text().contains(QLatin1Char('%'))) {
                 const double shown = NumberFromText(edit->text());
-                edit->setText(shown >= 100 ? PlainNumberText(shown) : Text(specs_[edit].column));
+                edit->setText(shown >= 100 ? PlainNumberText(shown) : Text(lineFields_[edit].column));
             }
-            FieldGotFocus(edit, specs_[edit].kind, specs_[edit].selectAll);
-            if (!edit->inputMask().isEmpty() && !specs_[edit].selectAll)
+            FieldGotFocus(edit, lineFields_[edit].kind, lineFields_[edit].selectAll);
+            if (!edit->inputMask().isEmpty() && !lineFields_[edit].selectAll)
                 PutCursorAtFirstFreePlace(edit);
-            if (specs_[edit].onEnter)
-                specs_[edit].onEnter();
+            if (lineFields_[edit].onEnter)
+                lineFields_[edit].onEnter();
         } else if (entered && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
             LeaveField(edit);
         }

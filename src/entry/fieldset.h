@@ -113,10 +113,10 @@ public:
 
     // The other kinds of bound control. Each is declared once; loading, the value to store and
     // the save statements come with the declaration.
-    QCheckBox *AddCheck(QCheckBox *box, const CheckSpec &spec);
-    ChoiceSet *AddChoice(ChoiceSet *set, const ChoiceSpec &spec);
-    QComboBox *AddCombo(QComboBox *combo, const ComboSpec &spec);
-    MemoEdit *AddMemo(MemoEdit *box, const MemoSpec &spec);
+    QCheckBox *AddCheck(QCheckBox *box, const CheckSpec &declared);
+    ChoiceSet *AddChoice(ChoiceSet *set, const ChoiceSpec &declared);
+    QComboBox *AddCombo(QComboBox *combo, const ComboSpec &declared);
+    MemoEdit *AddMemo(MemoEdit *box, const MemoSpec &declared);
     QWidget *Control(const QString &column) const;
     // Fills a code-list combo again (its text is kept when it is still offered).
     void FillCombo(QComboBox *combo);
@@ -181,7 +181,7 @@ private:
 
     QString table_;
     QList<QLineEdit *> order_;
-    QHash<const QLineEdit *, FieldSpec> specs_;
+    QHash<const QLineEdit *, FieldSpec> lineFields_;
     QList<Bound> bound_; // every control in declaration order
 };
 

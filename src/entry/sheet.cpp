@@ -48,10 +48,10 @@ QStringList Sheet::YearColumns(const QStringList &patterns)
     return out;
 }
 
-Sheet::Sheet(const QString &objectName, const SheetSpec &spec, QWidget *parent) : QWidget(parent), spec_(spec)
+Sheet::Sheet(const QString &objectName, const SheetSpec &layout, QWidget *parent) : QWidget(parent)
 {
     setObjectName(objectName);
-    fields_ = new FieldSet(spec.table, this);
+    fields_ = new FieldSet(layout.table, this);
     fields_->beforeEnter = [this](QLineEdit *e) { Entered(e); };
     fields_->leaveOverride = [this](QLineEdit *e) { return Left(e); };
     fields_->afterLeave = [this](QLineEdit *) {
@@ -67,11 +67,11 @@ Sheet::Sheet(const QString &objectName, const SheetSpec &spec, QWidget *parent) 
     auto amountColumn = [](int y) { return 1 + 2 * (y - 1); };
 
     // Headings of the year columns and of the RMA column.
-    for (int y = 1; y <= kYears && y <= spec.yearHeadings.size(); ++y)
-        grid->addWidget(SheetLabel(QStringLiteral("lblYearHeading%1").arg(y), spec.yearHeadings[y - 1], this,
+    for (int y = 1; y <= kYears && y <= layout.yearHeadings.size(); ++y)
+        grid->addWidget(SheetLabel(QStringLiteral("lblYearHeading%1").arg(y), layout.yearHeadings[y - 1], this,
                                    Qt::AlignHCenter, true),
                         0, amountColumn(y), 1, 2);
-    grid->addWidget(SheetLabel(QStringLiteral("lblRMA"), spec.rmaHeading, this, Qt::AlignHCenter, true), 0, rmaColumn);
+    grid->addWidget(SheetLabel(QStringLiteral("lblRMA"), layout.rmaHeading, this, Qt::AlignHCenter, true), 0, rmaColumn);
 
     // The label column's own typed text comes first in the tab order.
     QList<QLineEdit *> labelFields;
@@ -79,12 +79,12 @@ Sheet::Sheet(const QString &objectName, const SheetSpec &spec, QWidget *parent) 
     QList<QLineEdit *> rmaOrder;
 
     int row = 1;
-    if (!spec.yearPattern.isEmpty()) {
-        auto *caption = SheetLabel(QStringLiteral("lblYear"), spec.yearCaption, this, Qt::AlignRight, false);
+    if (!layout.yearPattern.isEmpty()) {
+        auto *caption = SheetLabel(QStringLiteral("lblYear"), layout.yearCaption, this, Qt::AlignRight, false);
         grid->addWidget(caption, row, 0);
         captions_.insert(QStringLiteral("Year"), caption);
         for (int y = 1; y <= kYears; ++y) {
-            QLineEdit *e = AddCell(QStringLiteral("txtYear%1").arg(y), spec.yearPattern.arg(y), Role::Text, {});
+            QLineEdit *e = AddCell(QStringLiteral("txtYear%1").arg(y), layout.yearPattern.arg(y), Role::Text, {});
             e->setAlignment(Qt::AlignCenter);
             grid->addWidget(e, row, amountColumn(y), 1, 2);
             yearOrder[y - 1].append(e);
@@ -94,7 +94,7 @@ Sheet::Sheet(const QString &objectName, const SheetSpec &spec, QWidget *parent) 
         ++row;
     }
 
-    for (const SheetLine &line : spec.lines) {
+    for (const SheetLine &line : layout.lines) {
         if (!line.heading.isEmpty()) {
             grid->addWidget(SheetLabel(QStringLiteral("lbl") + line.name + QStringLiteral("Heading"), line.heading, this,
                                        Qt::AlignLeft, true),
@@ -130,14 +130,14 @@ Sheet::Sheet(const QString &objectName, const SheetSpec &spec, QWidget *parent) 
             }
             if (!line.ratioPattern.isEmpty()) {
                 QLineEdit *r = AddCell(QStringLiteral("msk%1Ratio%2").arg(line.name).arg(y), line.ratioPattern.arg(y),
-                                       Role::Result, spec.ratioFormat);
+                                       Role::Result, layout.ratioFormat);
                 r->setFixedWidth(r->fontMetrics().horizontalAdvance(QStringLiteral("-000%")) + 8);
                 r->setVisible(line.ratioShown);
                 grid->addWidget(r, row, amountColumn(y) + 1);
             }
         }
         if (!line.rmaColumn.isEmpty()) {
-            QLineEdit *e = AddCell(QStringLiteral("msk%1RMA").arg(line.name), line.rmaColumn, Role::Rma, spec.rmaFormat);
+            QLineEdit *e = AddCell(QStringLiteral("msk%1RMA").arg(line.name), line.rmaColumn, Role::Rma, layout.rmaFormat);
             e->setVisible(line.rmaShown);
             grid->addWidget(e, row, rmaColumn);
             if (line.rmaShown)
@@ -235,7 +235,7 @@ QList<SqlAssign> Sheet::Assigns(const QStringList &columns) const
 {
     QList<SqlAssign> out;
     for (const QString &c : columns)
-        out.append(SqlAssignOfControl(spec_.table, c, Value(c)));
+        out.append(SqlAssignOfControl(fields_->Table(), c, Value(c)));
     return out;
 }
 

@@ -61,7 +61,7 @@ public:
     static constexpr int kYears = 6;
 
     // objectName is the sheet's own ("picSheet": a container the Lender lock leaves alone).
-    Sheet(const QString &objectName, const SheetSpec &spec, QWidget *parent);
+    Sheet(const QString &objectName, const SheetSpec &layout, QWidget *parent);
 
     // The binder of the typed cells (focus colours, numeric keys, Windows-1252): the screen
     // registers it so that a cell still being edited is left before the screen's save.
@@ -115,7 +115,6 @@ private:
     void Entered(QLineEdit *edit);
     bool Left(QLineEdit *edit);
 
-    SheetSpec spec_;
     FieldSet *fields_ = nullptr;
     QHash<QString, QLineEdit *> byColumn_; // lower-case column
     QHash<const QLineEdit *, CellState> cells_;

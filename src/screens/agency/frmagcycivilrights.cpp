@@ -114,13 +114,13 @@ frmAGCYCivilRights::frmAGCYCivilRights(QWidget *parent) : EntryScreen(parent)
     for (const CodedField &c : kCoded) {
         auto *combo = new QComboBox(this);
         combo->setObjectName(QLatin1String(c.name));
-        ComboSpec spec;
-        spec.column = QLatin1String(c.column);
-        spec.codeList = c.list;
-        spec.stores = ComboStores::CodeNumber;
-        spec.save = kCodeStatement;
-        spec.onPick = OnPick::Statement; // a pick writes all eight coded columns
-        fields_->AddCombo(combo, spec);
+        ComboSpec declared;
+        declared.column = QLatin1String(c.column);
+        declared.codeList = c.list;
+        declared.stores = ComboStores::CodeNumber;
+        declared.save = kCodeStatement;
+        declared.onPick = OnPick::Statement; // a pick writes all eight coded columns
+        fields_->AddCombo(combo, declared);
         ShowCodeColumn(combo);
         auto *caption = Caption(QStringLiteral("lbl") + QLatin1String(c.name).mid(5), QLatin1String(c.caption), this);
         AddRow(g, i % 4, caption, combo, (i / 4) * 2, 1);
@@ -145,11 +145,11 @@ frmAGCYCivilRights::frmAGCYCivilRights(QWidget *parent) : EntryScreen(parent)
         auto *m = new MemoEdit(this);
         m->setObjectName(name);
         m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        MemoSpec spec;
-        spec.column = column;
-        spec.entryAssist = true;
-        spec.save = kTextStatement;
-        fields_->AddMemo(m, spec);
+        MemoSpec declared;
+        declared.column = column;
+        declared.entryAssist = true;
+        declared.save = kTextStatement;
+        fields_->AddMemo(m, declared);
         return m;
     };
 
