@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the screen tests: real typing into a shown screen, moving the focus on, reading the
 // working and global databases.
+#include "entry/gridview.h"
 #include "store/moddb.h"
 #include "support/testsupport.h"
 
@@ -49,6 +50,21 @@ inline void TypeInto(QWidget *field, const QString &text)
     if (auto *e = qobject_cast<QLineEdit *>(field); e && e->inputMask().isEmpty())
         e->selectAll();
     Type(field, text);
+}
+
+// Types into a grid cell as a user does: a click into the grid, the cell made current, the keys,
+// then Tab to leave the cell.
+inline void TypeCell(qv::GridView *grid, int row, int column, const QString &text)
+{
+    Enter(grid);
+    grid->setCurrentIndex(grid->model()->index(row, column));
+    Type(grid, text);
+    QTest::keyClick(grid->window()->focusWidget(), Qt::Key_Tab);
+}
+
+inline void TypeCell(qv::GridView *grid, int row, const QString &column, const QString &text)
+{
+    TypeCell(grid, row, grid->Model()->ColumnIndex(column), text);
 }
 
 template <typename T = QWidget>

@@ -18,13 +18,6 @@ QVariant Coll(int key, const QString &column)
     return Working(QStringLiteral("SELECT %1 FROM Collateral WHERE COLL_KEY = %2").arg(column).arg(key));
 }
 
-void TypeCell(GridView *grid, int row, const QString &column, const QString &text)
-{
-    grid->setFocus();
-    grid->setCurrentIndex(grid->model()->index(row, grid->Model()->ColumnIndex(column)));
-    Type(grid, text);
-    QTest::keyClick(grid->window()->focusWidget(), Qt::Key_Tab);
-}
 
 void SetLoanAmount(double amount)
 {

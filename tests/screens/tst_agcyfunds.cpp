@@ -4,6 +4,7 @@
 #include "app/allscreens.h"
 #include "entry/appstate.h"
 #include "app/navigate.h"
+#include "app/shelltest.h"
 #include "entry/screenregistry.h"
 #include "entry/gridview.h"
 #include "entry/textfilter.h"
@@ -27,24 +28,8 @@ QVariant Use(int key, const QString &column)
     return Working(QStringLiteral("SELECT %1 FROM Loan_Use WHERE Loan_Use_Key = %2").arg(column).arg(key));
 }
 
-void TypeCell(GridView *grid, int row, const QString &column, const QString &text)
-{
-    grid->setFocus();
-    grid->setCurrentIndex(grid->model()->index(row, grid->Model()->ColumnIndex(column)));
-    Type(grid, text);
-    QTest::keyClick(grid->window()->focusWidget(), Qt::Key_Tab);
-}
 
 // A clean settings store and application state for the shell.
-void ResetShellState(const QString &appPath)
-{
-    QSettings(QStringLiteral("QV2000"), QStringLiteral("QV2000")).clear();
-    App() = AppState{};
-    App().appPath = appPath;
-    App().docsPath = appPath;
-    SectionMarks().fill(0);
-}
-
 QString Shown(QWidget *screen, const char *name) { return Child<QLineEdit>(screen, name)->text(); }
 
 } // namespace
@@ -215,7 +200,7 @@ void TstAgcyFunds::twoDoorsForALender()
     QFETCH(int, section);
     QFETCH(bool, locked);
     qvtest::TempAppPath app;
-    ResetShellState(app.Path());
+    shelltest::ResetState(app.Path());
     App().doNotShowNoProjectOpenMsg = true;
     Shell shell;
     shell.ShowMainWindow();

@@ -17,13 +17,6 @@ using namespace screentest;
 
 namespace {
 
-void TypeCell(GridView *grid, int row, const QString &column, const QString &text)
-{
-    grid->setFocus();
-    grid->setCurrentIndex(grid->model()->index(row, grid->Model()->ColumnIndex(column)));
-    Type(grid, text);
-    QTest::keyClick(grid->window()->focusWidget(), Qt::Key_Tab);
-}
 
 QString PdfText(const QString &pdf)
 {

@@ -20,13 +20,6 @@ QVariant Debt(const QString &column, int key = 1)
     return Working(QStringLiteral("SELECT %1 FROM Loan_Debt WHERE LOAN_DEBT_KEY = %2").arg(column).arg(key));
 }
 
-void TypeCell(GridView *grid, int row, int column, const QString &text)
-{
-    grid->setFocus();
-    grid->setCurrentIndex(grid->model()->index(row, column));
-    Type(grid, text);
-    QTest::keyClick(grid->window()->focusWidget(), Qt::Key_Tab);
-}
 
 QStringList Offered(GridView *grid, int column)
 {

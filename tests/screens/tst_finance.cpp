@@ -18,13 +18,6 @@ QVariant Term(const QString &column, int key = 1)
     return Working(QStringLiteral("SELECT %1 FROM Loan_Term WHERE LOAN_TERM_KEY = %2").arg(column).arg(key));
 }
 
-void TypeCell(GridView *grid, int row, int column, const QString &text)
-{
-    grid->setFocus();
-    grid->setCurrentIndex(grid->model()->index(row, column));
-    Type(grid, text);
-    QTest::keyClick(grid->window()->focusWidget(), Qt::Key_Tab);
-}
 
 // Picks a drop-down entry as the user does: the cell's editor opens, the entry is chosen, Tab.
 void PickCell(GridView *grid, int row, int column, const QString &text)

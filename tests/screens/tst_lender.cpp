@@ -20,13 +20,6 @@ QVariant Lender(const QString &column) { return Working("SELECT " + column + " F
 
 // Types a text into a grid cell as a user does: the cell is made current, the keys open the
 // editor, and moving to another cell commits it.
-void TypeCell(GridView *grid, int row, int column, const QString &text)
-{
-    grid->setFocus();
-    grid->setCurrentIndex(grid->model()->index(row, column));
-    Type(grid, text);
-    QTest::keyClick(grid->window()->focusWidget(), Qt::Key_Tab);
-}
 
 } // namespace
 

@@ -19,13 +19,6 @@ namespace {
 
 QVariant Loan(const QString &column) { return Working("SELECT " + column + " FROM Loan"); }
 
-void TypeCell(GridView *grid, int row, int column, const QString &text)
-{
-    grid->setFocus();
-    grid->setCurrentIndex(grid->model()->index(row, column));
-    Type(grid, text);
-    QTest::keyClick(grid->window()->focusWidget(), Qt::Key_Tab);
-}
 
 void TypeLines(MemoEdit *box, const QStringList &lines)
 {

@@ -23,13 +23,6 @@ using namespace screentest;
 
 namespace {
 
-void TypeCell(GridView *grid, int row, int column, const QString &text)
-{
-    grid->setFocus();
-    grid->setCurrentIndex(grid->model()->index(row, column));
-    Type(grid, text);
-    QTest::keyClick(grid->window()->focusWidget(), Qt::Key_Tab);
-}
 
 void PickCell(GridView *grid, int row, int column, const QString &text)
 {

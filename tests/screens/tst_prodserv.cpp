@@ -14,13 +14,6 @@ using namespace screentest;
 
 namespace {
 
-void TypeCell(GridView *grid, int row, int column, const QString &text)
-{
-    Enter(grid);
-    grid->setCurrentIndex(grid->model()->index(row, column));
-    Type(grid, text);
-    QTest::keyClick(grid->window()->focusWidget(), Qt::Key_Tab);
-}
 
 // Clicks a cell as the user's mouse does.
 void ClickCell(GridView *grid, int row, int column)

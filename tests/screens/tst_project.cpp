@@ -16,13 +16,6 @@ namespace {
 
 QVariant Project(const QString &column) { return Working("SELECT " + column + " FROM Project"); }
 
-void TypeCell(GridView *grid, int row, int column, const QString &text)
-{
-    grid->setFocus();
-    grid->setCurrentIndex(grid->model()->index(row, column));
-    Type(grid, text);
-    QTest::keyClick(grid->window()->focusWidget(), Qt::Key_Tab);
-}
 
 void PickBusinessType(frmProject &screen, const QString &text)
 {

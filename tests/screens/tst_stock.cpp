@@ -22,13 +22,6 @@ QVariant Coll(int key, const QString &column)
 QVariant Totals(const QString &column) { return Working("SELECT " + column + " FROM Totals"); }
 
 // Types into a cell and moves on with Tab, as a user does.
-void TypeCell(GridView *grid, int row, int column, const QString &text)
-{
-    grid->setFocus();
-    grid->setCurrentIndex(grid->model()->index(row, column));
-    Type(grid, text);
-    QTest::keyClick(grid->window()->focusWidget(), Qt::Key_Tab);
-}
 
 void Pick(GridView *grid, int row, int column, const QString &text)
 {

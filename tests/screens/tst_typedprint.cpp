@@ -24,13 +24,6 @@ using namespace screentest;
 
 namespace {
 
-void TypeCell(GridView *grid, int row, int column, const QString &text)
-{
-    Enter(grid);
-    grid->setCurrentIndex(grid->model()->index(row, column));
-    Type(grid, text);
-    QTest::keyClick(grid->window()->focusWidget(), Qt::Key_Tab);
-}
 
 int NewRow(GridView *grid) { return grid->Model()->DataRowCount(); }
 
