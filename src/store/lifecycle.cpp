@@ -91,6 +91,19 @@ LoadLastDecision LoadLastRule(const QString &mostRecent)
     return {QString(), false};
 }
 
+namespace {
+
+// The digest of a project file's bytes; empty when it cannot be read.
+QByteArray DigestOfFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
 QByteArray ProjectLifecycle::ContentDigest()
 {
     // The project file that would be written now, read back: exactly what a save would keep.
@@ -98,10 +111,7 @@ QByteArray ProjectLifecycle::ContentDigest()
     const QString path = dir.path() + QStringLiteral("/digest.qv2");
     if (!dir.isValid() || !WriteProjectFile(path).isEmpty())
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    return DigestOfFile(path);
 }
 
 void ProjectLifecycle::RememberSavedContent()
@@ -219,7 +229,7 @@ bool ProjectLifecycle::SaveProject(bool askName, bool confirm, bool announce)
                             QStringLiteral("Save Failed"), MsgIcon::Error);
             } else {
                 written = true;
-                savedDigest_ = ContentDigest();
+                savedDigest_ = DigestOfFile(path); // the file just written is what a save keeps
                 host_.SetCaption(FileTitleOf(path));
                 AddRecentFile(path, host_.RecentFileCount());
                 host_.RecentFilesChanged();
