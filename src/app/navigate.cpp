@@ -156,11 +156,17 @@ QString HelpPageOf(int sectionIndex, bool contents)
 
 void Shell::ShowMainWindow()
 {
-    // Fitted to the screen's available area, whatever its size, so the status bar is never cut
-    // off and nothing sits small in a corner.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        mdi_->setGeometry(screen->availableGeometry());
-    mdi_->showMaximized();
+    // Where the user left it last time; the first time (or when that no longer fits a screen)
+    // fitted to the screen's available area, so the status bar is never cut off and nothing sits
+    // small in a corner.
+    const QByteArray placement = QByteArray::fromBase64(ReadSettingText(setting::kMainWindowPlacement).toLatin1());
+    if (!placement.isEmpty() && mdi_->restoreGeometry(placement)) {
+        mdi_->show();
+    } else {
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            mdi_->setGeometry(screen->availableGeometry());
+        mdi_->showMaximized();
+    }
     BringToFront(menuWindow_);
     MainMenuActivated();
 }
@@ -590,6 +596,7 @@ bool Shell::ConfirmClose()
         return false; // the save question was cancelled: the program goes on
     // The screen in front is unloaded as the program ends, so its closing work runs.
     UnloadPreviousScreen(activeWindow_);
+    RememberWindowPlacement();
     return true;
 }
 
@@ -598,7 +605,13 @@ void Shell::Exit()
     if (!lifecycle_.OfferToSave())
         return;
     UnloadPreviousScreen(activeWindow_);
+    RememberWindowPlacement();
     ExitProgram(0);
+}
+
+void Shell::RememberWindowPlacement()
+{
+    WriteSettingText(setting::kMainWindowPlacement, QString::fromLatin1(mdi_->saveGeometry().toBase64()));
 }
 
 void Shell::CommitPendingEdits()

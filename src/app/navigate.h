@@ -87,6 +87,8 @@ public:
 private:
     bool ConfirmClose();
     void Exit();
+    // Keeps the main window's size, position and maximised state for the next start.
+    void RememberWindowPlacement();
     void EditCommand(const QString &key);
     void SetBackForward(bool back, bool forward);
     void ShowMainMenuWindow();

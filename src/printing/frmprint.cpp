@@ -10,13 +10,18 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -282,28 +287,42 @@ void PrintScreen::OnBoxClicked(int index, bool ticked)
 
 void PrintScreen::OnStartPrinting()
 {
-    if (CurrentDestination() == kPdf) {
+    const Destination destination = CurrentDestination();
+    std::unique_ptr<PrinterRun> printer;
+    if (destination == kPdf) {
         // One file for the whole run, asked once.
-        pdfFile_ = AskPdfFileName(this);
+        pdfFile_ = AskPdfFileName(this, App().currentProjectPath);
         if (pdfFile_.isEmpty())
             return;
+    } else if (destination == kPrinter) {
+        printer = std::make_unique<PrinterRun>();
+        switch (ChoosePrinter(printer->Printer(), this)) {
+        case PrinterChoice::NoPrinter:
+            ShowMessage(QString::fromLatin1(kNoPrinterText), QStringLiteral("Print Forms"), MsgIcon::Warning);
+            return;
+        case PrinterChoice::Cancelled:
+            return;
+        case PrinterChoice::Chosen:
+            break;
+        }
     }
     if (QString e = FillTransCoi(Coi(0)->isChecked(), Coi(1)->isChecked(), Coi(2)->isChecked()); !e.isEmpty())
         ShowMessage(e, QStringLiteral("Print Forms"), MsgIcon::Error);
-    PrintQueue();
+    PrintQueue(std::move(printer));
 }
 
-void PrintScreen::PrintQueue()
+void PrintScreen::PrintQueue(std::unique_ptr<PrinterRun> printer)
 {
+    const QList<int> tickedBefore = TickedBoxes();
     Progress(QStringLiteral("Preparing To Print..."), QString());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Destination destination = CurrentDestination();
     std::unique_ptr<PdfSink> pdf;
-    std::unique_ptr<PrinterRun> printer;
     if (destination == kPdf)
         pdf = std::make_unique<PdfSink>(pdfFile_);
-    else if (destination == kPrinter)
+    else if (destination == kPrinter && !printer)
         printer = std::make_unique<PrinterRun>();
+    QList<PreviewPage> previewed; // the preview shows the whole run as one document at the end
 
     RunHooks hooks;
     hooks.progress = Progress;
@@ -312,10 +331,8 @@ void PrintScreen::PrintQueue()
             return pdf->Print(report);
         if (printer)
             return printer->Print(report);
-        QApplication::restoreOverrideCursor();
-        const QString e = PreviewReport(report, page.reportDesc, this);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        return e;
+        previewed.append({page.reportDesc, report});
+        return QString();
     };
     hooks.printed = [this](const QString &file) { UncheckPrintedBox(file); };
     lastRun_ = RunPrintQueue(App().appPath, hooks);
@@ -325,14 +342,62 @@ void PrintScreen::PrintQueue()
     if (printer)
         finish = printer->Finish();
 
-    cmdPrint_->setEnabled(false);
     CloseNotice();
     QApplication::restoreOverrideCursor();
-    if (!finish.isEmpty())
+    if (!previewed.isEmpty())
+        finish = PreviewRun(previewed, QStringLiteral("Print Preview"), this);
+    if (!finish.isEmpty()) {
+        // Nothing of the run reached its destination: every box keeps its tick.
         lastRun_.failures.append(finish);
+        RetickBoxes(tickedBefore, {});
+    } else if (!lastRun_.failedFiles.isEmpty()) {
+        RetickBoxes(tickedBefore, lastRun_.failedFiles);
+    }
+    UpdatePrintButton();
     if (!lastRun_.failures.isEmpty())
         ShowMessage(QStringLiteral("These pages could not be printed:\n") + lastRun_.failures.join(QLatin1Char('\n')),
                     QStringLiteral("Print Forms"), MsgIcon::Error);
+    if (pdf && finish.isEmpty() && lastRun_.printed > 0)
+        OfferToOpenPdf();
+}
+
+QList<int> PrintScreen::TickedBoxes() const
+{
+    QList<int> ticked;
+    for (auto it = boxes_.cbegin(); it != boxes_.cend(); ++it)
+        if (it.value()->isChecked())
+            ticked.append(it.key());
+    std::sort(ticked.begin(), ticked.end());
+    return ticked;
+}
+
+void PrintScreen::RetickBoxes(const QList<int> &tickedBefore, const QStringList &failedFiles)
+{
+    for (int index : tickedBefore) {
+        const PrintBox *box = PrintBoxOf(index);
+        bool failed = failedFiles.isEmpty();
+        for (int p = 0; box && !failed && p < box->pages.size(); ++p)
+            failed = failedFiles.contains(box->pages[p].file);
+        if (index >= kCoiBase)
+            failed = failed || failedFiles.contains(QStringLiteral("6150-7.rpt"));
+        if (!failed)
+            continue;
+        boxes_.value(index)->setChecked(true);
+        // Its pages went out of the queue with the run: they are queued again for the next one.
+        if (index < kCoiBase)
+            if (QString e = QueueBoxPages(index); !e.isEmpty())
+                ShowMessage(e, QStringLiteral("Print Forms"), MsgIcon::Error);
+    }
+}
+
+void PrintScreen::OfferToOpenPdf()
+{
+    const QString shown = QDir::toNativeSeparators(pdfFile_);
+    if (auto *main = qobject_cast<QMainWindow *>(window()); main && main->statusBar())
+        main->statusBar()->showMessage(QStringLiteral("Forms saved to ") + shown);
+    if (ShowMessage(QStringLiteral("The forms were saved to\n%1\n\nOpen the file now?").arg(shown),
+                    QStringLiteral("Print Forms"), MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(pdfFile_));
 }
 
 void PrintScreen::UncheckPrintedBox(const QString &reportFile)

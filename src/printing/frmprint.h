@@ -4,6 +4,9 @@
 // Printing", which runs the print queue page by page through the transfer fills and the report
 // engine to the preview window, the printer or one PDF file.
 #include "printing/printrun.h"
+#include "printing/reportpreview.h"
+
+#include <memory>
 
 #include <QHash>
 #include <QWidget>
@@ -33,8 +36,9 @@ public:
 
     // "Start Printing" is enabled exactly when a box is ticked.
     void UpdatePrintButton();
-    // The print run over the queue.
-    void PrintQueue();
+    // The print run over the queue (to the printer already chosen, when there is one). Boxes
+    // whose pages did not print keep their ticks and their pages stay queued.
+    void PrintQueue(std::unique_ptr<PrinterRun> printer = nullptr);
     // Unticks the box whose first page this file is (all three certificate boxes for 6150-7.rpt).
     void UncheckPrintedBox(const QString &reportFile);
     const RunResult &LastRun() const { return lastRun_; }
@@ -49,6 +53,12 @@ private:
     void OnBoxClicked(int index, bool ticked);
     void OnStartPrinting();
     void ShowRedMarks();
+    QList<int> TickedBoxes() const;
+    // Ticks again the boxes of tickedBefore with a page among failedFiles (all of them when
+    // failedFiles is empty) and queues their pages again.
+    void RetickBoxes(const QList<int> &tickedBefore, const QStringList &failedFiles);
+    // After a PDF run: where the file is, on the status bar, and a question to open it.
+    void OfferToOpenPdf();
 
     QHash<int, QCheckBox *> boxes_;
     QHash<int, QLabel *> marks_;

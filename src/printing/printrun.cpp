@@ -204,12 +204,14 @@ RunResult RunPrintQueue(const QString &appPath, const RunHooks &hooks)
         } else {
             error = page.reportNme + QStringLiteral(": ") + error;
         }
-        if (error.isEmpty())
+        if (error.isEmpty()) {
             ++result.printed;
-        else
+            if (hooks.printed)
+                hooks.printed(page.reportNme);
+        } else {
             result.failures.append(error.startsWith(page.reportNme) ? error : page.reportNme + QStringLiteral(": ") + error);
-        if (hooks.printed)
-            hooks.printed(page.reportNme);
+            result.failedFiles.append(page.reportNme);
+        }
         progress(QStringLiteral("Done Printing! Please Wait"), page.reportDesc);
         RemoveQueuedPage(page.seq);
     }

@@ -59,13 +59,14 @@ struct RunHooks {
     std::function<void(const QString &upper, const QString &lower)> progress;
     // Prints one laid-out page (or reports why it cannot be); returns an error text.
     std::function<QString(const QueuedPage &, const LaidOutReport &)> print;
-    // Called after a page printed (the screen unticks the page's box).
+    // Called after a page printed, never for a page that failed (the screen unticks the page's box).
     std::function<void(const QString &reportFile)> printed;
 };
 
 struct RunResult {
     int printed = 0;
-    QStringList failures; // "file: reason", one per page that did not print
+    QStringList failures;    // "file: reason", one per page that did not print
+    QStringList failedFiles; // the page files that did not print
 };
 
 // Takes the queue page by page in queue order (pages a fill queues are taken when the run gets

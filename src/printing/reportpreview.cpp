@@ -2,9 +2,13 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPageLayout>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
 
 namespace qv {
 
@@ -19,6 +23,12 @@ PreviewHook &Preview()
 PdfFileHook &PdfFile()
 {
     static PdfFileHook hook;
+    return hook;
+}
+
+PrinterChooserHook &Chooser()
+{
+    static PrinterChooserHook hook;
     return hook;
 }
 
@@ -38,20 +48,33 @@ PreviewHook SetPreviewHook(PreviewHook hook)
     return previous;
 }
 
-QString PreviewReport(const LaidOutReport &report, const QString &title, QWidget *parent)
+int SheetCount(const QList<PreviewPage> &pages)
+{
+    int sheets = 0;
+    for (const PreviewPage &p : pages)
+        sheets += int(p.report.pages.size());
+    return sheets;
+}
+
+QString PreviewRun(const QList<PreviewPage> &pages, const QString &title, QWidget *parent)
 {
     if (Preview())
-        return Preview()(report, title, parent);
-    if (!report.error.isEmpty())
-        return report.error;
+        return Preview()(pages, title, parent);
+    if (pages.isEmpty())
+        return {};
     QPrinter printer(QPrinter::HighResolution);
     LetterFullPage(printer);
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(title);
     QString error;
+    // Painted again whenever the preview needs it (and when the user prints from it).
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *p) {
         DeviceSink sink(p);
-        error = sink.Print(report);
+        error.clear();
+        for (const PreviewPage &page : pages)
+            if (QString e = sink.Print(page.report); !e.isEmpty() && error.isEmpty())
+                error = e;
+        sink.Finish();
     });
     dialog.setWindowState(Qt::WindowMaximized);
     dialog.exec();
@@ -65,13 +88,45 @@ PdfFileHook SetPdfFileHook(PdfFileHook hook)
     return previous;
 }
 
-QString AskPdfFileName(QWidget *parent)
+QString SuggestedPdfFile(const QString &documentsFolder, const QString &projectPath)
 {
+    const QString base = projectPath.isEmpty() || projectPath == QLatin1String("New")
+                             ? QStringLiteral("forms")
+                             : QFileInfo(projectPath).completeBaseName();
+    return QDir(documentsFolder).filePath(base + QStringLiteral(".pdf"));
+}
+
+QString AskPdfFileName(QWidget *parent, const QString &projectPath)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    const QString start = SuggestedPdfFile(folder, projectPath);
     if (PdfFile())
-        return PdfFile()(parent);
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Print to PDF File"),
-                                        QDir::homePath() + QStringLiteral("/forms.pdf"),
-                                        QStringLiteral("PDF Files (*.pdf)"));
+        return PdfFile()(parent, start);
+    QString chosen = QFileDialog::getSaveFileName(parent, QStringLiteral("Print to PDF File"), start,
+                                                  QStringLiteral("PDF Files (*.pdf)"));
+    if (!chosen.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
+        chosen += QStringLiteral(".pdf");
+    return chosen;
+}
+
+PrinterChooserHook SetPrinterChooserHook(PrinterChooserHook hook)
+{
+    PrinterChooserHook previous = std::move(Chooser());
+    Chooser() = std::move(hook);
+    return previous;
+}
+
+PrinterChoice ChoosePrinter(QPrinter *printer, QWidget *parent)
+{
+    if (Chooser())
+        return Chooser()(printer, parent);
+    if (QPrinterInfo::availablePrinters().isEmpty())
+        return PrinterChoice::NoPrinter;
+    QPrintDialog dialog(printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    return dialog.exec() == QDialog::Accepted ? PrinterChoice::Chosen : PrinterChoice::Cancelled;
 }
 
 struct PrinterRun::Impl {
@@ -82,6 +137,8 @@ struct PrinterRun::Impl {
 PrinterRun::PrinterRun() : d_(std::make_unique<Impl>()) { LetterFullPage(d_->printer); }
 PrinterRun::~PrinterRun() { Finish(); }
 
+QPrinter *PrinterRun::Printer() { return &d_->printer; }
+
 QString PrinterRun::Print(const LaidOutReport &report)
 {
     if (!d_->sink)
@@ -91,10 +148,11 @@ QString PrinterRun::Print(const LaidOutReport &report)
 
 QString PrinterRun::Finish()
 {
+    QString error;
     if (d_->sink)
-        d_->sink->Finish();
+        error = d_->sink->Finish();
     d_->sink.reset();
-    return {};
+    return error;
 }
 
 } // namespace qv

@@ -24,6 +24,7 @@ const QList<SettingEntry> &Catalogue()
             // The update downloader's two keys (it keeps its own copy of these defaults).
             {setting::kUpdateFile, SettingType::Text, QStringLiteral("QV2000Update.exe"), 0, 0},
             {setting::kSupportIP, SettingType::Text, QStringLiteral("support.qvparvane.example"), 0, 0},
+            {setting::kMainWindowPlacement, SettingType::Text, QString(), 0, 0},
         };
         for (int n = 1; n <= kMaxRecentFiles; ++n)
             l.append({RecentFileKey(n), SettingType::Text, QString(), 0, 0});

@@ -508,6 +508,29 @@ private:
         QVERIFY(!shell_->ActiveScreen());
         QVERIFY(!shell_->MainWindow()->Button(QStringLiteral("BACK"))->isEnabled());
     }
+
+    // The main window opens where the user left it: Exit keeps its size and position, the next
+    // start shows it there; the first start fills the screen's available area.
+    void windowPlacementIsRemembered()
+    {
+        QVERIFY(shell_->MainWindow()->isMaximized());
+        shell_->MainWindow()->showNormal();
+        shell_->MainWindow()->setGeometry(60, 50, 700, 500);
+        QCoreApplication::processEvents();
+        const QRect left = shell_->MainWindow()->geometry();
+        ScriptedMessages messages(MsgAnswer::No);
+        shelltest::ExitRecorder exits;
+        shell_->RunCommand(QStringLiteral("EXIT"));
+        QCOMPARE(exits.codes, QList<int>{0});
+        QVERIFY(!ReadSettingText(setting::kMainWindowPlacement).isEmpty());
+
+        shell_.reset();
+        shell_ = std::make_unique<Shell>();
+        shell_->ShowMainWindow();
+        QVERIFY(!shell_->MainWindow()->isMaximized());
+        QCOMPARE(shell_->MainWindow()->geometry().size(), left.size());
+        QCOMPARE(shell_->MainWindow()->geometry().topLeft(), left.topLeft());
+    }
 };
 
 QTEST_MAIN(TstShellLifecycle)

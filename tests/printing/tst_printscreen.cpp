@@ -6,14 +6,22 @@
 #include "printing/reportpreview.h"
 #include "support/testsupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+#include <QUrl>
 
 using namespace printtest;
 
@@ -33,6 +41,15 @@ QStringList PartB(bool attachment)
 
 } // namespace
 
+// Receives the URLs the program asks the desktop to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void Open(const QUrl &url) { urls.append(url); }
+};
+
 class TestPrintScreen : public QObject {
     Q_OBJECT
 private slots:
@@ -49,9 +66,12 @@ private slots:
             QFile::copy(source.filePath(f), app_->File("reports/" + f));
         messages_ = std::make_unique<qvtest::ScriptedMessages>();
         previewed_.clear();
-        qv::SetPreviewHook([this](const qv::LaidOutReport &r, const QString &title, QWidget *) {
-            previewed_.append(title);
-            return r.error;
+        previewRuns_ = 0;
+        qv::SetPreviewHook([this](const QList<qv::PreviewPage> &pages, const QString &, QWidget *) {
+            ++previewRuns_;
+            for (const qv::PreviewPage &p : pages)
+                previewed_.append(p.description);
+            return QString();
         });
         assignmentShown_ = 0;
         qv::PrintScreen::SetAssignmentDialogHook([this](QWidget *) { ++assignmentShown_; });
@@ -256,7 +276,7 @@ private slots:
     {
         int asked = 0;
         const QString pdf = app_->File("run.pdf");
-        qv::SetPdfFileHook([&](QWidget *) {
+        qv::SetPdfFileHook([&](QWidget *, const QString &) {
             ++asked;
             return pdf;
         });
@@ -274,12 +294,127 @@ private slots:
 
     void pdfCancelledPrintsNothing()
     {
-        qv::SetPdfFileHook([](QWidget *) { return QString(); });
+        qv::SetPdfFileHook([](QWidget *, const QString &) { return QString(); });
         QTest::mouseClick(screen_->DestinationButton(qv::PrintScreen::kPdf), Qt::LeftButton);
         QTest::mouseClick(screen_->Box(17), Qt::LeftButton);
         QTest::mouseClick(screen_->PrintButton(), Qt::LeftButton);
         QVERIFY(screen_->Box(17)->isChecked());
         QCOMPARE(QueueFiles(), QStringList{"3517-19.rpt"});
+    }
+
+    // A run of four forms is one preview: the hook is called once with every page in order, and
+    // the real preview window pages through all their sheets.
+    void previewShowsTheRunAsOneDocument()
+    {
+        for (int box : {0, 2, 16, 17})
+            QTest::mouseClick(screen_->Box(box), Qt::LeftButton);
+        const int queued = int(QueueFiles().size());
+        QCOMPARE(queued, 6 + 2 + 2 + 1);
+        QTest::mouseClick(screen_->PrintButton(), Qt::LeftButton);
+        QCOMPARE(previewRuns_, 1);
+        QCOMPARE(previewed_.size(), queued);
+
+        // The same run through the real preview window, which reports how many sheets it shows.
+        qv::SetPreviewHook(nullptr);
+        for (int box : {0, 2, 16, 17})
+            QTest::mouseClick(screen_->Box(box), Qt::LeftButton);
+        int pagesShown = -1, previewWindows = 0;
+        std::function<void()> look = [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<QPrintPreviewDialog *>(w);
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                ++previewWindows;
+                if (auto *widget = dialog->findChild<QPrintPreviewWidget *>())
+                    pagesShown = widget->pageCount();
+                dialog->reject();
+                return;
+            }
+            QTimer::singleShot(20, look);
+        };
+        QTimer::singleShot(20, look);
+        QTest::mouseClick(screen_->PrintButton(), Qt::LeftButton);
+        QCOMPARE(previewWindows, 1);
+        QCOMPARE(pagesShown, queued);
+        QVERIFY(messages_->Texts().isEmpty());
+    }
+
+    // A form whose page failed keeps its tick and its pages stay queued; a form that printed does
+    // not.
+    void failedFormKeepsItsTick()
+    {
+        QFile f(app_->File("reports/715-6a.rpt"));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("title Broken\nbox | Name | {Borrower.NO_SUCH_COLUMN}\n");
+        f.close();
+        QTest::mouseClick(screen_->Box(2), Qt::LeftButton);
+        QTest::mouseClick(screen_->Box(17), Qt::LeftButton);
+        QTest::mouseClick(screen_->PrintButton(), Qt::LeftButton);
+        QVERIFY(screen_->Box(2)->isChecked());
+        QVERIFY(!screen_->Box(17)->isChecked());
+        QCOMPARE(QueueFiles(), (QStringList{"715-6a.rpt", "715-6b.rpt"}));
+        QVERIFY(screen_->PrintButton()->isEnabled());
+    }
+
+    // The PDF dialog suggests the project's name; after the run the file is offered to open.
+    void pdfSuggestsTheProjectAndOffersToOpen()
+    {
+        qv::App().currentProjectPath = app_->File("Smith Bakery.qv2");
+        QString suggested;
+        const QString pdf = app_->File("out.pdf");
+        qv::SetPdfFileHook([&](QWidget *, const QString &s) {
+            suggested = s;
+            return pdf;
+        });
+        UrlCatcher opened;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "Open");
+        messages_->Answer(qv::MsgAnswer::Yes);
+        QTest::mouseClick(screen_->DestinationButton(qv::PrintScreen::kPdf), Qt::LeftButton);
+        QTest::mouseClick(screen_->Box(17), Qt::LeftButton);
+        QTest::mouseClick(screen_->PrintButton(), Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        qv::App().currentProjectPath.clear();
+        QVERIFY2(suggested.endsWith(QStringLiteral("/Smith Bakery.pdf")), qPrintable(suggested));
+        QCOMPARE(messages_->Seen().size(), 1);
+        QCOMPARE(messages_->Seen().first().buttons, qv::MsgButtons::YesNo);
+        QVERIFY(messages_->Texts().first().contains(QDir::toNativeSeparators(pdf)));
+        QCOMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+        QCOMPARE(qv::SuggestedPdfFile("/home/u/Documents", "New"), QStringLiteral("/home/u/Documents/forms.pdf"));
+    }
+
+    // "Printer": the run goes to the printer chosen; with no printer, one message and nothing is
+    // lost (ticks and queue stay); a cancelled choice prints nothing.
+    void printerChoice_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::newRow("chosen") << int(qv::PrinterChoice::Chosen);
+        QTest::newRow("no printer") << int(qv::PrinterChoice::NoPrinter);
+        QTest::newRow("cancelled") << int(qv::PrinterChoice::Cancelled);
+    }
+    void printerChoice()
+    {
+        QFETCH(int, choice);
+        const QString out = app_->File("printer.pdf");
+        int asked = 0;
+        qv::SetPrinterChooserHook([&](QPrinter *printer, QWidget *) {
+            ++asked;
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(out);
+            return qv::PrinterChoice(choice);
+        });
+        QTest::mouseClick(screen_->DestinationButton(qv::PrintScreen::kPrinter), Qt::LeftButton);
+        QTest::mouseClick(screen_->Box(16), Qt::LeftButton);
+        QTest::mouseClick(screen_->Box(17), Qt::LeftButton);
+        QTest::mouseClick(screen_->PrintButton(), Qt::LeftButton);
+        qv::SetPrinterChooserHook(nullptr);
+        QCOMPARE(asked, 1);
+        const bool printed = choice == int(qv::PrinterChoice::Chosen);
+        QCOMPARE(QFileInfo::exists(out), printed);
+        QCOMPARE(screen_->Box(17)->isChecked(), !printed);
+        QCOMPARE(QueueFiles().isEmpty(), printed);
+        QCOMPARE(messages_->Texts(), choice == int(qv::PrinterChoice::NoPrinter)
+                                         ? QStringList{QString::fromLatin1(qv::kNoPrinterText)}
+                                         : QStringList{});
     }
 
 private:
@@ -294,6 +429,7 @@ private:
     std::unique_ptr<qv::PrintScreen> screen_;
     QStringList previewed_;
     int assignmentShown_ = 0;
+    int previewRuns_ = 0;
 };
 
 QTEST_MAIN(TestPrintScreen)
