@@ -4,6 +4,8 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,6 +58,13 @@ MsgAnswer ShowBox(const Message &m)
     case MsgButtons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
+    }
+    // The title is never cut: the box is at least as wide as its title bar needs (the title, the
+    // window buttons and the margins).
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        const int titleWidth = box.fontMetrics().horizontalAdvance(box.windowTitle()) * 6 / 5 + 140;
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     }
     QApplication::setOverrideCursor(Qt::ArrowCursor); // a question is never answered under a busy pointer
     const int r = box.exec();

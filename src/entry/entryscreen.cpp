@@ -1,5 +1,7 @@
 #include "entry/entryscreen.h"
 
+#include <QLayout>
+
 #include "entry/fieldset.h"
 #include "entry/gridview.h"
 
@@ -157,6 +159,25 @@ QLabel *SectionLabel(const QString &objectName, const QString &text, QWidget *pa
     f.setBold(true);
     l->setFont(f);
     return l;
+}
+
+} // namespace qv
+
+namespace qv {
+
+void EntryScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    QLayout *l = layout();
+    if (!l)
+        return;
+    if (!layoutMargins_)
+        layoutMargins_ = l->contentsMargins();
+    const int side = std::max(0, (width() - kReadableFormWidth) / 2);
+    const QMargins centred(layoutMargins_->left() + side, layoutMargins_->top(), layoutMargins_->right() + side,
+                           layoutMargins_->bottom());
+    if (l->contentsMargins() != centred)
+        l->setContentsMargins(centred);
 }
 
 } // namespace qv

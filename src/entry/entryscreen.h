@@ -5,7 +5,9 @@
 // Open grid editors are committed first, so nothing typed is lost.
 #include <QList>
 #include <QPointer>
+#include <QMargins>
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 
@@ -49,6 +51,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QList<QPointer<GridView>> grids_;
@@ -58,7 +61,12 @@ private:
     bool active_ = false;
     bool activatedOnce_ = false;
     bool watchingSubWindow_ = false;
+    std::optional<QMargins> layoutMargins_; // the layout's own margins, before centring
 };
+
+// The widest a screen's form grows (pixels): beyond it the form stays centred, so maximised on a
+// wide display its fields do not stretch past a readable width and labels stay by their fields.
+inline constexpr int kReadableFormWidth = 1440;
 
 // A section heading label ("lbl…") in the screens' bold style.
 QLabel *SectionLabel(const QString &objectName, const QString &text, QWidget *parent);

@@ -155,11 +155,12 @@ int FilterGridKey(const GridKeyContext &context, const QString &cellText, int ke
                             : context.type == GridType::Currency ? QStringLiteral(".0123456789,$")
                                                                  : QStringLiteral(".0123456789");
     if (!allowed.contains(c)) {
-        ShowMessage(NotANumberText(c), QString(), MsgIcon::None, MsgButtons::Ok);
+        // The same mistake gets the same box as in a field: with its error icon.
+        ShowMessage(NotANumberText(c), QString(), MsgIcon::Error, MsgButtons::Ok);
         return 0;
     }
     if (c == QLatin1Char('.') && cellText.contains(QLatin1Char('.'))) {
-        ShowMessage(TwoDecimalsText(), QString(), MsgIcon::None, MsgButtons::Ok);
+        ShowMessage(TwoDecimalsText(), QString(), MsgIcon::Error, MsgButtons::Ok);
         return 0;
     }
     return key;

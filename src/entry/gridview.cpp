@@ -138,6 +138,7 @@ GridView::GridView(GridModel *model, QWidget *parent)
     for (int i = 0; i < model_->Def().columns.size(); ++i)
         setColumnHidden(i, model_->Def().columns[i].hidden);
     FitColumns();
+    connect(model_, &QAbstractItemModel::modelReset, this, &GridView::FitColumns);
     // The row's own delete action, for the mouse as for the Delete key.
     auto *remove = new QAction(QStringLiteral("Delete Row"), this);
     remove->setObjectName(QStringLiteral("actDeleteRow"));
@@ -149,16 +150,54 @@ GridView::GridView(GridModel *model, QWidget *parent)
 
 void GridView::FitColumns()
 {
+    // Each column as wide as its caption, its declared width and the texts of its first rows (a
+    // long text up to about forty characters); the room left over goes to the widest text column,
+    // so a long description is readable and the numbers stay together.
     const auto &cols = model_->Def().columns;
-    int last = -1;
+    naturalWidths_ = QList<int>(cols.size(), 0);
+    stretchColumn_ = -1;
+    const int padding = 16;
+    const int longest = fontMetrics().horizontalAdvance(QLatin1Char('n')) * 40;
+    const int rows = std::min(model_->rowCount(), 50);
+    int widestText = 0;
     for (int i = 0; i < cols.size(); ++i) {
         if (cols[i].hidden)
             continue;
-        const int w = cols[i].width > 0 ? cols[i].width : fontMetrics().horizontalAdvance(cols[i].caption) + 24;
-        setColumnWidth(i, w);
-        last = i;
+        int w = cols[i].width > 0 ? cols[i].width : fontMetrics().horizontalAdvance(cols[i].caption) + 24;
+        int content = 0;
+        for (int r = 0; r < rows; ++r)
+            content = std::max(content, fontMetrics().horizontalAdvance(
+                                            model_->data(model_->index(r, i), Qt::DisplayRole).toString()));
+        w = std::max(w, std::min(content, longest) + padding);
+        naturalWidths_[i] = w;
+        if (cols[i].type == GridType::String && cols[i].choices.isEmpty() && w >= widestText) {
+            widestText = w;
+            stretchColumn_ = i;
+        }
     }
-    horizontalHeader()->setStretchLastSection(last >= 0);
+    if (stretchColumn_ < 0) // no text column: the last visible one takes the room
+        for (int i = int(cols.size()) - 1; i >= 0 && stretchColumn_ < 0; --i)
+            if (!cols[i].hidden)
+                stretchColumn_ = i;
+    horizontalHeader()->setStretchLastSection(false);
+    ApplyColumnWidths();
+}
+
+void GridView::ApplyColumnWidths()
+{
+    int total = 0;
+    for (int w : std::as_const(naturalWidths_))
+        total += w;
+    const int room = std::max(0, viewport()->width() - total);
+    for (int i = 0; i < naturalWidths_.size(); ++i)
+        if (naturalWidths_[i] > 0)
+            setColumnWidth(i, naturalWidths_[i] + (i == stretchColumn_ ? room : 0));
+}
+
+void GridView::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    ApplyColumnWidths();
 }
 
 void GridView::FinishEditing()

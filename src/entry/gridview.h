@@ -44,18 +44,24 @@ public:
     void DeleteSelectedRows();
     // True while a cell's editor is open.
     bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
-    // Sizes the visible columns to their captions / declared widths.
+    // Sizes the visible columns to their captions, declared widths and contents; the room left
+    // goes to the widest text column (done again when the rows are loaded).
     void FitColumns();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
     GridModel *model_;
     GridDelegate *delegate_;
+    void ApplyColumnWidths();
+
     bool returning_ = false;
+    QList<int> naturalWidths_; // per column, 0 for a hidden one
+    int stretchColumn_ = -1;
 };
 
 } // namespace qv

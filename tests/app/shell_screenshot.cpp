@@ -1,6 +1,8 @@
-// Grabs the main window with the main menu: shell_screenshot APP_PATH PROJECT.qv2 OUT.png
+// Grabs the main window: shell_screenshot APP_PATH PROJECT.qv2 OUT.png [SECTION]
 // It starts the program as a user would (the screens linked into the program registered, the
-// project opened from the command line) with a private settings store, then grabs the window.
+// project opened from the command line) with a private settings store, opens the section when
+// one is given (else the main menu shows), then grabs the window at the size it opened with —
+// fitted to the screen, so run it under a virtual display of the size wanted.
 #include "app/allscreens.h"
 #include "app/frmmdi.h"
 #include "app/msgfrm.h"
@@ -17,8 +19,8 @@ int main(int argc, char *argv[])
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
-    if (argc != 4) {
-        fprintf(stderr, "usage: shell_screenshot APP_PATH PROJECT.qv2 OUT.png\n");
+    if (argc != 4 && argc != 5) {
+        fprintf(stderr, "usage: shell_screenshot APP_PATH PROJECT.qv2 OUT.png [SECTION]\n");
         return 2;
     }
     qv::InstallScreenMessageResponders();
@@ -31,7 +33,8 @@ int main(int argc, char *argv[])
     if (!startup.Run())
         return 1;
     qv::FrmMdi *mdi = startup.GetShell()->MainWindow();
-    mdi->resize(1024, 768);
+    if (argc == 5)
+        startup.GetShell()->ShowScreen(QString::fromLocal8Bit(argv[4]).toInt());
     int code = 1;
     QTimer::singleShot(800, [&] {
         code = mdi->grab().save(QString::fromLocal8Bit(argv[3])) ? 0 : 1;

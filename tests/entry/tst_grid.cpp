@@ -132,6 +132,8 @@ void TstGrid::keyFilter()
     QCOMPARE(messages.Texts(), message.isEmpty() ? QStringList() : QStringList{message});
     if (message.startsWith("Click"))
         QCOMPARE(messages.Titles(), QStringList{"No Cell Clicked!"});
+    else if (!message.isEmpty()) // a number mistake shows the error icon, as in a field
+        QCOMPARE(messages.Seen().first().icon, qv::MsgIcon::Error);
 }
 
 void TstGrid::modelTester()
