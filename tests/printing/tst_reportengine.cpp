@@ -6,6 +6,7 @@
 #include "support/testsupport.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <QTest>
 
 using namespace printtest;
@@ -76,6 +77,90 @@ private slots:
                      qPrintable(SheetTexts(r).first()));
         else
             QVERIFY2(texts.contains(shown), qPrintable(SheetTexts(r).first()));
+    }
+
+    // A value never entered prints empty, a 0 that was typed prints as an amount: Null and 0 are
+    // told apart in boxes, table cells and every amount format.
+    void blankAmountsPrintEmpty_data()
+    {
+        QTest::addColumn<QString>("block"); // "box" or "cell" (a column of a list table)
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("never entered, by column type") << "box" << "{Project.EQUITY_PREF_STOCK}" << "";
+        QTest::newRow("never entered, money") << "box" << "{Project.EQUITY_PREF_STOCK:money}" << "";
+        QTest::newRow("never entered, money0") << "box" << "{Project.EQUITY_OTHER:money0}" << "";
+        QTest::newRow("emptied text, money") << "box" << "{Project.EQUITY_RET_EARNINGS:money}" << "";
+        QTest::newRow("typed 0, by column type") << "box" << "{Project.EQUITY_COMMON_STOCK}" << "$0.00";
+        QTest::newRow("typed 0, money") << "box" << "{Project.EQUITY_COMMON_STOCK:money}" << "$0.00";
+        QTest::newRow("typed 0, money0") << "box" << "{Project.EQUITY_COMMON_STOCK:money0}" << "$0";
+        QTest::newRow("typed 0, number") << "box" << "{Project.Num_Employees:number}" << "0";
+        QTest::newRow("cell never entered") << "cell" << "{ORI_LOAN_AMT}" << "";
+        QTest::newRow("cell never entered, money") << "cell" << "{PAYMENT_AMT:money}" << "";
+        QTest::newRow("cell typed 0") << "cell" << "{LOAN_BALANCE}" << "$0.00";
+    }
+    void blankAmountsPrintEmpty()
+    {
+        QFETCH(QString, block);
+        QFETCH(QString, field);
+        QFETCH(QString, shown);
+        QVERIFY(qv::RunSql(qv::WorkingDb(), QStringLiteral("UPDATE Project SET EQUITY_COMMON_STOCK = 0, "
+                                                             "EQUITY_RET_EARNINGS = ''")).isEmpty());
+        Insert("Loan_Debt", {"LOAN_DEBT_KEY", "CREDITOR", "LOAN_BALANCE"}, {1, QStringLiteral("Bank"), 0});
+        const QString definition =
+            block == QLatin1String("box")
+                ? QStringLiteral("row\nbox | Amount | <%1>").arg(field)
+                : QStringLiteral("table | Debts\nfrom Loan_Debt\ncolumn 50 | Creditor | {CREDITOR}\n"
+                                 "column | Amount | <%1>\nend").arg(field);
+        const qv::LaidOutReport r = qv::LayoutReportText(definition, QStringLiteral("m.rpt"));
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        const QString sheet = SheetTexts(r).first();
+        if (shown.isEmpty()) // not even the brackets around the value print
+            QVERIFY2(!sheet.contains(QLatin1Char('<')), qPrintable(sheet));
+        else
+            QVERIFY2(sheet.split(QLatin1Char('|')).contains(QLatin1Char('<') + shown + QLatin1Char('>')), qPrintable(sheet));
+    }
+
+    // Column headings wrap at spaces only; a word wider than its column prints the heading in a
+    // smaller type instead of being cut. The heading band, the rules and the "None" line end where
+    // the table's columns end, and a cell's text keeps its distance from the rules.
+    void tableHeadingsAndRules()
+    {
+        const QString heading = QStringLiteral("Annual Compensation of the Ownership");
+        const qv::LaidOutReport r = qv::LayoutReportText(
+            QStringLiteral("table | T\nfrom PRODUCT_COMP\ncolumn 20 | Name | {COMP_NAME}\ncolumn 4 right | %1 | {COMP_NAME}\n"
+                           "end\ntable | U\nslots 1\ncolumn 70 | A | x\ncolumn 60 right | B | 12\nend")
+                .arg(heading),
+            QStringLiteral("h.rpt"));
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        const QStringList words = heading.split(QLatin1Char(' '));
+        QList<qv::DrawOp> fills, rects, texts;
+        for (const qv::DrawOp &op : r.pages.first().ops)
+            (op.kind == qv::DrawOp::Fill ? fills : op.kind == qv::DrawOp::Rect ? rects : texts).append(op);
+        QStringList headLines;
+        for (const qv::DrawOp &op : texts)
+            if (op.font == qv::FontRole::TableHead && op.text != QLatin1String("Name") && op.text.size() > 1) {
+                headLines.append(op.text);
+                for (const QString &w : op.text.split(QLatin1Char(' ')))
+                    QVERIFY2(words.contains(w), qPrintable(QStringLiteral("a word cut: ") + op.text));
+                QVERIFY(op.scale < 1 && op.scale >= qv::kMinHeadingScale);
+            }
+        QCOMPARE(headLines.join(QLatin1Char(' ')), heading);
+        const double left = 360, width = 6120 - 720;
+        QCOMPARE(fills.size(), 2);
+        QCOMPARE(fills[0].rect.left(), left);
+        QCOMPARE(fills[0].rect.width(), width * 0.24); // 20% + 4%
+        QCOMPARE(fills[1].rect.width(), width);          // 70% + 60%: narrowed to the page
+        for (const qv::DrawOp &op : rects)
+            QVERIFY2(op.rect.right() <= left + width + 0.01, qPrintable(QString::number(op.rect.right())));
+        for (const qv::DrawOp &op : texts)
+            if (op.text == QLatin1String("None") || op.text == QLatin1String("x") || op.text == QLatin1String("12")) {
+                const bool inside = std::any_of(rects.begin(), rects.end(), [&](const qv::DrawOp &cell) {
+                    return op.rect.left() >= cell.rect.left() + qv::kCellPadX - 0.01 &&
+                           op.rect.right() <= cell.rect.right() - qv::kCellPadX + 0.01 &&
+                           op.rect.top() >= cell.rect.top() + qv::kCellPadY - 0.01;
+                });
+                QVERIFY2(inside, qPrintable(op.text));
+            }
     }
 
     void refusals_data()
