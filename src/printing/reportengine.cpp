@@ -357,6 +357,25 @@ public:
 private:
     QString Field(QString expr, QString *error)
     {
+        // "A ?? B": the first of the alternatives that is not empty.
+        if (expr.contains(QLatin1String("??"))) {
+            for (const QString &alternative : expr.split(QStringLiteral("??"))) {
+                const QString v = Field(alternative.trimmed(), error);
+                if (!error->isEmpty())
+                    return {};
+                if (!v.trimmed().isEmpty())
+                    return v;
+            }
+            return {};
+        }
+        // "code N KEY": the text of code list N for the code KEY ("#" the line number).
+        static const QRegularExpression codeText(QStringLiteral("^code\\s+(\\d+)\\s+(.+)$"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        if (const auto m = codeText.match(expr); m.hasMatch()) {
+            QString key = m.captured(2).trimmed();
+            key.replace(QLatin1Char('#'), QString::number(slot > 0 ? slot : rowNumber));
+            return TextOfCode(m.captured(1).toInt(), key);
+        }
         if (expr == QLatin1String("#"))
             return QString::number(rowNumber);
         QString format, equals;

@@ -64,6 +64,12 @@ private slots:
         QTest::newRow("key lookup") << "{ENV_INFO[ENV_KEY=Item 2].ENV_TEXT}" << "Sent to SHPO";
         QTest::newRow("key lookup without row") << "<{ENV_INFO[ENV_KEY=Item 9].ENV_TEXT}>" << "";
         QTest::newRow("empty office defaults") << "Officer: {AGCY_GLOBAL.AGCY_OFFICER_1}" << "";
+        QTest::newRow("code list text") << "{code 4 12}" << "Natural landmarks or scenic areas";
+        QTest::newRow("code list text of a named code") << "{code 4 Item 4}" << "The project changes the use of land it occupies or of adjoining land";
+        QTest::newRow("unknown code") << "<{code 4 99}>" << "";
+        QTest::newRow("stored value before the alternative") << "{ENV_INFO[ENV_KEY=Item 2].ENV_TEXT ?? code 4 Item 2}" << "Sent to SHPO";
+        QTest::newRow("alternative when nothing is stored") << "{ENV_INFO[ENV_KEY=1].ENV_TEXT ?? code 4 1}" << "Industrial land or facilities";
+        QTest::newRow("every alternative empty") << "<{ENV_INFO[ENV_KEY=1].ENV_TEXT ?? AGCY_GLOBAL.AGCY_OFFICER_1}>" << "";
     }
     void values()
     {
@@ -217,6 +223,21 @@ private slots:
             qv::LayoutReportText("table | T\nfrom PRODUCT_COMP\ncolumn | Competitor | {COMP_NAME}\nend", QStringLiteral("c.rpt"));
         QVERIFY(r.error.isEmpty());
         QVERIFY2(SheetTexts(r).first().split(QLatin1Char('|')).contains(QStringLiteral("None")), qPrintable(SheetTexts(r).first()));
+    }
+
+    // The checklist prints its item names from the code list when the project stored none, and
+    // the project's own texts when it did.
+    void checklistNamesFromTheCodeList()
+    {
+        const QString definition = QStringLiteral(
+            "table | Checklist\nslots 3\ncolumn 10 | Item | {#}\ncolumn | Resource | {ENV_INFO[ENV_KEY=#].ENV_TEXT ?? code 4 #}\nend");
+        QVERIFY(qv::RunSql(qv::WorkingDb(), QStringLiteral("DELETE FROM ENV_INFO")).isEmpty());
+        QString sheet = SheetTexts(qv::LayoutReportText(definition, QStringLiteral("e.rpt"))).first();
+        QVERIFY2(sheet.contains(QStringLiteral("|1|Industrial land or facilities|2|Commercial or retail areas|3|Residential neighborhoods")),
+                 qPrintable(sheet));
+        Insert("ENV_INFO", {"ENV_INFO_KEY", "ENV_KEY", "ENV_TEXT"}, {2, QStringLiteral("2"), QStringLiteral("Shops next door")});
+        sheet = SheetTexts(qv::LayoutReportText(definition, QStringLiteral("e.rpt"))).first();
+        QVERIFY2(sheet.contains(QStringLiteral("|1|Industrial land or facilities|2|Shops next door|3|Residential")), qPrintable(sheet));
     }
 
     void checkBoxes()
