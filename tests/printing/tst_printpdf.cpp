@@ -138,8 +138,8 @@ private slots:
         QTest::newRow("lender") << 7 << "Cedar Valley Community Bank";
         QTest::newRow("previous loan closing") << 7 << "10/15/1998";
         QTest::newRow("guarantee requested") << 10 << "80%";
-        QTest::newRow("certificate lender") << 52 << "Cedar Valley Community Bank";
-        QTest::newRow("certificate date") << 52 << "08/30/2002";
+        QTest::newRow("certificate lender") << 55 << "Cedar Valley Community Bank";
+        QTest::newRow("certificate date") << 55 << "08/30/2002";
     }
     void sampleValuesAsShown()
     {
