@@ -16,6 +16,8 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace qv {
 
 namespace {
@@ -1055,8 +1057,9 @@ void PaintReportPage(QPainter &painter, const LaidOutPage &page)
         switch (op.kind) {
         case DrawOp::Text:
             if (op.scale != 1) {
+                // The fonts are sized in pixels of the layout: a smaller type is a smaller pixel size.
                 QFont f = FontOf(op.font);
-                f.setPointSizeF(f.pointSizeF() * op.scale);
+                f.setPixelSize(std::max(1, int(std::lround(f.pixelSize() * op.scale))));
                 painter.setFont(f);
             } else {
                 painter.setFont(FontOf(op.font));

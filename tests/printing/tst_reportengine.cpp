@@ -6,6 +6,8 @@
 #include "support/testsupport.h"
 
 #include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
 #include <algorithm>
 #include <QTest>
 
@@ -167,6 +169,37 @@ private slots:
                 });
                 QVERIFY2(inside, qPrintable(op.text));
             }
+    }
+
+    // A text laid out in a smaller type (an amount or a heading shrunk to fit) is painted smaller.
+    void shrunkTextIsPaintedSmaller()
+    {
+        auto inkWidth = [](double scale) {
+            QImage image(816, 1056, QImage::Format_RGB32); // Letter at 96 dpi
+            image.setDotsPerMeterX(3780);
+            image.setDotsPerMeterY(3780);
+            image.fill(Qt::white);
+            qv::LaidOutPage page;
+            qv::DrawOp op;
+            op.rect = QRectF(360, 360, 5000, 200);
+            op.text = QStringLiteral("8888888888");
+            op.font = qv::FontRole::Value;
+            op.align = Qt::AlignLeft | Qt::AlignVCenter;
+            op.scale = scale;
+            page.ops.append(op);
+            QPainter painter(&image);
+            qv::PaintReportPage(painter, page);
+            painter.end();
+            int right = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qGray(image.pixel(x, y)) < 128)
+                        right = std::max(right, x);
+            return right - 36; // the text starts at 36 px (360 layout units)
+        };
+        const int full = inkWidth(1), half = inkWidth(0.5);
+        QVERIFY2(full > 40, qPrintable(QString::number(full)));
+        QVERIFY2(half < full * 0.65 && half > full * 0.35, qPrintable(QStringLiteral("%1 of %2").arg(half).arg(full)));
     }
 
     void refusals_data()
