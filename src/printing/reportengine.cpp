@@ -370,6 +370,13 @@ private:
             }
             return {};
         }
+        // "A when B": A only when B is not empty (a share printed only beside its area).
+        if (const qsizetype when = expr.indexOf(QLatin1String(" when "), 0, Qt::CaseInsensitive); when > 0) {
+            const QString condition = Field(expr.mid(when + 6).trimmed(), error);
+            if (!error->isEmpty() || condition.trimmed().isEmpty())
+                return {};
+            return Field(expr.left(when).trimmed(), error);
+        }
         // "code N KEY": the text of code list N for the code KEY ("#" the line number).
         static const QRegularExpression codeText(QStringLiteral("^code\\s+(\\d+)\\s+(.+)$"),
                                                  QRegularExpression::CaseInsensitiveOption);

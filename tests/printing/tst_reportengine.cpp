@@ -71,6 +71,8 @@ private slots:
         QTest::newRow("unknown code") << "<{code 4 99}>" << "";
         QTest::newRow("stored value before the alternative") << "{ENV_INFO[ENV_KEY=Item 2].ENV_TEXT ?? code 4 Item 2}" << "Sent to SHPO";
         QTest::newRow("alternative when nothing is stored") << "{ENV_INFO[ENV_KEY=1].ENV_TEXT ?? code 4 1}" << "Industrial land or facilities";
+        QTest::newRow("value when the other is set") << "{Project.AVG_WAGE:money0 when Borrower.BORR_NAME}" << "$38,500";
+        QTest::newRow("a stored 0 when the other is empty") << "<{Project.Num_Employees:number when AGCY_GLOBAL.AGCY_OFFICER_1}>" << "";
         QTest::newRow("every alternative empty") << "<{ENV_INFO[ENV_KEY=1].ENV_TEXT ?? AGCY_GLOBAL.AGCY_OFFICER_1}>" << "";
     }
     void values()
