@@ -123,6 +123,36 @@ QString RemoveQueuedPage(qint64 seq)
     return RunSql(PrintConnection(), QStringLiteral("DELETE FROM X_PRINT_QUE WHERE QUE_SEQ = ?"), {seq});
 }
 
+QString MoveQueuedPagesAfter(const QList<qint64> &pages, qint64 afterSeq)
+{
+    QList<QueuedPage> moved, behind;
+    qint64 top = afterSeq;
+    for (const QueuedPage &p : QueuedPages()) {
+        top = std::max(top, p.seq);
+        if (p.seq > afterSeq)
+            (pages.contains(p.seq) ? moved : behind).append(p);
+    }
+    if (moved.isEmpty())
+        return {};
+    // Written again above every number in use, in the new order: the numbers are the order.
+    QSqlDatabase db = PrintConnection();
+    if (!db.transaction())
+        return db.lastError().text();
+    for (const QueuedPage &p : moved + behind) {
+        if (QString e = RunSql(db, QStringLiteral("UPDATE X_PRINT_QUE SET QUE_SEQ = ? WHERE QUE_SEQ = ?"), {++top, p.seq});
+            !e.isEmpty()) {
+            db.rollback();
+            return e;
+        }
+    }
+    if (!db.commit()) {
+        const QString e = db.lastError().text();
+        db.rollback();
+        return e;
+    }
+    return {};
+}
+
 bool IsRunActive() { return g_runActive; }
 void SetRunActive(bool active) { g_runActive = active; }
 

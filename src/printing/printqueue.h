@@ -57,6 +57,11 @@ QList<QueuedPage> QueuedPages();
 bool FirstQueuedPage(QueuedPage *page, qint64 afterSeq = 0);
 QString RemoveQueuedPage(qint64 seq);
 
+// Moves the given queued pages (in their queue order) to follow the page afterSeq directly; the
+// pages after it keep their order behind them. Sequence numbers of the moved and following pages
+// change (they stay above afterSeq). Returns an error text, empty on success.
+QString MoveQueuedPagesAfter(const QList<qint64> &pages, qint64 afterSeq);
+
 bool IsRunActive();
 void SetRunActive(bool active);
 

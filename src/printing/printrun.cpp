@@ -6,6 +6,7 @@
 #include "store/catalog.h"
 #include "store/moddb.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -181,6 +182,40 @@ int BoxOfFirstPage(const QString &file)
     return -1;
 }
 
+namespace {
+
+qint64 LastPageOfForm(const QList<QueuedPage> &queue, const QueuedPage &current, const QSet<QString> &continuations,
+                      const QList<qint64> &added)
+{
+    qint64 last = current.seq;
+    for (const QueuedPage &p : queue) {
+        if (p.seq <= current.seq || added.contains(p.seq))
+            continue;
+        if (p.formID != current.formID && !continuations.contains(p.reportNme))
+            break;
+        last = p.seq;
+    }
+    return last;
+}
+
+// The list pages a fill queued for the page being printed follow the last page of that page's
+// form (and the list pages queued for it before), not the end of the run.
+QString PlaceContinuations(const QueuedPage &current, qint64 lastBefore, QSet<QString> *continuations)
+{
+    const QList<QueuedPage> queue = QueuedPages();
+    QList<qint64> added;
+    for (const QueuedPage &p : queue)
+        if (p.seq > lastBefore) {
+            added.append(p.seq);
+            continuations->insert(p.reportNme);
+        }
+    if (added.isEmpty())
+        return {};
+    return MoveQueuedPagesAfter(added, LastPageOfForm(queue, current, *continuations, added));
+}
+
+} // namespace
+
 RunResult RunPrintQueue(const QString &appPath, const RunHooks &hooks)
 {
     RunResult result;
@@ -192,10 +227,15 @@ RunResult RunPrintQueue(const QString &appPath, const RunHooks &hooks)
     SetRunActive(true);
     QueuedPage page;
     qint64 last = 0;
+    QSet<QString> continuations; // pages a fill queued during this run
     while (FirstQueuedPage(&page, last)) {
         last = page.seq;
         progress(QStringLiteral("Preparing To Print..."), page.reportDesc);
+        const QList<QueuedPage> before = QueuedPages();
+        const qint64 lastBefore = before.isEmpty() ? page.seq : before.last().seq;
         QString error = FillForPage(page.reportNme);
+        if (error.isEmpty())
+            error = PlaceContinuations(page, lastBefore, &continuations);
         if (error.isEmpty()) {
             const LaidOutReport report = LayoutReportFile(appPath + QStringLiteral("/reports/") + page.reportNme);
             error = report.error;

@@ -16,6 +16,8 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace qv {
 
 namespace {
@@ -357,6 +359,32 @@ public:
 private:
     QString Field(QString expr, QString *error)
     {
+        // "A ?? B": the first of the alternatives that is not empty.
+        if (expr.contains(QLatin1String("??"))) {
+            for (const QString &alternative : expr.split(QStringLiteral("??"))) {
+                const QString v = Field(alternative.trimmed(), error);
+                if (!error->isEmpty())
+                    return {};
+                if (!v.trimmed().isEmpty())
+                    return v;
+            }
+            return {};
+        }
+        // "A when B": A only when B is not empty (a share printed only beside its area).
+        if (const qsizetype when = expr.indexOf(QLatin1String(" when "), 0, Qt::CaseInsensitive); when > 0) {
+            const QString condition = Field(expr.mid(when + 6).trimmed(), error);
+            if (!error->isEmpty() || condition.trimmed().isEmpty())
+                return {};
+            return Field(expr.left(when).trimmed(), error);
+        }
+        // "code N KEY": the text of code list N for the code KEY ("#" the line number).
+        static const QRegularExpression codeText(QStringLiteral("^code\\s+(\\d+)\\s+(.+)$"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        if (const auto m = codeText.match(expr); m.hasMatch()) {
+            QString key = m.captured(2).trimmed();
+            key.replace(QLatin1Char('#'), QString::number(slot > 0 ? slot : rowNumber));
+            return TextOfCode(m.captured(1).toInt(), key);
+        }
         if (expr == QLatin1String("#"))
             return QString::number(rowNumber);
         QString format, equals;
@@ -519,6 +547,34 @@ QStringList Wrap(QString text, FontRole role, double width)
 }
 
 } // namespace
+
+QStringList FitHeading(const QString &text, FontRole role, double width, double *scale)
+{
+    *scale = 1;
+    const QFontMetricsF &fm = MetricsOf(role);
+    double widest = 0;
+    for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        widest = std::max(widest, fm.horizontalAdvance(word));
+    if (widest > width && widest > 0)
+        *scale = std::max(kMinHeadingScale, std::floor(width / widest * 100) / 100);
+    // Wrapped in the smaller type: a line may hold 1 / scale times as much.
+    const double room = width / *scale;
+    QStringList out;
+    for (const QString &para : text.split(QLatin1Char('\n'))) {
+        QString line;
+        for (const QString &word : para.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString tryLine = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (line.isEmpty() || fm.horizontalAdvance(tryLine) <= room) {
+                line = tryLine;
+            } else {
+                out.append(line);
+                line = word;
+            }
+        }
+        out.append(line);
+    }
+    return out;
+}
 
 QStringList FitToBox(const QString &text, FontRole role, double width, int maxLines, double *scale)
 {
@@ -824,24 +880,30 @@ private:
             autos += c.width <= 0;
         }
         const double autoWidth = autos ? std::max(0.0, 100 - given) / autos : 0;
+        // Columns that ask for more than the page are narrowed alike, so the table ends at the margin.
+        const double shrink = given + autos * autoWidth > 100 ? 100 / (given + autos * autoWidth) : 1;
         QList<double> xs, ws;
         double x = kLeft;
         for (const Column &c : b.columns) {
             xs.append(x);
-            ws.append(kWidth * (c.width > 0 ? c.width : autoWidth) / 100);
+            ws.append(kWidth * (c.width > 0 ? c.width : autoWidth) * shrink / 100);
             x += ws.last();
         }
-        const double pad = 17;
+        const double tableWidth = x - kLeft;
+        const double pad = kCellPadX, vpad = kCellPadY;
         const double hh = LineHeight(FontRole::TableHead), ch = LineHeight(FontRole::Cell);
         QList<QStringList> heads;
+        QList<double> headScales;
         int headLines = 1;
         for (qsizetype i = 0; i < b.columns.size(); ++i) {
-            heads.append(Wrap(eval_.Eval(b.columns[i].header, &error), FontRole::TableHead, ws[i] - 2 * pad));
+            headScales.append(1);
+            heads.append(FitHeading(eval_.Eval(b.columns[i].header, &error), FontRole::TableHead, ws[i] - 2 * pad,
+                                    &headScales.last()));
             if (!error.isEmpty())
                 return error;
             headLines = std::max<int>(headLines, heads.last().size());
         }
-        const double headH = headLines * hh + 2 * pad;
+        const double headH = headLines * hh + 2 * vpad;
         const QString caption = eval_.Eval(b.text, &error);
         if (!error.isEmpty())
             return error;
@@ -852,12 +914,12 @@ private:
                        FontRole::Bold);
                 y_ += capH;
             }
-            FillOp({kLeft, y_, kWidth, headH}, 222);
+            FillOp({kLeft, y_, tableWidth, headH}, 222);
             for (qsizetype i = 0; i < b.columns.size(); ++i) {
                 RectOp({xs[i], y_, ws[i], headH});
                 for (qsizetype k = 0; k < heads[i].size(); ++k)
-                    TextOp({xs[i] + pad, y_ + pad + k * hh, ws[i] - 2 * pad, hh}, heads[i][k], FontRole::TableHead,
-                           b.columns[i].align);
+                    TextOp({xs[i] + pad, y_ + vpad + k * hh, ws[i] - 2 * pad, hh}, heads[i][k], FontRole::TableHead,
+                           b.columns[i].align, 0, headScales[i]);
             }
             y_ += headH;
         };
@@ -873,12 +935,12 @@ private:
                 return error;
         }
         const qsizetype n = count > 0 ? count : rows.size();
-        Need(capH + headH + ch + 2 * pad);
+        Need(capH + headH + ch + 2 * vpad);
         header(false);
         if (n == 0) {
-            const double h = ch + 2 * pad;
-            RectOp({kLeft, y_, kWidth, h});
-            TextOp({kLeft + pad, y_ + pad, kWidth - 2 * pad, ch},
+            const double h = ch + 2 * vpad;
+            RectOp({kLeft, y_, tableWidth, h});
+            TextOp({kLeft + pad, y_ + vpad, tableWidth - 2 * pad, ch},
                    b.empty.isEmpty() ? QStringLiteral("None") : b.empty, FontRole::Note);
             y_ += h + 60;
             return {};
@@ -903,7 +965,7 @@ private:
             eval_.row = nullptr;
             if (!error.isEmpty())
                 return error;
-            const double h = lines * ch + 2 * pad;
+            const double h = lines * ch + 2 * vpad;
             if (y_ + h > kBottom) {
                 NewPage();
                 fresh_ = false;
@@ -912,7 +974,7 @@ private:
             for (qsizetype i = 0; i < b.columns.size(); ++i) {
                 RectOp({xs[i], y_, ws[i], h});
                 for (qsizetype k = 0; k < cells[i].size(); ++k)
-                    TextOp({xs[i] + pad, y_ + pad + k * ch, ws[i] - 2 * pad, ch}, cells[i][k], FontRole::Cell,
+                    TextOp({xs[i] + pad, y_ + vpad + k * ch, ws[i] - 2 * pad, ch}, cells[i][k], FontRole::Cell,
                            b.columns[i].align, 0, scales[i]);
             }
             y_ += h;
@@ -1002,8 +1064,9 @@ void PaintReportPage(QPainter &painter, const LaidOutPage &page)
         switch (op.kind) {
         case DrawOp::Text:
             if (op.scale != 1) {
+                // The fonts are sized in pixels of the layout: a smaller type is a smaller pixel size.
                 QFont f = FontOf(op.font);
-                f.setPointSizeF(f.pointSizeF() * op.scale);
+                f.setPixelSize(std::max(1, int(std::lround(f.pixelSize() * op.scale))));
                 painter.setFont(f);
             } else {
                 painter.setFont(FontOf(op.font));

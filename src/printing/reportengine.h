@@ -20,6 +20,10 @@ namespace qv {
 inline constexpr double kPageWidth = 6120;
 inline constexpr double kPageHeight = 7920;
 
+// The room between a table cell's rule and its text: left and right, top and bottom.
+inline constexpr double kCellPadX = 40;
+inline constexpr double kCellPadY = 22;
+
 enum class FontRole { Label, Value, Text, Note, Heading, Title, Subtitle, Small, TableHead, Cell, Bold, Mark };
 
 struct DrawOp {
@@ -38,6 +42,12 @@ struct DrawOp {
 // cut to maxLines, the last line shown then ending in "...". *scale is the type size factor.
 inline constexpr double kMinNumberScale = 0.6;
 QStringList FitToBox(const QString &text, FontRole role, double width, int maxLines, double *scale);
+
+// A column heading as printed: wrapped at spaces only, never inside a word; a word wider than the
+// column prints the whole heading in a smaller type (down to kMinHeadingScale). *scale is the type
+// size factor.
+inline constexpr double kMinHeadingScale = 0.5;
+QStringList FitHeading(const QString &text, FontRole role, double width, double *scale);
 
 struct LaidOutPage {
     QList<DrawOp> ops;

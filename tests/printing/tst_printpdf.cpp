@@ -92,6 +92,9 @@ private slots:
         add("", QStringLiteral("Attachments"), QStringLiteral("Attachment"));
         for (int i = 8; i <= 11; ++i)
             add("6150-1", app, QStringLiteral("Page %1 of 11").arg(i));
+        add("6150-1", app, "Attachment"); // the debts did not fit: their page follows the form
+        add("6150-1", app, "Attachment"); // nine professional services
+        add("6150-1", app, "Attachment"); // seven key people
         add("715-6", "Compliance Statement", "Page 1 of 2");
         add("715-6", "Compliance Statement", "Page 2 of 2");
         for (int i = 1; i <= 6; ++i)
@@ -114,9 +117,6 @@ private slots:
         add("3517-19", "Guaranteed Loan Closing Report", "Page 1 of 1");
         add("8264-38", "Civil Rights Impact Analysis Certification", "Page 1 of 1");
         add("6150-7", "Certificate of Incumbency and Signature", "Page 1 of 1");
-        add("6150-1", app, "Attachment"); // the debts did not fit: their page comes after the run's pages
-        add("6150-1", app, "Attachment"); // nine professional services
-        add("6150-1", app, "Attachment"); // seven key people
         QCOMPARE(feet, expected);
     }
 
@@ -129,17 +129,17 @@ private slots:
         QTest::newRow("debts notice") << 1 << "SEE ATTACHMENT";
         QTest::newRow("services notice") << 1 << "SEE ATTACHMENT FOR A";
         QTest::newRow("key people notice") << 2 << "SEE ATTACHMENT";
-        QTest::newRow("fee") << 54 << "$48,500.00";
-        QTest::newRow("ninth fee") << 54 << "Greenfield Business Consultants";
-        QTest::newRow("seventh key person") << 55 << "Jae-won Park";
+        QTest::newRow("fee") << 14 << "$48,500.00";
+        QTest::newRow("ninth fee") << 14 << "Greenfield Business Consultants";
+        QTest::newRow("seventh key person") << 15 << "Jae-won Park";
         QTest::newRow("loan amount") << 3 << "$1,850,000.00";
         QTest::newRow("average wage") << 3 << "$38,500";
         QTest::newRow("receivables 60 days") << 4 << "$92,150.75";
         QTest::newRow("lender") << 7 << "Cedar Valley Community Bank";
         QTest::newRow("previous loan closing") << 7 << "10/15/1998";
         QTest::newRow("guarantee requested") << 10 << "80%";
-        QTest::newRow("certificate lender") << 52 << "Cedar Valley Community Bank";
-        QTest::newRow("certificate date") << 52 << "08/30/2002";
+        QTest::newRow("certificate lender") << 55 << "Cedar Valley Community Bank";
+        QTest::newRow("certificate date") << 55 << "08/30/2002";
     }
     void sampleValuesAsShown()
     {
@@ -157,7 +157,7 @@ private slots:
         QVERIFY(attachments.contains(QStringLiteral("Kettle River Welding of Brandon closed in June 2001")));
         // The box on the form says where the text went.
         QVERIFY(pages_.value(10).contains(QStringLiteral("ATTACHMENT")));
-        const QString debts = pages_.value(pages_.size() - 3); // then the services and the key people
+        const QString debts = pages_.value(12); // after page 11; then the services and the key people
         QVERIFY(debts.contains(QStringLiteral("Attachment - Schedule Of Installment Debts")));
         static const QRegularExpression creditorRows(QStringLiteral("\\n\\s+(\\d+)\\s"));
         int rows = 0;

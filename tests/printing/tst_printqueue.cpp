@@ -1,5 +1,7 @@
-// The print queue: order, duplicates, unqueueing by file and form, the run-active flag.
+// The print queue: order, duplicates, unqueueing by file and form, the run-active flag, and where
+// the run puts the list pages its fills queue.
 #include "printfixture.h"
+#include "printing/printrun.h"
 #include "support/testsupport.h"
 
 #include <QTest>
@@ -92,6 +94,51 @@ private slots:
         QCOMPARE(pages.size(), 1);
         QCOMPARE(pages[0].reportDesc, QStringLiteral("Certificate of Incumbency"));
         QCOMPARE(pages[0].formID, short(17));
+    }
+
+    // A list page that a fill queues during the run prints right after the last page of the form
+    // being printed (after the list pages queued for that form before it), not at the end of the
+    // run, whatever form number the list page carries.
+    void listPagesFollowTheirForm_data()
+    {
+        QTest::addColumn<QList<int>>("boxes");
+        QTest::addColumn<QStringList>("lists"); // "debts", "people", "loans": more rows than the form holds
+        QTest::addColumn<QStringList>("printed");
+        const QStringList partA{"6150-1_1.rpt", "6150-1_2.rpt", "6150-1_3.rpt", "6150-1_4.rpt", "6150-1_5.rpt", "6150-1_6.rpt"};
+        const QStringList compliance{"715-6a.rpt", "715-6b.rpt"};
+        QTest::newRow("nothing overflows") << QList<int>{0, 2} << QStringList{} << partA + compliance;
+        QTest::newRow("a list of the last form") << QList<int>{0} << QStringList{"debts"} << partA + QStringList{"loandebt.rpt"};
+        QTest::newRow("before the next form") << QList<int>{0, 2} << QStringList{"debts"}
+                                              << partA + QStringList{"loandebt.rpt"} + compliance;
+        QTest::newRow("two lists in the order queued") << QList<int>{0, 2} << QStringList{"debts", "people"}
+                                                       << partA + QStringList{"loandebt.rpt", "mgmt1.rpt"} + compliance;
+        QTest::newRow("a list page of another form number")
+            << QList<int>{10, 16} << QStringList{"loans"}
+            << QStringList{"PS_1.rpt", "PS_2.rpt", "PS_Collateral.rpt", "PS_Equity.rpt", "PS_3.rpt", "loanterm.rpt",
+                           "3320-3_1.rpt", "3320-3_2.rpt"};
+    }
+    void listPagesFollowTheirForm()
+    {
+        QFETCH(QList<int>, boxes);
+        QFETCH(QStringList, lists);
+        QFETCH(QStringList, printed);
+        for (int i = 1; i <= 9; ++i) {
+            if (lists.contains(QStringLiteral("debts")))
+                Insert("Loan_Debt", {"LOAN_DEBT_KEY", "CREDITOR"}, {i, QStringLiteral("Creditor %1").arg(i)});
+            if (lists.contains(QStringLiteral("people")))
+                Insert("Proj_Mgmt", {"PROJ_MGMT_KEY", "MGMT_INSURANCE", "MGMT_NAME"}, {i, QStringLiteral("Key"), QStringLiteral("P%1").arg(i)});
+            if (lists.contains(QStringLiteral("loans")))
+                Insert("Loan_Term", {"LOAN_TERM_KEY", "LOAN_DESC"}, {i, QStringLiteral("Loan %1").arg(i)});
+        }
+        QVERIFY(qv::EnsureProjectRows().isEmpty());
+        for (int box : boxes)
+            QVERIFY(qv::QueueBoxPages(box).isEmpty());
+        QStringList order;
+        qv::RunHooks hooks;
+        hooks.printed = [&](const QString &file) { order.append(file); };
+        qv::RunPrintQueue(app_->Path(), hooks); // no page definitions here: only the order counts
+        QCOMPARE(order, printed);
+        QVERIFY(QueueFiles().isEmpty());
     }
 
 private:

@@ -196,8 +196,9 @@ private slots:
         QVERIFY(!Trans("TRANS_COI", "LA_BorrowerName").isNull());
     }
 
-    // An overflowing list adds its page after every page queued before the run started.
-    void overflowPageComesLast()
+    // An overflowing list adds its page right after the last page of its form, before the forms
+    // queued after it.
+    void overflowPageFollowsItsForm()
     {
         for (int i = 0; i < 9; ++i)
             Insert("Loan_Debt", {"LOAN_DEBT_KEY", "CREDITOR"}, {i + 1, QStringLiteral("Creditor %1").arg(i + 1)});
@@ -208,8 +209,8 @@ private slots:
         QStringList expected;
         for (int i = 1; i <= 6; ++i)
             expected.append(QStringLiteral("6150-1  Page %1  -  Application For Loan And Guarantee").arg(i));
-        expected << "Notice to Contractors and Applicants" << "Certificate of Incumbency"
-                 << "Attachment - Schedule Of Installment Debts";
+        expected << "Attachment - Schedule Of Installment Debts" << "Notice to Contractors and Applicants"
+                 << "Certificate of Incumbency";
         QCOMPARE(previewed_, expected);
         QVERIFY(!screen_->Box(0)->isChecked());
         QVERIFY(!screen_->Box(5)->isChecked());

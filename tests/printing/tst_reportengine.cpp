@@ -6,6 +6,9 @@
 #include "support/testsupport.h"
 
 #include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
 #include <QTest>
 
 using namespace printtest;
@@ -63,6 +66,14 @@ private slots:
         QTest::newRow("key lookup") << "{ENV_INFO[ENV_KEY=Item 2].ENV_TEXT}" << "Sent to SHPO";
         QTest::newRow("key lookup without row") << "<{ENV_INFO[ENV_KEY=Item 9].ENV_TEXT}>" << "";
         QTest::newRow("empty office defaults") << "Officer: {AGCY_GLOBAL.AGCY_OFFICER_1}" << "";
+        QTest::newRow("code list text") << "{code 4 12}" << "Natural landmarks or scenic areas";
+        QTest::newRow("code list text of a named code") << "{code 4 Item 4}" << "The project changes the use of land it occupies or of adjoining land";
+        QTest::newRow("unknown code") << "<{code 4 99}>" << "";
+        QTest::newRow("stored value before the alternative") << "{ENV_INFO[ENV_KEY=Item 2].ENV_TEXT ?? code 4 Item 2}" << "Sent to SHPO";
+        QTest::newRow("alternative when nothing is stored") << "{ENV_INFO[ENV_KEY=1].ENV_TEXT ?? code 4 1}" << "Industrial land or facilities";
+        QTest::newRow("value when the other is set") << "{Project.AVG_WAGE:money0 when Borrower.BORR_NAME}" << "$38,500";
+        QTest::newRow("a stored 0 when the other is empty") << "<{Project.Num_Employees:number when AGCY_GLOBAL.AGCY_OFFICER_1}>" << "";
+        QTest::newRow("every alternative empty") << "<{ENV_INFO[ENV_KEY=1].ENV_TEXT ?? AGCY_GLOBAL.AGCY_OFFICER_1}>" << "";
     }
     void values()
     {
@@ -76,6 +87,121 @@ private slots:
                      qPrintable(SheetTexts(r).first()));
         else
             QVERIFY2(texts.contains(shown), qPrintable(SheetTexts(r).first()));
+    }
+
+    // A value never entered prints empty, a 0 that was typed prints as an amount: Null and 0 are
+    // told apart in boxes, table cells and every amount format.
+    void blankAmountsPrintEmpty_data()
+    {
+        QTest::addColumn<QString>("block"); // "box" or "cell" (a column of a list table)
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("never entered, by column type") << "box" << "{Project.EQUITY_PREF_STOCK}" << "";
+        QTest::newRow("never entered, money") << "box" << "{Project.EQUITY_PREF_STOCK:money}" << "";
+        QTest::newRow("never entered, money0") << "box" << "{Project.EQUITY_OTHER:money0}" << "";
+        QTest::newRow("emptied text, money") << "box" << "{Project.EQUITY_RET_EARNINGS:money}" << "";
+        QTest::newRow("typed 0, by column type") << "box" << "{Project.EQUITY_COMMON_STOCK}" << "$0.00";
+        QTest::newRow("typed 0, money") << "box" << "{Project.EQUITY_COMMON_STOCK:money}" << "$0.00";
+        QTest::newRow("typed 0, money0") << "box" << "{Project.EQUITY_COMMON_STOCK:money0}" << "$0";
+        QTest::newRow("typed 0, number") << "box" << "{Project.Num_Employees:number}" << "0";
+        QTest::newRow("cell never entered") << "cell" << "{ORI_LOAN_AMT}" << "";
+        QTest::newRow("cell never entered, money") << "cell" << "{PAYMENT_AMT:money}" << "";
+        QTest::newRow("cell typed 0") << "cell" << "{LOAN_BALANCE}" << "$0.00";
+    }
+    void blankAmountsPrintEmpty()
+    {
+        QFETCH(QString, block);
+        QFETCH(QString, field);
+        QFETCH(QString, shown);
+        QVERIFY(qv::RunSql(qv::WorkingDb(), QStringLiteral("UPDATE Project SET EQUITY_COMMON_STOCK = 0, "
+                                                             "EQUITY_RET_EARNINGS = ''")).isEmpty());
+        Insert("Loan_Debt", {"LOAN_DEBT_KEY", "CREDITOR", "LOAN_BALANCE"}, {1, QStringLiteral("Bank"), 0});
+        const QString definition =
+            block == QLatin1String("box")
+                ? QStringLiteral("row\nbox | Amount | <%1>").arg(field)
+                : QStringLiteral("table | Debts\nfrom Loan_Debt\ncolumn 50 | Creditor | {CREDITOR}\n"
+                                 "column | Amount | <%1>\nend").arg(field);
+        const qv::LaidOutReport r = qv::LayoutReportText(definition, QStringLiteral("m.rpt"));
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        const QString sheet = SheetTexts(r).first();
+        if (shown.isEmpty()) // not even the brackets around the value print
+            QVERIFY2(!sheet.contains(QLatin1Char('<')), qPrintable(sheet));
+        else
+            QVERIFY2(sheet.split(QLatin1Char('|')).contains(QLatin1Char('<') + shown + QLatin1Char('>')), qPrintable(sheet));
+    }
+
+    // Column headings wrap at spaces only; a word wider than its column prints the heading in a
+    // smaller type instead of being cut. The heading band, the rules and the "None" line end where
+    // the table's columns end, and a cell's text keeps its distance from the rules.
+    void tableHeadingsAndRules()
+    {
+        const QString heading = QStringLiteral("Annual Compensation of the Ownership");
+        const qv::LaidOutReport r = qv::LayoutReportText(
+            QStringLiteral("table | T\nfrom PRODUCT_COMP\ncolumn 20 | Name | {COMP_NAME}\ncolumn 4 right | %1 | {COMP_NAME}\n"
+                           "end\ntable | U\nslots 1\ncolumn 70 | A | x\ncolumn 60 right | B | 12\nend")
+                .arg(heading),
+            QStringLiteral("h.rpt"));
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        const QStringList words = heading.split(QLatin1Char(' '));
+        QList<qv::DrawOp> fills, rects, texts;
+        for (const qv::DrawOp &op : r.pages.first().ops)
+            (op.kind == qv::DrawOp::Fill ? fills : op.kind == qv::DrawOp::Rect ? rects : texts).append(op);
+        QStringList headLines;
+        for (const qv::DrawOp &op : texts)
+            if (op.font == qv::FontRole::TableHead && op.text != QLatin1String("Name") && op.text.size() > 1) {
+                headLines.append(op.text);
+                for (const QString &w : op.text.split(QLatin1Char(' ')))
+                    QVERIFY2(words.contains(w), qPrintable(QStringLiteral("a word cut: ") + op.text));
+                QVERIFY(op.scale < 1 && op.scale >= qv::kMinHeadingScale);
+            }
+        QCOMPARE(headLines.join(QLatin1Char(' ')), heading);
+        const double left = 360, width = 6120 - 720;
+        QCOMPARE(fills.size(), 2);
+        QCOMPARE(fills[0].rect.left(), left);
+        QCOMPARE(fills[0].rect.width(), width * 0.24); // 20% + 4%
+        QCOMPARE(fills[1].rect.width(), width);          // 70% + 60%: narrowed to the page
+        for (const qv::DrawOp &op : rects)
+            QVERIFY2(op.rect.right() <= left + width + 0.01, qPrintable(QString::number(op.rect.right())));
+        for (const qv::DrawOp &op : texts)
+            if (op.text == QLatin1String("None") || op.text == QLatin1String("x") || op.text == QLatin1String("12")) {
+                const bool inside = std::any_of(rects.begin(), rects.end(), [&](const qv::DrawOp &cell) {
+                    return op.rect.left() >= cell.rect.left() + qv::kCellPadX - 0.01 &&
+                           op.rect.right() <= cell.rect.right() - qv::kCellPadX + 0.01 &&
+                           op.rect.top() >= cell.rect.top() + qv::kCellPadY - 0.01;
+                });
+                QVERIFY2(inside, qPrintable(op.text));
+            }
+    }
+
+    // A text laid out in a smaller type (an amount or a heading shrunk to fit) is painted smaller.
+    void shrunkTextIsPaintedSmaller()
+    {
+        auto inkWidth = [](double scale) {
+            QImage image(816, 1056, QImage::Format_RGB32); // Letter at 96 dpi
+            image.setDotsPerMeterX(3780);
+            image.setDotsPerMeterY(3780);
+            image.fill(Qt::white);
+            qv::LaidOutPage page;
+            qv::DrawOp op;
+            op.rect = QRectF(360, 360, 5000, 200);
+            op.text = QStringLiteral("8888888888");
+            op.font = qv::FontRole::Value;
+            op.align = Qt::AlignLeft | Qt::AlignVCenter;
+            op.scale = scale;
+            page.ops.append(op);
+            QPainter painter(&image);
+            qv::PaintReportPage(painter, page);
+            painter.end();
+            int right = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qGray(image.pixel(x, y)) < 128)
+                        right = std::max(right, x);
+            return right - 36; // the text starts at 36 px (360 layout units)
+        };
+        const int full = inkWidth(1), half = inkWidth(0.5);
+        QVERIFY2(full > 40, qPrintable(QString::number(full)));
+        QVERIFY2(half < full * 0.65 && half > full * 0.35, qPrintable(QStringLiteral("%1 of %2").arg(half).arg(full)));
     }
 
     void refusals_data()
@@ -132,6 +258,21 @@ private slots:
             qv::LayoutReportText("table | T\nfrom PRODUCT_COMP\ncolumn | Competitor | {COMP_NAME}\nend", QStringLiteral("c.rpt"));
         QVERIFY(r.error.isEmpty());
         QVERIFY2(SheetTexts(r).first().split(QLatin1Char('|')).contains(QStringLiteral("None")), qPrintable(SheetTexts(r).first()));
+    }
+
+    // The checklist prints its item names from the code list when the project stored none, and
+    // the project's own texts when it did.
+    void checklistNamesFromTheCodeList()
+    {
+        const QString definition = QStringLiteral(
+            "table | Checklist\nslots 3\ncolumn 10 | Item | {#}\ncolumn | Resource | {ENV_INFO[ENV_KEY=#].ENV_TEXT ?? code 4 #}\nend");
+        QVERIFY(qv::RunSql(qv::WorkingDb(), QStringLiteral("DELETE FROM ENV_INFO")).isEmpty());
+        QString sheet = SheetTexts(qv::LayoutReportText(definition, QStringLiteral("e.rpt"))).first();
+        QVERIFY2(sheet.contains(QStringLiteral("|1|Industrial land or facilities|2|Commercial or retail areas|3|Residential neighborhoods")),
+                 qPrintable(sheet));
+        Insert("ENV_INFO", {"ENV_INFO_KEY", "ENV_KEY", "ENV_TEXT"}, {2, QStringLiteral("2"), QStringLiteral("Shops next door")});
+        sheet = SheetTexts(qv::LayoutReportText(definition, QStringLiteral("e.rpt"))).first();
+        QVERIFY2(sheet.contains(QStringLiteral("|1|Industrial land or facilities|2|Shops next door|3|Residential")), qPrintable(sheet));
     }
 
     void checkBoxes()
