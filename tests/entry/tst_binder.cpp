@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QLabel>
+#include <QGridLayout>
 
 using namespace qv;
 using qvtest::Scalar;
@@ -56,6 +58,7 @@ private slots:
     void computedFieldTakesNoKeys();
     void destroyedScreenStillWrites();
     void activationHooks();
+    void formKeepsAReadableWidth();
 
 private:
     std::unique_ptr<qvtest::TempAppPath> app_;
@@ -211,6 +214,27 @@ void TstBinder::activationHooks()
     QCOMPARE(screen.first, 1);
     QCOMPARE(screen.every, 2);
     QCOMPARE(screen.off, 1);
+}
+
+// On a wide window the form stays centred at a readable width; on a narrow one it fills it.
+void TstBinder::formKeepsAReadableWidth()
+{
+    ProbeScreen screen;
+    auto *layout = new QGridLayout(&screen);
+    auto *caption = new QLabel(QStringLiteral("City"), &screen);
+    auto *city = new QLineEdit(&screen);
+    layout->addWidget(caption, 0, 0);
+    layout->addWidget(city, 0, 1);
+    const int margin = layout->contentsMargins().left();
+    screen.resize(2400, 300);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QVERIFY(city->geometry().right() - caption->geometry().left() <= kReadableFormWidth);
+    QCOMPARE(caption->geometry().left() - margin, (2400 - kReadableFormWidth) / 2);
+    screen.resize(1000, 300);
+    QCoreApplication::processEvents();
+    QCOMPARE(layout->contentsMargins().left(), margin);
+    QVERIFY(city->geometry().right() > 1000 - 2 * margin - 20);
 }
 
 QTEST_MAIN(TstBinder)

@@ -80,6 +80,7 @@ private slots:
     void moneyTypedWithSeparators();
     void refusedDateKeepsTheKeysInItsGrid();
     void rowsThatCannotBeReadAreReported();
+    void columnsFitTheirContents();
 };
 
 void TstGrid::keyFilter_data()
@@ -421,3 +422,34 @@ void TstGrid::rowsThatCannotBeReadAreReported()
 
 QTEST_MAIN(TstGrid)
 #include "tst_grid.moc"
+
+// Columns are as wide as their contents; the room left goes to the widest text column, not to
+// the last one, and follows the view's width.
+void TstGrid::columnsFitTheirContents()
+{
+    qvtest::TempAppPath app;
+    const QString name = QStringLiteral("Quillvale Valley Creamery Cooperative");
+    QVERIFY(RunSql(WorkingDb(), "INSERT INTO Lender_Prev_Loans VALUES (1, ?, 'Business and Industry', 2400000, 1920000, NULL)",
+                   {name}).isEmpty());
+    auto *model = new GridModel(PrevLoansGrid());
+    model->Reload();
+    GridView view(model);
+    view.resize(1200, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QFontMetrics fm = view.fontMetrics();
+    QVERIFY(view.columnWidth(2) >= fm.horizontalAdvance(QStringLiteral("Business and Industry")));
+    QVERIFY(view.columnWidth(3) >= fm.horizontalAdvance(QStringLiteral("$2,400,000.00")));
+    const int dateWidth = view.columnWidth(5);
+    QVERIFY(dateWidth < fm.horizontalAdvance(QStringLiteral("Closing Date")) + 40);
+    int total = 0;
+    for (int c = 1; c < 6; ++c)
+        total += view.columnWidth(c);
+    QVERIFY(qAbs(total - view.viewport()->width()) <= 1); // the room is used, nothing scrolls
+    const int nameWidth = view.columnWidth(1);
+    QVERIFY(nameWidth > fm.horizontalAdvance(name));
+    view.resize(1500, 200);
+    QCoreApplication::processEvents();
+    QCOMPARE(view.columnWidth(1), nameWidth + 300);
+    QCOMPARE(view.columnWidth(5), dateWidth);
+}

@@ -133,11 +133,10 @@ private slots:
         QVERIFY(qv::EnsureProjectRows().isEmpty());
         for (int box : boxes)
             QVERIFY(qv::QueueBoxPages(box).isEmpty());
-        QStringList order;
-        qv::RunHooks hooks;
-        hooks.printed = [&](const QString &file) { order.append(file); };
-        qv::RunPrintQueue(app_->Path(), hooks); // no page definitions here: only the order counts
-        QCOMPARE(order, printed);
+        // No page definitions here, so every page fails, in the order the run takes them.
+        const qv::RunResult run = qv::RunPrintQueue(app_->Path(), qv::RunHooks{});
+        QCOMPARE(run.failedFiles, printed);
+        QCOMPARE(run.printed, 0);
         QVERIFY(QueueFiles().isEmpty());
     }
 
