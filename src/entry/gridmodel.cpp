@@ -1,5 +1,7 @@
 #include "entry/gridmodel.h"
 
+#include <QMetaMethod>
+
 #include "entry/fields.h"
 #include "store/catalog.h"
 #include "store/codelists.h"
@@ -129,43 +131,6 @@ GridColumn DropDownColumn(const QString &caption, const QString &name, const QSt
     return c;
 }
 
-QString NoCellClickedText() { return QStringLiteral("Click in the cell you wish to enter/edit"); }
-
-QString NotANumberText(QChar c) { return QString(c) + QStringLiteral(" is not a number, Please enter only numbers for this field"); }
-
-QString TwoDecimalsText() { return QStringLiteral("Can't have two decimals"); }
-
-int FilterGridKey(const GridKeyContext &context, const QString &cellText, int key)
-{
-    if (context.keyColumn == 0 && context.column <= 0) {
-        ShowMessage(NoCellClickedText(), QStringLiteral("No Cell Clicked!"), MsgIcon::Information);
-        return 0;
-    }
-    switch (key) {
-    case 3: case 8: case 9: case 13: case 22: case 24:
-        return key;
-    default:
-        break;
-    }
-    if (context.type == GridType::String || context.type == GridType::Boolean)
-        return key;
-    const QChar c(key);
-    // In money columns "$" and thousands separators are typing aids: the number rule ignores them.
-    const QString allowed = context.type == GridType::Date       ? QStringLiteral("/-0123456789")
-                            : context.type == GridType::Currency ? QStringLiteral(".0123456789,$")
-                                                                 : QStringLiteral(".0123456789");
-    if (!allowed.contains(c)) {
-        // The same mistake gets the same box as in a field: with its error icon.
-        ShowMessage(NotANumberText(c), QString(), MsgIcon::Error, MsgButtons::Ok);
-        return 0;
-    }
-    if (c == QLatin1Char('.') && cellText.contains(QLatin1Char('.'))) {
-        ShowMessage(TwoDecimalsText(), QString(), MsgIcon::Error, MsgButtons::Ok);
-        return 0;
-    }
-    return key;
-}
-
 GridModel::GridModel(GridDef def, QObject *parent) : QAbstractTableModel(parent), def_(std::move(def)) {}
 
 int GridModel::ColumnIndex(const QString &name) const
@@ -211,8 +176,8 @@ void GridModel::Reload()
         } else {
             lastError_ = q.lastError().text();
             // An empty grid over rows that could not be read would look like a project without them.
-            ShowMessage(QStringLiteral("The rows of ") + def_.table + QStringLiteral(" could not be read:\n") + lastError_,
-                        QStringLiteral("Grid Error"), MsgIcon::Error);
+            Report(QStringLiteral("The rows of ") + def_.table + QStringLiteral(" could not be read:\n") + lastError_,
+                   QStringLiteral("Grid Error"), MsgIcon::Error);
         }
     }
     endResetModel();
@@ -372,8 +337,8 @@ bool GridModel::WriteRow(int row, int column)
     const QString before = rows_[row][def_.keyColumn];
     lastError_ = SaveGridRow(def_.table, gr);
     if (!lastError_.isEmpty()) {
-        ShowMessage(QStringLiteral("The row could not be saved to ") + def_.table + QStringLiteral(":\n") + lastError_,
-                    QStringLiteral("Grid Error"), MsgIcon::Error);
+        Report(QStringLiteral("The row could not be saved to ") + def_.table + QStringLiteral(":\n") + lastError_,
+               QStringLiteral("Grid Error"), MsgIcon::Error);
         return false;
     }
     if (gr.texts[0] != before) {
@@ -392,7 +357,7 @@ bool GridModel::LeaveCell(int row, int column)
     if (c.type == GridType::Date && !text.trimmed().isEmpty() && !DateFromText(text)) {
         rows_[row][column].clear();
         emit dataChanged(index(row, column), index(row, column));
-        ShowMessage(DateCellMessage(text), QStringLiteral("Date Entry Mistake"), MsgIcon::None, MsgButtons::Ok);
+        Report(DateCellMessage(text), QStringLiteral("Date Entry Mistake"), MsgIcon::None);
         // The emptied date is complete now: the row is written without it.
         WriteRow(row, column);
         return false;
@@ -426,10 +391,6 @@ bool GridModel::DeleteRow(int row)
         return false;
     lastError_.clear();
     const QString key = rows_[row][def_.keyColumn].trimmed();
-    if (def_.confirmDelete &&
-        ShowMessage(QStringLiteral("Delete the selected row?"), QStringLiteral("Delete Row"), MsgIcon::Question,
-                    MsgButtons::YesNo) != MsgAnswer::Yes)
-        return false;
     if (!key.isEmpty()) {
         QSqlDatabase db = QSqlDatabase::database(def_.database, false);
         const TableInfo *info = CatalogOf(db).Table(def_.table);
@@ -455,8 +416,8 @@ bool GridModel::DeleteRow(int row)
                 lastError_ = QStringLiteral("The deletion could not be committed");
         }
         if (!lastError_.isEmpty()) {
-            ShowMessage(QStringLiteral("The row could not be deleted from ") + def_.table + QStringLiteral(":\n") + lastError_,
-                        QStringLiteral("Grid Error"), MsgIcon::Error);
+            Report(QStringLiteral("The row could not be deleted from ") + def_.table + QStringLiteral(":\n") + lastError_,
+                   QStringLiteral("Grid Error"), MsgIcon::Error);
             return false;
         }
     }
@@ -464,6 +425,18 @@ bool GridModel::DeleteRow(int row)
     rows_.removeAt(row);
     endRemoveRows();
     return true;
+}
+
+void GridModel::Report(const QString &text, const QString &title, MsgIcon icon)
+{
+    Message m;
+    m.text = text;
+    m.title = title;
+    m.icon = icon;
+    if (isSignalConnected(QMetaMethod::fromSignal(&GridModel::problem)))
+        emit problem(m);
+    else
+        unheard_.append(m);
 }
 
 } // namespace qv

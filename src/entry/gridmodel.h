@@ -6,6 +6,8 @@
 // into fractions when a cell is left, and filters keys. No widgets here; GridView shows it.
 #include "store/message.h"
 
+#include <utility>
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
@@ -69,25 +71,11 @@ struct GridDef {
     bool allowAdd = true;         // an empty row at the end takes new rows
     bool allowDelete = true;      // false: the rows are the grid's own (seeded), none is deleted
     bool readOnly = false;        // choose lists: nothing typed, rows can only be deleted
-    bool confirmDelete = false;   // ask before deleting (bound grids)
+    bool confirmDelete = false;   // the view asks before deleting (bound grids)
     // Dependent rows deleted with a row, in the same transaction: (table, column holding the
     // row's key). When any statement fails, nothing is deleted.
     QList<QPair<QString, QString>> cascadeDeletes;
 };
-
-// Key filter of editable grid cells. Returns the key, or 0 when it is dropped (with its message
-// through the message seam). cellText is the text the key would be added to.
-struct GridKeyContext {
-    int column = 0;            // the current column
-    int keyColumn = 0;         // typing is refused in column 0 unless the key sits elsewhere
-    GridType type = GridType::String;
-};
-int FilterGridKey(const GridKeyContext &context, const QString &cellText, int key);
-
-// The texts of the key-filter messages.
-QString NoCellClickedText();
-QString NotANumberText(QChar c);
-QString TwoDecimalsText();
 
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -118,14 +106,18 @@ public:
     int DataRowCount() const { return int(rows_.size()); }
     bool IsNewRowPlaceholder(int row) const { return def_.allowAdd && !def_.readOnly && row == rows_.size(); }
 
-    // A cell is being left: a date column that holds no date is emptied (message, returns false
-    // so the view goes back to the column); a percentage column above 1 becomes its hundredth.
+    // A cell is being left: a date column that holds no date is emptied (a problem is reported,
+    // returns false so the view goes back to the column); a percentage column above 1 becomes its
+    // hundredth.
     bool LeaveCell(int row, int column);
-    // Deletes a row: from the table by its key (when it has one), then from the grid. Returns
-    // false when the statement failed (the row stays).
+    // Deletes a row, without asking: from the table by its key (when it has one), then from the
+    // grid. Returns false when the statement failed (the row stays, a problem is reported).
     bool DeleteRow(int row);
     // The last error of a grid statement (empty when it succeeded).
     QString LastError() const { return lastError_; }
+    // The problems reported while nothing listened to problem() (rows that could not be read
+    // before the view was made); the view shows them when it takes the model.
+    QList<Message> TakeUnheardProblems() { return std::exchange(unheard_, {}); }
 
     // Hooks: a row was loaded (fill display-only columns); a cell was changed and written
     // (recompute derived cells and totals).
@@ -143,13 +135,20 @@ public:
     // Sets a cell as if typed (written to the table, hooks run).
     bool SetCellText(int row, int column, const QString &text) { return setData(index(row, column), text); }
 
+signals:
+    // Something the user must be told: rows that could not be read, written or deleted, a date
+    // that is no date. The model shows no window; its view shows the message.
+    void problem(const qv::Message &message);
+
 private:
     bool WriteRow(int row, int column);
+    void Report(const QString &text, const QString &title, MsgIcon icon);
     static bool IsPercentColumn(const GridColumn &c);
 
     GridDef def_;
     QList<QStringList> rows_;
     QString lastError_;
+    QList<Message> unheard_;
 };
 
 } // namespace qv

@@ -49,6 +49,43 @@ int KeyCodeOf(const QKeyEvent *event)
 
 } // namespace
 
+QString NoCellClickedText() { return QStringLiteral("Click in the cell you wish to enter/edit"); }
+
+QString NotANumberText(QChar c) { return QString(c) + QStringLiteral(" is not a number, Please enter only numbers for this field"); }
+
+QString TwoDecimalsText() { return QStringLiteral("Can't have two decimals"); }
+
+int FilterGridKey(const GridKeyContext &context, const QString &cellText, int key)
+{
+    if (context.keyColumn == 0 && context.column <= 0) {
+        ShowMessage(NoCellClickedText(), QStringLiteral("No Cell Clicked!"), MsgIcon::Information);
+        return 0;
+    }
+    switch (key) {
+    case 3: case 8: case 9: case 13: case 22: case 24:
+        return key;
+    default:
+        break;
+    }
+    if (context.type == GridType::String || context.type == GridType::Boolean)
+        return key;
+    const QChar c(key);
+    // In money columns "$" and thousands separators are typing aids: the number rule ignores them.
+    const QString allowed = context.type == GridType::Date       ? QStringLiteral("/-0123456789")
+                            : context.type == GridType::Currency ? QStringLiteral(".0123456789,$")
+                                                                 : QStringLiteral(".0123456789");
+    if (!allowed.contains(c)) {
+        // The same mistake gets the same box as in a field: with its error icon.
+        ShowMessage(NotANumberText(c), QString(), MsgIcon::Error, MsgButtons::Ok);
+        return 0;
+    }
+    if (c == QLatin1Char('.') && cellText.contains(QLatin1Char('.'))) {
+        ShowMessage(TwoDecimalsText(), QString(), MsgIcon::Error, MsgButtons::Ok);
+        return 0;
+    }
+    return key;
+}
+
 GridDelegate::GridDelegate(GridModel *model, QObject *parent) : QStyledItemDelegate(parent), model_(model) {}
 
 QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -139,6 +176,10 @@ GridView::GridView(GridModel *model, QWidget *parent)
         setColumnHidden(i, model_->Def().columns[i].hidden);
     FitColumns();
     connect(model_, &QAbstractItemModel::modelReset, this, &GridView::FitColumns);
+    // The model's problems are told here, also those it had before it got its view.
+    connect(model_, &GridModel::problem, this, [](const Message &m) { ShowMessage(m); });
+    for (const Message &m : model_->TakeUnheardProblems())
+        ShowMessage(m);
     // The row's own delete action, for the mouse as for the Delete key.
     auto *remove = new QAction(QStringLiteral("Delete Row"), this);
     remove->setObjectName(QStringLiteral("actDeleteRow"));
@@ -215,9 +256,16 @@ void GridView::DeleteSelectedRows()
 {
     QList<int> rows;
     for (const QModelIndex &i : selectionModel()->selectedRows())
-        rows.append(i.row());
-    if (rows.isEmpty() && currentIndex().isValid())
+        if (i.row() < model_->DataRowCount())
+            rows.append(i.row());
+    if (rows.isEmpty() && currentIndex().isValid() && currentIndex().row() < model_->DataRowCount())
         rows.append(currentIndex().row());
+    if (rows.isEmpty() || !model_->Def().allowDelete)
+        return;
+    if (model_->Def().confirmDelete &&
+        ShowMessage(QStringLiteral("Delete the selected row?"), QStringLiteral("Delete Row"), MsgIcon::Question,
+                    MsgButtons::YesNo) != MsgAnswer::Yes)
+        return;
     std::sort(rows.begin(), rows.end(), std::greater<int>());
     for (int r : rows)
         if (r < model_->DataRowCount() && !model_->DeleteRow(r))

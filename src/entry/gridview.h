@@ -1,7 +1,8 @@
 #pragma once
 // The view of a GridModel: hidden key column, column widths and alignment, drop-down cells, the
 // key filter while typing, the date / percentage handling when a cell is left, the first editable
-// column when the grid gets the focus, and the Delete key on selected rows.
+// column when the grid gets the focus, the Delete key on selected rows, and every message and
+// question of the grid (the model only reports its problems).
 #include "entry/gridmodel.h"
 
 #include <QPointer>
@@ -9,6 +10,20 @@
 #include <QTableView>
 
 namespace qv {
+
+// Key filter of editable grid cells. Returns the key, or 0 when it is dropped (with its message
+// through the message seam). cellText is the text the key would be added to.
+struct GridKeyContext {
+    int column = 0;            // the current column
+    int keyColumn = 0;         // typing is refused in column 0 unless the key sits elsewhere
+    GridType type = GridType::String;
+};
+int FilterGridKey(const GridKeyContext &context, const QString &cellText, int key);
+
+// The texts of the key-filter messages.
+QString NoCellClickedText();
+QString NotANumberText(QChar c);
+QString TwoDecimalsText();
 
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -40,7 +55,8 @@ public:
 
     // Commits an open editor and runs the leave handling of the current cell (screen leaving).
     void FinishEditing();
-    // Deletes the selected rows (or the current row), as the Delete key does.
+    // Deletes the selected rows (or the current row), as the Delete key does; a grid that confirms
+    // deletes asks "Delete the selected row?" once first.
     void DeleteSelectedRows();
     // True while a cell's editor is open.
     bool IsEditing() const { return state() == QAbstractItemView::EditingState; }

@@ -197,14 +197,18 @@ void TstGrid::invalidDateClearedWhenLeft()
     qvtest::TempAppPath app;
     qvtest::ScriptedMessages messages;
     GridModel model(PrevLoansGrid());
+    QList<Message> problems; // the model reports; it shows nothing itself
+    connect(&model, &GridModel::problem, this, [&](const Message &m) { problems.append(m); });
     model.Reload();
     model.setData(model.index(0, 1), "Smith");
     model.setData(model.index(0, 5), "02/30/02");
     QVERIFY(!model.LeaveCell(0, 5));
     QVERIFY(model.Text(0, 5).isEmpty());
-    QCOMPARE(messages.Texts(),
-             QStringList{"02/30/02 is not a valid date format. Please Enter a Valid Date (mm/dd/yy or m/d/yyyy)"});
-    QCOMPARE(messages.Titles(), QStringList{"Date Entry Mistake"});
+    QCOMPARE(problems.size(), 1);
+    QCOMPARE(problems.first().text,
+             QStringLiteral("02/30/02 is not a valid date format. Please Enter a Valid Date (mm/dd/yy or m/d/yyyy)"));
+    QCOMPARE(problems.first().title, QStringLiteral("Date Entry Mistake"));
+    QVERIFY(messages.Seen().isEmpty());
     model.setData(model.index(0, 5), "06/05/02");
     QVERIFY(model.LeaveCell(0, 5));
     QCOMPARE(model.Text(0, 5), QStringLiteral("6/5/2002"));
@@ -259,11 +263,12 @@ void TstGrid::failingStatementKeepsRow()
     qvtest::ScriptedMessages messages;
     GridDef def = PrevLoansGrid();
     def.columns[2].name = "NO_SUCH_COLUMN";
-    GridModel model(def);
-    model.Reload();
-    model.setData(model.index(0, 1), "Kept");
-    QCOMPARE(model.Text(0, 1), QStringLiteral("Kept"));
-    QVERIFY(!model.LastError().isEmpty());
+    auto *model = new GridModel(def);
+    model->Reload();
+    GridView view(model); // the view tells what the model reports
+    model->setData(model->index(0, 1), "Kept");
+    QCOMPARE(model->Text(0, 1), QStringLiteral("Kept"));
+    QVERIFY(!model->LastError().isEmpty());
     QCOMPARE(messages.Titles(), QStringList{"Grid Error"});
     QVERIFY(messages.Texts().first().startsWith("The row could not be saved to Lender_Prev_Loans"));
 }
@@ -411,13 +416,17 @@ void TstGrid::rowsThatCannotBeReadAreReported()
 {
     qvtest::TempAppPath app;
     qvtest::ScriptedMessages messages;
-    GridModel model(PrevLoansGrid());
-    model.Reload(); // the catalogue knows the table now
+    auto *model = new GridModel(PrevLoansGrid()); // the view below owns it
+    model->Reload(); // the catalogue knows the table now
     QVERIFY(RunSql(WorkingDb(), "DROP TABLE Lender_Prev_Loans").isEmpty());
-    model.Reload();
+    model->Reload();
+    QVERIFY(messages.Seen().isEmpty()); // no view yet: the problem waits for it
+    QVERIFY(!model->LastError().isEmpty());
+    GridView view(model);
     QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Grid Error")});
     QVERIFY(messages.Texts().first().startsWith(QStringLiteral("The rows of Lender_Prev_Loans could not be read")));
-    QVERIFY(!model.LastError().isEmpty());
+    model->Reload(); // with its view, at once
+    QCOMPARE(messages.Titles().size(), 2);
 }
 
 QTEST_MAIN(TstGrid)
