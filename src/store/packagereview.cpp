@@ -38,6 +38,12 @@ constexpr int kSheetYears = 6;
 QString Money(double v) { return FormatNumber(v, kMoney); }
 QString Percent(double v) { return FormatNumber(v, kPercent); }
 QString Quoted(const QString &text) { return QLatin1Char('"') + text.simplified() + QLatin1Char('"'); }
+// A list row named by its text ("Term loan" in quotes), or by its key when the text is empty.
+QString RowName(const QVariant &text, const QVariant &key)
+{
+    const QString t = text.toString().simplified();
+    return t.isEmpty() ? QStringLiteral("row %1").arg(key.toString()) : Quoted(t);
+}
 
 // A stored value as a number: Null and blank texts are no number.
 std::optional<double> NumberOf(const QVariant &v)
@@ -184,7 +190,7 @@ void CheckLoanAmount(ReviewRun &run)
                 sum = sum.value_or(0.0) + *a;
         }
         add(kSecFinancing, QStringLiteral("Loan_Term"), QStringLiteral("LOAN_AMOUNT"), firstKey,
-            QStringLiteral("the guaranteed loans of Proposed Financing"), sum);
+            QStringLiteral("the total of the guaranteed loans of Proposed Financing"), sum);
     }
     add(kSecProjectSummary, QStringLiteral("AGCY_PROJ_SUMMARY"), QStringLiteral("Total_Loan_Amount"), {},
         QStringLiteral("the total loan amount (Project Summary Basic Information)"),
@@ -235,7 +241,7 @@ void CheckFundingTotals(ReviewRun &run)
         a.total = FundingRowTotal(a.borrower, a.agency, a.other);
         amounts.append(a);
         CompareStored(run, kSecProposedFunding, table, QStringLiteral("TOTAL_AMT"), r.value(0),
-                      QStringLiteral("the TOTAL of funding row %1").arg(Quoted(r.value(1).toString())), r.value(5), a.total,
+                      QStringLiteral("the TOTAL of funding row %1").arg(RowName(r.value(1), r.value(0))), r.value(5), a.total,
                       false);
     }
     const FundingAmounts t = FundingColumnTotals(amounts);
@@ -258,7 +264,7 @@ void CheckFundingTotals(ReviewRun &run)
                       totals.value(QLatin1String(f.column)), f.computed, f.fraction);
     for (int i = 0; i < rows.size(); ++i)
         CompareStored(run, kSecProposedFunding, table, QStringLiteral("PERCENT_OF_TOTAL"), rows[i].value(0),
-                      QStringLiteral("the percent of total of funding row %1").arg(Quoted(rows[i].value(1).toString())),
+                      QStringLiteral("the percent of total of funding row %1").arg(RowName(rows[i].value(1), rows[i].value(0))),
                       rows[i].value(6), FundingShare(amounts[i].total, t.total), true);
 }
 
@@ -274,7 +280,7 @@ void CheckCollateralTotals(ReviewRun &run)
         const bool paidOff = r.value(5).toString().trimmed() == QLatin1String("Yes");
         const double net = NetCollateralValue(value, NumberOr0(r.value(3)), lien, paidOff);
         CompareStored(run, kSecEquityCollateral, table, QStringLiteral("NET_COLLATERAL_VALUE"), r.value(0),
-                      QStringLiteral("the net value of collateral %1").arg(Quoted(r.value(1).toString())), r.value(6), net,
+                      QStringLiteral("the net value of collateral %1").arg(RowName(r.value(1), r.value(0))), r.value(6), net,
                       false);
         amounts.append({value, lien, net});
     }
@@ -378,7 +384,7 @@ void CheckOwnership(ReviewRun &run)
         if (AboveWhole(share))
             run.Report(kSecProducts, QStringLiteral("PRODUCT_OR_OCCUP"), QStringLiteral("PROD_NAME"),
                        QStringLiteral("The sales percentages of product %1 add up to %2, more than 100%.")
-                           .arg(Quoted(r.value(2).toString()), Percent(share)),
+                           .arg(RowName(r.value(2), r.value(0)), Percent(share)),
                        r.value(0));
     }
 }
@@ -411,7 +417,7 @@ void CheckPercentRange(ReviewRun &run)
         check(kSecProjectSummary, summary, QLatin1String(r.column), {}, QLatin1String(r.what), s.value(QLatin1String(r.column)));
     for (const QSqlRecord &r : Select(run, QStringLiteral("SELECT LOAN_TERM_KEY, LOAN_DESC, LOAN_INTEREST, BASE_RATE FROM Loan_Term "
                                                           "ORDER BY LOAN_TERM_KEY"))) {
-        const QString name = Quoted(r.value(1).toString());
+        const QString name = RowName(r.value(1), r.value(0));
         check(kSecFinancing, QStringLiteral("Loan_Term"), QStringLiteral("LOAN_INTEREST"), r.value(0),
               QStringLiteral("the interest rate of financing %1").arg(name), r.value(2));
         check(kSecFinancing, QStringLiteral("Loan_Term"), QStringLiteral("BASE_RATE"), r.value(0),
@@ -419,10 +425,10 @@ void CheckPercentRange(ReviewRun &run)
     }
     for (const QSqlRecord &r : Select(run, QStringLiteral("SELECT LOAN_DEBT_KEY, CREDITOR, INT_RATE FROM Loan_Debt ORDER BY LOAN_DEBT_KEY")))
         check(kSecDebts, QStringLiteral("Loan_Debt"), QStringLiteral("INT_RATE"), r.value(0),
-              QStringLiteral("the interest rate of the debt to %1").arg(Quoted(r.value(1).toString())), r.value(2));
+              QStringLiteral("the interest rate of the debt to %1").arg(RowName(r.value(1), r.value(0))), r.value(2));
     for (const QSqlRecord &r : Select(run, QStringLiteral("SELECT COLL_KEY, COLLATERAL_TYPE, DISCOUNT_FACTOR FROM Collateral ORDER BY COLL_KEY")))
         check(kSecEquityCollateral, QStringLiteral("Collateral"), QStringLiteral("DISCOUNT_FACTOR"), r.value(0),
-              QStringLiteral("the discount factor of collateral %1").arg(Quoted(r.value(1).toString())), r.value(2));
+              QStringLiteral("the discount factor of collateral %1").arg(RowName(r.value(1), r.value(0))), r.value(2));
 }
 
 // ---- dates ----------------------------------------------------------------------------------
@@ -459,7 +465,7 @@ void CheckDates(ReviewRun &run)
         if (loanDate && maturity && !(*loanDate < *maturity))
             run.Report(kSecDebts, QStringLiteral("Loan_Debt"), QStringLiteral("MATURE_DATE"),
                        QStringLiteral("The debt to %1 matures on %2, not after its loan date %3.")
-                           .arg(Quoted(r.value(1).toString()), ShownDateText(*maturity), ShownDateText(*loanDate)),
+                           .arg(RowName(r.value(1), r.value(0)), ShownDateText(*maturity), ShownDateText(*loanDate)),
                        r.value(0));
     }
 }
