@@ -222,8 +222,8 @@ void CompareStored(ReviewRun &run, int section, const QString &table, const QStr
         return;
     auto shown = [fraction](double v) { return fraction ? Percent(v) : Money(v); };
     run.Report(section, table, column,
-               QStringLiteral("%1 is stored as %2 but its inputs give %3.")
-                   .arg(FirstUpper(what), s ? shown(*s) : QStringLiteral("nothing"), shown(computed)),
+               QStringLiteral("%1 is %2 but its inputs give %3.")
+                   .arg(FirstUpper(what), s ? QStringLiteral("stored as ") + shown(*s) : QStringLiteral("empty"), shown(computed)),
                key);
 }
 
@@ -339,8 +339,9 @@ void CheckSheet(ReviewRun &run, int section, const QString &table, const QString
                 continue;
             auto shown = [ratio](double v) { return ratio ? Percent(v) : PlainNumberText(ComputedNumber(v)); };
             run.Report(section, table, column,
-                       QStringLiteral("%1: %2 (year %3) is stored as %4 but its inputs give %5.")
-                           .arg(sheetName, column, QString::number(year), stored ? shown(*stored) : QStringLiteral("nothing"),
+                       QStringLiteral("%1: %2 (year %3) is %4 but its inputs give %5.")
+                           .arg(sheetName, column, QString::number(year),
+                                stored ? QStringLiteral("stored as ") + shown(*stored) : QStringLiteral("empty"),
                                 shown(computed)));
         }
 }

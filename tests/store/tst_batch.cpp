@@ -145,8 +145,8 @@ private slots:
                            "Project\tEQUITY_COMMON_STOCK\t1\t1000", "Borrower\tBORR_NAME\t1\tHollis Creek Fabrication",
                            "Lender\tLEND_NAME\t1\tFirst Pell Bank", "Lender\tLEND_TAX_ID\t1\t39-7654321"}
             << 1
-            << QStringList{"warning\tEquity & Collateral Info\tProject.EQUITY_TOTAL\tThe equity \"TOTAL\" is stored as nothing "
-                           "but its inputs give $1,000.00.",
+            << QStringList{"warning\tEquity & Collateral Info\tProject.EQUITY_TOTAL\tThe equity \"TOTAL\" is empty but its "
+                           "inputs give $1,000.00.",
                            "error\tBorrower Information\tBorrower.BORR_TAX_ID\tThe borrower's tax ID is not entered."};
         QTest::newRow("missing file") << QStringList{} << 2 << QStringList{};
     }

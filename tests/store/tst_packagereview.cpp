@@ -134,7 +134,7 @@ void TstPackageReview::rules_data()
                        "AGCY_Feasibility.Net_Profit_Ratio_2", "AGCY_Feasibility.Funds_Avail_2",
                        "AGCY_Feasibility.Funds_Avail_Ratio_2", "AGCY_Feasibility.Tot_DS_2", "AGCY_Feasibility.Margin_2",
                        "AGCY_Feasibility.Coverage_2"}
-        << "Repayment analysis: Gross_Profit_2 (year 2) is stored as nothing but its inputs give 400.";
+        << "Repayment analysis: Gross_Profit_2 (year 2) is empty but its inputs give 400.";
 
     // ownership
     QTest::newRow("ownership: 100 % of key people, a life-insured one aside, areas 100 %")
