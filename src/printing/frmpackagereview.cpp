@@ -29,16 +29,6 @@ QString Counted(int n, const char *singular)
     return QStringLiteral("%1 %2%3").arg(n).arg(QLatin1String(singular)).arg(n == 1 ? QString() : QStringLiteral("s"));
 }
 
-QIcon SeverityIcon(ReviewSeverity severity)
-{
-    switch (severity) {
-    case ReviewSeverity::Error: return qApp->style()->standardIcon(QStyle::SP_MessageBoxCritical);
-    case ReviewSeverity::Warning: return qApp->style()->standardIcon(QStyle::SP_MessageBoxWarning);
-    case ReviewSeverity::Notice: return qApp->style()->standardIcon(QStyle::SP_MessageBoxInformation);
-    }
-    return {};
-}
-
 // Brings forward every tab page and stacked page on the way from the screen down to the widget.
 void Reveal(QWidget *widget, const QWidget *screen)
 {
@@ -83,6 +73,24 @@ bool FocusGridRow(GridView *grid, const QString &column, const QVariant &rowKey)
 }
 
 } // namespace
+
+QIcon ReviewSeverityIcon(ReviewSeverity severity)
+{
+    switch (severity) {
+    case ReviewSeverity::Error: return qApp->style()->standardIcon(QStyle::SP_MessageBoxCritical);
+    case ReviewSeverity::Warning: return qApp->style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    case ReviewSeverity::Notice: return qApp->style()->standardIcon(QStyle::SP_MessageBoxInformation);
+    }
+    return {};
+}
+
+QIcon ReviewWorstIcon(const PackageReview &review)
+{
+    for (ReviewSeverity s : {ReviewSeverity::Error, ReviewSeverity::Warning, ReviewSeverity::Notice})
+        if (review.Count(s))
+            return ReviewSeverityIcon(s);
+    return {};
+}
 
 QString ReviewCountsText(const PackageReview &review)
 {
@@ -185,7 +193,7 @@ void PackageReviewWindow::Refresh()
             group->setExpanded(true);
         }
         auto *item = new QTreeWidgetItem(group);
-        item->setIcon(0, SeverityIcon(p.severity));
+        item->setIcon(0, ReviewSeverityIcon(p.severity));
         item->setText(0, p.message);
         item->setToolTip(0, FirstUpper(SeverityName(p.severity)) + QStringLiteral(": ") + p.message);
         item->setText(1, p.FieldName());
@@ -198,9 +206,7 @@ void PackageReviewWindow::Refresh()
         for (int c = 0; c < item->childCount(); ++c)
             part.problems.append(review_.problems[item->child(c)->data(0, kProblemRole).toInt()]);
         item->setText(0, QStringLiteral("%1 (%2)").arg(SectionTitle(part.problems.first().section), ReviewCountsText(part)));
-        item->setIcon(0, SeverityIcon(part.Count(ReviewSeverity::Error)     ? ReviewSeverity::Error
-                                      : part.Count(ReviewSeverity::Warning) ? ReviewSeverity::Warning
-                                                                            : ReviewSeverity::Notice));
+        item->setIcon(0, ReviewWorstIcon(part));
     }
     QString summary = review_.problems.isEmpty() ? QStringLiteral("No problems found.") : ReviewCountsText(review_);
     if (!review_.readErrors.isEmpty())

@@ -6,6 +6,7 @@
 #include "store/packagereview.h"
 
 #include <QDialog>
+#include <QIcon>
 #include <QPointer>
 
 class QLabel;
@@ -39,6 +40,11 @@ private:
 // The one review window: created on first use (a child of parent's window), refreshed and brought
 // to the front.
 PackageReviewWindow *ShowPackageReview(QWidget *parent);
+
+// The standard icon of a severity (critical, warning, information).
+QIcon ReviewSeverityIcon(ReviewSeverity severity);
+// The icon of the worst severity found; none when nothing was found.
+QIcon ReviewWorstIcon(const PackageReview &review);
 
 // "3 errors, 1 warning" (counts of errors and warnings, notices named only when there are some).
 QString ReviewCountsText(const PackageReview &review);

@@ -257,7 +257,9 @@ void PrintScreen::showEvent(QShowEvent *event)
 
 void PrintScreen::UpdateReviewButton()
 {
-    cmdReview_->setText(QStringLiteral("Package Review (%1)").arg(ReviewCountsText(ReviewPackage())));
+    const PackageReview review = ReviewPackage();
+    cmdReview_->setText(QStringLiteral("Package Review (%1)").arg(ReviewCountsText(review)));
+    cmdReview_->setIcon(ReviewWorstIcon(review));
 }
 
 void PrintScreen::ShowRedMarks()

@@ -15,6 +15,7 @@
 #include "store/sections.h"
 #include "store/values.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
