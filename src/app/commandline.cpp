@@ -2,6 +2,7 @@
 
 #include "printing/printrun.h"
 #include "store/moddb.h"
+#include "store/packagereview.h"
 #include "store/projectfile.h"
 
 #include <QCoreApplication>
@@ -28,9 +29,10 @@ const char *kUsage =
     "  QV2000 --resave IN.qv2 OUT.qv2             read a project file and write it back\n"
     "  QV2000 --print PROJECT.qv2 --forms LIST --pdf OUT.pdf [--user-type N]\n"
     "                                             the print run without windows, into one PDF\n"
+    "  QV2000 --review PROJECT.qv2                the package review: one line per problem\n"
     "  QV2000 --version | --help\n"
-    "Exit codes: 0 success, 1 the file was read with problems, 2 wrong use or a file that cannot\n"
-    "be opened or written.\n";
+    "Exit codes: 0 success, 1 the file was read with problems (--review: an error or a warning was\n"
+    "found), 2 wrong use or a file that cannot be opened or written.\n";
 
 void ReportRead(const QString &path, const ReadResult &r)
 {
@@ -80,6 +82,50 @@ int RunReadCommand(const CommandLine &line, const QString &appPath)
     return code;
 }
 
+// The package review of a project file: one line per problem on standard output, "severity TAB
+// section TAB field TAB message", sorted by section. Exit 1 when an error or a warning was found
+// (or the file was read with problems), 0 when only notices or nothing.
+int RunReviewCommand(const QString &in, const QString &appPath)
+{
+    ScratchFolder scratch;
+    if (!scratch.IsValid()) {
+        Err() << "QV2000: " << scratch.Error() << '\n';
+        return kExitUsage;
+    }
+    QString e = OpenScratchWorkingDb(appPath, scratch.Path());
+    if (e.isEmpty())
+        e = OpenScratchCodeDb(appPath, scratch.Path()); // the attachment registry
+    if (!e.isEmpty()) {
+        Err() << "QV2000: " << e << '\n';
+        CloseDatabases();
+        return kExitUsage;
+    }
+    InitUnusedFieldList();
+    const ReadResult r = ReadProjectFile(in);
+    if (!r.Ok()) {
+        Err() << "QV2000: " << r.error << '\n';
+        CloseDatabases();
+        return kExitUsage;
+    }
+    int code = kExitOk;
+    if (!r.Clean()) {
+        ReportRead(in, r);
+        code = kExitProblems;
+    }
+    const PackageReview review = ReviewPackage();
+    for (const QString &error : review.readErrors)
+        Err() << "QV2000: the review could not read: " << error << '\n';
+    Err().flush();
+    QTextStream out(stdout);
+    for (const ReviewProblem &p : review.problems)
+        out << ReviewLine(p) << '\n';
+    out.flush();
+    if (review.NeedsAttention() || !review.readErrors.isEmpty())
+        code = kExitProblems;
+    CloseDatabases();
+    return code;
+}
+
 } // namespace
 
 const char *UsageText() { return kUsage; }
@@ -90,7 +136,7 @@ CommandLine ParseCommandLine(const QStringList &args)
     CommandLine line;
     QStringList positional;
     bool hasPrintOption = false;
-    // The command options and how many arguments follow each. (--review PROJECT.qv2 joins them.)
+    // The command options and how many arguments follow each.
     auto setCommand = [&](C command, const QString &option) {
         if (line.command != C::Window && line.error.isEmpty())
             line.error = QStringLiteral("%1 cannot be combined with another command").arg(option);
@@ -120,6 +166,9 @@ CommandLine ParseCommandLine(const QStringList &args)
         } else if (a == QLatin1String("--resave")) {
             setCommand(C::Resave, a);
             line.files += value(2);
+        } else if (a == QLatin1String("--review")) {
+            setCommand(C::Review, a);
+            line.files += value(1);
         } else if (a == QLatin1String("--print")) {
             setCommand(C::Print, a);
             const QStringList v = value(1);
@@ -192,6 +241,8 @@ int RunBatchCommand(const CommandLine &line, const QString &appPath)
         case C::Check:
         case C::Resave:
             return RunReadCommand(line, appPath);
+        case C::Review:
+            return RunReviewCommand(line.files[0], appPath);
         case C::Window:
             break;
         }

@@ -8,10 +8,10 @@
 namespace qv {
 
 struct CommandLine {
-    enum class Command { Window, Check, Resave, Print, Version, Help };
+    enum class Command { Window, Check, Resave, Print, Review, Version, Help };
     Command command = Command::Window;
     QString appPath;       // --app-path DIR, empty when not given
-    QStringList files;     // the project (Window: 0 or 1; Check: 1; Resave: in, out; Print: 1)
+    QStringList files;     // the project (Window: 0 or 1; Check, Review: 1; Resave: in, out; Print: 1)
     QStringList printArgs; // Print: the arguments for RunPrintCommand
     QStringList qtArgs;    // Window: Qt's own options (-platform X …), passed through
     QString error;         // wrong use: the reason; the usage follows it

@@ -54,6 +54,7 @@ void FrmMdi::BuildMenus()
     file->addSeparator();
     AddItem(file, QStringLiteral("mnuOptions"), QStringLiteral("Application Options"));
     AddItem(file, QStringLiteral("mnuPrint"), QStringLiteral("Print"), QStringLiteral("PRINT"))->setShortcut(QKeySequence::Print);
+    AddItem(file, QStringLiteral("mnuReview"), QStringLiteral("Package Review"));
     file->addSeparator();
     for (int i = 1; i <= 9; ++i)
         AddItem(file, QStringLiteral("mnuFile%1").arg(i), QString())->setVisible(false);

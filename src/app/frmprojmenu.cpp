@@ -17,31 +17,6 @@
 
 namespace qv {
 
-const char *const kSectionCaptions[22] = {
-    "            Lender          Information",
-    "Proposed Funding",
-    "Equity && Collateral Info",
-    "Proposed Financing",
-    "General Loan Info",
-    "          Borrower         Information",
-    "Debts && Receivable Info",
-    "General Project Info",
-    "Key People && Service Fees",
-    "Environmental Info",
-    "Product && Services Info",
-    "Occupation and Competition Info",
-    "Other Company Info",
-    "Project Summary Basic Information",
-    "  Collateral && Note Information",
-    "    Conditional    Commitment",
-    "Funding / Source Of Funding",
-    "          Feasibility and          Other Discussions",
-    " Certificate Of Incumbency",
-    "           Loan Closing          Civil Rights Impact",
-    "       Equity Analysis                       ",
-    "   Repayment Analysis                       ",
-};
-
 QString MenuCaptionOf(const QString &caption) { return caption.simplified(); }
 
 namespace {

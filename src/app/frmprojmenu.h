@@ -1,6 +1,8 @@
 #pragma once
 // frmProjMenu, the main menu: 22 picture buttons (cmdMenu_0 .. cmdMenu_21) in three groups, the
 // group headings, and a corner picture per button for the section's completeness mark.
+#include "store/sections.h"
+
 #include <QAbstractButton>
 #include <QWidget>
 
@@ -8,8 +10,6 @@ class QLabel;
 
 namespace qv {
 
-// The section captions as stored ("&&" shows "&"; runs of blanks only wrap words).
-extern const char *const kSectionCaptions[22];
 // A caption as the Navigate menu shows it: trimmed, every run of blanks reduced to one.
 QString MenuCaptionOf(const QString &caption);
 

@@ -12,6 +12,7 @@
 #include "app/programs.h"
 #include "entry/screenregistry.h"
 #include "entry/entryscreen.h"
+#include "printing/frmpackagereview.h"
 #include "screens/applicant/applicantscreens.h"
 #include "store/message.h"
 #include "store/moddb.h"
@@ -99,6 +100,7 @@ Shell::Shell() : lifecycle_(*this)
     }
     connect(mdi_->Item(QStringLiteral("mnuMainMenu")), &QAction::triggered, this, [this] { ShowScreen(kMainMenu); });
     connect(mdi_->Item(QStringLiteral("mnuOptions")), &QAction::triggered, this, &Shell::ShowOptions);
+    connect(mdi_->Item(QStringLiteral("mnuReview")), &QAction::triggered, this, [this] { ShowPackageReview(mdi_); });
     connect(mdi_->Item(QStringLiteral("mnuAbout")), &QAction::triggered, this, &Shell::ShowAbout);
     connect(mdi_->Item(QStringLiteral("mnuContents")), &QAction::triggered, this,
             [this] { HelpWindow::Open(HelpPageOf(kMainMenu, true), mdi_); });
@@ -429,7 +431,7 @@ void Shell::EnableProjectCommands(bool enabled)
     const bool print = enabled && IsScreenRegistered(kPrintScreen);
     mdi_->Item(QStringLiteral("mnuPrint"))->setEnabled(print);
     mdi_->Button(QStringLiteral("PRINT"))->setEnabled(print);
-    for (const char *item : {"mnuSave", "mnuSaveAs", "mnuClose"})
+    for (const char *item : {"mnuSave", "mnuSaveAs", "mnuClose", "mnuReview"})
         mdi_->Item(QLatin1String(item))->setEnabled(enabled);
     mdi_->NavigateMenu()->menuAction()->setEnabled(enabled);
     for (const char *key : {"SAVE", "CUT", "COPY", "PASTE"})

@@ -66,8 +66,8 @@ public:
     void OpenRecentItem(int place);
 
     // The section screen in front (nullptr when the main menu is), and its index.
-    QWidget *ActiveScreen() const;
-    int ActiveScreenIndex() const { return activeIndex_; }
+    QWidget *ActiveScreen() const override;
+    int ActiveScreenIndex() const override { return activeIndex_; }
 
     // Colour chosen in the shared colour dialog (invalid: none chosen yet).
     QColor sharedDialogColor;

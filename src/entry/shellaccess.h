@@ -15,6 +15,11 @@ public:
     virtual void RequestSection(int sectionIndex) = 0;
     // The tooltip of the toolbar button "OPEN_EXISTING" (what it does on the screen in front).
     virtual void SetOpenExistingToolTip(const QString &text) = 0;
+    // The section screen in front (nullptr when the main menu is) and its section index.
+    virtual QWidget *ActiveScreen() const = 0;
+    virtual int ActiveScreenIndex() const = 0;
+    // Writes what the screen in front holds (typed but not yet saved) to the working database.
+    virtual void CommitPendingEdits() = 0;
 };
 
 // nullptr removes the installed shell.

@@ -2,6 +2,7 @@
 
 #include "entry/appstate.h"
 #include "entry/screenregistry.h"
+#include "printing/frmpackagereview.h"
 #include "printing/reportpreview.h"
 #include "printing/transfer.h"
 #include "store/sectionmarks.h"
@@ -201,6 +202,14 @@ PrintScreen::PrintScreen(QWidget *parent) : QWidget(parent)
     destination_->button(kPreview)->setChecked(true);
     dest->addWidget(options);
     dest->addStretch();
+    cmdReview_ = new QPushButton(this);
+    cmdReview_->setObjectName(QStringLiteral("cmdReview"));
+    connect(cmdReview_, &QPushButton::clicked, this, [this] {
+        PackageReviewWindow *review = ShowPackageReview(this);
+        connect(review, &PackageReviewWindow::refreshed, this, &PrintScreen::UpdateReviewButton, Qt::UniqueConnection);
+        UpdateReviewButton();
+    });
+    dest->addWidget(cmdReview_);
     cmdPrint_ = new QPushButton(QStringLiteral("Start Printing"), this);
     cmdPrint_->setObjectName(QStringLiteral("cmdPrint"));
     cmdPrint_->setEnabled(false);
@@ -220,6 +229,7 @@ PrintScreen::PrintScreen(QWidget *parent) : QWidget(parent)
     if (QString e = EnsureProjectRows(); !e.isEmpty())
         ShowMessage(e, QStringLiteral("Print Forms"), MsgIcon::Error);
     ShowRedMarks();
+    UpdateReviewButton();
 }
 
 PrintScreen::~PrintScreen()
@@ -242,6 +252,14 @@ void PrintScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     ShowRedMarks();
+    UpdateReviewButton();
+}
+
+void PrintScreen::UpdateReviewButton()
+{
+    const PackageReview review = ReviewPackage();
+    cmdReview_->setText(QStringLiteral("Package Review (%1)").arg(ReviewCountsText(review)));
+    cmdReview_->setIcon(ReviewWorstIcon(review));
 }
 
 void PrintScreen::ShowRedMarks()

@@ -30,6 +30,9 @@ public:
     QCheckBox *Box(int index) const { return boxes_.value(index); }   // chkPage1(index)
     QCheckBox *Coi(int index) const { return boxes_.value(kCoiBase + index); } // chkCOI(index)
     QPushButton *PrintButton() const { return cmdPrint_; }
+    // "Package Review (N errors, M warnings)": opens the review window; never blocks printing.
+    QPushButton *ReviewButton() const { return cmdReview_; }
+    void UpdateReviewButton();
     QLabel *RedMark(int index) const { return marks_.value(index); }  // lblA(index)
     QRadioButton *DestinationButton(Destination d) const;
     Destination CurrentDestination() const;
@@ -63,6 +66,7 @@ private:
     QHash<int, QCheckBox *> boxes_;
     QHash<int, QLabel *> marks_;
     QPushButton *cmdPrint_ = nullptr;
+    QPushButton *cmdReview_ = nullptr;
     QButtonGroup *destination_ = nullptr;
     RunResult lastRun_;
     QString pdfFile_;

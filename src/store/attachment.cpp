@@ -177,4 +177,16 @@ QList<AttachmentRow> AttachmentRows(int formId)
 
 bool FormHasAttachments(int formId) { return !AttachmentRows(formId).isEmpty(); }
 
+QList<RegisteredField> RegisteredAttachmentFields()
+{
+    QList<RegisteredField> fields;
+    QSqlQuery q(CodeDb());
+    if (!q.exec(QStringLiteral("SELECT formID, descKey, tableNme, fieldID, descText FROM X_descLst ORDER BY rowid")))
+        return fields;
+    while (q.next())
+        fields.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString(),
+                       q.value(4).toString()});
+    return fields;
+}
+
 } // namespace qv

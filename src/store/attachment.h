@@ -61,6 +61,17 @@ struct AttachmentRow {
     QString memo;
 };
 QList<AttachmentRow> AttachmentRows(int formId);
+
+// The fields registered for attachments in X_descLst (code database), in its order. table is the
+// registered name ("LOAN"); the working table of that name compares without regard to case.
+struct RegisteredField {
+    int formId = 0;
+    int descKey = 0;
+    QString table;
+    QString field;
+    QString description;
+};
+QList<RegisteredField> RegisteredAttachmentFields();
 bool FormHasAttachments(int formId);
 
 } // namespace qv

@@ -2,6 +2,7 @@
 // The environmental checklist's answer and its three stored flags (YES_BOX, NO_BOX, UNKNOWN_BOX).
 // Plain functions: the checklist screen and the package review share them.
 #include <QString>
+#include <QStringList>
 
 namespace qv {
 
@@ -18,5 +19,11 @@ QString EnvAnswerOfFlags(const EnvFlags &flags);
 // The flags written for an answer: "Yes", "No" or "Unknown" (exact letter case) sets its own flag
 // and clears the other two; any other text leaves the flags as they are.
 EnvFlags EnvFlagsOfAnswer(const QString &answer, const EnvFlags &current);
+
+// The checklist items that usually delay the environmental review: 14, 21-26 and 32 (the item
+// number is the row's ENV_KEY).
+bool IsEnvDelayItem(const QString &envKey);
+// The three paragraphs of the reminder about those items ("Please Read").
+QStringList EnvDelayReminderTexts();
 
 } // namespace qv

@@ -34,4 +34,31 @@ BalanceSheetAnalysis AnalyseBalanceSheet(const BalanceSheetYear &y)
     return a;
 }
 
+BalanceSheetYear BalanceSheetYearOf(const SheetNumber &number, int year)
+{
+    auto n = [&](const char *pattern) { return number(QString::fromLatin1(pattern).arg(year)); };
+    BalanceSheetYear y;
+    y.currentAssets = n("Curr_Assets_%1");
+    y.nonCurrentAssets = n("Non_Curr_Assets_%1");
+    y.intangibleAssets = n("InTang_Assets_%1");
+    y.currentLiabilities = n("Curr_Liab_%1");
+    y.nonCurrentLiabilities = n("Non_Curr_Liab_%1");
+    return y;
+}
+
+SheetResults BalanceSheetResults(const BalanceSheetAnalysis &a, int year)
+{
+    auto c = [year](const char *pattern) { return QString::fromLatin1(pattern).arg(year); };
+    return {{c("Total_Assets_%1"), a.totalAssets},
+            {c("Total_Liab_%1"), a.totalLiabilities},
+            {c("Equity_%1"), a.tangibleEquity},
+            {c("Curr_Asset_Ratio_%1"), a.currentAssetRatio},
+            {c("Non_Curr_Asset_Ratio_%1"), a.nonCurrentAssetRatio},
+            {c("Total_Asset_Ratio_%1"), a.totalAssetRatio},
+            {c("Curr_Liab_Ratio_%1"), a.currentLiabilityRatio},
+            {c("Non_Curr_Liab_Ratio_%1"), a.nonCurrentLiabilityRatio},
+            {c("Total_Liab_Ratio_%1"), a.totalLiabilityRatio},
+            {c("Equity_Ratio_%1"), a.equityRatio}};
+}
+
 } // namespace qv

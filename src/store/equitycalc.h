@@ -3,7 +3,10 @@
 // assets. Plain numbers in, plain numbers out; every result is the value of the text the sheet
 // stores for it (a double to 15 significant digits), so later steps read earlier results back as
 // the sheet does.
+#include <QList>
 #include <QString>
+#include <functional>
+#include <utility>
 
 namespace qv {
 
@@ -36,5 +39,14 @@ struct BalanceSheetAnalysis {
 };
 
 BalanceSheetAnalysis AnalyseBalanceSheet(const BalanceSheetYear &year);
+
+// A sheet's columns of one year (1-6) and the results computed for them. number reads a column's
+// figure ("Curr_Assets_2"); the results come as (column, value) pairs ("Total_Assets_2", …).
+using SheetNumber = std::function<double(const QString &column)>;
+using SheetResults = QList<std::pair<QString, double>>;
+// The year's inputs of the equity analysis (AGCY_Equity).
+BalanceSheetYear BalanceSheetYearOf(const SheetNumber &number, int year);
+// The AGCY_Equity result columns of that year with their values.
+SheetResults BalanceSheetResults(const BalanceSheetAnalysis &analysis, int year);
 
 } // namespace qv

@@ -32,4 +32,9 @@ struct RepaymentAnalysis {
 
 RepaymentAnalysis AnalyseRepayment(const IncomeStatementYear &year);
 
+// The year's inputs of the repayment analysis (AGCY_Feasibility, year 1-6), and its result
+// columns with their values (see SheetNumber in equitycalc.h).
+IncomeStatementYear IncomeStatementYearOf(const SheetNumber &number, int year);
+SheetResults RepaymentResults(const RepaymentAnalysis &analysis, int year);
+
 } // namespace qv

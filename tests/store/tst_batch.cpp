@@ -25,6 +25,7 @@ QString AppPath() { return qEnvironmentVariable("QV_APP_PATH"); }
 struct Run {
     int code = -1;
     QString err;
+    QString out;
 };
 
 // Runs QV2000 without a display; a run that does not end within the time is killed (code -1).
@@ -43,7 +44,7 @@ Run RunQv(const QStringList &args, const QString &tmpDir = {}, int timeoutMs = 6
         p.waitForFinished();
         return {};
     }
-    return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardError()), QString::fromUtf8(p.readAllStandardOutput())};
 }
 
 QString Sample() { return qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/samples/expansion.qv2"); }
@@ -122,6 +123,59 @@ private slots:
         QCOMPARE(Digest(AppPath() + QStringLiteral("/guar.db")), before);
     }
 
+    // The package review from the command line: one line per problem, sorted by section; exit 1
+    // for an error or a warning, 0 for notices alone, 2 for a file that cannot be read.
+    void review_data()
+    {
+        QTest::addColumn<QStringList>("lines"); // empty: the file does not exist
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("output");
+        const QStringList complete{"Borrower\tBORR_NAME\t1\tHollis Creek Fabrication", "Borrower\tBORR_TAX_ID\t1\t39-1234567",
+                                   "Lender\tLEND_NAME\t1\tFirst Pell Bank", "Lender\tLEND_TAX_ID\t1\t39-7654321",
+                                   "Project\tPROJ_PURPOSE\t1\tExpand the plant", "Project\tPROJ_LOAN_AMT\t1\t500000"};
+        QTest::newRow("complete") << complete << 0 << QStringList{};
+        QTest::newRow("a notice alone")
+            << complete + QStringList{"ENV_INFO\tENV_INFO_KEY\t1\t1", "ENV_INFO\tENV_KEY\t1\t22", "ENV_INFO\tYES_BOX\t1\tTrue"}
+            << 0
+            << QStringList{"notice\tEnvironmental Info\tENV_INFO[1].YES_BOX\tItem 22 is answered \"Yes\". Contacting the AGCY "
+                           "Fieldhaven early, in almost all cases, will result in lessening the time needed to process the "
+                           "Environmental Review."};
+        QTest::newRow("errors and a warning, sorted by section")
+            << QStringList{"Project\tPROJ_PURPOSE\t1\tExpand the plant", "Project\tPROJ_LOAN_AMT\t1\t500000",
+                           "Project\tEQUITY_COMMON_STOCK\t1\t1000", "Borrower\tBORR_NAME\t1\tHollis Creek Fabrication",
+                           "Lender\tLEND_NAME\t1\tFirst Pell Bank", "Lender\tLEND_TAX_ID\t1\t39-7654321"}
+            << 1
+            << QStringList{"warning\tEquity & Collateral Info\tProject.EQUITY_TOTAL\tThe equity \"TOTAL\" is empty but its "
+                           "inputs give $1,000.00.",
+                           "error\tBorrower Information\tBorrower.BORR_TAX_ID\tThe borrower's tax ID is not entered."};
+        QTest::newRow("missing file") << QStringList{} << 2 << QStringList{};
+    }
+    void review()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(int, code);
+        QFETCH(QStringList, output);
+        QTemporaryDir dir;
+        const QString in = dir.filePath(QStringLiteral("in.qv2"));
+        if (!lines.isEmpty())
+            QVERIFY(WriteFile(in, qvtest::ProjectBytes(lines)));
+        const QByteArray before = Digest(AppPath() + QStringLiteral("/guar.db"));
+        const Run r = RunQv({QStringLiteral("--review"), in});
+        QVERIFY2(r.code == code, qPrintable(r.err + r.out));
+        QCOMPARE(r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), output);
+        if (code == 2)
+            QVERIFY2(r.err.contains(QStringLiteral("Could not open")), qPrintable(r.err));
+        QCOMPARE(Digest(AppPath() + QStringLiteral("/guar.db")), before);
+    }
+
+    // The sample project reviews without errors or warnings.
+    void reviewSample()
+    {
+        const Run r = RunQv({QStringLiteral("--review"), Sample()});
+        QVERIFY2(r.code == 0, qPrintable(r.err + r.out));
+        QVERIFY2(!r.out.contains(QStringLiteral("error\t")) && !r.out.contains(QStringLiteral("warning\t")), qPrintable(r.out));
+    }
+
     // The print run from the command line needs no display and writes one PDF.
     void printToPdf()
     {
@@ -153,6 +207,8 @@ private slots:
         QTest::newRow("unknown extra option") << QStringList{"--check", "in.qv2", "--fast"} << "unknown option --fast";
         QTest::newRow("extra argument") << QStringList{"--check", "in.qv2", "more.qv2"} << "unexpected argument ";
         QTest::newRow("print option without print") << QStringList{"--check", "in.qv2", "--pdf", "x.pdf"} << "belong to --print";
+        QTest::newRow("review with check") << QStringList{"--review", "in.qv2", "--check", "in.qv2"} << "cannot be combined";
+        QTest::newRow("review without a file") << QStringList{"--review"} << "--review needs an argument";
         QTest::newRow("control characters escaped") << QStringList{"--bad\x01\x1b[31m"} << "unknown option --bad\\x01\\x1b[31m";
     }
     void wrongUseIsRefused()

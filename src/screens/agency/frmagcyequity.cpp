@@ -120,27 +120,10 @@ frmAGCYEquity::~frmAGCYEquity()
 
 void frmAGCYEquity::Recompute()
 {
-    for (int y = 1; y <= Sheet::kYears; ++y) {
-        auto n = [this, y](const char *pattern) { return sheet_->Number(QString::fromLatin1(pattern).arg(y)); };
-        BalanceSheetYear in;
-        in.currentAssets = n("Curr_Assets_%1");
-        in.nonCurrentAssets = n("Non_Curr_Assets_%1");
-        in.intangibleAssets = n("InTang_Assets_%1");
-        in.currentLiabilities = n("Curr_Liab_%1");
-        in.nonCurrentLiabilities = n("Non_Curr_Liab_%1");
-        const BalanceSheetAnalysis a = AnalyseBalanceSheet(in);
-        auto put = [this, y](const char *pattern, double v) { sheet_->SetResult(QString::fromLatin1(pattern).arg(y), v); };
-        put("Total_Assets_%1", a.totalAssets);
-        put("Total_Liab_%1", a.totalLiabilities);
-        put("Equity_%1", a.tangibleEquity);
-        put("Curr_Asset_Ratio_%1", a.currentAssetRatio);
-        put("Non_Curr_Asset_Ratio_%1", a.nonCurrentAssetRatio);
-        put("Total_Asset_Ratio_%1", a.totalAssetRatio);
-        put("Curr_Liab_Ratio_%1", a.currentLiabilityRatio);
-        put("Non_Curr_Liab_Ratio_%1", a.nonCurrentLiabilityRatio);
-        put("Total_Liab_Ratio_%1", a.totalLiabilityRatio);
-        put("Equity_Ratio_%1", a.equityRatio);
-    }
+    const SheetNumber number = [this](const QString &column) { return sheet_->Number(column); };
+    for (int y = 1; y <= Sheet::kYears; ++y)
+        for (const auto &[column, value] : BalanceSheetResults(AnalyseBalanceSheet(BalanceSheetYearOf(number, y)), y))
+            sheet_->SetResult(column, value);
 }
 
 void frmAGCYEquity::SaveScreen()

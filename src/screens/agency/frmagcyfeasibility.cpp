@@ -112,30 +112,10 @@ frmAGCYFeasibility::~frmAGCYFeasibility()
 
 void frmAGCYFeasibility::Recompute()
 {
-    for (int y = 1; y <= Sheet::kYears; ++y) {
-        auto n = [this, y](const char *pattern) { return sheet_->Number(QString::fromLatin1(pattern).arg(y)); };
-        IncomeStatementYear in;
-        in.grossRevenue = n("Gross_Revenue_%1");
-        in.costOfGoodsSold = n("CGS_%1");
-        in.operatingExpenses = n("Operating_%1");
-        in.depreciation = n("Dep_%1");
-        in.allInterest = n("Int_%1");
-        in.lineOfCreditInterest = n("LOCInt_%1");
-        in.otherAddBack = n("Rent_%1");
-        in.qvDebtService = n("QV_DS_%1");
-        in.continuingDebt = n("Other_DS_%1");
-        const RepaymentAnalysis a = AnalyseRepayment(in);
-        auto put = [this, y](const char *pattern, double v) { sheet_->SetResult(QString::fromLatin1(pattern).arg(y), v); };
-        put("Gross_Profit_%1", a.grossProfit);
-        put("Gross_Profit_Ratio_%1", a.grossProfitRatio);
-        put("Net_Profit_%1", a.netProfit);
-        put("Net_Profit_Ratio_%1", a.netProfitRatio);
-        put("Funds_Avail_%1", a.fundsAvailable);
-        put("Funds_Avail_Ratio_%1", a.fundsAvailableRatio);
-        put("Tot_DS_%1", a.debtService);
-        put("Margin_%1", a.margin);
-        put("Coverage_%1", a.coverage);
-    }
+    const SheetNumber number = [this](const QString &column) { return sheet_->Number(column); };
+    for (int y = 1; y <= Sheet::kYears; ++y)
+        for (const auto &[column, value] : RepaymentResults(AnalyseRepayment(IncomeStatementYearOf(number, y)), y))
+            sheet_->SetResult(column, value);
 }
 
 void frmAGCYFeasibility::SaveScreen()

@@ -85,13 +85,7 @@ frmEnvCau::frmEnvCau(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 16, 20, 12);
     layout->setSpacing(14);
-    const QStringList texts{
-        QStringLiteral("The Environmental Process requires further explanation in many cases and can cause delays.  If you "
-                       "checked any of the following items \"yes\", you should contact your Fieldhaven Representative to "
-                       "discuss the level of information needed:"),
-        QStringLiteral("Items 14, 21-26, or 32."),
-        QStringLiteral("Contacting the AGCY Fieldhaven early, in almost all cases, will result in lessening the time needed "
-                       "to process the Environmental Review.")};
+    const QStringList texts = EnvDelayReminderTexts();
     for (int i = 0; i < texts.size(); ++i) {
         auto *l = WrappedLabel(QStringLiteral("lblCaution%1").arg(i), texts[i], this);
         QFont f = l->font();

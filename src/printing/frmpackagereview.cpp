@@ -1,0 +1,253 @@
+#include "printing/frmpackagereview.h"
+
+#include "entry/fieldset.h"
+#include "entry/gridmodel.h"
+#include "entry/gridview.h"
+#include "entry/shellaccess.h"
+#include "store/sections.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+constexpr int kProblemRole = Qt::UserRole + 1; // the problem's index in the review (problem items only)
+
+QString Counted(int n, const char *singular)
+{
+    return QStringLiteral("%1 %2%3").arg(n).arg(QLatin1String(singular)).arg(n == 1 ? QString() : QStringLiteral("s"));
+}
+
+// Brings forward every tab page and stacked page on the way from the screen down to the widget.
+void Reveal(QWidget *widget, const QWidget *screen)
+{
+    for (QWidget *child = widget, *parent = widget->parentWidget(); parent && child != screen;
+         child = parent, parent = parent->parentWidget()) {
+        if (auto *stack = qobject_cast<QStackedWidget *>(parent)) {
+            stack->setCurrentWidget(child);
+            if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
+                tabs->setCurrentWidget(child);
+        }
+    }
+}
+
+QString FirstUpper(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
+bool SameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+bool FocusGridRow(GridView *grid, const QString &column, const QVariant &rowKey)
+{
+    GridModel *model = grid->Model();
+    int row = rowKey.isNull() ? 0 : -1;
+    for (int r = 0; r < model->DataRowCount() && row < 0; ++r)
+        if (model->Text(r, model->Def().keyColumn).trimmed() == rowKey.toString())
+            row = r;
+    if (row < 0)
+        return false;
+    int col = model->ColumnIndex(column);
+    if (col < 0 || grid->isColumnHidden(col))
+        col = model->Def().firstEditableColumn;
+    const QModelIndex index = model->index(row, std::max(0, col));
+    Reveal(grid, grid->window());
+    grid->setFocus(Qt::OtherFocusReason);
+    grid->setCurrentIndex(index);
+    grid->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid->scrollTo(index);
+    return true;
+}
+
+} // namespace
+
+QIcon ReviewSeverityIcon(ReviewSeverity severity)
+{
+    switch (severity) {
+    case ReviewSeverity::Error: return qApp->style()->standardIcon(QStyle::SP_MessageBoxCritical);
+    case ReviewSeverity::Warning: return qApp->style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    case ReviewSeverity::Notice: return qApp->style()->standardIcon(QStyle::SP_MessageBoxInformation);
+    }
+    return {};
+}
+
+QIcon ReviewWorstIcon(const PackageReview &review)
+{
+    for (ReviewSeverity s : {ReviewSeverity::Error, ReviewSeverity::Warning, ReviewSeverity::Notice})
+        if (review.Count(s))
+            return ReviewSeverityIcon(s);
+    return {};
+}
+
+QString ReviewCountsText(const PackageReview &review)
+{
+    QString text = Counted(review.Count(ReviewSeverity::Error), "error") + QStringLiteral(", ") +
+                   Counted(review.Count(ReviewSeverity::Warning), "warning");
+    if (const int notices = review.Count(ReviewSeverity::Notice))
+        text += QStringLiteral(", ") + Counted(notices, "notice");
+    return text;
+}
+
+bool FocusReviewedField(QWidget *screen, const QString &table, const QString &column, const QVariant &rowKey)
+{
+    if (!screen)
+        return false;
+    if (rowKey.isNull())
+        for (FieldSet *set : screen->findChildren<FieldSet *>())
+            if (SameName(set->Table(), table))
+                if (QWidget *control = set->Control(column)) {
+                    Reveal(control, screen);
+                    control->setFocus(Qt::OtherFocusReason);
+                    return true;
+                }
+    for (GridView *grid : screen->findChildren<GridView *>())
+        if (SameName(grid->Model()->Def().table, table) && FocusGridRow(grid, column, rowKey))
+            return true;
+    return false;
+}
+
+PackageReviewWindow::PackageReviewWindow(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmPackageReview"));
+    setWindowTitle(QStringLiteral("Package Review"));
+    setModal(false);
+    resize(820, 480);
+
+    summary_ = new QLabel(this);
+    summary_->setObjectName(QStringLiteral("lblSummary"));
+    tree_ = new QTreeWidget(this);
+    tree_->setObjectName(QStringLiteral("tvwProblems"));
+    tree_->setColumnCount(2);
+    tree_->setHeaderLabels({QStringLiteral("Problem"), QStringLiteral("Field")});
+    tree_->setWordWrap(true);
+    tree_->setUniformRowHeights(false);
+    tree_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    tree_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    tree_->header()->setStretchLastSection(false);
+    connect(tree_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { OpenProblem(item); });
+    // A long message is cut short in its row; the current one is shown whole under the list.
+    detail_ = new QLabel(this);
+    detail_->setObjectName(QStringLiteral("lblDetail"));
+    detail_->setWordWrap(true);
+    detail_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    detail_->setMinimumHeight(detail_->fontMetrics().lineSpacing() * 3);
+    detail_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        detail_->setText(item && item->data(0, kProblemRole).isValid() ? item->toolTip(0) : QString());
+    });
+
+    auto *refresh = new QPushButton(QStringLiteral("&Refresh"), this);
+    refresh->setObjectName(QStringLiteral("cmdRefresh"));
+    connect(refresh, &QPushButton::clicked, this, &PackageReviewWindow::Refresh);
+    auto *close = new QPushButton(QStringLiteral("&Close"), this);
+    close->setObjectName(QStringLiteral("cmdClose"));
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    // Enter belongs to the tree (it opens the problem), not to a default button.
+    refresh->setAutoDefault(false);
+    close->setAutoDefault(false);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(summary_, 1);
+    buttons->addWidget(refresh);
+    buttons->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(tree_, 1);
+    layout->addWidget(detail_);
+    layout->addLayout(buttons);
+
+    Refresh();
+}
+
+void PackageReviewWindow::Refresh()
+{
+    // What is typed on the screen in front counts too.
+    if (ShellAccess *shell = InstalledShell())
+        shell->CommitPendingEdits();
+    review_ = ReviewPackage();
+    tree_->clear();
+    detail_->clear();
+    QTreeWidgetItem *group = nullptr;
+    int groupSection = -1;
+    for (int i = 0; i < review_.problems.size(); ++i) {
+        const ReviewProblem &p = review_.problems[i];
+        if (!group || p.section != groupSection) {
+            group = new QTreeWidgetItem(tree_);
+            groupSection = p.section;
+            QFont bold = group->font(0);
+            bold.setBold(true);
+            group->setFont(0, bold);
+            group->setFirstColumnSpanned(true);
+            group->setExpanded(true);
+        }
+        auto *item = new QTreeWidgetItem(group);
+        item->setIcon(0, ReviewSeverityIcon(p.severity));
+        item->setText(0, p.message);
+        item->setToolTip(0, FirstUpper(SeverityName(p.severity)) + QStringLiteral(": ") + p.message);
+        item->setText(1, p.FieldName());
+        item->setData(0, kProblemRole, i);
+    }
+    // The section rows name their counts.
+    for (int g = 0; g < tree_->topLevelItemCount(); ++g) {
+        QTreeWidgetItem *item = tree_->topLevelItem(g);
+        PackageReview part;
+        for (int c = 0; c < item->childCount(); ++c)
+            part.problems.append(review_.problems[item->child(c)->data(0, kProblemRole).toInt()]);
+        item->setText(0, QStringLiteral("%1 (%2)").arg(SectionTitle(part.problems.first().section), ReviewCountsText(part)));
+        item->setIcon(0, ReviewWorstIcon(part));
+    }
+    QString summary = review_.problems.isEmpty() ? QStringLiteral("No problems found.") : ReviewCountsText(review_);
+    if (!review_.readErrors.isEmpty())
+        summary += QStringLiteral("  Some values could not be read: ") + review_.readErrors.first();
+    summary_->setText(summary);
+    emit refreshed(review_.Count(ReviewSeverity::Error), review_.Count(ReviewSeverity::Warning));
+}
+
+void PackageReviewWindow::OpenProblem(const QTreeWidgetItem *item)
+{
+    if (!item || !item->data(0, kProblemRole).isValid())
+        return; // a section row
+    const int index = item->data(0, kProblemRole).toInt();
+    if (index < 0 || index >= review_.problems.size())
+        return;
+    const ReviewProblem p = review_.problems[index];
+    ShellAccess *shell = InstalledShell();
+    if (!shell)
+        return;
+    shell->RequestSection(p.section);
+    // The dispatcher may refuse (a section this user may not open); then nothing is focused.
+    QWidget *screen = shell->ActiveScreenIndex() == p.section ? shell->ActiveScreen() : nullptr;
+    if (!screen)
+        return;
+    screen->window()->activateWindow();
+    FocusReviewedField(screen, p.table, p.column, p.rowKey);
+}
+
+PackageReviewWindow *ShowPackageReview(QWidget *parent)
+{
+    static QPointer<PackageReviewWindow> window;
+    if (!window) {
+        window = new PackageReviewWindow(parent ? parent->window() : nullptr);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    } else {
+        window->Refresh();
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+} // namespace qv
