@@ -166,6 +166,13 @@ FileValue ValueFromFileText(const QString &text, int fieldType)
         t.replace(kBreak, QStringLiteral("\n"));
         t.replace(kCrLf, QStringLiteral("\n"));
         t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        // "|CR" right before a line break cannot be written back: the writer's "|CR|" for the
+        // break would make "|CR|CR|", which reads as a break followed by "CR|".
+        if (t.contains(QStringLiteral("|CR\n"))) {
+            v.error = QStringLiteral("\"%1\" holds \"|CR\" right before a line break, which a project file cannot hold")
+                          .arg(PrintableText(text));
+            return v;
+        }
         v.value = t.replace(QLatin1Char('\n'), kCrLf);
         return v;
     }

@@ -215,6 +215,10 @@ private slots:
         QTest::newRow("empty and line-break texts")
             << QStringList{"Project\tPROJ_NAME\t1\t", "Project\tPROJ_DESC\t1\ta\rb|CR|c"}
             << "NULL|'a\r\nb\r\nc'|NULL|NULL|NULL|NULL|NULL|NULL" << QList<int>{} << 0 << true << QList<int>{};
+        // "|CR" before a break would be written as "|CR|CR|" and read back otherwise: rejected.
+        QTest::newRow("|CR before a line break")
+            << QStringList{"Project\tPROJ_DESC\t1\tx|CR\ry", "Project\tPROJ_NAME\t1\tx|CR|CR|y"}
+            << "'x\r\nCR|y'|NULL|NULL|NULL|NULL|NULL|NULL|NULL" << QList<int>{1} << 0 << true << QList<int>{};
     }
     void readsLinesByTheirRules()
     {
