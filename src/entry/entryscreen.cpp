@@ -138,7 +138,7 @@ void EntryScreen::Unload()
 
 void EntryScreen::hideEvent(QHideEvent *event)
 {
-    if (!unloaded_)
+    if (!unloaded_ && !beingOpened_)
         SaveAll();
     QWidget::hideEvent(event);
 }
