@@ -2,10 +2,12 @@
 // paint of the screen: with the sample project, and with 1,000 rows in every list table. Also
 // leaving a grid cell (the row written to the database) and the peak resident memory with every
 // screen opened once.
-//   bench_screens [--rounds N]      all figures (one line each, see figure.h)
+//   bench_screens [--rounds N] [--sections 12,13]   all figures (one line each, see figure.h); only
+//                                   the sections listed, when given (for profiling one screen)
 //   bench_screens --bare-label      one bare Qt window showing one label; prints its peak RSS
 // The floor of an opening is a plain child window with one label shown in the same main window;
-// the floor of the memory figure is the bare label window plus the size of the three databases.
+// the floor of leaving a grid cell is one UPDATE of one row in a transaction of its own; the
+// floor of the memory figure is the bare label window plus the size of the three databases.
 #include "app/allscreens.h"
 #include "app/frmmdi.h"
 #include "app/navigate.h"
@@ -166,9 +168,23 @@ bool PickCells(qv::GridView *view, QModelIndex *edit, QModelIndex *next)
     return true;
 }
 
+// The floor of leaving a cell: one UPDATE of one row of a small table of its own in the working
+// database, a transaction of its own (the commit of a row written to the disk).
+double SingleUpdateMs()
+{
+    QSqlQuery q(qv::WorkingDb());
+    q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS bench_floor (n INTEGER)"));
+    q.exec(QStringLiteral("INSERT INTO bench_floor (n) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM bench_floor)"));
+    QElapsedTimer t;
+    t.start();
+    q.exec(QStringLiteral("UPDATE bench_floor SET n = n + 1"));
+    return t.nsecsElapsed() / 1e6;
+}
+
 // Types into a cell's editor and leaves the cell: the time until the row is written and the grid
-// painted again. -1 when the row did not reach the table.
-double LeaveCellMs(qv::GridView *view, int round)
+// painted again (and in *floor the time of one plain UPDATE of that cell). -1 when the row did not
+// reach the table.
+double LeaveCellMs(qv::GridView *view, int round, double *floor)
 {
     QModelIndex edit, next;
     if (!PickCells(view, &edit, &next))
@@ -197,35 +213,43 @@ double LeaveCellMs(qv::GridView *view, int round)
     q.addBindValue(model->Text(edit.row(), def.keyColumn));
     if (!q.exec() || !q.next() || q.value(0).toString().isEmpty())
         return -1;
+    *floor = SingleUpdateMs();
     return ms;
 }
 
 struct PassResult {
     std::map<int, std::vector<double>> openings; // section -> times
     std::vector<double> floors;
-    std::map<QString, std::vector<double>> leaves; // "section/grid" -> times
+    std::map<QString, std::vector<double>> leaves; // "section grid" -> times
+    std::map<QString, std::vector<double>> leaveFloors;
     QStringList notOpened;
 };
+
+QList<int> g_sections; // the sections measured
 
 void RunPass(qv::Shell &shell, PaintWatch &watch, int rounds, PassResult &result)
 {
     // One opening of each screen first: code paths and caches warm, as after the first minute of use.
-    for (int s = 0; s < 22; ++s) {
+    for (int s : g_sections) {
         if (!OpenScreen(shell, watch, s).opened)
             result.notOpened.append(QString::number(s));
         BackToMenu(shell);
     }
     for (int r = 0; r < rounds; ++r) {
         result.floors.push_back(PlainWindowMs(shell, watch));
-        for (int s = 0; s < 22; ++s) {
+        for (int s : g_sections) {
             const Opening o = OpenScreen(shell, watch, s);
             if (o.opened && o.ms >= 0)
                 result.openings[s].push_back(o.ms);
             if (o.opened)
                 for (qv::GridView *grid : shell.ActiveScreen()->findChildren<qv::GridView *>()) {
-                    const double ms = LeaveCellMs(grid, r);
-                    if (ms >= 0)
-                        result.leaves[QStringLiteral("%1 %2").arg(s).arg(grid->objectName())].push_back(ms);
+                    double floor = 0;
+                    const double ms = LeaveCellMs(grid, r, &floor);
+                    const QString name = QStringLiteral("%1 %2").arg(s).arg(grid->objectName());
+                    if (ms >= 0) {
+                        result.leaves[name].push_back(ms);
+                        result.leaveFloors[name].push_back(floor);
+                    }
                 }
             BackToMenu(shell);
         }
@@ -251,13 +275,18 @@ void PrintPass(const PassResult &p, const QString &label, double perScreenGoal, 
                       QStringLiteral("ms"), 0, slowestGoal});
     double slowestLeave = 0;
     QString slowestGrid;
+    QStringList grids;
+    for (const auto &[grid, times] : p.leaves)
+        grids.append(QStringLiteral("%1 %2").arg(grid).arg(bench::Median(times), 0, 'f', 1));
+    std::fprintf(stderr, "  leaving a cell, ms by section and grid%s: %s\n", qPrintable(label), qPrintable(grids.join(QStringLiteral(", "))));
     for (const auto &[grid, times] : p.leaves)
         if (const double m = bench::Median(times); m > slowestLeave) {
             slowestLeave = m;
             slowestGrid = grid;
         }
-    bench::Print({QStringLiteral("leave grid cell, slowest of %1 grids%2").arg(p.leaves.size()).arg(label), slowestLeave, 0,
-                  QStringLiteral("ms"), 0, 5});
+    const double leaveFloor = slowestGrid.isEmpty() ? 0 : bench::Median(p.leaveFloors.at(slowestGrid));
+    bench::Print({QStringLiteral("leave grid cell, slowest of %1 grids%2").arg(p.leaves.size()).arg(label), slowestLeave,
+                  leaveFloor, QStringLiteral("ms"), 0, 5});
     std::fprintf(stderr, "  slowest grid%s: section %s\n", qPrintable(label), qPrintable(slowestGrid));
     if (!p.notOpened.isEmpty())
         std::fprintf(stderr, "  not opened%s: sections %s\n", qPrintable(label), qPrintable(p.notOpened.join(QLatin1Char(' '))));
@@ -308,6 +337,12 @@ int main(int argc, char **argv)
     int rounds = 5;
     if (const qsizetype i = app.arguments().indexOf(QStringLiteral("--rounds")); i > 0 && i + 1 < app.arguments().size())
         rounds = std::max(1, app.arguments()[i + 1].toInt());
+    if (const qsizetype i = app.arguments().indexOf(QStringLiteral("--sections")); i > 0 && i + 1 < app.arguments().size())
+        for (const QString &n : app.arguments()[i + 1].split(QLatin1Char(',')))
+            g_sections.append(n.toInt());
+    if (g_sections.isEmpty())
+        for (int s = 0; s < 22; ++s)
+            g_sections.append(s);
 
     int messages = 0;
     qv::SetMessageResponder([&messages](const qv::Message &) {
