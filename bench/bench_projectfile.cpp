@@ -90,6 +90,12 @@ std::vector<double> ReadTimes(const QString &file, const std::vector<Row> &rows,
     }
     std::vector<double> times;
     for (int i = 0; i < rounds; ++i) {
+        // Into empty tables, as opening a project reads (and as the floor inserts); emptying them
+        // is not timed.
+        if (const QString e = qv::ClearWorkingDatabase(); !e.isEmpty()) {
+            *error = e;
+            return {};
+        }
         QElapsedTimer t;
         t.start();
         const qv::ReadResult r = qv::ReadProjectFile(file);
@@ -155,6 +161,12 @@ int main(int argc, char **argv)
     }
     bench::Print({QStringLiteral("read 1,000,000 lines (floor: 100,000 lines)"), bench::Median(bigReads), read,
                   QStringLiteral("s"), 10, 0});
+    // How the floor itself grows: the prepared inserts of 1,000,000 lines against 100,000.
+    QFile::remove(basePath);
+    qv::CreateDatabase(qv::DbKind::Working, basePath);
+    const double bigBase = BaselineSeconds(basePath, catalog, bench::RowsOfLines(qv::WorkingDb(), million));
+    std::fprintf(stderr, "  prepared inserts of 1,000,000 lines: %.3f s, %.1fx those of 100,000\n", bigBase,
+                 bigBase / bench::Median(baselines));
     qv::CloseDatabases();
     return 0;
 }
