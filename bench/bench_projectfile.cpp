@@ -1,5 +1,9 @@
 // Reading and writing a synthetic 100,000-line project file, against the cost of inserting the
-// same values into SQLite with prepared statements in one transaction.
+// same values into SQLite with prepared statements in one transaction; and reading 1,000,000
+// lines against ten times the 100,000 (the cost grows linearly).
+//   bench_projectfile [--rounds N]
+#include "figure.h"
+#include "synthetic.h"
 #include "store/catalog.h"
 #include "store/moddb.h"
 #include "store/projectfile.h"
@@ -11,6 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <cstdio>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -18,67 +23,8 @@
 
 namespace {
 
-struct Cell {
-    QString column;
-    QString fileText;
-};
-struct Row {
-    QString table;
-    int key;
-    std::vector<Cell> cells;
-};
-
-QString SampleText(int type, int row, int col)
-{
-    switch (type) {
-    case qv::kDate: return QStringLiteral("%1/%2/20%3").arg(1 + row % 12).arg(1 + col % 28).arg(10 + row % 15);
-    case qv::kBoolean: return (row + col) % 2 ? QStringLiteral("True") : QStringLiteral("False");
-    case qv::kByte: return QString::number((row + col) % 200);
-    case qv::kInteger:
-    case qv::kLong: return QString::number(row * 7 + col);
-    case qv::kCurrency:
-    case qv::kSingle:
-    case qv::kDouble: return qv::PlainNumberText(row * 10.25 + col);
-    default:
-        return QStringLiteral("Value %1 of row %2, O'Neil & Sons").arg(col).arg(row);
-    }
-}
-
-// Rows spread over the list tables of the working database until the file has `lines` lines.
-std::vector<Row> MakeRows(const qv::Catalog &catalog, int lines)
-{
-    std::vector<Row> rows;
-    std::vector<const qv::TableInfo *> tables;
-    for (const qv::TableInfo &t : catalog.Tables())
-        if (qv::KeyColumnIndex(qv::WorkingDb(), t.name) >= 0 && t.columns.size() > 3)
-            tables.push_back(&t);
-    int written = 0;
-    for (int key = 1; written < lines; ++key)
-        for (const qv::TableInfo *t : tables) {
-            if (written >= lines)
-                break;
-            const int keyIndex = qv::KeyColumnIndex(qv::WorkingDb(), t->name);
-            Row row{t->name, key, {}};
-            row.cells.push_back({t->columns[keyIndex].name, QString::number(key)});
-            for (int c = 0; c < t->columns.size() && written + int(row.cells.size()) < lines; ++c)
-                if (c != keyIndex)
-                    row.cells.push_back({t->columns[c].name, SampleText(t->columns[c].type, key, c)});
-            written += int(row.cells.size());
-            rows.push_back(std::move(row));
-        }
-    return rows;
-}
-
-QByteArray FileBytes(const std::vector<Row> &rows)
-{
-    QByteArray out;
-    for (const Row &r : rows)
-        for (const Cell &c : r.cells)
-            out += (r.table + QLatin1Char('\t') + c.column + QLatin1Char('\t') + QString::number(r.key) + QLatin1Char('\t') +
-                    c.fileText + QStringLiteral("\r\n"))
-                       .toLatin1();
-    return out;
-}
+using bench::Cell;
+using bench::Row;
 
 // The baseline: the same values, already converted, inserted row by row with prepared
 // statements of the sqlite3 library in one transaction.
@@ -131,63 +77,96 @@ double BaselineSeconds(const QString &path, const qv::Catalog &catalog, const st
     return seconds;
 }
 
+
+// Writes the synthetic file of `lines` lines and reads it `rounds` times: the read times.
+std::vector<double> ReadTimes(const QString &file, const std::vector<Row> &rows, int lines, int rounds, QString *error)
+{
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bench::FileBytes(rows)) < 0) {
+            *error = QStringLiteral("cannot write ") + file;
+            return {};
+        }
+    }
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        // Into empty tables, as opening a project reads (and as the floor inserts); emptying them
+        // is not timed.
+        if (const QString e = qv::ClearWorkingDatabase(); !e.isEmpty()) {
+            *error = e;
+            return {};
+        }
+        QElapsedTimer t;
+        t.start();
+        const qv::ReadResult r = qv::ReadProjectFile(file);
+        times.push_back(t.nsecsElapsed() / 1e9);
+        if (!r.Ok() || !r.rejected.isEmpty() || r.applied != lines) {
+            *error = QStringLiteral("read failed: %1 %2 applied %3").arg(r.error, r.RejectedReport().left(500)).arg(r.applied);
+            return {};
+        }
+    }
+    return times;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
     const int lines = 100000;
-    const int rounds = 5;
+    int rounds = 5;
+    if (const qsizetype i = app.arguments().indexOf(QStringLiteral("--rounds")); i > 0 && i + 1 < app.arguments().size())
+        rounds = std::max(1, app.arguments()[i + 1].toInt());
     QTemporaryDir dir;
     const QString dbPath = dir.filePath(QStringLiteral("guar.db"));
     const QString basePath = dir.filePath(QStringLiteral("base.db"));
     if (QString e = qv::CreateDatabase(qv::DbKind::Working, dbPath); !e.isEmpty()) {
-        out << e << Qt::endl;
+        std::fprintf(stderr, "%s\n", qPrintable(e));
         return 1;
     }
-    QFile::copy(dbPath, basePath);
     qv::OpenDatabaseFile(QLatin1String(qv::kWorkingDb), dbPath);
     const qv::Catalog &catalog = qv::CatalogOf(qv::WorkingDb());
-    const std::vector<Row> rows = MakeRows(catalog, lines);
+    const std::vector<Row> rows = bench::RowsOfLines(qv::WorkingDb(), lines);
     const QString file = dir.filePath(QStringLiteral("synthetic.qv2"));
-    {
-        QFile f(file);
-        f.open(QIODevice::WriteOnly);
-        f.write(FileBytes(rows));
+    QString error;
+    const std::vector<double> reads = ReadTimes(file, rows, lines, rounds, &error);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
     }
-
-    std::vector<double> reads, writes, baselines;
+    std::vector<double> writes, baselines;
     for (int i = 0; i < rounds; ++i) {
         QElapsedTimer t;
         t.start();
-        const qv::ReadResult r = qv::ReadProjectFile(file);
-        reads.push_back(t.nsecsElapsed() / 1e9);
-        if (!r.Ok() || !r.rejected.isEmpty() || r.applied != lines) {
-            out << "read failed: " << r.error << r.RejectedReport().left(500) << " applied " << r.applied << Qt::endl;
-            return 1;
-        }
-        t.restart();
         if (QString e = qv::WriteProjectFile(dir.filePath(QStringLiteral("out.qv2"))); !e.isEmpty()) {
-            out << e << Qt::endl;
+            std::fprintf(stderr, "%s\n", qPrintable(e));
             return 1;
         }
         writes.push_back(t.nsecsElapsed() / 1e9);
-
         QFile::remove(basePath);
         qv::CreateDatabase(qv::DbKind::Working, basePath);
         baselines.push_back(BaselineSeconds(basePath, catalog, rows));
     }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    const double read = median(reads), write = median(writes), base = median(baselines);
-    out << "lines: " << lines << ", rounds: " << rounds << " (medians)\n";
-    out << QStringLiteral("read:     %1 s (goal < 1 s)\n").arg(read, 0, 'f', 3);
-    out << QStringLiteral("write:    %1 s (goal < 0.5 s)\n").arg(write, 0, 'f', 3);
-    out << QStringLiteral("baseline: %1 s (prepared sqlite3 inserts, one transaction)\n").arg(base, 0, 'f', 3);
-    out << QStringLiteral("read / baseline: %1 (goal <= 3)\n").arg(read / base, 0, 'f', 2);
+    const double read = bench::Median(reads);
+    bench::Print({QStringLiteral("read 100,000 lines"), read, bench::Median(baselines), QStringLiteral("s"), 1.5, 0});
+    bench::Print({QStringLiteral("write 100,000 lines"), bench::Median(writes), 0, QStringLiteral("s"), 0, 0.5});
+
+    const int million = 1000000;
+    const std::vector<double> bigReads =
+        ReadTimes(dir.filePath(QStringLiteral("million.qv2")), bench::RowsOfLines(qv::WorkingDb(), million), million,
+                  std::max(1, rounds / 2), &error);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    bench::Print({QStringLiteral("read 1,000,000 lines (floor: 100,000 lines)"), bench::Median(bigReads), read,
+                  QStringLiteral("s"), 10, 0});
+    // How the floor itself grows: the prepared inserts of 1,000,000 lines against 100,000.
+    QFile::remove(basePath);
+    qv::CreateDatabase(qv::DbKind::Working, basePath);
+    const double bigBase = BaselineSeconds(basePath, catalog, bench::RowsOfLines(qv::WorkingDb(), million));
+    std::fprintf(stderr, "  prepared inserts of 1,000,000 lines: %.3f s, %.1fx those of 100,000\n", bigBase,
+                 bigBase / bench::Median(baselines));
     qv::CloseDatabases();
     return 0;
 }

@@ -1,11 +1,13 @@
 // Start-up to the first paint of the main menu, offscreen, compared with a bare Qt window.
-//   bench_startup [RUNS]          runs both kinds RUNS times (default 15) as child processes and
-//                                 prints the medians: process launch to first paint, and main()
-//                                 to first paint inside the process
+//   bench_startup [RUNS]          runs each kind RUNS times (default 15) as child processes and
+//                                 prints the medians of the program against the window with a
+//                                 label: process launch to first paint, and main() to first paint
+//                                 inside the process
 //   bench_startup --child shell|bare|label   one measured start (used by the parent); "bare" is an
 //                                 empty Qt window, "label" the same window with one line of text
 // The shell child uses the build's AppPath and a private settings store; the "No Project Open"
 // question is answered at once, and the introduction window's button is pressed at once.
+#include "figure.h"
 #include "app/allscreens.h"
 #include "app/frmprojmenu.h"
 #include "app/navigate.h"
@@ -125,16 +127,12 @@ int main(int argc, char **argv)
             inside[kind].append(line.mid(8).trimmed().toDouble());
         }
     }
-    for (const QString &kind : {QStringLiteral("bare"), QStringLiteral("label"), QStringLiteral("shell")})
-        out << QStringLiteral("%1: launch to first paint %2 ms (median of %3), main() to first paint %4 ms\n")
-                   .arg(kind.leftJustified(5))
-                   .arg(Median(launch[kind]), 0, 'f', 1)
-                   .arg(runs)
-                   .arg(Median(inside[kind]), 0, 'f', 1);
-    for (const QString &base : {QStringLiteral("bare"), QStringLiteral("label")})
-        out << QStringLiteral("ratio shell/%1: launch %2x, in-process %3x\n")
-                   .arg(base)
-                   .arg(Median(launch[QStringLiteral("shell")]) / Median(launch[base]), 0, 'f', 2)
-                   .arg(Median(inside[QStringLiteral("shell")]) / Median(inside[base]), 0, 'f', 2);
+    std::fprintf(stderr, "  bare window without a label: launch %.1f ms, main() to paint %.1f ms\n",
+                 Median(launch[QStringLiteral("bare")]), Median(inside[QStringLiteral("bare")]));
+    const QString shell = QStringLiteral("shell"), label = QStringLiteral("label");
+    bench::Print({QStringLiteral("start-up to main menu paint (launch)"), Median(launch[shell]), Median(launch[label]),
+                  QStringLiteral("ms"), 1.3, 0});
+    bench::Print({QStringLiteral("start-up to main menu paint (from main())"), Median(inside[shell]),
+                  Median(inside[label]), QStringLiteral("ms"), 1.3, 0});
     return 0;
 }

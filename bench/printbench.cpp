@@ -1,12 +1,19 @@
 // Benchmark of the batch print run: "--forms all" of a project into one PDF, against a plain
 // program that draws the same number of pages of text with QPdfWriter.
-//   qvprintbench [PROJECT.qv2] [--runs N]
+//   qvprintbench [PROJECT.qv2] [--runs N]   (default 5 runs)
 //   qvprintbench --print PROJECT.qv2 --forms LIST --pdf OUT.pdf   (one run, as QV2000 --print)
-// Prints both times (best of N runs) and their ratio.
+// Prints the medians of both times and their ratio; then the same for the sample with 1,000 rows in
+// every list table.
+#include "figure.h"
 #include "printing/printrun.h"
+#include "store/catalog.h"
+#include "store/schema.h"
+#include "synthetic.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
@@ -14,17 +21,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
-
-// CPU time of the process so far, in milliseconds (user + system).
-qint64 CpuMs()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
-}
 
 int PdfPages(const QString &pdf)
 {
@@ -38,7 +36,7 @@ int PdfPages(const QString &pdf)
 }
 
 // The plain program: the same number of Letter pages, each with 60 lines of text.
-qint64 PlainPages(const QString &pdf, int pages)
+double PlainPages(const QString &pdf, int pages)
 {
     QElapsedTimer t;
     t.start();
@@ -60,7 +58,70 @@ qint64 PlainPages(const QString &pdf, int pages)
                            .arg(line + 1));
     }
     p.end();
-    return t.elapsed();
+    return t.nsecsElapsed() / 1e6;
+}
+
+
+struct PrintTimes {
+    double ms = 0;
+    double plainMs = 0;
+    int pages = 0;
+};
+
+// Medians of `runs` print runs of "--forms all" of a project, and of the plain program drawing as
+// many pages. pages 0: the run failed.
+PrintTimes TimePrint(const QString &project, const QString &appPath, const QString &folder, int runs)
+{
+    const QString pdf = folder + QStringLiteral("/forms.pdf");
+    std::vector<double> prints, plains;
+    PrintTimes out;
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer t;
+        t.start();
+        const int code = qv::RunPrintCommand({QStringLiteral("--print"), project, QStringLiteral("--forms"),
+                                              QStringLiteral("all"), QStringLiteral("--pdf"), pdf},
+                                             appPath);
+        prints.push_back(t.nsecsElapsed() / 1e6);
+        if (code == 2) {
+            std::fprintf(stderr, "print run of %s failed (exit %d)\n", qPrintable(project), code);
+            return out;
+        }
+    }
+    out.pages = PdfPages(pdf);
+    for (int r = 0; r < runs; ++r)
+        plains.push_back(PlainPages(folder + QStringLiteral("/plain.pdf"), std::max(1, out.pages)));
+    out.ms = bench::Median(prints);
+    out.plainMs = bench::Median(plains);
+    std::fprintf(stderr, "  %s: %d pages, %lld KiB\n", qPrintable(QFileInfo(project).fileName()), out.pages,
+                 QFileInfo(pdf).size() / 1024);
+    return out;
+}
+
+// The project with rows 1..1000 of every list table added.
+QString ThousandRowProject(const QString &sample, const QString &folder)
+{
+    const QString db = folder + QStringLiteral("/catalog.db");
+    if (!qv::CreateDatabase(qv::DbKind::Working, db).isEmpty())
+        return {};
+    const QString connection = QStringLiteral("BenchCatalog");
+    QByteArray rows;
+    {
+        QSqlDatabase catalog = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        catalog.setDatabaseName(db);
+        if (!catalog.open())
+            return {};
+        rows = bench::FileBytes(bench::RowsOfEveryListTable(catalog, 1000));
+        catalog.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    qv::ForgetCatalog(connection);
+    const QString path = folder + QStringLiteral("/rows1000.qv2");
+    QFile in(sample), out(path);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return {};
+    out.write(in.readAll());
+    out.write(rows);
+    return path;
 }
 
 } // namespace
@@ -73,7 +134,7 @@ int main(int argc, char **argv)
     // "--print ..." runs one batch print like QV2000 --print does (handy for looking at pages).
     if (args.contains(QStringLiteral("--print")))
         return qv::RunPrintCommand(args, QCoreApplication::applicationDirPath());
-    int runs = 3;
+    int runs = 5;
     if (const qsizetype i = args.indexOf(QStringLiteral("--runs")); i >= 0 && i + 1 < args.size()) {
         runs = std::max(1, args[i + 1].toInt());
         args.remove(i, 2);
@@ -81,37 +142,20 @@ int main(int argc, char **argv)
     const QString appPath = QCoreApplication::applicationDirPath();
     const QString project = args.value(0, appPath + QStringLiteral("/samples/expansion.qv2"));
     QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("forms.pdf"));
-    qint64 best = -1, bestCpu = -1;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        const qint64 cpu0 = CpuMs();
-        const int code = qv::RunPrintCommand({QStringLiteral("--print"), project, QStringLiteral("--forms"),
-                                              QStringLiteral("all"), QStringLiteral("--pdf"), pdf},
-                                             appPath);
-        const qint64 ms = t.elapsed();
-        if (code == 2) {
-            std::fprintf(stderr, "print run failed (exit %d)\n", code);
-            return 1;
-        }
-        best = best < 0 ? ms : std::min(best, ms);
-        bestCpu = bestCpu < 0 ? CpuMs() - cpu0 : std::min(bestCpu, CpuMs() - cpu0);
+    const PrintTimes sample = TimePrint(project, appPath, dir.path(), runs);
+    if (sample.pages == 0)
+        return 1;
+    bench::Print({QStringLiteral("print --forms all, sample (%1 pages)").arg(sample.pages), sample.ms, sample.plainMs,
+                  QStringLiteral("ms"), 1.3, 0});
+    const QString big = ThousandRowProject(project, dir.path());
+    if (big.isEmpty()) {
+        std::fprintf(stderr, "cannot make the 1,000-row project\n");
+        return 1;
     }
-    const int pages = PdfPages(pdf);
-    qint64 plain = -1, plainCpu = -1;
-    for (int r = 0; r < runs; ++r) {
-        const qint64 cpu0 = CpuMs();
-        const qint64 ms = PlainPages(dir.filePath(QStringLiteral("plain.pdf")), std::max(1, pages));
-        plain = plain < 0 ? ms : std::min(plain, ms);
-        plainCpu = plainCpu < 0 ? CpuMs() - cpu0 : std::min(plainCpu, CpuMs() - cpu0);
-    }
-    QTextStream out(stdout);
-    out << "forms all: " << pages << " pages, " << QFileInfo(pdf).size() / 1024 << " KiB, best of " << runs << ": "
-        << best << " ms wall, " << bestCpu << " ms CPU\n";
-    out << "plain QPdfWriter, same pages: " << plain << " ms wall, " << plainCpu << " ms CPU\n";
-    out << "ratio: " << QString::number(double(best) / std::max<qint64>(1, plain), 'f', 2) << "x wall, "
-        << QString::number(double(bestCpu) / std::max<qint64>(1, plainCpu), 'f', 2)
-        << "x CPU (goal: under 3000 ms, within 3x)\n";
+    const PrintTimes thousand = TimePrint(big, appPath, dir.path(), std::max(1, runs / 2));
+    if (thousand.pages == 0)
+        return 1;
+    bench::Print({QStringLiteral("print --forms all, 1,000 rows (%1 pages)").arg(thousand.pages), thousand.ms,
+                  thousand.plainMs, QStringLiteral("ms"), 0, 3000});
     return 0;
 }

@@ -334,7 +334,17 @@ void Shell::OpenSection(int index, bool applyAccess)
     StyleScreen(screen, applyAccess);
     SetActiveWindow(window);
     activeIndex_ = index;
+    // Showing the window maximised shows, hides and shows it again; were the area to maximise it
+    // once more when it becomes active, it would do so twice. A screen writes nothing while it is
+    // being opened.
+    auto *entry = qobject_cast<EntryScreen *>(screen);
+    if (entry)
+        entry->SetBeingOpened(true);
+    mdi_->Area()->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
     BringToFront(window);
+    mdi_->Area()->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, false);
+    if (entry)
+        entry->SetBeingOpened(false);
     screen->update();
     UnloadPreviousScreen(previous);
 }

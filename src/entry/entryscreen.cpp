@@ -140,7 +140,7 @@ void EntryScreen::Unload()
 
 void EntryScreen::hideEvent(QHideEvent *event)
 {
-    if (!unloaded_)
+    if (!unloaded_ && !beingOpened_)
         SaveAll();
     QWidget::hideEvent(event);
 }

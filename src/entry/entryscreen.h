@@ -35,6 +35,9 @@ public:
     // or a top-level screen window gaining the focus). The shell and the tests may call it too.
     void SetActive(bool active);
     bool IsActive() const { return active_; }
+    // While the shell shows a new screen's child window maximised, the window is shown, hidden
+    // and shown again: that hide is no leaving of the screen, and writes nothing (closing does).
+    void SetBeingOpened(bool opening) { beingOpened_ = opening; }
 
 protected:
     void RegisterGrid(GridView *grid);
@@ -57,6 +60,7 @@ private:
     QList<QPointer<GridView>> grids_;
     QList<QPointer<FieldSet>> fieldSets_;
     bool unloaded_ = false;
+    bool beingOpened_ = false;
     bool saving_ = false;
     bool active_ = false;
     bool activatedOnce_ = false;

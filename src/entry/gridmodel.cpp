@@ -24,8 +24,8 @@ QString CellTextOf(const QVariant &v, GridType type)
     if (v.isNull())
         return {};
     if (type == GridType::Date) {
-        if (const auto dt = DateTimeFromText(v.toString()))
-            return ShownDateText(dt->date());
+        if (const auto d = DateOfText(v.toString()))
+            return ShownDateText(*d);
         return v.toString();
     }
     if (type == GridType::String)
@@ -303,9 +303,17 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
         return true;
     rows_[row][column] = text;
     emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
+    // The row and whatever the screen writes after it (totals, dependent rows) reach the disk in
+    // one commit.
+    QSqlDatabase db = QSqlDatabase::database(def_.database, false);
+    Transaction transaction(db);
     WriteRow(row, column);
     if (afterUpdate)
         afterUpdate(*this, row, column);
+    if (transaction.Begun() && !transaction.Commit())
+        ShowMessage(QStringLiteral("The row could not be saved to ") + def_.table + QStringLiteral(":\n") +
+                        db.lastError().text(),
+                    QStringLiteral("Grid Error"), MsgIcon::Error);
     return true;
 }
 

@@ -1054,6 +1054,15 @@ LaidOutReport LayoutReportFile(const QString &path)
     return LayoutReportText(QString::fromUtf8(f.readAll()), name);
 }
 
+QFont FontOfText(const DrawOp &op)
+{
+    QFont f = FontOf(op.font);
+    // The report fonts are sized in pixels (their point size reads -1).
+    if (op.scale != 1)
+        f.setPixelSize(std::max(1, int(std::lround(f.pixelSize() * op.scale))));
+    return f;
+}
+
 void PaintReportPage(QPainter &painter, const LaidOutPage &page)
 {
     painter.save();
@@ -1063,14 +1072,7 @@ void PaintReportPage(QPainter &painter, const LaidOutPage &page)
     for (const DrawOp &op : page.ops) {
         switch (op.kind) {
         case DrawOp::Text:
-            if (op.scale != 1) {
-                // The fonts are sized in pixels of the layout: a smaller type is a smaller pixel size.
-                QFont f = FontOf(op.font);
-                f.setPixelSize(std::max(1, int(std::lround(f.pixelSize() * op.scale))));
-                painter.setFont(f);
-            } else {
-                painter.setFont(FontOf(op.font));
-            }
+            painter.setFont(FontOfText(op));
             // Nothing prints outside its box.
             painter.save();
             painter.setClipRect(op.rect.adjusted(-20, -20, 20, 20));

@@ -5,6 +5,7 @@
 // attachment rows), lays it out on Letter paper and paints it. A definition that cannot be read,
 // or names a table or column that does not exist, is refused as a whole, before anything is
 // painted, with an error text that names the file.
+#include <QFont>
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -62,6 +63,9 @@ struct LaidOutReport {
 LaidOutReport LayoutReportFile(const QString &path);
 // The same from definition text (fileName only names it in error texts).
 LaidOutReport LayoutReportText(const QString &text, const QString &fileName);
+
+// The font a text is drawn in: its role's font, shrunk by the text's scale.
+QFont FontOfText(const DrawOp &op);
 
 // Paints one laid-out page on a painter whose device is a whole Letter page.
 void PaintReportPage(QPainter &painter, const LaidOutPage &page);

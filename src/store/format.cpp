@@ -231,8 +231,8 @@ QString FormatValue(const QVariant &value, const QString &format)
     if (text.trimmed().isEmpty())
         return {};
     if (dateFormat) {
-        if (const auto dt = DateTimeFromText(text))
-            return FormatDate(dt->date(), format);
+        if (const auto d = DateOfText(text))
+            return FormatDate(*d, format);
         return text;
     }
     if (format.trimmed().isEmpty())

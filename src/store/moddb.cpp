@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
@@ -438,12 +439,45 @@ QString ClearWorkingDatabase(const std::function<void(const QString &)> &status)
     return {};
 }
 
-Transaction::Transaction(QSqlDatabase db) : db_(std::move(db)) { begun_ = db_.transaction(); }
+namespace {
+
+// Transactions open on each connection, by connection name.
+int &OpenTransactions(const QString &connection)
+{
+    static QHash<QString, int> open;
+    return open[connection];
+}
+
+bool RunSavepointSql(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    return q.exec(sql);
+}
+
+const QString kSavepoint = QStringLiteral("qv_nested");
+
+} // namespace
+
+Transaction::Transaction(QSqlDatabase db) : db_(std::move(db))
+{
+    int &open = OpenTransactions(db_.connectionName());
+    nested_ = open > 0;
+    begun_ = nested_ ? RunSavepointSql(db_, QStringLiteral("SAVEPOINT ") + kSavepoint) : db_.transaction();
+    if (begun_)
+        ++open;
+}
 
 Transaction::~Transaction()
 {
-    if (begun_ && !done_)
+    if (!begun_ || done_)
+        return;
+    --OpenTransactions(db_.connectionName());
+    if (nested_) {
+        RunSavepointSql(db_, QStringLiteral("ROLLBACK TO ") + kSavepoint);
+        RunSavepointSql(db_, QStringLiteral("RELEASE ") + kSavepoint);
+    } else {
         db_.rollback();
+    }
 }
 
 bool Transaction::Commit()
@@ -451,7 +485,8 @@ bool Transaction::Commit()
     if (!begun_ || done_)
         return false;
     done_ = true;
-    return db_.commit();
+    --OpenTransactions(db_.connectionName());
+    return nested_ ? RunSavepointSql(db_, QStringLiteral("RELEASE ") + kSavepoint) : db_.commit();
 }
 
 } // namespace qv

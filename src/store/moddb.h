@@ -98,7 +98,9 @@ qint64 LastKeyValue(const QString &table, const QString &column);
 // "Initalizing database table : " + name before each table and an empty text at the end.
 QString ClearWorkingDatabase(const std::function<void(const QString &)> &status = {});
 
-// Scoped transaction: rolled back unless committed.
+// Scoped transaction: rolled back unless committed. Inside another transaction of the same
+// connection it is a savepoint: committing it keeps its work for the outer one to commit, rolling
+// it back undoes its own work only.
 class Transaction {
 public:
     explicit Transaction(QSqlDatabase db);
@@ -111,6 +113,7 @@ public:
 private:
     QSqlDatabase db_;
     bool begun_ = false;
+    bool nested_ = false;
     bool done_ = false;
 };
 

@@ -191,12 +191,12 @@ FileValue ValueFromFileText(const QString &text, int fieldType)
             v.skip = true;
             return v;
         }
-        const auto dt = DateTimeFromText(text);
-        if (!dt) {
+        const auto d = DateOfText(text);
+        if (!d) {
             v.error = QStringLiteral("\"%1\" is not a date").arg(PrintableText(text));
             return v;
         }
-        v.value = StoredDateText(dt->date()); // the time of day is not restored
+        v.value = StoredDateText(*d); // the time of day is not restored
         return v;
     }
     if (fieldType == kBoolean) {

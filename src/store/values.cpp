@@ -166,6 +166,15 @@ std::optional<QDateTime> DateTimeFromText(const QString &text)
     return QDateTime(*d, t);
 }
 
+std::optional<QDate> DateOfText(const QString &text)
+{
+    if (const auto d = DateFromText(text))
+        return d; // no time of day: no date and time to make
+    if (const auto dt = DateTimeFromText(text))
+        return dt->date();
+    return std::nullopt;
+}
+
 QString StoredDateText(const QDate &value) { return value.toString(QStringLiteral("yyyy-MM-dd")); }
 
 QString StoredDateText(const QDateTime &value)

@@ -27,6 +27,8 @@ std::optional<QDate> DateFromText(const QString &text);
 // As DateFromText, with an optional time of day after the date ("6/5/2002 2:30:00 PM",
 // "2002-06-05 14:30:00").
 std::optional<QDateTime> DateTimeFromText(const QString &text);
+// The date of such a text, its time of day checked and dropped (cheaper than a date and time).
+std::optional<QDate> DateOfText(const QString &text);
 
 // Storage form of dates: ISO text, with " HH:MM:SS" when the time is not midnight.
 QString StoredDateText(const QDateTime &value);

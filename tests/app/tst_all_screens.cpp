@@ -67,6 +67,8 @@ private slots:
     void everyScreen();
     void agencyScreensLockedForLender_data();
     void agencyScreensLockedForLender();
+    void openingWritesNothing_data();
+    void openingWritesNothing();
 
 private:
     void OpenSample();
@@ -176,6 +178,32 @@ void TstAllScreens::agencyScreensLockedForLender()
     for (QWidget *w : NamedControls(screen))
         if (IsInput(w))
             QVERIFY2(!w->isEnabled(), qPrintable(QStringLiteral("editable for a Lender: ") + w->objectName()));
+}
+
+// Showing a new screen's window maximised shows, hides and shows it again; that hide is no leaving
+// of the screen: opening a screen whose rows are all there writes nothing (closing writes).
+void TstAllScreens::openingWritesNothing_data()
+{
+    QTest::addColumn<int>("section");
+    for (int i : {int(kSecLender), int(kSecProject), int(kSecCompanyInfo), int(kSecMemos)})
+        QTest::addRow("section %d", i) << i;
+}
+
+void TstAllScreens::openingWritesNothing()
+{
+    QFETCH(int, section);
+    ScriptedMessages messages(MsgAnswer::Yes);
+    OpenSample();
+    // Once first: a screen may add rows it needs the first time it opens.
+    shell_->ShowScreen(section);
+    shell_->ShowScreen(kSecMainMenu);
+    const QString changes = QStringLiteral("SELECT total_changes()");
+    const int before = qvtest::Scalar(QLatin1String(kWorkingDb), changes).toInt();
+    shell_->ShowScreen(section);
+    QCOMPARE(shell_->ActiveScreenIndex(), section);
+    QCOMPARE(qvtest::Scalar(QLatin1String(kWorkingDb), changes).toInt(), before);
+    shell_->ShowScreen(kSecMainMenu);
+    QVERIFY(qvtest::Scalar(QLatin1String(kWorkingDb), changes).toInt() > before); // closing writes the screen back
 }
 
 QTEST_MAIN(TstAllScreens)

@@ -6,6 +6,7 @@
 #include "support/testsupport.h"
 
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
@@ -327,6 +328,10 @@ private slots:
                     ++hashes;
                 if (op.scale < 1) {
                     QVERIFY(op.scale >= qv::kMinNumberScale);
+                    // Drawn in the smaller type, the number fits its box.
+                    const double drawn = QFontMetricsF(qv::FontOfText(op)).horizontalAdvance(op.text);
+                    QVERIFY2(drawn <= op.rect.width() * 1.02,
+                             qPrintable(QStringLiteral("%1: %2 wide in a box of %3").arg(op.text).arg(drawn).arg(op.rect.width())));
                     ++shrunk;
                 }
             }

@@ -92,6 +92,48 @@ private slots:
                  QStringLiteral("''NULL"));
     }
 
+    // A transaction inside another one of the same connection (a grid's row write around a
+    // screen's own transaction) begins and commits as a savepoint: its work stays only when both
+    // commit, and rolling it back undoes its own work only.
+    void nestedTransaction_data()
+    {
+        QTest::addColumn<bool>("innerCommits");
+        QTest::addColumn<bool>("outerCommits");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("both commit") << true << true << QStringLiteral("outer,inner");
+        QTest::newRow("inner rolled back") << false << true << QStringLiteral("outer");
+        QTest::newRow("outer rolled back") << true << false << QString();
+    }
+    void nestedTransaction()
+    {
+        QFETCH(bool, innerCommits);
+        QFETCH(bool, outerCommits);
+        QFETCH(QString, kept);
+        qvtest::FixtureWorkingDb db(QString::fromLatin1(kFixture));
+        {
+            qv::Transaction outer(qv::WorkingDb());
+            QVERIFY(outer.Begun());
+            QVERIFY(Run(QStringLiteral("INSERT INTO Proj_Mgmt (PROJ_MGMT_KEY, MGMT_NAME) VALUES (1, 'outer')")).isEmpty());
+            {
+                qv::Transaction inner(qv::WorkingDb());
+                QVERIFY(inner.Begun());
+                QVERIFY(Run(QStringLiteral("INSERT INTO Proj_Mgmt (PROJ_MGMT_KEY, MGMT_NAME) VALUES (2, 'inner')")).isEmpty());
+                if (innerCommits)
+                    QVERIFY(inner.Commit());
+            }
+            if (outerCommits)
+                QVERIFY(outer.Commit());
+        }
+        QCOMPARE(Scalar(W, QStringLiteral("SELECT group_concat(MGMT_NAME) FROM (SELECT MGMT_NAME FROM Proj_Mgmt "
+                                          "ORDER BY PROJ_MGMT_KEY)"))
+                     .toString(),
+                 kept);
+        // Nothing is left open: a new transaction begins and commits at the top level.
+        qv::Transaction next(qv::WorkingDb());
+        QVERIFY(next.Begun());
+        QVERIFY(next.Commit());
+    }
+
     void gridRowWithBadDateInCurrentCellIsNotWritten()
     {
         qvtest::FixtureWorkingDb db(QString::fromLatin1(kFixture));

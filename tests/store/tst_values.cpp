@@ -65,6 +65,31 @@ private slots:
         QCOMPARE(qv::StoredDateText(QDateTime(QDate(2002, 6, 5), QTime(0, 0))), QStringLiteral("2002-06-05"));
     }
 
+    // The date of a text with or without a time of day; an impossible time makes it no date.
+    void dateOfText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("expected"); // invalid: does not read
+        QTest::newRow("date only") << "6/5/2002" << QDate(2002, 6, 5);
+        QTest::newRow("stored form") << "2002-06-05" << QDate(2002, 6, 5);
+        QTest::newRow("with time") << "2002-06-05 14:30:00" << QDate(2002, 6, 5);
+        QTest::newRow("with am/pm") << "6/5/2002 2:30:00 PM" << QDate(2002, 6, 5);
+        QTest::newRow("impossible time") << "6/5/2002 25:30" << QDate();
+        QTest::newRow("impossible day with time") << "2/30/2002 2:30 PM" << QDate();
+        QTest::newRow("words") << "June 5" << QDate();
+    }
+    void dateOfText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, expected);
+        const auto d = qv::DateOfText(text);
+        QCOMPARE(d.has_value(), expected.isValid());
+        if (d)
+            QCOMPARE(*d, expected);
+        const auto dt = qv::DateTimeFromText(text);
+        QCOMPARE(dt.has_value(), d.has_value()); // the same texts read as with DateTimeFromText
+    }
+
     void plainNumbers_data()
     {
         QTest::addColumn<double>("value");
