@@ -136,6 +136,7 @@ void FrmMdi::BuildStatusBar()
 {
     panelStatus_ = new QLabel(this);
     panelStatus_->setObjectName(QStringLiteral("panelStatus"));
+    panelStatus_->setTextFormat(Qt::PlainText); // a status may name a file or a table
     panelDate_ = new QLabel(this);
     panelDate_->setObjectName(QStringLiteral("panelDate"));
     panelTime_ = new QLabel(this);

@@ -1,6 +1,7 @@
 #include "app/helpwindow.h"
 
 #include "entry/appstate.h"
+#include "entry/sections.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -18,6 +19,35 @@ QString RegulationHelpFile(int index)
     case 3: return QStringLiteral("6173.html");
     default: return {};
     }
+}
+
+QString SectionHelpFile(int sectionIndex)
+{
+    switch (sectionIndex) {
+    case kSecProposedFunding: // the agency's funding screen, opened from the lender's group
+    case kSecAgencyFunding: return QStringLiteral("agency-funding.html");
+    case kSecProjectSummary: return QStringLiteral("agency-summary.html");
+    case kSecAgencyCollateral: return QStringLiteral("agency-collateral.html");
+    case kSecConditions: return QStringLiteral("agency-conditions.html");
+    case kSecMemos: return QStringLiteral("agency-memos.html");
+    case kSecCertificate: return QStringLiteral("agency-certificate.html");
+    case kSecCivilRights: return QStringLiteral("agency-civilrights.html");
+    case kSecEquityAnalysis: return QStringLiteral("agency-equity.html");
+    case kSecRepayment: return QStringLiteral("agency-repayment.html");
+    case kSecPrint: return QStringLiteral("projects.html");
+    case kSecMainMenu: return QStringLiteral("mainmenu.html");
+    default: break;
+    }
+    if (sectionIndex >= kSecLender && sectionIndex <= kSecLoanInfo)
+        return QStringLiteral("lender.html");
+    if (sectionIndex >= kSecBorrower && sectionIndex <= kSecCompanyInfo)
+        return QStringLiteral("borrower.html");
+    return QStringLiteral("index.html");
+}
+
+QString HelpPageOf(int sectionIndex, bool contents)
+{
+    return App().appPath + QStringLiteral("/help/") + (contents ? QStringLiteral("index.html") : SectionHelpFile(sectionIndex));
 }
 
 HelpWindow::HelpWindow(QWidget *parent) : QMainWindow(parent, Qt::Window), browser_(new QTextBrowser(this))
@@ -66,6 +96,8 @@ void HelpWindow::ShowRegulation(int index, QWidget *parent)
 void HelpWindow::Open(const QString &path, QWidget *parent)
 {
     HelpWindow *w = Instance(parent);
+    if (parent && w->parentWidget() != parent)
+        w->setParent(parent, w->windowFlags());
     w->ShowPage(path);
     w->show();
     w->raise();

@@ -10,6 +10,12 @@ namespace qv {
 
 // The regulation pages of the Help menu, index 1..3.
 QString RegulationHelpFile(int index);
+// The help file of a section screen (F1): each agency screen has its own page, the other screens
+// the page on their group; the print screen and the main menu their own. The index for anything
+// else.
+QString SectionHelpFile(int sectionIndex);
+// The full path of a section's help page, or of the help index when contents is true.
+QString HelpPageOf(int sectionIndex, bool contents);
 
 class HelpWindow : public QMainWindow {
     Q_OBJECT
@@ -21,7 +27,8 @@ public:
     // The one help window of the program, created on first use.
     static HelpWindow *Instance(QWidget *parent);
     static void ShowRegulation(int index, QWidget *parent);
-    // Shows a page in the help window and brings the window to the front.
+    // Shows a page in the help window and brings the window to the front. The window belongs to
+    // parent's window, so a modal dialog asking for help does not block it.
     static void Open(const QString &path, QWidget *parent);
 
 private:

@@ -43,6 +43,8 @@ MsgAnswer ShowBox(const Message &m)
 {
     QMessageBox box(OwnerWindow());
     box.setWindowTitle(m.title.isEmpty() ? QStringLiteral("QV Parvane 2000") : m.title);
+    // Messages carry names from the project and the saved lists: shown as typed, never as HTML.
+    box.setTextFormat(Qt::PlainText);
     box.setText(m.text);
     switch (m.icon) {
     case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
@@ -120,6 +122,7 @@ MsgFrm::MsgFrm(QWidget *parent)
     for (QLabel *l : {lblMessage_, lblSecond_}) {
         l->setAlignment(Qt::AlignCenter);
         l->setWordWrap(true);
+        l->setTextFormat(Qt::PlainText); // a message may carry names from the project
     }
     lblMessage_->setFont(ItalicBold(18));
     lblSecond_->setFont(ItalicBold(12));

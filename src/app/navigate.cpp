@@ -138,24 +138,6 @@ Shell::~Shell()
 
 Shell *Shell::Instance() { return g_shell; }
 
-QString HelpPageOf(int sectionIndex, bool contents)
-{
-    QString page = QStringLiteral("index.html");
-    if (!contents) {
-        if (sectionIndex >= 0 && sectionIndex <= 4)
-            page = QStringLiteral("lender.html");
-        else if (sectionIndex >= 5 && sectionIndex <= 12)
-            page = QStringLiteral("borrower.html");
-        else if (sectionIndex >= 13 && sectionIndex <= 21)
-            page = QStringLiteral("agency.html");
-        else if (sectionIndex == kPrintScreen)
-            page = QStringLiteral("projects.html");
-        else if (sectionIndex == kMainMenu)
-            page = QStringLiteral("mainmenu.html");
-    }
-    return App().appPath + QStringLiteral("/help/") + page;
-}
-
 void Shell::ShowMainWindow()
 {
     // Where the user left it last time; the first time (or when that no longer fits a screen)
@@ -647,6 +629,11 @@ void Shell::ShowAbout()
 }
 
 void Shell::ShowRegulationHelp(int index) { HelpWindow::ShowRegulation(index, mdi_); }
+
+void Shell::ShowHelp(const QString &page, QWidget *from)
+{
+    HelpWindow::Open(App().appPath + QStringLiteral("/help/") + page, from ? from->window() : mdi_);
+}
 
 void Shell::OpenRecentItem(int place)
 {

@@ -25,8 +25,6 @@ inline constexpr int kChooseBorrower = 32;
 inline constexpr int kChooseLender = 33;
 
 QString UserTypeName(int userType);
-// The help page of a section (the page on its group of screens), or the help index.
-QString HelpPageOf(int sectionIndex, bool contents);
 
 class Shell : public QObject, public LifecycleHost, public ShellAccess {
     Q_OBJECT
@@ -83,6 +81,7 @@ public:
     void ShowMainMenu() override { ShowScreen(kMainMenu); }
     void RecentFilesChanged() override { RefreshRecentFileMenu(); }
     void CommitPendingEdits() override;
+    void ShowHelp(const QString &page, QWidget *from) override;
 
 private:
     bool ConfirmClose();

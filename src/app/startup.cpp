@@ -156,8 +156,10 @@ FrmIntro::FrmIntro(QWidget *parent)
     title->setAlignment(Qt::AlignCenter);
     auto *subtitle = new QLabel(QStringLiteral("Guaranteed business loan application and processing forms"), this);
     subtitle->setAlignment(Qt::AlignCenter);
-    for (QLabel *l : {lblVersion_, lblRelease_, lblUserId_})
+    for (QLabel *l : {lblVersion_, lblRelease_, lblUserId_}) {
         l->setAlignment(Qt::AlignCenter);
+        l->setTextFormat(Qt::PlainText); // the user ID is as the user typed it
+    }
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(32, 24, 32, 24);

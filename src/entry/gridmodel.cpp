@@ -3,6 +3,7 @@
 #include <QMetaMethod>
 
 #include "entry/fields.h"
+#include "entry/plaintext.h"
 #include "store/catalog.h"
 #include "store/codelists.h"
 #include "store/format.h"
@@ -222,7 +223,7 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(c.align | Qt::AlignVCenter);
     case Qt::ToolTipRole:
-        return c.type == GridType::String && text.size() > 30 ? QVariant(text) : QVariant();
+        return c.type == GridType::String && text.size() > 30 ? QVariant(PlainToolTip(text)) : QVariant();
     default:
         return {};
     }

@@ -26,6 +26,12 @@ void ShowChooser(int sectionIndex, QWidget *parent)
         dialog->exec();
 }
 
+void ShowHelpPage(const QString &page, QWidget *from)
+{
+    if (g_shell)
+        g_shell->ShowHelp(page, from);
+}
+
 void SetOpenExistingToolTip(const QString &text)
 {
     if (g_shell)

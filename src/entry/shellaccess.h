@@ -20,6 +20,8 @@ public:
     virtual int ActiveScreenIndex() const = 0;
     // Writes what the screen in front holds (typed but not yet saved) to the working database.
     virtual void CommitPendingEdits() = 0;
+    // Shows a page of the program's help (a file of the help folder) above the window `from`.
+    virtual void ShowHelp(const QString &page, QWidget *from) = 0;
 };
 
 // nullptr removes the installed shell.
@@ -29,6 +31,9 @@ ShellAccess *InstalledShell();
 // A choose list (32 or 33): through the shell's dispatcher, or created from the registry and run
 // modally when there is no shell.
 void ShowChooser(int sectionIndex, QWidget *parent);
+// Shows a help page through the shell (a window of its own, such as a modal dialog, asks for its
+// page with F1); nothing happens without a shell.
+void ShowHelpPage(const QString &page, QWidget *from);
 // Sets the "OPEN_EXISTING" tooltip when a shell is installed.
 void SetOpenExistingToolTip(const QString &text);
 

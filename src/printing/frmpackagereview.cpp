@@ -3,6 +3,7 @@
 #include "entry/fieldset.h"
 #include "entry/gridmodel.h"
 #include "entry/gridview.h"
+#include "entry/plaintext.h"
 #include "entry/shellaccess.h"
 #include "store/sections.h"
 
@@ -47,6 +48,13 @@ QString FirstUpper(QString text)
     if (!text.isEmpty())
         text[0] = text[0].toUpper();
     return text;
+}
+
+// A problem as the detail line and the tooltip say it: "Error: ..." (the message may carry names
+// from the project).
+QString ProblemText(const ReviewProblem &p)
+{
+    return FirstUpper(SeverityName(p.severity)) + QStringLiteral(": ") + p.message;
 }
 
 bool SameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -128,6 +136,7 @@ PackageReviewWindow::PackageReviewWindow(QWidget *parent) : QDialog(parent)
 
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("lblSummary"));
+    summary_->setTextFormat(Qt::PlainText);
     tree_ = new QTreeWidget(this);
     tree_->setObjectName(QStringLiteral("tvwProblems"));
     tree_->setColumnCount(2);
@@ -141,12 +150,15 @@ PackageReviewWindow::PackageReviewWindow(QWidget *parent) : QDialog(parent)
     // A long message is cut short in its row; the current one is shown whole under the list.
     detail_ = new QLabel(this);
     detail_->setObjectName(QStringLiteral("lblDetail"));
+    detail_->setTextFormat(Qt::PlainText);
     detail_->setWordWrap(true);
     detail_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     detail_->setMinimumHeight(detail_->fontMetrics().lineSpacing() * 3);
     detail_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
-        detail_->setText(item && item->data(0, kProblemRole).isValid() ? item->toolTip(0) : QString());
+        const int index = item ? item->data(0, kProblemRole).toInt(nullptr) : -1;
+        const bool problem = item && item->data(0, kProblemRole).isValid() && index >= 0 && index < review_.problems.size();
+        detail_->setText(problem ? ProblemText(review_.problems[index]) : QString());
     });
 
     auto *refresh = new QPushButton(QStringLiteral("&Refresh"), this);
@@ -195,7 +207,7 @@ void PackageReviewWindow::Refresh()
         auto *item = new QTreeWidgetItem(group);
         item->setIcon(0, ReviewSeverityIcon(p.severity));
         item->setText(0, p.message);
-        item->setToolTip(0, FirstUpper(SeverityName(p.severity)) + QStringLiteral(": ") + p.message);
+        item->setToolTip(0, PlainToolTip(ProblemText(p)));
         item->setText(1, p.FieldName());
         item->setData(0, kProblemRole, i);
     }

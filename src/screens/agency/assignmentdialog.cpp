@@ -3,6 +3,7 @@
 #include "printing/frmprint.h"
 
 #include "entry/fieldset.h"
+#include "entry/shellaccess.h"
 #include "store/values.h"
 
 #include <QFormLayout>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -126,6 +128,11 @@ AssignmentDialog::AssignmentDialog(QWidget *parent) : QDialog(parent)
         Save();
     };
     fields_->Load(); // adds the summary row when the project has none
+
+    // F1 opens this window's own help page: the main window's F1 does not reach a modal dialog.
+    auto *help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this,
+            [this] { ShowHelpPage(QStringLiteral("agency-assignment.html"), this); });
 }
 
 AssignmentDialog::~AssignmentDialog() = default;

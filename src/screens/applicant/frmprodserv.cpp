@@ -98,6 +98,7 @@ frmProdServ::frmProdServ(QWidget *parent) : EntryScreen(parent)
     stateSales_ = new QLabel(this);
     stateSales_->setObjectName(QStringLiteral("lblStateSales"));
     stateSales_->setAlignment(Qt::AlignCenter);
+    stateSales_->setTextFormat(Qt::PlainText); // shows the product's name as typed
     QFont bold = stateSales_->font();
     bold.setBold(true);
     stateSales_->setFont(bold);
