@@ -1,14 +1,14 @@
 #include "entry/plaintext.h"
 
-#include <QTextDocument>
-
 namespace qv {
 
 QString PlainToolTip(const QString &text)
 {
-    // Escaped and wrapped as rich text, so the escapes are read back into the characters typed;
-    // line breaks stay line breaks.
-    return text.isEmpty() ? text : Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+    // Escaped inside a paragraph, so the text is read as rich text whose escapes give back the
+    // characters typed; blanks and line breaks are kept, long lines still wrap.
+    if (text.isEmpty())
+        return text;
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>").arg(text.toHtmlEscaped());
 }
 
 } // namespace qv
