@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
@@ -208,14 +209,17 @@ void TstHostileNames::productsAndServices()
 {
     QFETCH(QString, name);
     qvtest::TempAppPath app;
-    QVERIFY(RunSql(WorkingDb(), "INSERT INTO PRODUCT_OR_OCCUP (PROD_KEY, PROD_TYPE, PROD_NAME) VALUES (1, 'P', ?)", {name}).isEmpty());
-    QVERIFY(RunSql(WorkingDb(), "INSERT INTO PRODUCT_AREA VALUES (1, 1, 'WI', 1)").isEmpty());
+    QVERIFY(RunSql(WorkingDb(), "INSERT INTO PRODUCT_OR_OCCUP (PROD_KEY, PROD_TYPE, PROD_NAME) VALUES (1, 'P', 'Grain bins')").isEmpty());
+    QVERIFY(RunSql(WorkingDb(), "INSERT INTO PRODUCT_OR_OCCUP (PROD_KEY, PROD_TYPE, PROD_NAME) VALUES (2, 'P', ?)", {name}).isEmpty());
+    QVERIFY(RunSql(WorkingDb(), "INSERT INTO PRODUCT_AREA VALUES (1, 2, 'WI', 1)").isEmpty());
     qvtest::ScriptedMessages messages;
     frmProdServ screen;
+    const auto closeScreen = qScopeGuard([&screen] { screen.close(); }); // as the dispatcher closes it
     QVERIFY(ShowActive(&screen));
     GridView *products = screen.Products();
     const int nameColumn = products->Model()->ColumnIndex(QStringLiteral("PROD_NAME"));
-    const QModelIndex cell = products->model()->index(0, nameColumn);
+    const QModelIndex cell = products->model()->index(1, nameColumn);
+    QCOMPARE(products->model()->data(cell).toString(), name);
     QTest::mouseClick(products->viewport(), Qt::LeftButton, {}, products->visualRect(cell).center());
     // The label over the sales areas names the current product, checked before it is laid out.
     QLabel *label = screen.StateSales();
@@ -224,7 +228,6 @@ void TstHostileNames::productsAndServices()
     QVERIFY2(label->sizeHint().height() < 3 * label->fontMetrics().height(), "the name was laid out as rich text");
     if (const QVariant tip = products->model()->data(cell, Qt::ToolTipRole); tip.isValid())
         VERIFY_LITERAL(ShownTip(tip.toString()), name);
-    screen.close();
 }
 
 void TstHostileNames::packageReview()
