@@ -81,16 +81,21 @@ QString UndoLog::Install()
         !Exec(q, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS qv_undo_state(logging INTEGER NOT NULL)"), &error) ||
         !Exec(q, QStringLiteral("INSERT INTO temp.qv_undo_state VALUES(1)"), &error))
         return error;
+    // A table that refuses its triggers is left out (its changes cannot be undone); the others
+    // still get theirs.
+    QStringList refused;
     int n = 0;
     for (const TableInfo &t : CatalogOf(db).Tables()) {
         ++n;
         if (t.columns.isEmpty() || t.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
             continue;
         for (const QString &sql : TriggersOf(t, n))
-            if (!Exec(q, sql, &error))
-                return t.name + QStringLiteral(": ") + error;
+            if (!Exec(q, sql, &error)) {
+                refused.append(t.name + QStringLiteral(": ") + error);
+                break;
+            }
     }
-    return {};
+    return refused.join(QLatin1Char('\n'));
 }
 
 qint64 UndoLog::Newest()
@@ -152,7 +157,7 @@ void UndoLog::Clear()
 
 UndoLogPause::UndoLogPause()
 {
-    wasOn_ = Installed() && Logging();
+    wasOn_ = UndoLog::Installed() && Logging();
     if (wasOn_)
         SetLogging(false);
 }

@@ -309,7 +309,7 @@ private slots:
         QVERIFY(first.waitForReadyRead(5000));
         QCOMPARE(first.readLine().trimmed(), QByteArray("raised"));
         QCOMPARE(DigestOfWorkingDatabase(app.Path()), before);
-        QCOMPARE(ReadRecoveryRecord(app.Path()), recordBefore);
+        QVERIFY(ReadRecoveryRecord(app.Path()) == recordBefore);
         QCOMPARE(first.state(), QProcess::Running);
 
         Kill(first);

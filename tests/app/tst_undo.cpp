@@ -127,16 +127,18 @@ private slots:
         for (int i = 0; i < 5; ++i)
             shell.Undo().UndoAction()->trigger();
         QCOMPARE(stack.index(), 0);
-        QCOMPARE(Rows(), original);
+        QVERIFY(Rows() == original);
         QCOMPARE(shell.ActiveScreenIndex(), int(kSecBorrower)); // the first step's screen
-        QCOMPARE(Child(shell, "txtName")->text(), Rows().isEmpty() ? QString() : Child(shell, "txtName")->text());
+        QCOMPARE(Child(shell, "txtName")->text(),
+                 qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT BORR_NAME FROM Borrower")).toString());
+        QVERIFY(Child(shell, "txtName")->text() != QStringLiteral("ACME TOOLS"));
         QVERIFY(!shell.Lifecycle().HasUnsavedChanges()); // back at the saved state: no question
 
         for (int i = 0; i < 5; ++i)
             shell.Undo().RedoAction()->trigger();
-        QCOMPARE(Rows(), edited);
+        QVERIFY(Rows() == edited);
         QCOMPARE(shell.ActiveScreenIndex(), int(kSecDebts));
-        QCOMPARE(grid = Child<GridView>(shell, "ssgrdDebts"), grid);
+        grid = Child<GridView>(shell, "ssgrdDebts");
         QCOMPARE(grid->Model()->Text(0, grid->Model()->ColumnIndex(QStringLiteral("CREDITOR"))), QStringLiteral("First Bank"));
 
         // Ctrl+Z from the main window, then Close: the steps go with the project.
