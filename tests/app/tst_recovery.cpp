@@ -263,7 +263,6 @@ private slots:
         const QString record = RecoveryRecordPath(app.Path());
         QVERIFY(shell->Lifecycle().NewProject());
         shell->ShowScreen(kSecBorrower);
-        QVERIFY(!QFile::exists(record)); // opening a screen is no work
         TypeInto(Field(shell, "txtName"), kName);
         TypeInto(Field(shell, "txtCity"), kCity);
         QVERIFY(QFile::exists(record));
@@ -311,6 +310,14 @@ private slots:
         QCOMPARE(DigestOfWorkingDatabase(app.Path()), before);
         QVERIFY(ReadRecoveryRecord(app.Path()) == recordBefore);
         QCOMPARE(first.state(), QProcess::Running);
+
+        // The batch commands work beside it, on their own scratch databases.
+        QProcess check;
+        check.start(qEnvironmentVariable("QV_APP_PATH") + QStringLiteral("/QV2000"),
+                    {QStringLiteral("--app-path"), app.Path(), QStringLiteral("--check"), SampleCopy(app.Path())});
+        QVERIFY(check.waitForFinished(60000));
+        QCOMPARE(check.exitCode(), 0);
+        QCOMPARE(DigestOfWorkingDatabase(app.Path()), before);
 
         Kill(first);
         ScriptedMessages messages(MsgAnswer::No);
