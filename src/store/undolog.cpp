@@ -20,15 +20,16 @@ bool Exec(QSqlQuery &q, const QString &sql, QString *error = nullptr)
 }
 
 // A name inside the text of a statement that a trigger builds (itself inside an SQL literal).
+// Trigger bodies name the log tables unqualified: temporary tables come first.
 QString Name(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 
-QString LoggedInsert(const QString &text) { return QStringLiteral("INSERT INTO temp.qv_undo_log(stmt) VALUES(%1);").arg(text); }
+QString LoggedInsert(const QString &text) { return QStringLiteral("INSERT INTO qv_undo_log(stmt) VALUES(%1);").arg(text); }
 
 // The three triggers of a table.
 QStringList TriggersOf(const TableInfo &t, int n)
 {
     const QString table = Name(t.name);
-    const QString when = QStringLiteral(" WHEN (SELECT logging FROM temp.qv_undo_state) = 1 BEGIN ");
+    const QString when = QStringLiteral(" WHEN (SELECT logging FROM qv_undo_state) = 1 BEGIN ");
     QStringList sets, names, values, differs;
     for (const ColumnInfo &c : t.columns) {
         differs.append(QStringLiteral("old.%1 IS NOT new.%1").arg(Name(c.name)));
