@@ -3,6 +3,7 @@
 #include "app/navigate.h"
 #include "entry/appstate.h"
 #include "entry/entryscreen.h"
+#include "store/lifecycle.h"
 #include "store/message.h"
 #include "store/sectionmarks.h"
 
@@ -89,7 +90,7 @@ RecoveryRecord RecoveryKeeper::CurrentRecord() const
 {
     RecoveryRecord r;
     r.projectPath = App().currentProjectPath;
-    r.caption = shell_.MainWindowCaption();
+    r.caption = FileTitleOf(r.projectPath); // "New" stays "New"
     r.screen = IsSection(shell_.ActiveScreenIndex()) ? shell_.ActiveScreenIndex() : -1;
     r.savedDigest = const_cast<Shell &>(shell_).Lifecycle().SavedDigest();
     if (typing_ && !typing_->objectName().isEmpty()) {

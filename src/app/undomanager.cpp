@@ -7,6 +7,8 @@
 #include "store/message.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QMenu>
 
 namespace qv {
@@ -51,6 +53,17 @@ UndoManager::UndoManager(Shell &shell) : shell_(shell)
         edit->insertSeparator(first);
     }
     SetActionHandler([this](const QString &name) { Action(name); });
+    qApp->installEventFilter(this);
+}
+
+bool UndoManager::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (!userInput_ && (type == QEvent::KeyPress || type == QEvent::MouseButtonPress)) {
+        Discard();
+        userInput_ = true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 UndoManager::~UndoManager() { SetActionHandler({}); }
@@ -65,19 +78,28 @@ void UndoManager::Clear()
 
 void UndoManager::Discard()
 {
-    if (!running_)
-        mark_ = UndoLog::Newest();
+    if (running_)
+        return;
+    mark_ = UndoLog::Newest();
+    userInput_ = false;
 }
 
 void UndoManager::Action(const QString &name)
 {
     if (running_ || App().currentProjectPath.isEmpty())
         return;
+    if (!userInput_) {
+        Discard(); // written while a screen opened or closed: not the user's
+        return;
+    }
     const qint64 newest = UndoLog::Newest();
-    if (newest <= mark_)
-        return; // nothing changed: a field passed through is no step
+    if (newest <= mark_) {
+        userInput_ = false; // nothing changed: a field passed through is no step
+        return;
+    }
     const UndoRange range{mark_, newest};
     mark_ = newest;
+    userInput_ = false;
     stack_.push(new Step(*this, name, range, shell_.ActiveScreenIndex()));
 }
 

@@ -32,6 +32,11 @@ public:
     // A user action has written its rows: one step, when it changed any.
     void Action(const QString &name);
 
+protected:
+    // The first key or click after a step (or after rows written by no action) begins the next
+    // action: what was written before it belongs to no step.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     class Step;
     // Puts back the rows of a step (undo or redo) on its screen; returns the opposite range.
@@ -43,6 +48,7 @@ private:
     QAction *redo_ = nullptr;
     qint64 mark_ = 0; // the newest log entry that belongs to a step or to no action
     bool running_ = false;
+    bool userInput_ = false; // a key or click since the last step
 };
 
 } // namespace qv

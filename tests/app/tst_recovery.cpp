@@ -207,7 +207,9 @@ private slots:
                               : QStringLiteral("The new project (never saved)")) +
                      kQuestionEnd);
         QCOMPARE(App().currentProjectPath, savedBefore ? project : QStringLiteral("New"));
-        QCOMPARE(shell->MainWindowCaption(), savedBefore ? QStringLiteral("loan") : QStringLiteral("New"));
+        // The caption, as the main window shows it beside the maximised screen's title.
+        QCOMPARE(shell->MainWindowCaption(), (savedBefore ? QStringLiteral("loan") : QStringLiteral("New")) +
+                                                 QStringLiteral(" - [Borrower Information]"));
         QCOMPARE(shell->ActiveScreenIndex(), int(kSecBorrower));
         QCOMPARE(Field(shell, "txtName")->text(), kName);
         QCOMPARE(Field(shell, "txtCity")->text(), kCity);

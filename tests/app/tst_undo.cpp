@@ -118,7 +118,7 @@ private slots:
         const QString typedCreditor = grid->Model()->Text(0, creditor);
         QVERIFY(typedCreditor.contains(QStringLiteral("First Bank")));
         grid->selectRow(1);
-        grid->findChild<QAction *>(QStringLiteral("actDeleteRow"))->trigger();
+        QTest::keyClick(grid, Qt::Key_Delete); // "delete?": Yes
         QCOMPARE(stack.count(), 5);
         const QMap<QString, QStringList> edited = Rows();
         QVERIFY(edited != original);
