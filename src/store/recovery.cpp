@@ -3,7 +3,11 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace qv {
 
@@ -19,24 +23,24 @@ QString WriteRecoveryRecord(const QString &appPath, const RecoveryRecord &record
     o.insert(QStringLiteral("fieldScreen"), record.fieldScreen);
     o.insert(QStringLiteral("fieldName"), record.fieldName);
     o.insert(QStringLiteral("fieldText"), record.fieldText);
-    // A whole new file, flushed to the system, then renamed over the old record in one step: a
-    // kill at any moment leaves either the old record or the new one. (No sync to the disk: that
-    // would cost more than leaving a field may.)
-    const QString path = RecoveryRecordPath(appPath);
-    const QString next = path + QStringLiteral(".next");
-    QFile file(next);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return file.errorString();
+    // A whole new file, written to the system in one call, then renamed over the old record in
+    // one step: a kill at any moment leaves either the old record or the new one. (No sync to the
+    // disk: that would cost more than leaving a field may.) Plain system calls: this runs each
+    // time a typed field is left.
+    const QByteArray path = QFile::encodeName(RecoveryRecordPath(appPath));
+    const QByteArray next = path + ".next";
     const QByteArray bytes = QJsonDocument(o).toJson(QJsonDocument::Compact);
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString error = file.errorString();
-        file.close();
-        QFile::remove(next);
-        return error;
+    const int fd = ::open(next.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    const int writeError = errno;
+    if (::close(fd) != 0 || !written) {
+        ::unlink(next.constData());
+        return QString::fromLocal8Bit(std::strerror(written ? errno : writeError));
     }
-    file.close();
-    if (std::rename(QFile::encodeName(next).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(next);
+    if (std::rename(next.constData(), path.constData()) != 0) {
+        ::unlink(next.constData());
         return QStringLiteral("The recovery record could not be put in place.");
     }
     return {};
