@@ -23,12 +23,11 @@ struct RecoveryRecord {
     bool operator==(const RecoveryRecord &) const = default;
 };
 
-QString RecoveryRecordPath(const QString &appPath);
+// Whether a record is left in AppPath (files QV2000.recovery-<n>).
+bool RecoveryRecordExists(const QString &appPath);
 // Writes the record so that it survives the program being killed the moment after: a whole new
-// file flushed and then renamed over the old one. Returns an error text, empty on success.
+// file, after which the previous one is removed. Returns an error text, empty on success.
 QString WriteRecoveryRecord(const QString &appPath, const RecoveryRecord &record);
-// The record left by a run that did not end normally; nothing when there is none or it does not
-// read (a record that cannot be read offers nothing).
 std::optional<RecoveryRecord> ReadRecoveryRecord(const QString &appPath);
 void RemoveRecoveryRecord(const QString &appPath);
 

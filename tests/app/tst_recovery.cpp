@@ -192,7 +192,7 @@ private slots:
             QVERIFY2(StartChild(child, QStringLiteral("work"), app.Path(), project), child.readAllStandardError().constData());
             Kill(child);
         }
-        QVERIFY(QFile::exists(RecoveryRecordPath(app.Path())));
+        QVERIFY(RecoveryRecordExists(app.Path()));
 
         ScriptedMessages messages(MsgAnswer::Ok);
         messages.Answer(MsgAnswer::Yes);
@@ -220,7 +220,7 @@ private slots:
         QVERIFY(shell->Lifecycle().SaveProject(false, false, false));
         QVERIFY(FileHasLineEnding(savedPath, kName));
         QVERIFY(FileHasLineEnding(savedPath, kCity));
-        QVERIFY(!QFile::exists(RecoveryRecordPath(app.Path()))); // saved: nothing left to offer
+        QVERIFY(!RecoveryRecordExists(app.Path())); // saved: nothing left to offer
     }
 
     // No: the usual start (no project open), and the question is not asked again.
@@ -242,7 +242,7 @@ private slots:
             QCOMPARE(App().currentProjectPath, QString());
             QCOMPARE(startup.GetShell()->MainWindowCaption(), QStringLiteral("QV Parvane 2000"));
             QCOMPARE(startup.GetShell()->ActiveScreenIndex(), int(kMainMenu));
-            QVERIFY(!QFile::exists(RecoveryRecordPath(app.Path())));
+            QVERIFY(!RecoveryRecordExists(app.Path()));
         }
         ScriptedMessages again;
         Startup startup({app.Path(), {}, true});
@@ -262,20 +262,20 @@ private slots:
         QVERIFY(startup.Run());
         Shell *shell = startup.GetShell();
         QVERIFY(MakeActive(shell->MainWindow()));
-        const QString record = RecoveryRecordPath(app.Path());
+        auto recorded = [&] { return RecoveryRecordExists(app.Path()); };
         QVERIFY(shell->Lifecycle().NewProject());
         shell->ShowScreen(kSecBorrower);
         TypeInto(Field(shell, "txtName"), kName);
         TypeInto(Field(shell, "txtCity"), kCity);
-        QVERIFY(QFile::exists(record));
+        QVERIFY(recorded());
         QCOMPARE(ReadRecoveryRecord(app.Path())->screen, int(kSecBorrower));
 
         QVERIFY(shell->Lifecycle().SaveProject(false, false, false));
-        QVERIFY(!QFile::exists(record));
+        QVERIFY(!recorded());
         TypeInto(Field(shell, "txtName"), QStringLiteral("OTHER"));
-        QVERIFY(QFile::exists(record));
+        QVERIFY(recorded());
         QVERIFY(shell->Lifecycle().CloseProject()); // "Save changes to": No
-        QVERIFY(!QFile::exists(record));
+        QVERIFY(!recorded());
 
         // Worked on, nothing changed, then the program ended without closing: nothing offered.
         QVERIFY(shell->Lifecycle().OpenProject(app.File(QStringLiteral("a.qv2"))));
@@ -283,7 +283,7 @@ private slots:
         Field(shell, "txtName")->setFocus(Qt::MouseFocusReason);
         Field(shell, "txtCity")->setFocus(Qt::MouseFocusReason);
         QCoreApplication::processEvents();
-        QVERIFY(QFile::exists(record));
+        QVERIFY(recorded());
         QVERIFY(!RecoveryKeeper::AskToRecover(app.Path(), shell->Lifecycle()));
         QVERIFY(!messages.Texts().contains(QStringLiteral("The project ") + QDir::toNativeSeparators(app.File(QStringLiteral("a.qv2"))) + kQuestionEnd));
     }
