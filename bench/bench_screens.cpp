@@ -15,6 +15,7 @@
 #include "entry/gridmodel.h"
 #include "entry/gridview.h"
 #include "entry/sections.h"
+#include "apppath.h"
 #include "figure.h"
 #include "store/message.h"
 #include "store/moddb.h"
@@ -358,19 +359,10 @@ int main(int argc, char **argv)
 
     QTemporaryDir appDir;
     const QString appPath = appDir.path();
-    if (const QString e = qv::CreateAllDatabases(appPath); !e.isEmpty()) {
+    if (const QString e = bench::OpenFreshAppPath(appPath); !e.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(e));
         return 1;
     }
-    for (auto [name, kind] : {std::pair{qv::kWorkingDb, qv::DbKind::Working}, std::pair{qv::kCodeDb, qv::DbKind::Code},
-                              std::pair{qv::kGlobalDb, qv::DbKind::Global}})
-        qv::OpenDatabaseFile(QLatin1String(name), appPath + QLatin1Char('/') + qv::DatabaseFileName(kind));
-    qv::App() = qv::AppState{};
-    qv::App().appPath = appPath;
-    qv::App().docsPath = appPath;
-    qv::App().doNotShowNoProjectOpenMsg = true;
-    qv::SectionMarks().fill(0);
-    qv::RegisterAllScreens();
 
     PaintWatch watch;
     app.installEventFilter(&watch);

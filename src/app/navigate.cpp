@@ -10,6 +10,8 @@
 #include "app/frmprojmenu.h"
 #include "app/helpwindow.h"
 #include "app/programs.h"
+#include "app/recoverykeeper.h"
+#include "app/undomanager.h"
 #include "entry/screenregistry.h"
 #include "entry/entryscreen.h"
 #include "printing/frmpackagereview.h"
@@ -77,6 +79,8 @@ Shell::Shell() : lifecycle_(*this)
     mdi_ = new FrmMdi;
     mdi_->setAttribute(Qt::WA_DeleteOnClose, false);
     mdi_->confirmClose = [this] { return ConfirmClose(); };
+    recovery_ = std::make_unique<RecoveryKeeper>(*this);
+    undo_ = std::make_unique<UndoManager>(*this);
     connect(mdi_, &FrmMdi::command, this, &Shell::RunCommand);
 
     // The main menu: loaded once, never unloaded while the program runs.
@@ -130,6 +134,9 @@ Shell::~Shell()
     // The windows go now: nothing they signal while being destroyed may reach the shell.
     tearingDown_ = true;
     InstallShellAccess(nullptr);
+    recovery_->Forget(); // the program ends normally: nothing to recover next time
+    recovery_.reset();
+    undo_.reset();
     while (busyDepth_ > 0)
         SetBusy(false);
     delete mdi_;
@@ -244,6 +251,10 @@ void Shell::ShowScreen(int index, bool fromHistory)
         const bool section = App().currentScreen >= 0 && App().currentScreen <= 21;
         mdi_->Item(QStringLiteral("mnuShowHelp"))->setEnabled(section);
         mdi_->Item(QStringLiteral("mnuEditHelp"))->setEnabled(section);
+        if (recovery_)
+            recovery_->ScreenShown();
+        if (undo_)
+            undo_->Discard(); // what opening the screen wrote is no step to undo
         SetBusy(false);
     } catch (const std::exception &e) {
         ReportFatalError(ErrorStep, QString::fromLocal8Bit(e.what()));
@@ -591,6 +602,7 @@ bool Shell::ConfirmClose()
     // The screen in front is unloaded as the program ends, so its closing work runs.
     UnloadPreviousScreen(activeWindow_);
     RememberWindowPlacement();
+    recovery_->Forget();
     return true;
 }
 
@@ -600,6 +612,7 @@ void Shell::Exit()
         return;
     UnloadPreviousScreen(activeWindow_);
     RememberWindowPlacement();
+    recovery_->Forget();
     ExitProgram(0);
 }
 
@@ -652,6 +665,15 @@ void Shell::SetCurrentProjectPath(const QString &path) { App().currentProjectPat
 QString Shell::DocsPath() const { return App().docsPath; }
 int Shell::RecentFileCount() const { return App().recentFileCount; }
 void Shell::SetCaption(const QString &caption) { mdi_->setWindowTitle(caption); }
+QString Shell::MainWindowCaption() const { return mdi_->windowTitle(); }
+
+void Shell::ProjectBaselineChanged(bool replaced)
+{
+    if (recovery_)
+        recovery_->Reset();
+    if (undo_ && replaced)
+        undo_->Clear();
+}
 void Shell::SetStatus(const QString &text) { mdi_->SetStatus(text); }
 
 void Shell::SetBusy(bool busy)

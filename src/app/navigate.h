@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <memory>
 
 class QMdiSubWindow;
 class QWidget;
@@ -17,6 +18,8 @@ namespace qv {
 
 class FrmMdi;
 class FrmProjMenu;
+class RecoveryKeeper;
+class UndoManager;
 
 // Section indexes outside the 22 sections.
 inline constexpr int kPrintScreen = 30;
@@ -39,6 +42,9 @@ public:
     FrmProjMenu *MainMenu() const { return menu_; }
     NavHistory &History() { return history_; }
     ProjectLifecycle &Lifecycle() { return lifecycle_; }
+    RecoveryKeeper &Recovery() { return *recovery_; }
+    UndoManager &Undo() { return *undo_; }
+    QString MainWindowCaption() const;
 
     // Shows the main window with the main menu in front (end of start-up).
     void ShowMainWindow();
@@ -82,6 +88,7 @@ public:
     void RecentFilesChanged() override { RefreshRecentFileMenu(); }
     void CommitPendingEdits() override;
     void ShowHelp(const QString &page, QWidget *from) override;
+    void ProjectBaselineChanged(bool replaced) override;
 
 private:
     bool ConfirmClose();
@@ -108,6 +115,8 @@ private:
     int activeIndex_ = kMainMenu;
     NavHistory history_;
     ProjectLifecycle lifecycle_;
+    std::unique_ptr<RecoveryKeeper> recovery_;
+    std::unique_ptr<UndoManager> undo_;
     int busyDepth_ = 0;
     bool tearingDown_ = false;
 };

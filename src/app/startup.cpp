@@ -4,14 +4,18 @@
 #include "app/fatalerror.h"
 #include "app/frmmdi.h"
 #include "app/navigate.h"
+#include "app/programlock.h"
+#include "app/recoverykeeper.h"
 #include "app/version.h"
 #include "store/lifecycle.h"
+#include "store/message.h"
 #include "store/moddb.h"
 #include "store/projectfile.h"
 #include "store/sectionmarks.h"
 #include "store/settings.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
@@ -199,6 +203,24 @@ Startup::~Startup()
 
 bool Startup::Run()
 {
+    // One program per program folder: a second start leaves the folder to the first.
+    lock_ = std::make_unique<ProgramLock>(options_.appPath);
+    if (!lock_->Acquire()) {
+        const bool raised = lock_->AskHolderToRaise();
+        lock_.reset();
+        ShowMessage(QStringLiteral("QV Parvane 2000 is already running from this program folder:\n\n") +
+                        QDir::toNativeSeparators(options_.appPath) +
+                        (raised ? QStringLiteral("\n\nIts window has been brought to the front.")
+                                : QStringLiteral("\n\nSwitch to its window to go on working.")),
+                    QStringLiteral("QV Parvane 2000"), MsgIcon::Information);
+        return false;
+    }
+    connect(lock_.get(), &ProgramLock::raiseRequested, this, [this] {
+        if (shell_)
+            BringWindowToFront(shell_->MainWindow());
+        else if (intro_)
+            BringWindowToFront(intro_);
+    });
     // Splash window: user type, then the web site.
     splash_ = new FrmIntroQV;
     splash_->show();
@@ -255,7 +277,11 @@ void Startup::StartWork()
         return;
     // The main window and the main menu load first (both hidden until the menu is shown).
     shell_ = std::make_unique<Shell>();
-    if (!options_.projectFile.isEmpty()) {
+    // Work the last run did not save comes first: with Yes it is the open project.
+    const std::optional<RecoveryRecord> recovered = RecoveryKeeper::AskToRecover(App().appPath, shell_->Lifecycle());
+    if (recovered) {
+        // nothing else opens: the recovered project is restored once the window shows
+    } else if (!options_.projectFile.isEmpty()) {
         shell_->Lifecycle().OpenProject(options_.projectFile);
     } else if (App().loadLast) {
         const LoadLastDecision d = LoadLastRule(ReadSettingText(RecentFileKey(1)));
@@ -271,6 +297,8 @@ void Startup::StartWork()
     }
     shell_->ShowSectionMarks();
     shell_->ShowMainWindow();
+    if (recovered)
+        shell_->Recovery().Recover(*recovered);
     if (intro_) {
         intro_->close();
         intro_->deleteLater();

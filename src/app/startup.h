@@ -12,6 +12,7 @@ class QPushButton;
 
 namespace qv {
 
+class ProgramLock;
 class Shell;
 
 // Loads the picture at path as the window's background when the file exists; otherwise nothing.
@@ -62,13 +63,16 @@ public:
     explicit Startup(StartupOptions options);
     ~Startup() override;
     // Steps from the splash window to the introduction window. False when start-up ended through
-    // the fatal-error report.
+    // the fatal-error report, or when another program already runs on the same AppPath (it is
+    // asked to bring its window to the front; nothing here touches the working database).
     bool Run();
     // The "&Start Parvane" button: load-last rule (or the command-line project), main window and
     // main menu shown, introduction window closed.
     void StartWork();
     FrmIntro *Intro() const { return intro_; }
     Shell *GetShell() const { return shell_.get(); }
+    // The lock on AppPath held while the program runs (nullptr before Run or when refused).
+    ProgramLock *Lock() const { return lock_.get(); }
 
 signals:
     void workStarted();
@@ -77,6 +81,7 @@ private:
     StartupOptions options_;
     QPointer<FrmIntroQV> splash_;
     QPointer<FrmIntro> intro_;
+    std::unique_ptr<ProgramLock> lock_;
     std::unique_ptr<Shell> shell_;
 };
 

@@ -1,4 +1,5 @@
 #include "entry/fieldset.h"
+#include "entry/undoaction.h"
 
 #include "entry/choiceset.h"
 #include "entry/memofield.h"
@@ -280,6 +281,7 @@ void FieldSet::Picked(const Bound &bound, OnPick onPick)
         RunScreenSave();
         break;
     }
+    ActionDone(CaptionOf(bound.widget));
 }
 
 QCheckBox *FieldSet::AddCheck(QCheckBox *box, const CheckSpec &declared)
@@ -426,6 +428,7 @@ void FieldSet::LeaveField(QLineEdit *edit)
             afterLeave(edit);
         else
             RunScreenSave();
+        ActionDone(CaptionOf(edit));
     };
     if (leaveOverride && leaveOverride(edit)) {
         finish();

@@ -1,4 +1,5 @@
 #include "entry/gridmodel.h"
+#include "entry/undoaction.h"
 
 #include <QMetaMethod>
 
@@ -315,6 +316,7 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
         ShowMessage(QStringLiteral("The row could not be saved to ") + def_.table + QStringLiteral(":\n") +
                         db.lastError().text(),
                     QStringLiteral("Grid Error"), MsgIcon::Error);
+    ActionDone(headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
     return true;
 }
 
@@ -387,6 +389,7 @@ bool GridModel::LeaveCell(int row, int column)
             WriteRow(row, column);
             if (afterUpdate)
                 afterUpdate(*this, row, column);
+            ActionDone(headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
         }
     }
     if (cellLeft)
@@ -433,6 +436,7 @@ bool GridModel::DeleteRow(int row)
     beginRemoveRows({}, row, row);
     rows_.removeAt(row);
     endRemoveRows();
+    ActionDone(QStringLiteral("Delete Row"));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "store/projectfile.h"
 #include "store/recentfiles.h"
 #include "store/sectionmarks.h"
+#include "store/undolog.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -114,10 +115,13 @@ QByteArray ProjectLifecycle::ContentDigest()
     return DigestOfFile(path);
 }
 
+QByteArray ProjectLifecycle::CurrentDigest() { return ContentDigest(); }
+
 void ProjectLifecycle::RememberSavedContent()
 {
     SaveSectionMarks();
     savedDigest_ = ContentDigest();
+    host_.ProjectBaselineChanged(true);
 }
 
 bool ProjectLifecycle::HasUnsavedChanges()
@@ -135,6 +139,7 @@ bool ProjectLifecycle::NewProject()
     host_.SetCurrentProjectPath(QStringLiteral("New"));
     {
         BusyStatus busy(host_, QStringLiteral("Creating - New"));
+        UndoLogPause noUndo; // emptying the database is no step to undo
         if (const QString e = ClearWorkingDatabase([this](const QString &s) { host_.SetStatus(s); }); !e.isEmpty())
             ShowMessage(QStringLiteral("The working database could not be emptied:\n\n") + e,
                         QStringLiteral("New Project"), MsgIcon::Error);
@@ -165,6 +170,7 @@ bool ProjectLifecycle::OpenProject(const QString &givenPath)
         ReadResult result;
         {
             ScopedNotice notice(QStringLiteral("Loading QV Project File..."));
+            UndoLogPause noUndo; // nor is reading the file
             ReadOptions options;
             options.clearFirst = true;
             options.status = [&](const QString &s) { host_.SetStatus(s.isEmpty() ? opening : s); };
@@ -230,6 +236,7 @@ bool ProjectLifecycle::SaveProject(bool askName, bool confirm, bool announce)
             } else {
                 written = true;
                 savedDigest_ = DigestOfFile(path); // the file just written is what a save keeps
+                host_.ProjectBaselineChanged(false);
                 host_.SetCaption(FileTitleOf(path));
                 AddRecentFile(path, host_.RecentFileCount());
                 host_.RecentFilesChanged();
@@ -275,6 +282,7 @@ bool ProjectLifecycle::CloseProject()
     host_.EnableProjectCommands(false);
     host_.ShowMainMenu();
     host_.SetCurrentProjectPath(QString());
+    host_.ProjectBaselineChanged(true);
     return true;
 }
 

@@ -61,6 +61,10 @@ public:
     // Writes what the screen in front still holds (the field being typed in, an open grid
     // editor) into the working database, so a save never misses it.
     virtual void CommitPendingEdits() {}
+    // The project now equals its file (opened, made, saved) or is closed: what was kept to
+    // recover its changes is no longer needed. replaced: another project (or none) took its
+    // place (New, Open, Close), so its undo steps go too; false after a save.
+    virtual void ProjectBaselineChanged(bool replaced) { (void)replaced; }
 };
 
 inline const QString kProgramCaption = QStringLiteral("QV Parvane 2000");
@@ -88,6 +92,14 @@ public:
     bool HasUnsavedChanges();
     // A recent-file item: the same save question as Open, then the file, or "File Not Found".
     bool OpenRecentFile(const QString &path);
+
+    // What the project file would hold now, as a digest (empty when it cannot be written), and
+    // the digest of the project as last opened, made or saved.
+    QByteArray CurrentDigest();
+    QByteArray SavedDigest() const { return savedDigest_; }
+    // A project brought back after the program ended without saving it: its saved state is the
+    // one recorded then, so the save question follows its changes.
+    void AdoptSavedDigest(const QByteArray &digest) { savedDigest_ = digest; }
 
 private:
     // What the project file would hold now (the section marks included), as a digest.

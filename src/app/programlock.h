@@ -1,0 +1,44 @@
+#pragma once
+// One program per program folder: the program holds a lock file in AppPath while it runs, so a
+// second start on the same folder leaves the working database alone. The lock names the process
+// that holds it; a lock left by a program that no longer runs (a crash, a kill) is taken over.
+// Beside the lock the first program listens on a local socket named after the folder, so a
+// second start can ask it to bring its window to the front.
+#include <QLockFile>
+#include <QObject>
+#include <memory>
+
+class QLocalServer;
+
+namespace qv {
+
+class ProgramLock : public QObject {
+    Q_OBJECT
+public:
+    explicit ProgramLock(const QString &appPath, QObject *parent = nullptr);
+    ~ProgramLock() override;
+
+    // True when this program now holds the folder (and listens for raise requests).
+    bool Acquire();
+    // Asks the program holding the folder to bring its window to the front; true when it said so.
+    bool AskHolderToRaise(int timeoutMs = 2000) const;
+
+    static QString LockFilePath(const QString &appPath);
+    static QString ServerName(const QString &appPath);
+
+signals:
+    // A second start asked for the window to come to the front.
+    void raiseRequested();
+
+private:
+    void AnswerConnection();
+
+    QString appPath_;
+    QLockFile lock_;
+    QLocalServer *server_ = nullptr;
+};
+
+// Brings a top-level window to the front: shown, not minimised, raised and activated.
+void BringWindowToFront(class QWidget *window);
+
+} // namespace qv

@@ -1,0 +1,227 @@
+#include "app/recoverykeeper.h"
+
+#include "app/navigate.h"
+#include "entry/appstate.h"
+#include "entry/entryscreen.h"
+#include "store/lifecycle.h"
+#include "store/message.h"
+#include "store/sectionmarks.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace qv {
+namespace {
+
+const char *const kWatched = "qvRecoveryWatched";
+
+bool InEntryScreen(const QWidget *w)
+{
+    for (; w; w = w->parentWidget())
+        if (qobject_cast<const EntryScreen *>(w))
+            return true;
+    return false;
+}
+
+bool IsSection(int index) { return index >= 0 && index <= 21; }
+
+// The text a typing field holds, and whether the widget is one that is typed in.
+std::optional<QString> TypedText(const QWidget *w)
+{
+    if (auto *e = qobject_cast<const QLineEdit *>(w))
+        return e->text();
+    if (auto *e = qobject_cast<const QPlainTextEdit *>(w))
+        return e->toPlainText();
+    if (auto *e = qobject_cast<const QTextEdit *>(w))
+        return e->toPlainText();
+    return std::nullopt;
+}
+
+bool PutText(QWidget *w, const QString &text)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        e->setText(text);
+    else if (auto *e = qobject_cast<QPlainTextEdit *>(w))
+        e->setPlainText(text);
+    else if (auto *e = qobject_cast<QTextEdit *>(w))
+        e->setPlainText(text);
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
+RecoveryKeeper::RecoveryKeeper(Shell &shell) : shell_(shell)
+{
+    typingTimer_.setSingleShot(true);
+    typingTimer_.setInterval(kTypingIntervalMs);
+    connect(&typingTimer_, &QTimer::timeout, this, &RecoveryKeeper::WriteNow);
+    connect(qApp, &QApplication::focusChanged, this, &RecoveryKeeper::FocusMoved);
+}
+
+RecoveryKeeper::~RecoveryKeeper() = default;
+
+bool RecoveryKeeper::ProjectOpen() const
+{
+    const QString &path = App().currentProjectPath;
+    return !App().appPath.isEmpty() && (path == QLatin1String("New") || path.size() >= 5);
+}
+
+void RecoveryKeeper::Reset()
+{
+    typingTimer_.stop();
+    typing_ = nullptr;
+    changed_ = false;
+    written_ = false;
+    recordHoldsTyping_ = false;
+    if (!App().appPath.isEmpty())
+        RemoveRecoveryRecord(App().appPath);
+}
+
+void RecoveryKeeper::Forget() { Reset(); }
+
+RecoveryRecord RecoveryKeeper::CurrentRecord() const
+{
+    RecoveryRecord r;
+    r.projectPath = App().currentProjectPath;
+    r.caption = FileTitleOf(r.projectPath); // "New" stays "New"
+    r.screen = IsSection(shell_.ActiveScreenIndex()) ? shell_.ActiveScreenIndex() : -1;
+    r.savedDigest = const_cast<Shell &>(shell_).Lifecycle().SavedDigest();
+    if (typing_ && !typing_->objectName().isEmpty()) {
+        if (const auto text = TypedText(typing_)) {
+            r.fieldScreen = r.screen;
+            r.fieldName = typing_->objectName();
+            r.fieldText = *text;
+        }
+    }
+    return r;
+}
+
+void RecoveryKeeper::WriteNow()
+{
+    typingTimer_.stop();
+    if (!ProjectOpen() || !changed_)
+        return;
+    const RecoveryRecord r = CurrentRecord();
+    // A record that cannot be written costs only the recovery; the work goes on.
+    written_ = WriteRecoveryRecord(App().appPath, r).isEmpty();
+    recordHoldsTyping_ = written_ && !r.fieldName.isEmpty();
+}
+
+void RecoveryKeeper::ScreenShown()
+{
+    if (changed_)
+        WriteNow();
+}
+
+void RecoveryKeeper::FocusMoved(QWidget *old, QWidget *now)
+{
+    const bool fromScreen = old && InEntryScreen(old);
+    const bool toScreen = now && InEntryScreen(now);
+    if (!fromScreen && !toScreen)
+        return;
+    if (toScreen)
+        Watch(now);
+    if (!ProjectOpen())
+        return;
+    // Working on a screen may change the project (a click, a pick, a key in a grid): the record
+    // is written once; the next start compares the working database with the saved project and
+    // says nothing when they are equal.
+    changed_ = true;
+    if (fromScreen && typing_ == old)
+        typing_ = nullptr; // the field was left: its row holds the text now
+    if (!written_ || (recordHoldsTyping_ && !typing_))
+        WriteNow();
+}
+
+void RecoveryKeeper::Watch(QWidget *w)
+{
+    if (w->property(kWatched).toBool())
+        return;
+    w->setProperty(kWatched, true);
+    auto edited = [this, w] { Edited(w); };
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        connect(e, &QLineEdit::textEdited, this, edited);
+    else if (auto *e = qobject_cast<QPlainTextEdit *>(w))
+        connect(e, &QPlainTextEdit::textChanged, this, edited);
+    else if (auto *e = qobject_cast<QTextEdit *>(w))
+        connect(e, &QTextEdit::textChanged, this, edited);
+    else if (auto *c = qobject_cast<QComboBox *>(w))
+        connect(c, &QComboBox::activated, this, edited);
+    else if (auto *b = qobject_cast<QAbstractButton *>(w))
+        connect(b, &QAbstractButton::clicked, this, edited);
+}
+
+void RecoveryKeeper::Edited(QWidget *w)
+{
+    if (!ProjectOpen() || !w->hasFocus())
+        return; // a text put in by the program, not typed
+    changed_ = true;
+    if (TypedText(w)) {
+        typing_ = w;
+        if (!typingTimer_.isActive())
+            typingTimer_.start();
+    } else if (!written_) {
+        WriteNow();
+    }
+}
+
+std::optional<RecoveryRecord> RecoveryKeeper::AskToRecover(const QString &appPath, ProjectLifecycle &lifecycle)
+{
+    const std::optional<RecoveryRecord> r = ReadRecoveryRecord(appPath);
+    if (!r) {
+        RemoveRecoveryRecord(appPath);
+        return std::nullopt;
+    }
+    if (r->fieldName.isEmpty() && !r->savedDigest.isEmpty() && lifecycle.CurrentDigest() == r->savedDigest) {
+        RemoveRecoveryRecord(appPath); // worked on, but nothing changed
+        return std::nullopt;
+    }
+    const QString name = r->projectPath == QLatin1String("New")
+                             ? QStringLiteral("The new project (never saved)")
+                             : QStringLiteral("The project ") + QDir::toNativeSeparators(r->projectPath);
+    const MsgAnswer answer =
+        ShowMessage(name + QStringLiteral(" was not saved when QV Parvane 2000 last ended. Recover the changes?"),
+                    QStringLiteral("Recover Changes"), MsgIcon::Question, MsgButtons::YesNo);
+    if (answer != MsgAnswer::Yes) {
+        RemoveRecoveryRecord(appPath);
+        return std::nullopt;
+    }
+    return r;
+}
+
+void RecoveryKeeper::Recover(const RecoveryRecord &r)
+{
+    shell_.SetCurrentProjectPath(r.projectPath);
+    shell_.SetCaption(r.caption);
+    shell_.EnableProjectCommands(true);
+    LoadSectionMarks();
+    shell_.ShowSectionMarks();
+    shell_.Lifecycle().AdoptSavedDigest(r.savedDigest);
+    changed_ = true;
+    const int screen = IsSection(r.fieldScreen) && !r.fieldName.isEmpty() ? r.fieldScreen : r.screen;
+    if (IsSection(screen))
+        shell_.ShowScreen(screen);
+    if (!r.fieldName.isEmpty() && shell_.ActiveScreenIndex() == r.fieldScreen) {
+        QWidget *screenWidget = shell_.ActiveScreen();
+        QWidget *field = screenWidget ? screenWidget->findChild<QWidget *>(r.fieldName) : nullptr;
+        if (field && PutText(field, r.fieldText)) {
+            // Into its row at once, as leaving the field would do: a save keeps it even when
+            // the field is never entered again.
+            if (auto *entry = qobject_cast<EntryScreen *>(screenWidget))
+                entry->SaveScreen();
+            field->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    if (IsSection(r.screen) && shell_.ActiveScreenIndex() != r.screen)
+        shell_.ShowScreen(r.screen);
+    WriteNow();
+}
+
+} // namespace qv

@@ -1,0 +1,55 @@
+#include "entry/undoaction.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QWidget>
+
+namespace qv {
+namespace {
+
+ActionHandler &Handler()
+{
+    static ActionHandler handler;
+    return handler;
+}
+
+QString Plain(QString text)
+{
+    text.remove(QLatin1Char('&'));
+    text = text.simplified();
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
+}
+
+} // namespace
+
+void ActionDone(const QString &name)
+{
+    if (Handler())
+        Handler()(name);
+}
+
+ActionHandler SetActionHandler(ActionHandler handler)
+{
+    ActionHandler previous = std::move(Handler());
+    Handler() = std::move(handler);
+    return previous;
+}
+
+QString CaptionOf(const QWidget *field)
+{
+    if (!field)
+        return {};
+    if (const QWidget *window = field->window())
+        for (const QLabel *label : window->findChildren<QLabel *>())
+            if (label->buddy() == field && !Plain(label->text()).isEmpty())
+                return Plain(label->text());
+    if (auto *button = qobject_cast<const QAbstractButton *>(field); button && !Plain(button->text()).isEmpty())
+        return Plain(button->text());
+    if (!field->accessibleName().isEmpty())
+        return field->accessibleName();
+    return field->objectName();
+}
+
+} // namespace qv

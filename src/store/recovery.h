@@ -1,0 +1,34 @@
+#pragma once
+// The recovery record: what the next start needs to bring back a project whose changes were not
+// saved when the program ended without closing it (a crash, a kill, a power cut). The working
+// database already holds every field that was left; the record adds the project's path and
+// caption, the screen in front, and the text of the field that was being typed in.
+// It lives in AppPath, beside the working database it belongs to.
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace qv {
+
+struct RecoveryRecord {
+    QString projectPath;   // "New" for a project never saved
+    QString caption;       // the main window's caption
+    int screen = -1;       // the section screen in front (-1: the main menu)
+    QByteArray savedDigest; // digest of the project as last opened or saved (empty: unknown)
+    // The field being typed in when the record was written (empty name: none).
+    int fieldScreen = -1;
+    QString fieldName;     // the field's object name on that screen
+    QString fieldText;
+
+    bool operator==(const RecoveryRecord &) const = default;
+};
+
+// Whether a record is left in AppPath (files QV2000.recovery-<n>).
+bool RecoveryRecordExists(const QString &appPath);
+// Writes the record so that it survives the program being killed the moment after: a whole new
+// file, after which the previous one is removed. Returns an error text, empty on success.
+QString WriteRecoveryRecord(const QString &appPath, const RecoveryRecord &record);
+std::optional<RecoveryRecord> ReadRecoveryRecord(const QString &appPath);
+void RemoveRecoveryRecord(const QString &appPath);
+
+} // namespace qv

@@ -1,0 +1,341 @@
+// Never losing the day's work: a program killed after a left field and during an edit offers its
+// project back at the next start (Yes: as it was, No: the usual start); a saved or closed project
+// is never offered; a second program on the same AppPath leaves the working database alone and
+// brings the first one's window to the front.
+// The killed program is this test binary started again in a child mode ("--child").
+#include "app/allscreens.h"
+#include "app/frmmdi.h"
+#include "app/navigate.h"
+#include "app/programlock.h"
+#include "app/recoverykeeper.h"
+#include "app/startup.h"
+#include "entry/sections.h"
+#include "shelltest.h"
+#include "store/moddb.h"
+#include "store/recovery.h"
+#include "store/settings.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QtTest>
+#include <cstdio>
+
+using namespace qv;
+using qvtest::ScriptedMessages;
+using shelltest::ScriptedFiles;
+
+namespace {
+
+const QString kName = QStringLiteral("ACME TOOLS");
+const QString kCity = QStringLiteral("Springfield");
+
+QLineEdit *Field(Shell *shell, const char *name)
+{
+    QWidget *screen = shell->ActiveScreen();
+    return screen ? screen->findChild<QLineEdit *>(QLatin1String(name)) : nullptr;
+}
+
+bool MakeActive(QWidget *window)
+{
+    window->show();
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
+}
+
+// Types a text into a field as a user does: a click into it, then the keys.
+void TypeInto(QLineEdit *field, const QString &text)
+{
+    field->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+// The child program: starts on the AppPath with a project (a file, or a new one), then
+// "work": types the borrower's name, leaves the field, types the city and waits until the
+// recovery record holds the city; "hold": only holds the project. Says "ready" and runs on.
+int RunChild(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString mode = QString::fromLocal8Bit(argv[2]);
+    const QString appPath = QString::fromLocal8Bit(argv[3]);
+    const QString project = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
+    RegisterAllScreens();
+    SetMessageResponder([](const Message &m) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
+        return MsgAnswer::No;
+    });
+    Startup startup({appPath, {}, true});
+    if (!startup.Run())
+        return 3;
+    Shell *shell = startup.GetShell();
+    QObject::connect(startup.Lock(), &ProgramLock::raiseRequested, [] {
+        std::printf("raised\n");
+        std::fflush(stdout);
+    });
+    if (project.isEmpty() ? !shell->Lifecycle().NewProject() : !shell->Lifecycle().OpenProject(project))
+        return 4;
+    if (mode == QLatin1String("work")) {
+        if (!MakeActive(shell->MainWindow()))
+            return 5;
+        shell->ShowScreen(kSecBorrower);
+        QLineEdit *name = Field(shell, "txtName");
+        QLineEdit *city = Field(shell, "txtCity");
+        if (!name || !city)
+            return 6;
+        TypeInto(name, kName);
+        TypeInto(city, kCity); // leaves the name field: its row holds it now
+        QDeadlineTimer deadline(10000);
+        for (;;) {
+            const auto record = ReadRecoveryRecord(appPath);
+            if (record && record->fieldText == kCity)
+                break;
+            if (deadline.hasExpired())
+                return 7;
+            QTest::qWait(50);
+        }
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+    return app.exec();
+}
+
+// Starts the child program and waits for its "ready".
+bool StartChild(QProcess &child, const QString &mode, const QString &appPath, const QString &project = {})
+{
+    QStringList args{QStringLiteral("--child"), mode, appPath};
+    if (!project.isEmpty())
+        args << project;
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start(QCoreApplication::applicationFilePath(), args);
+    QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired()) {
+        if (child.canReadLine())
+            return child.readLine().trimmed() == "ready";
+        if (child.state() == QProcess::NotRunning)
+            return false;
+        child.waitForReadyRead(200);
+    }
+    return false;
+}
+
+// SIGKILL: no handler, no destructor, no closing.
+void Kill(QProcess &child)
+{
+    child.kill();
+    child.waitForFinished(10000);
+}
+
+QByteArray DigestOfWorkingDatabase(const QString &appPath)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QFileInfo &f : QDir(appPath).entryInfoList({QStringLiteral("guar.db*")}, QDir::Files, QDir::Name)) {
+        QFile file(f.filePath());
+        if (file.open(QIODevice::ReadOnly))
+            hash.addData(f.fileName().toUtf8() + file.readAll());
+    }
+    return hash.result();
+}
+
+QString SampleCopy(const QString &folder)
+{
+    const QString path = folder + QStringLiteral("/loan.qv2");
+    QFile::copy(qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/samples/expansion.qv2"), path);
+    return path;
+}
+
+bool FileHasLineEnding(const QString &path, const QString &text)
+{
+    for (const QString &line : qvtest::ProjectLines(path))
+        if (line.endsWith(QLatin1Char('|') + text) || line.endsWith(text))
+            return true;
+    return false;
+}
+
+const QString kQuestionEnd = QStringLiteral(" was not saved when QV Parvane 2000 last ended. Recover the changes?");
+
+} // namespace
+
+class TstRecovery : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        shelltest::ResetState();
+        // No "No Project Open" question at the start of a program without a project.
+        WriteSettingText(setting::kDoNotShowNoProjectOpenMsg, QStringLiteral("True"));
+    }
+
+    void killedProgramRecovered_data()
+    {
+        QTest::addColumn<bool>("savedBefore");
+        QTest::newRow("project never saved") << false;
+        QTest::newRow("project file") << true;
+    }
+
+    // Killed after the name was left and while the city was being typed; Yes brings both back,
+    // on the screen, and a save writes both.
+    void killedProgramRecovered()
+    {
+        QFETCH(bool, savedBefore);
+        qvtest::TempAppPath app(false);
+        QVERIFY2(app.Error().isEmpty(), qPrintable(app.Error()));
+        const QString project = savedBefore ? SampleCopy(app.Path()) : QString();
+        {
+            QProcess child;
+            QVERIFY2(StartChild(child, QStringLiteral("work"), app.Path(), project), child.readAllStandardError().constData());
+            Kill(child);
+        }
+        QVERIFY(RecoveryRecordExists(app.Path()));
+
+        ScriptedMessages messages(MsgAnswer::Ok);
+        messages.Answer(MsgAnswer::Yes);
+        ScriptedFiles files;
+        files.script << app.File(QStringLiteral("saved.qv2"));
+        Startup startup({app.Path(), {}, true});
+        QVERIFY(startup.Run());
+        Shell *shell = startup.GetShell();
+        QVERIFY(!messages.Texts().isEmpty());
+        QCOMPARE(messages.Texts().first(),
+                 (savedBefore ? QStringLiteral("The project ") + QDir::toNativeSeparators(project)
+                              : QStringLiteral("The new project (never saved)")) +
+                     kQuestionEnd);
+        QCOMPARE(App().currentProjectPath, savedBefore ? project : QStringLiteral("New"));
+        // The caption, as the main window shows it beside the maximised screen's title.
+        QCOMPARE(shell->MainWindowCaption(), (savedBefore ? QStringLiteral("loan") : QStringLiteral("New")) +
+                                                 QStringLiteral(" - [Borrower Information]"));
+        QCOMPARE(shell->ActiveScreenIndex(), int(kSecBorrower));
+        QCOMPARE(Field(shell, "txtName")->text(), kName);
+        QCOMPARE(Field(shell, "txtCity")->text(), kCity);
+        QVERIFY(shell->MainWindow()->Item(QStringLiteral("mnuSave"))->isEnabled());
+        QVERIFY(shell->Lifecycle().HasUnsavedChanges()); // the save question follows
+
+        const QString savedPath = savedBefore ? project : app.File(QStringLiteral("saved.qv2"));
+        QVERIFY(shell->Lifecycle().SaveProject(false, false, false));
+        QVERIFY(FileHasLineEnding(savedPath, kName));
+        QVERIFY(FileHasLineEnding(savedPath, kCity));
+        QVERIFY(!RecoveryRecordExists(app.Path())); // saved: nothing left to offer
+    }
+
+    // No: the usual start (no project open), and the question is not asked again.
+    void answerNoStartsAsToday()
+    {
+        qvtest::TempAppPath app(false);
+        {
+            QProcess child;
+            QVERIFY(StartChild(child, QStringLiteral("work"), app.Path()));
+            Kill(child);
+        }
+        {
+            ScriptedMessages messages(MsgAnswer::Ok);
+            messages.Answer(MsgAnswer::No);
+            Startup startup({app.Path(), {}, true});
+            QVERIFY(startup.Run());
+            QCOMPARE(messages.Texts().size(), 1);
+            QVERIFY(messages.Texts().first().endsWith(kQuestionEnd));
+            QCOMPARE(App().currentProjectPath, QString());
+            QCOMPARE(startup.GetShell()->MainWindowCaption(), QStringLiteral("QV Parvane 2000"));
+            QCOMPARE(startup.GetShell()->ActiveScreenIndex(), int(kMainMenu));
+            QVERIFY(!RecoveryRecordExists(app.Path()));
+        }
+        ScriptedMessages again;
+        Startup startup({app.Path(), {}, true});
+        QVERIFY(startup.Run());
+        QVERIFY(again.Texts().isEmpty());
+    }
+
+    // Saving, closing and opening a project take away what there was to recover; work done
+    // afterwards is kept again.
+    void savedOrClosedProjectNeverOffered()
+    {
+        qvtest::TempAppPath app(false);
+        ScriptedMessages messages(MsgAnswer::No);
+        ScriptedFiles files;
+        files.script << app.File(QStringLiteral("a.qv2"));
+        Startup startup({app.Path(), {}, true});
+        QVERIFY(startup.Run());
+        Shell *shell = startup.GetShell();
+        QVERIFY(MakeActive(shell->MainWindow()));
+        auto recorded = [&] { return RecoveryRecordExists(app.Path()); };
+        QVERIFY(shell->Lifecycle().NewProject());
+        shell->ShowScreen(kSecBorrower);
+        TypeInto(Field(shell, "txtName"), kName);
+        TypeInto(Field(shell, "txtCity"), kCity);
+        QVERIFY(recorded());
+        QCOMPARE(ReadRecoveryRecord(app.Path())->screen, int(kSecBorrower));
+
+        QVERIFY(shell->Lifecycle().SaveProject(false, false, false));
+        QVERIFY(!recorded());
+        TypeInto(Field(shell, "txtName"), QStringLiteral("OTHER"));
+        QVERIFY(recorded());
+        QVERIFY(shell->Lifecycle().CloseProject()); // "Save changes to": No
+        QVERIFY(!recorded());
+
+        // Worked on, nothing changed, then the program ended without closing: nothing offered.
+        QVERIFY(shell->Lifecycle().OpenProject(app.File(QStringLiteral("a.qv2"))));
+        shell->ShowScreen(kSecBorrower);
+        Field(shell, "txtName")->setFocus(Qt::MouseFocusReason);
+        Field(shell, "txtCity")->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        QVERIFY(recorded());
+        QVERIFY(!RecoveryKeeper::AskToRecover(app.Path(), shell->Lifecycle()));
+        QVERIFY(!messages.Texts().contains(QStringLiteral("The project ") + QDir::toNativeSeparators(app.File(QStringLiteral("a.qv2"))) + kQuestionEnd));
+    }
+
+    // A second program on the same AppPath touches nothing: it says so and the first program's
+    // window comes to the front. A lock left by a killed program is no obstacle.
+    void secondProgramOnSameFolder()
+    {
+        qvtest::TempAppPath app(false);
+        QProcess first;
+        QVERIFY(StartChild(first, QStringLiteral("work"), app.Path()));
+        const QByteArray before = DigestOfWorkingDatabase(app.Path());
+        const auto recordBefore = ReadRecoveryRecord(app.Path());
+        {
+            ScriptedMessages messages;
+            Startup second({app.Path(), {}, true});
+            QVERIFY(!second.Run());
+            QCOMPARE(messages.Texts(),
+                     QStringList{QStringLiteral("QV Parvane 2000 is already running from this program folder:\n\n") +
+                                 QDir::toNativeSeparators(app.Path()) +
+                                 QStringLiteral("\n\nIts window has been brought to the front.")});
+            QVERIFY(!second.GetShell());
+        }
+        QVERIFY(first.waitForReadyRead(5000));
+        QCOMPARE(first.readLine().trimmed(), QByteArray("raised"));
+        QCOMPARE(DigestOfWorkingDatabase(app.Path()), before);
+        QVERIFY(ReadRecoveryRecord(app.Path()) == recordBefore);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        // The batch commands work beside it, on their own scratch databases.
+        QProcess check;
+        check.start(qEnvironmentVariable("QV_APP_PATH") + QStringLiteral("/QV2000"),
+                    {QStringLiteral("--app-path"), app.Path(), QStringLiteral("--check"), SampleCopy(app.Path())});
+        QVERIFY(check.waitForFinished(60000));
+        QCOMPARE(check.exitCode(), 0);
+        QCOMPARE(DigestOfWorkingDatabase(app.Path()), before);
+
+        Kill(first);
+        ScriptedMessages messages(MsgAnswer::No);
+        Startup next({app.Path(), {}, true});
+        QVERIFY(next.Run()); // the killed program's lock is stale
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc >= 4 && qstrcmp(argv[1], "--child") == 0)
+        return RunChild(argc, argv);
+    QApplication app(argc, argv);
+    RegisterAllScreens();
+    TstRecovery test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_recovery.moc"

@@ -1,0 +1,159 @@
+// Undo and Redo across screens: three fields, a grid cell and a deleted row on two screens are
+// taken back step by step until the working database equals the project as opened (and the save
+// question is gone), then done again until it equals the edited project. New, Open and Close
+// clear the steps; a field passed through is no step.
+#include "app/allscreens.h"
+#include "app/frmmdi.h"
+#include "app/navigate.h"
+#include "app/undomanager.h"
+#include "entry/gridmodel.h"
+#include "entry/gridview.h"
+#include "entry/sections.h"
+#include "shelltest.h"
+#include "store/catalog.h"
+#include "store/moddb.h"
+#include "support/testsupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+using namespace qv;
+using qvtest::ScriptedMessages;
+
+namespace {
+
+// Every row of every table of the working database, as text, in row order.
+QMap<QString, QStringList> Rows()
+{
+    QMap<QString, QStringList> all;
+    for (const TableInfo &t : CatalogOf(WorkingDb()).Tables()) {
+        QSqlQuery q(WorkingDb());
+        if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QuotedName(t.name))))
+            continue;
+        QStringList &rows = all[t.name];
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < q.record().count(); ++i)
+                values.append(q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+            rows.append(values.join(QLatin1Char('|')));
+        }
+    }
+    return all;
+}
+
+QWidget *Screen(Shell &shell) { return shell.ActiveScreen(); }
+
+template <typename T = QLineEdit>
+T *Child(Shell &shell, const char *name)
+{
+    return Screen(shell) ? Screen(shell)->findChild<T *>(QLatin1String(name)) : nullptr;
+}
+
+void Focus(QWidget *w)
+{
+    w->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+}
+
+void TypeInto(QLineEdit *field, const QString &text)
+{
+    Focus(field);
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+} // namespace
+
+class TstUndo : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterAllScreens(); }
+
+    void undoAndRedoAcrossScreens()
+    {
+        qvtest::TempAppPath app;
+        QVERIFY2(app.Error().isEmpty(), qPrintable(app.Error()));
+        shelltest::ResetState(app.Path());
+        App().doNotShowNoProjectOpenMsg = true;
+        ScriptedMessages messages(MsgAnswer::Yes);
+        Shell shell;
+        shell.ShowMainWindow();
+        QApplication::setActiveWindow(shell.MainWindow());
+        QVERIFY(QTest::qWaitForWindowActive(shell.MainWindow()));
+        const QString sample = app.File(QStringLiteral("loan.qv2"));
+        QVERIFY(QFile::copy(qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/samples/expansion.qv2"), sample));
+        QVERIFY(shell.Lifecycle().OpenProject(sample));
+        // The blank rows screens add on their first opening are there before the edits.
+        shell.ShowScreen(kSecBorrower);
+        shell.ShowScreen(kSecDebts);
+        shell.ShowScreen(kMainMenu);
+        QVERIFY(!shell.Lifecycle().HasUnsavedChanges());
+        const QMap<QString, QStringList> original = Rows();
+        QUndoStack &stack = shell.Undo().Stack();
+        QCOMPARE(stack.count(), 0);
+
+        shell.ShowScreen(kSecBorrower);
+        TypeInto(Child(shell, "txtName"), QStringLiteral("ACME TOOLS"));
+        TypeInto(Child(shell, "txtCity"), QStringLiteral("Springfield"));
+        Focus(Child(shell, "txtStreet")); // leaves the city
+        Focus(Child(shell, "txtName"));   // passed through: no step
+        Focus(Child(shell, "txtStreet"));
+        QCOMPARE(stack.count(), 2);
+
+        shell.ShowScreen(kSecDebts);
+        auto *grid = Child<GridView>(shell, "ssgrdDebts");
+        QVERIFY(grid && grid->Model()->DataRowCount() >= 2);
+        TypeInto(Child(shell, "txtOtherDesc"), QStringLiteral("Net 45"));
+        Focus(grid);
+        grid->setCurrentIndex(grid->Model()->index(0, grid->Model()->ColumnIndex(QStringLiteral("CREDITOR"))));
+        for (QChar c : QStringLiteral("First Bank")) // the first key opens the cell's editor
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const int creditor = grid->Model()->ColumnIndex(QStringLiteral("CREDITOR"));
+        const QString typedCreditor = grid->Model()->Text(0, creditor);
+        QVERIFY(typedCreditor.contains(QStringLiteral("First Bank")));
+        grid->selectRow(1);
+        QTest::keyClick(grid, Qt::Key_Delete); // "delete?": Yes
+        QCOMPARE(stack.count(), 5);
+        const QMap<QString, QStringList> edited = Rows();
+        QVERIFY(edited != original);
+        QCOMPARE(stack.text(0), QStringLiteral("Name"));
+        QCOMPARE(stack.text(1), QStringLiteral("City"));
+        QCOMPARE(stack.text(3), QStringLiteral("Creditor"));
+        QCOMPARE(shell.Undo().UndoAction()->text(), QStringLiteral("Undo Delete Row"));
+        QVERIFY(shell.Lifecycle().HasUnsavedChanges());
+
+        for (int i = 0; i < 5; ++i)
+            shell.Undo().UndoAction()->trigger();
+        QCOMPARE(stack.index(), 0);
+        QVERIFY(Rows() == original);
+        QCOMPARE(shell.ActiveScreenIndex(), int(kSecBorrower)); // the first step's screen
+        QCOMPARE(Child(shell, "txtName")->text(),
+                 qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT BORR_NAME FROM Borrower")).toString());
+        QVERIFY(Child(shell, "txtName")->text() != QStringLiteral("ACME TOOLS"));
+        QVERIFY(!shell.Lifecycle().HasUnsavedChanges()); // back at the saved state: no question
+
+        for (int i = 0; i < 5; ++i)
+            shell.Undo().RedoAction()->trigger();
+        QVERIFY(Rows() == edited);
+        QCOMPARE(shell.ActiveScreenIndex(), int(kSecDebts));
+        grid = Child<GridView>(shell, "ssgrdDebts");
+        QCOMPARE(grid->Model()->Text(0, creditor), typedCreditor);
+
+        // Ctrl+Z from the main window, then Close: the steps go with the project.
+        QTest::keyClick(shell.MainWindow(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(stack.index(), 4);
+        messages.Answer(MsgAnswer::No); // "Save changes to": No
+        QVERIFY(shell.Lifecycle().CloseProject());
+        QCOMPARE(stack.count(), 0);
+        QVERIFY(!shell.Undo().UndoAction()->isEnabled());
+    }
+};
+
+QTEST_MAIN(TstUndo)
+#include "tst_undo.moc"
