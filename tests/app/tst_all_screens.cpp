@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTimer>
 #include <QtTest>
 
@@ -69,6 +71,8 @@ private slots:
     void agencyScreensLockedForLender();
     void openingWritesNothing_data();
     void openingWritesNothing();
+    void tabbingThroughChangesNothing_data();
+    void tabbingThroughChangesNothing();
 
 private:
     void OpenSample();
@@ -204,6 +208,95 @@ void TstAllScreens::openingWritesNothing()
     QCOMPARE(qvtest::Scalar(QLatin1String(kWorkingDb), changes).toInt(), before);
     shell_->ShowScreen(kSecMainMenu);
     QVERIFY(qvtest::Scalar(QLatin1String(kWorkingDb), changes).toInt() > before); // closing writes the screen back
+}
+
+namespace {
+
+// Every row of every table of a database, as text: what a screen stores.
+QStringList Contents(const QSqlDatabase &db)
+{
+    QStringList out;
+    for (const TableInfo &t : CatalogOf(db).Tables()) {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(t.name)))
+            continue;
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < q.record().count(); ++i)
+                values.append(q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+            out.append(t.name + QLatin1Char(':') + values.join(QLatin1Char('|')));
+        }
+    }
+    return out;
+}
+
+QString Differences(const QStringList &before, const QStringList &after)
+{
+    QStringList lines;
+    for (const QString &l : before)
+        if (!after.contains(l))
+            lines.append(QStringLiteral("was   ") + l);
+    for (const QString &l : after)
+        if (!before.contains(l))
+            lines.append(QStringLiteral("now   ") + l);
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+// Entering and leaving every field and every grid cell of a screen without typing stores nothing
+// new: each field and cell reads back the text its own format shows ("($250)", "$1,250.00",
+// "7.2500%"). The blank rows a screen adds on its first opening are made before the snapshot.
+void TstAllScreens::tabbingThroughChangesNothing_data() { everyScreen_data(); }
+
+void TstAllScreens::tabbingThroughChangesNothing()
+{
+    QFETCH(int, section);
+    ScriptedMessages messages(MsgAnswer::Yes);
+    OpenSample();
+    // Negative amounts and rates that a binary product would disturb, where the sample has none.
+    QCOMPARE(RunSql(WorkingDb(), QStringLiteral("UPDATE Project SET EQUITY_COMMON_STOCK = -250")), QString());
+    QCOMPARE(RunSql(WorkingDb(), QStringLiteral("UPDATE AGCY_PROJ_SUMMARY SET FEE_RATE = 0.0725")), QString());
+    shell_->ShowScreen(section);
+    shell_->ShowScreen(kSecMainMenu);
+    const QStringList working = Contents(WorkingDb());
+    const QStringList global = Contents(GlobalDb());
+    messages.Clear();
+
+    shell_->ShowScreen(section);
+    QWidget *screen = shell_->ActiveScreen();
+    QVERIFY(screen);
+    QVERIFY(QTest::qWaitForWindowActive(screen->window()));
+    QWidget *first = screen->nextInFocusChain();
+    while (first != screen && !(first->focusPolicy() & Qt::TabFocus && first->isVisible() && first->isEnabled()))
+        first = first->nextInFocusChain();
+    first->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QSet<QString> seen;
+    int visited = 0;
+    for (int presses = 0; presses < 3000; ++presses) {
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || !screen->isAncestorOf(focus))
+            break;
+        QString where = QString::number(quintptr(focus));
+        if (auto *grid = qobject_cast<GridView *>(focus)) {
+            where += QStringLiteral("@%1,%2").arg(grid->currentIndex().row()).arg(grid->currentIndex().column());
+            // Into the cell's editor and out again, as a user who looks at each cell.
+            if (!grid->IsEditing() && grid->currentIndex().isValid() && (grid->model()->flags(grid->currentIndex()) & Qt::ItemIsEditable))
+                QTest::keyClick(grid, Qt::Key_F2);
+        }
+        if (seen.contains(where))
+            break; // round the screen once
+        seen.insert(where);
+        ++visited;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    QVERIFY(visited > 0);
+    shell_->ShowScreen(kSecMainMenu);
+    QVERIFY2(Contents(WorkingDb()) == working, qPrintable(Differences(working, Contents(WorkingDb()))));
+    QVERIFY2(Contents(GlobalDb()) == global, qPrintable(Differences(global, Contents(GlobalDb()))));
+    QVERIFY2(messages.Texts().isEmpty(), qPrintable(messages.Texts().join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TstAllScreens)
