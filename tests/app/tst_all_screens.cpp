@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QMap>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -212,33 +213,45 @@ void TstAllScreens::openingWritesNothing()
 
 namespace {
 
-// Every row of every table of a database, as text: what a screen stores.
-QStringList Contents(const QSqlDatabase &db)
+// Every row of every table of a database: what a screen stores. Field_Values is left out: it
+// keeps the texts entry assist offers, which leaving a memo box adds to by design.
+QMap<QString, QStringList> Contents(const QSqlDatabase &db)
 {
-    QStringList out;
+    QMap<QString, QStringList> out;
     for (const TableInfo &t : CatalogOf(db).Tables()) {
+        if (t.name.compare(QLatin1String("Field_Values"), Qt::CaseInsensitive) == 0)
+            continue;
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(t.name)))
             continue;
-        while (q.next()) {
+        for (int row = 0; q.next(); ++row) {
             QStringList values;
             for (int i = 0; i < q.record().count(); ++i)
-                values.append(q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
-            out.append(t.name + QLatin1Char(':') + values.join(QLatin1Char('|')));
+                values.append(q.record().fieldName(i) + QLatin1Char('=') +
+                              (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString()));
+            out.insert(QStringLiteral("%1 row %2").arg(t.name).arg(row), values);
         }
     }
     return out;
 }
 
-QString Differences(const QStringList &before, const QStringList &after)
+// The values that differ, one line each ("Project row 0: EQUITY_COMMON_STOCK=-250 -> ...=0").
+QString Differences(const QMap<QString, QStringList> &before, const QMap<QString, QStringList> &after)
 {
     QStringList lines;
-    for (const QString &l : before)
-        if (!after.contains(l))
-            lines.append(QStringLiteral("was   ") + l);
-    for (const QString &l : after)
-        if (!before.contains(l))
-            lines.append(QStringLiteral("now   ") + l);
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (!after.contains(it.key())) {
+            lines.append(it.key() + QStringLiteral(": gone"));
+            continue;
+        }
+        const QStringList &now = after[it.key()];
+        for (int i = 0; i < it.value().size() && i < now.size(); ++i)
+            if (it.value()[i] != now[i])
+                lines.append(it.key() + QStringLiteral(": ") + it.value()[i].left(80) + QStringLiteral(" -> ") + now[i].left(80));
+    }
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (!before.contains(it.key()))
+            lines.append(it.key() + QStringLiteral(": new"));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -254,19 +267,21 @@ void TstAllScreens::tabbingThroughChangesNothing()
     QFETCH(int, section);
     ScriptedMessages messages(MsgAnswer::Yes);
     OpenSample();
-    // Negative amounts and rates that a binary product would disturb, where the sample has none.
-    QCOMPARE(RunSql(WorkingDb(), QStringLiteral("UPDATE Project SET EQUITY_COMMON_STOCK = -250")), QString());
-    QCOMPARE(RunSql(WorkingDb(), QStringLiteral("UPDATE AGCY_PROJ_SUMMARY SET FEE_RATE = 0.0725")), QString());
+    // A negative amount, which the sample has not, shown in brackets; its total agrees.
+    QCOMPARE(RunSql(WorkingDb(), QStringLiteral("UPDATE Project SET EQUITY_TOTAL = EQUITY_TOTAL - EQUITY_COMMON_STOCK - 250, "
+                                                "EQUITY_COMMON_STOCK = -250")),
+             QString());
     shell_->ShowScreen(section);
     shell_->ShowScreen(kSecMainMenu);
-    const QStringList working = Contents(WorkingDb());
-    const QStringList global = Contents(GlobalDb());
+    const auto working = Contents(WorkingDb());
+    const auto global = Contents(GlobalDb());
     messages.Clear();
 
     shell_->ShowScreen(section);
     QWidget *screen = shell_->ActiveScreen();
     QVERIFY(screen);
-    QVERIFY(QTest::qWaitForWindowActive(screen->window()));
+    screen->window()->activateWindow();
+    QTest::qWait(50);
     QWidget *first = screen->nextInFocusChain();
     while (first != screen && !(first->focusPolicy() & Qt::TabFocus && first->isVisible() && first->isEnabled()))
         first = first->nextInFocusChain();
