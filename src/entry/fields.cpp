@@ -19,6 +19,7 @@ namespace {
 constexpr const char *kSavedPalette = "qvSavedPalette";
 constexpr const char *kHasSavedPalette = "qvHasSavedPalette";
 constexpr const char *kConfirmedPercent = "qvConfirmedPercent";
+constexpr const char *kLastNumericText = "qvLastNumericText";
 
 QString FieldText(QWidget *field)
 {
@@ -52,6 +53,8 @@ void SelectAll(QWidget *field)
     }
 }
 
+} // namespace
+
 void ReturnFocus(QWidget *field)
 {
     QPointer<QWidget> p(field);
@@ -60,8 +63,6 @@ void ReturnFocus(QWidget *field)
             p->setFocus(Qt::OtherFocusReason);
     });
 }
-
-} // namespace
 
 QColor FocusBackColor() { return QColor(255, 0, 0); }
 QColor FocusTextColor() { return QColor(255, 255, 255); }
@@ -72,7 +73,7 @@ QString PercentTextOnEnter(const QString &text)
         return text;
     const double v = NumberFromText(text);
     if (v < 1)
-        return PlainNumberText(v * 100.0);
+        return ShiftedNumberText(v, 2);
     return text;
 }
 
@@ -84,7 +85,7 @@ PercentLeave PercentTextOnLeave(const QString &text)
     const double v = NumberFromText(text);
     if (v < 1)
         return r;
-    r.text = PlainNumberText(v / 100.0);
+    r.text = ShiftedNumberText(v, -2);
     r.changed = true;
     r.askQuestion = v > 100;
     return r;
@@ -100,17 +101,18 @@ QString PercentCellText(const QString &text, bool *changed)
     if (v > 1) {
         if (changed)
             *changed = true;
-        return PlainNumberText(v / 100.0);
+        return ShiftedNumberText(v, -2);
     }
     return text;
 }
 
 bool IsNumericEntry(const QString &text)
 {
+    // No exponent: "1e5" is no number a user types ("e" is refused as any other letter).
     QString t = text + QLatin1Char('1');
     t.remove(QLatin1Char('$'));
     t.remove(QLatin1Char(','));
-    return IsPlainNumber(t);
+    return TypedNumber(t).has_value();
 }
 
 QString PercentQuestionText()
@@ -176,7 +178,7 @@ void FieldGotFocus(QWidget *field, int kind, bool selectAll)
         // 1.5), so leaving again keeps 1.5 instead of dividing a second time.
         const QString confirmed = field->property(kConfirmedPercent).toString();
         if (!confirmed.isEmpty() && confirmed == FieldText(field))
-            shown = PlainNumberText(NumberFromText(confirmed) * 100.0);
+            shown = ShiftedNumberText(NumberFromText(confirmed), 2);
         if (shown != FieldText(field))
             SetFieldText(field, shown);
     }
@@ -216,20 +218,38 @@ bool FieldLostFocus(QWidget *field, int kind)
 
 bool CheckNumericText(QLineEdit *field)
 {
-    if (!field || IsNumericEntry(field->text()))
+    if (!field)
         return true;
+    if (IsNumericEntry(field->text())) {
+        field->setProperty(kLastNumericText, field->text());
+        return true;
+    }
     QApplication::beep();
+    const QString text = field->text();
     int pos = field->cursorPosition();
     if (pos <= 0)
         pos = 1;
-    const QString bad = field->text().mid(pos - 1, 1);
-    field->setSelection(pos - 1, 1);
+    // What the key or the paste added ends at the cursor; the field goes back to the text it had
+    // before, with the cursor where it was, so the next key goes on from there.
+    const QVariant last = field->property(kLastNumericText);
+    QString before = last.isValid() ? last.toString() : QString();
+    qsizetype added = text.size() - before.size();
+    if (!last.isValid() || added <= 0 || added > pos || text.left(pos - added) + text.mid(pos) != before) {
+        added = 1;
+        before = text.left(pos - 1) + text.mid(pos);
+    }
+    QString bad = text.mid(pos - added, added);
+    for (QChar c : bad)
+        if (!IsNumericEntry(QString(c))) {
+            bad = QString(c); // the character that is no number
+            break;
+        }
+    field->setSelection(int(pos - added), int(added));
     ShowMessage(bad + QStringLiteral(" is not a number.") + QLatin1Char('\n') + QStringLiteral("Please enter only Numbers"),
                 QStringLiteral("Data Input Mistake"), MsgIcon::Error);
-    QString t = field->text();
-    t.remove(pos - 1, 1);
-    field->setText(t);
-    field->setCursorPosition(int(t.size()));
+    field->setText(before);
+    field->setCursorPosition(int(pos - added));
+    field->setProperty(kLastNumericText, before);
     return false;
 }
 

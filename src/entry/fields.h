@@ -54,8 +54,12 @@ void SetFocusColours(QWidget *field, bool focused);
 void PutIdNumberMask(QLineEdit *field, bool taxId);
 void TakeIdNumberMask(QLineEdit *field);
 
-// From a number field's change handling: a character that makes the text no number is refused
-// with "… is not a number." and removed. Returns true when the text was fine.
+// Gives the focus back to a field once the current event is done (after a message).
+void ReturnFocus(QWidget *field);
+
+// From a number field's change handling: a key or a paste that makes the text no number is
+// refused with "… is not a number." and taken out again: the field shows the text it had before,
+// the cursor where it was. Returns true when the text was fine.
 bool CheckNumericText(QLineEdit *field);
 // From a date field's lost-focus handling: a text that is no date empties the field, shows the
 // "(mm/dd/yy)" message and returns the focus. Returns true when the text was fine.

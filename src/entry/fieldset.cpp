@@ -374,12 +374,9 @@ QString FieldSet::Text(const QString &column) const
         return {};
     const QString t = e->text();
     if (lineFields_.value(e).kind == kPercentField && t.contains(QLatin1Char('%')))
-        return PlainNumberText(NumberFromText(t) / 100.0); // shown under a percent format
-    // A negative amount shown in brackets by a format's second section ("($300)") is still
-    // negative: read as it is, the bracket would make it 0.
-    if (const QString f = lineFields_.value(e).format; f.contains(QStringLiteral(";(")) && t.trimmed().startsWith(QLatin1Char('(')) &&
-                                                  t.trimmed().endsWith(QLatin1Char(')')))
-        return QLatin1Char('-') + t.trimmed().mid(1).chopped(1);
+        if (const auto shown = TypedNumber(t))
+            return ShiftedNumberText(*shown, -2); // shown under a percent format
+    // Other formatted texts ("$1,250", "($250)") are stored by the number rule, which reads them.
     if (!e->inputMask().isEmpty()) {
         bool any = false;
         for (QChar c : t)
@@ -399,9 +396,29 @@ void FieldSet::SetText(const QString &column, const QString &text)
 QList<SqlAssign> FieldSet::Assigns(const QStringList &columns) const
 {
     QList<SqlAssign> out;
-    for (const QString &c : columns)
-        out.append(SqlAssignOfControl(table_, c, BoundOf(c) ? Value(c) : Text(c)));
+    for (const QString &c : columns) {
+        const QString text = BoundOf(c) ? Value(c) : Text(c);
+        // A number that was refused when its field was left is not written: the stored value
+        // stays, and the rest of the statement is saved.
+        if (!NumberRefusal(ColumnType(c), text).isEmpty())
+            continue;
+        out.append(SqlAssignOfControl(table_, c, text));
+    }
     return out;
+}
+
+int FieldSet::ColumnType(const QString &column) const
+{
+    if (const TableInfo *t = CatalogOf(WorkingDb()).Table(table_))
+        if (const ColumnInfo *c = t->Column(column))
+            return c->type;
+    return kText;
+}
+
+bool FieldSet::IsNumberField(const FieldSpec &fieldSpec) const
+{
+    const int type = ColumnType(fieldSpec.column);
+    return !IsTextType(type) && type != kDate && type != kBoolean && !IsBinaryType(type);
 }
 
 bool FieldSet::Update(const QStringList &columns) const
@@ -437,9 +454,21 @@ void FieldSet::LeaveField(QLineEdit *edit)
     FieldLostFocus(edit, s->kind);
     if (s->dateCheck)
         ValidateDateControl(edit);
-    if (!s->format.isEmpty() && !edit->text().trimmed().isEmpty() && edit->inputMask().isEmpty())
-        edit->setText(FormatValue(IsDateFormat(s->format) ? QVariant(edit->text()) : QVariant(NumberFromText(edit->text())),
-                                  s->format));
+    const QString stored = Text(s->column);
+    const bool number = IsNumberField(*s);
+    if (const QString refused = number ? NumberRefusal(ColumnType(s->column), stored) : QString(); !refused.isEmpty()) {
+        // Refused as typed: the text stays for the user to mend, and the stored value with it.
+        ShowMessage(refused, NumberRefusalTitle(), MsgIcon::Error);
+        ReturnFocus(edit);
+    } else if (!stored.trimmed().isEmpty() && edit->inputMask().isEmpty()) {
+        const std::optional<double> value = TypedNumber(stored);
+        if (!s->format.isEmpty() && IsDateFormat(s->format))
+            edit->setText(FormatValue(QVariant(edit->text()), s->format));
+        else if (!s->format.isEmpty() && value)
+            edit->setText(FormatValue(*value + 0.0, s->format));
+        else if (number && value && *value == 0 && stored.contains(QLatin1Char('-')))
+            edit->setText(QStringLiteral("0")); // "-0" is 0
+    }
     finish();
 }
 

@@ -143,7 +143,10 @@ public:
     // The text a field stores (a mask's literals alone count as empty).
     QString Text(const QString &column) const;
     void SetText(const QString &column, const QString &text);
-    // Assignments of the given columns, for RunUpdate.
+    // The catalogue's field type of a column of the set's table (kText when unknown).
+    int ColumnType(const QString &column) const;
+    // Assignments of the given columns, for RunUpdate. A number NumberRefusal refuses is left
+    // out: its column keeps the stored value.
     QList<SqlAssign> Assigns(const QStringList &columns) const;
     // Runs "UPDATE table SET …" (no WHERE: single-row table) for the given columns. Reports a
     // failure through the message seam and returns false.
@@ -176,6 +179,7 @@ private:
         ChoiceSpec choice;
     };
     const Bound *BoundOf(const QString &column) const;
+    bool IsNumberField(const FieldSpec &fieldSpec) const;  // bound to a number column
     void Picked(const Bound &bound, OnPick onPick);
     void RunScreenSave() const;
 

@@ -287,6 +287,10 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
             return false; // nothing of the list was chosen
         text = stored;
     }
+    if (const QString refused = Refusal(column, text); !refused.isEmpty()) {
+        Report(refused, NumberRefusalTitle(), MsgIcon::Error);
+        return false;
+    }
     if (row == rows_.size()) {
         if (text.isEmpty() || SavingRow)
             return false; // nothing typed into the new row, or a row is being written just now
@@ -299,8 +303,8 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
         endInsertRows();
         emit headerDataChanged(Qt::Vertical, row, row + 1);
     }
-    if (IsNumberType(def_.columns[column].type) && (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('$'))))
-        text = PlainNumberText(NumberFromText(text)); // "637,500.00" is the amount 637500
+    if (IsNumberType(def_.columns[column].type) && def_.columns[column].shownStored.isEmpty() && !text.trimmed().isEmpty())
+        text = PlainNumberText(*TypedNumber(text) + 0.0); // "637,500.00" is the amount 637500
     if (rows_[row][column] == text)
         return true;
     rows_[row][column] = text;
@@ -318,6 +322,24 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
                     QStringLiteral("Grid Error"), MsgIcon::Error);
     ActionDone(headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
     return true;
+}
+
+QString GridModel::Refusal(int column, const QString &text) const
+{
+    if (column < 0 || column >= def_.columns.size())
+        return {};
+    const GridColumn &c = def_.columns[column];
+    if (!IsNumberType(c.type) || !c.shownStored.isEmpty())
+        return {};
+    int type = c.type == GridType::Currency ? kCurrency
+               : c.type == GridType::Single ? kSingle
+               : c.type == GridType::Integer ? kInteger
+                                             : kLong;
+    if (c.stored)
+        if (const TableInfo *t = CatalogOf(QSqlDatabase::database(def_.database, false)).Table(def_.table))
+            if (const ColumnInfo *info = t->Column(c.name))
+                type = info->type;
+    return NumberRefusal(type, text);
 }
 
 bool GridModel::WriteRow(int row, int column)

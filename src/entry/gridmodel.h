@@ -130,6 +130,10 @@ public:
     // from others (SetDisplayText) so they are written with it.
     std::function<void(GridModel &, int row)> beforeWrite;
 
+    // Why a text cannot be stored in a column (NumberRefusal of its column's type), empty when it
+    // can. setData refuses such a text with this message.
+    QString Refusal(int column, const QString &text) const;
+
     // The stored value of a cell as shown (code text of a code number, "Yes"/"No").
     QString ShownText(int row, int column) const;
     // Sets a cell as if typed (written to the table, hooks run).

@@ -1,8 +1,12 @@
 #include "entry/gridview.h"
 
+#include "entry/fields.h"
 #include "entry/textfilter.h"
+#include "store/moddb.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <algorithm>
 #include <functional>
@@ -45,6 +49,20 @@ int KeyCodeOf(const QKeyEvent *event)
     }
     const QString t = event->text();
     return t.isEmpty() || !t.at(0).isPrint() ? 0 : t.at(0).unicode();
+}
+
+// A key or a focus change that closes a cell's editor and stores its text.
+bool IsLeavingEditor(const QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<const QKeyEvent *>(event)->key();
+        return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter;
+    }
+    if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<const QFocusEvent *>(event)->reason();
+        return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+    }
+    return false;
 }
 
 } // namespace
@@ -136,18 +154,41 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
 
 bool GridDelegate::eventFilter(QObject *watched, QEvent *event)
 {
+    // The message of a refused key takes the focus while it is shown (a window manager hands it
+    // to the message box): the editor stays open with its text and cursor, and the keys typed
+    // after the message go on into it.
+    if (event->type() == QEvent::FocusOut &&
+        (keyMessageShown_ || (static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason &&
+                              QApplication::activeModalWidget())))
+        return true;
+    auto *le = qobject_cast<QLineEdit *>(watched);
+    auto *view = le ? qobject_cast<QAbstractItemView *>(le->parentWidget() ? le->parentWidget()->parentWidget() : nullptr)
+                    : nullptr;
+    if (le && view && IsLeavingEditor(event)) {
+        // A number the column cannot take is refused before the editor closes: the text stays
+        // for the user to mend.
+        if (const QString refused = model_->Refusal(view->currentIndex().column(), le->text()); !refused.isEmpty()) {
+            keyMessageShown_ = true;
+            ShowMessage(refused, NumberRefusalTitle(), MsgIcon::Error);
+            keyMessageShown_ = false;
+            ReturnFocus(le);
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress && model_->Def().keyFilter) {
-        auto *le = qobject_cast<QLineEdit *>(watched);
-        auto *view = le ? qobject_cast<QAbstractItemView *>(le->parentWidget() ? le->parentWidget()->parentWidget() : nullptr)
-                        : nullptr;
         const int code = KeyCodeOf(static_cast<QKeyEvent *>(event));
         if (le && view && code != 0) {
             // The text the key goes into: a selection is replaced by the key.
             QString text = le->text();
             if (le->hasSelectedText())
                 text.remove(le->selectionStart(), le->selectedText().size());
-            if (FilterGridKey(ContextOf(model_, view->currentIndex().column()), text, code) == 0)
+            keyMessageShown_ = true;
+            const int passed = FilterGridKey(ContextOf(model_, view->currentIndex().column()), text, code);
+            keyMessageShown_ = false;
+            if (passed == 0) {
+                le->setFocus(Qt::OtherFocusReason);
                 return true;
+            }
         }
     }
     return QStyledItemDelegate::eventFilter(watched, event);

@@ -44,6 +44,7 @@ public:
 private:
     GridModel *model_;
     mutable QPointer<QWidget> editor_;
+    bool keyMessageShown_ = false; // a refused key's message is on the screen
 };
 
 class GridView : public QTableView {

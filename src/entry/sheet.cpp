@@ -4,6 +4,7 @@
 #include "entry/fieldset.h"
 #include "store/equitycalc.h"
 #include "store/format.h"
+#include "store/message.h"
 #include "store/values.h"
 
 #include <QGridLayout>
@@ -262,7 +263,19 @@ bool Sheet::Left(QLineEdit *edit)
     if (it == cells_.end())
         return false;
     FieldLostFocus(edit, it->role == Role::Rma ? kPercentField : (it->role == Role::Text ? kTextField : kMaskedField));
-    it->stored = it->role == Role::Text ? edit->text() : edit->text().trimmed();
+    if (it->role != Role::Text) {
+        // A number the column cannot take is refused: the text stays for the user to mend, the
+        // stored value with it.
+        if (const QString refused = NumberRefusal(fields_->ColumnType(it->column), edit->text()); !refused.isEmpty()) {
+            ShowMessage(refused, NumberRefusalTitle(), MsgIcon::Error);
+            ReturnFocus(edit);
+            return true;
+        }
+        const std::optional<double> typed = TypedNumber(edit->text());
+        it->stored = typed ? PlainNumberText(*typed + 0.0) : QString(); // "-0" is 0, "1,250" 1250
+    } else {
+        it->stored = edit->text();
+    }
     edit->setText(Shown(*it));
     if (it->role == Role::Amount)
         Recompute();

@@ -1,6 +1,11 @@
 #include "entry/textfilter.h"
 
 #include "store/cp1252.h"
+#include "store/message.h"
+
+#include <QAbstractItemView>
+#include <QPointer>
+#include <QTimer>
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -8,9 +13,70 @@
 
 namespace qv {
 
-QValidator::State Cp1252Validator::validate(QString &input, int &) const
+namespace {
+constexpr const char *kToldLeftOut = "qvToldCharactersLeftOut";
+}
+
+namespace {
+
+// The field a widget belongs to: a grid's cell editor stands for its grid.
+QWidget *FieldOf(QWidget *widget)
 {
-    return IsWindows1252Text(input) ? Acceptable : Invalid;
+    for (QWidget *w = widget; w; w = w->parentWidget())
+        if (qobject_cast<QAbstractItemView *>(w))
+            return w;
+    return widget;
+}
+
+// The characters of a text that Windows-1252 cannot hold, each once.
+QString LeftOut(const QString &text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // A character beyond the first plane is a pair of halves: it is named whole.
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString c = text.mid(i, n);
+        if (!IsWindows1252Text(c) && !out.contains(c))
+            out += c;
+        i += n - 1;
+    }
+    return out;
+}
+
+} // namespace
+
+QString LeftOutCharactersText(const QString &characters)
+{
+    return QStringLiteral("These characters cannot be kept in a project file and were left out: ") + characters +
+           QStringLiteral("\n\nA project file holds only the letters, digits and signs of Western European "
+                          "languages (Windows-1252).");
+}
+
+void TellCharactersLeftOut(QWidget *widget, const QString &typed)
+{
+    QWidget *field = FieldOf(widget);
+    const QString characters = LeftOut(typed);
+    if (!field || characters.isEmpty() || field->property(kToldLeftOut).toBool())
+        return;
+    field->setProperty(kToldLeftOut, true);
+    // After the key or the paste is done: the message must not cut into the field's editing.
+    QPointer<QWidget> back(widget);
+    QTimer::singleShot(0, field, [characters, back] {
+        ShowMessage(LeftOutCharactersText(characters), QStringLiteral("Characters Left Out"), MsgIcon::Information);
+        if (back)
+            back->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+QValidator::State Cp1252Validator::validate(QString &input, int &pos) const
+{
+    if (IsWindows1252Text(input))
+        return Acceptable;
+    // The characters a project file can hold stay; the others are left out, and the user told.
+    TellCharactersLeftOut(qobject_cast<QWidget *>(parent()), input);
+    pos = int(Windows1252Only(input.left(pos)).size());
+    input = Windows1252Only(input);
+    return Acceptable;
 }
 
 void RestrictToWindows1252(QLineEdit *field)
@@ -49,20 +115,29 @@ void MemoEdit::SetStoredText(const QString &text)
 void MemoEdit::keyPressEvent(QKeyEvent *event)
 {
     const QString typed = event->text();
-    if (!typed.isEmpty() && typed.at(0).isPrint() && Windows1252Only(typed) != typed) {
+    if (!typed.isEmpty() && Windows1252Only(typed) != typed) {
         event->accept(); // refused as typed
+        TellCharactersLeftOut(this, typed);
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
 }
 
+bool MemoEdit::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source && source->hasText();
+}
+
 void MemoEdit::insertFromMimeData(const QMimeData *source)
 {
-    if (source && source->hasText()) {
-        insertPlainText(Windows1252Only(source->text()));
+    // Only the plain text of a paste or a drop goes in: rich text loses its formatting, and a
+    // clipboard with no text at all (empty, an image) changes nothing. The base class is never
+    // handed such a clipboard: with no formats at all it fails.
+    if (!source || !source->hasText())
         return;
-    }
-    QPlainTextEdit::insertFromMimeData(source);
+    const QString text = source->text();
+    TellCharactersLeftOut(this, text);
+    insertPlainText(Windows1252Only(text));
 }
 
 void MemoEdit::focusInEvent(QFocusEvent *event)

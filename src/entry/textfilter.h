@@ -1,6 +1,7 @@
 #pragma once
-// Text fields accept only characters that Windows-1252 can hold (project files are written in it),
-// refusing others as they are typed or pasted, so nothing typed is lost when the file is written.
+// Text fields accept only characters that Windows-1252 can hold (project files are written in it):
+// others are left out as they are typed or pasted, with a word to the user, so nothing shown on
+// the screen is lost when the file is written.
 #include <QPlainTextEdit>
 #include <QValidator>
 
@@ -20,6 +21,11 @@ public:
 void RestrictToWindows1252(QLineEdit *field);
 // The text without the characters Windows-1252 cannot hold.
 QString Windows1252Only(const QString &text);
+// Tells the user, once per field (a grid counts as one field), which characters of a typed or
+// pasted text were left out because a project file cannot hold them. The message comes after
+// the key or paste is done.
+void TellCharactersLeftOut(QWidget *field, const QString &typed);
+QString LeftOutCharactersText(const QString &characters);
 
 // A multi-line text box: refuses characters outside Windows-1252 and speaks the stored form of
 // line breaks (CR LF) through StoredText / SetStoredText.
@@ -37,6 +43,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;

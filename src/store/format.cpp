@@ -4,7 +4,10 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace qv {
 
@@ -88,18 +91,75 @@ QString Grouped(const QString &digits)
     return out;
 }
 
-// The digits of |value| under the picture, without sign.
-QString Digits(double magnitude, const Picture &p)
+// A magnitude rounded to a number of decimals, as its integer digits (no leading zeros, possibly
+// empty) and exactly that many decimals. The value rounded is the shortest decimal that reads
+// back as the double (2.675 is rounded as 2.675, not as the binary value a hair below it), moved
+// by `shift` decimal places (2 for a percentage) without any binary arithmetic; halves round away
+// from zero.
+struct RoundedDecimal {
+    QString intPart;
+    QString frac;
+    bool IsZero() const
+    {
+        for (QChar c : intPart + frac)
+            if (c != QLatin1Char('0'))
+                return false;
+        return true;
+    }
+};
+
+RoundedDecimal RoundDecimal(double magnitude, int shift, int decimals)
 {
-    const double scale = std::pow(10.0, p.maxFrac);
-    // A small nudge so that values such as 2.675 (stored a hair below) round as written.
-    const double scaled = magnitude * scale;
-    const double units = std::floor(scaled + 0.5 + scaled * 1e-13);
-    QString all = QString::number(units, 'f', 0);
-    if (all.size() <= p.maxFrac)
-        all = QString(p.maxFrac - all.size() + 1, QLatin1Char('0')) + all;
-    QString intPart = all.left(all.size() - p.maxFrac);
-    QString frac = all.mid(all.size() - p.maxFrac);
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+    const std::string text = ec == std::errc() ? std::string(buffer, end) : std::string("0e+00");
+    // "d.ddde±xx": the digits and the place of the decimal point after the first of them.
+    const size_t e = text.find('e');
+    std::string digits;
+    for (size_t i = 0; i < e; ++i)
+        if (text[i] != '.')
+            digits += text[i];
+    int point = std::atoi(text.c_str() + e + 1) + 1 + shift; // digits before the decimal point
+    int keep = point + decimals;                              // digits that stay
+    if (keep < 0) {
+        digits = "0";
+        point = 1;
+        keep = 1 + decimals;
+    } else if (keep < int(digits.size())) {
+        const bool up = digits[size_t(keep)] >= '5';
+        digits.resize(size_t(keep));
+        if (up) {
+            int i = keep - 1;
+            while (i >= 0 && digits[size_t(i)] == '9')
+                digits[size_t(i--)] = '0';
+            if (i >= 0) {
+                ++digits[size_t(i)];
+            } else {
+                digits.insert(digits.begin(), '1');
+                ++point;
+                ++keep;
+            }
+        }
+    }
+    if (int(digits.size()) < keep)
+        digits.append(size_t(keep - int(digits.size())), '0');
+    // Zeros in front when the point lies before the first digit (0.05: point -1).
+    if (point < 0) {
+        digits.insert(0, size_t(-point), '0');
+        point = 0;
+    }
+    RoundedDecimal r;
+    r.intPart = QString::fromStdString(digits.substr(0, size_t(point)));
+    r.frac = QString::fromStdString(digits.substr(size_t(point), size_t(decimals)));
+    return r;
+}
+
+// The digits of |value| under the picture, without sign.
+QString Digits(double magnitude, int shift, const Picture &p)
+{
+    const RoundedDecimal r = RoundDecimal(magnitude, shift, p.maxFrac);
+    QString intPart = r.intPart;
+    QString frac = r.frac;
     while (frac.size() > p.minFrac && frac.endsWith(QLatin1Char('0')))
         frac.chop(1);
     // Leading zeros beyond the "0" places are not shown ("#.00" shows .50 for a half).
@@ -107,6 +167,8 @@ QString Digits(double magnitude, const Picture &p)
     while (strip < intPart.size() && intPart[strip] == QLatin1Char('0') && intPart.size() - strip > p.minInt)
         ++strip;
     intPart = intPart.mid(strip);
+    if (intPart.size() < p.minInt)
+        intPart = QString(p.minInt - intPart.size(), QLatin1Char('0')) + intPart;
     if (p.grouping)
         intPart = Grouped(intPart);
     if (frac.isEmpty())
@@ -114,11 +176,7 @@ QString Digits(double magnitude, const Picture &p)
     return intPart + QLatin1Char('.') + frac;
 }
 
-bool IsZeroUnder(double magnitude, const Picture &p)
-{
-    const double units = std::floor(magnitude * std::pow(10.0, p.maxFrac) + 0.5);
-    return units == 0.0;
-}
+bool IsZeroUnder(double magnitude, int shift, const Picture &p) { return RoundDecimal(magnitude, shift, p.maxFrac).IsZero(); }
 
 } // namespace
 
@@ -153,17 +211,16 @@ QString FormatNumber(double value, const QString &format)
         return PlainNumberText(value);
     const QStringList sections = f.split(QLatin1Char(';'));
     Picture positive = ParsePicture(sections[0]);
-    const double magnitude = std::abs(value) * (positive.percent ? 100.0 : 1.0);
-    const bool negative = value < 0 && !IsZeroUnder(magnitude, positive);
+    const double magnitude = std::abs(value);
+    const bool negative = value < 0 && !IsZeroUnder(magnitude, positive.percent ? 2 : 0, positive);
     if (negative && sections.size() > 1 && !sections[1].isEmpty()) {
         const Picture p = ParsePicture(sections[1]);
-        const double m = std::abs(value) * (p.percent ? 100.0 : 1.0);
-        return p.prefix + Digits(m, p) + p.suffix;
+        return p.prefix + Digits(magnitude, p.percent ? 2 : 0, p) + p.suffix;
     }
     if (!positive.hasDigits)
         return (negative ? QStringLiteral("-") : QString()) + positive.prefix + positive.suffix;
-    return (negative ? QStringLiteral("-") : QString()) + positive.prefix + Digits(magnitude, positive) +
-           positive.suffix;
+    return (negative ? QStringLiteral("-") : QString()) + positive.prefix +
+           Digits(magnitude, positive.percent ? 2 : 0, positive) + positive.suffix;
 }
 
 QString FormatDate(const QDate &date, const QString &format)

@@ -232,6 +232,61 @@ void CloseDatabases()
     }
 }
 
+namespace {
+
+struct WholeRange {
+    double low;
+    double high;
+    const char *shown;
+};
+
+std::optional<WholeRange> WholeRangeOf(int fieldType)
+{
+    switch (fieldType) {
+    case kByte: return WholeRange{0, 255, "0 to 255"};
+    case kInteger: return WholeRange{-32768, 32767, "-32,768 to 32,767"};
+    case kLong: return WholeRange{-2147483648.0, 2147483647.0, "-2,147,483,648 to 2,147,483,647"};
+    case kBigInt: return WholeRange{-999999999999.0, 999999999999.0, "-999,999,999,999 to 999,999,999,999"};
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+QString NumberRefusalTitle() { return QStringLiteral("Data Input Mistake"); }
+
+QString NumberRefusal(int fieldType, const QString &text)
+{
+    if (text.trimmed().isEmpty() || IsTextType(fieldType) || fieldType == kDate || fieldType == kBoolean ||
+        IsBinaryType(fieldType))
+        return {};
+    const QString shown = text.trimmed();
+    std::optional<double> v = TypedNumber(text);
+    if (!v) {
+        // A number in form with more digits than any number holds (400 nines) is beyond range.
+        QString zeros = text;
+        for (QChar &c : zeros)
+            if (c.isDigit())
+                c = QLatin1Char('0');
+        if (!TypedNumber(zeros))
+            return shown + QStringLiteral(" is not a number.") + QLatin1Char('\n') + QStringLiteral("Please enter only Numbers");
+        v = text.contains(QLatin1Char('-')) || text.contains(QLatin1Char('(')) ? -HUGE_VAL : HUGE_VAL;
+    }
+    if (const auto range = WholeRangeOf(fieldType)) {
+        if (*v != std::trunc(*v))
+            return shown + QStringLiteral(" is not a whole number.") + QLatin1Char('\n') +
+                   QStringLiteral("Please enter a whole number from %1 for this field").arg(QLatin1String(range->shown));
+        if (*v < range->low || *v > range->high)
+            return shown + QStringLiteral(" is out of range.") + QLatin1Char('\n') +
+                   QStringLiteral("Please enter a whole number from %1 for this field").arg(QLatin1String(range->shown));
+        return {};
+    }
+    if (std::fabs(*v) > kLargestAmount)
+        return shown + QStringLiteral(" is too large.") + QLatin1Char('\n') +
+               QStringLiteral("Please enter a number from -999,999,999,999.99 to 999,999,999,999.99 for this field");
+    return {};
+}
+
 QVariant SqlValueOfText(int fieldType, const QString &text, QString *error)
 {
     if (text.trimmed().isEmpty())
@@ -255,9 +310,14 @@ QVariant SqlValueOfText(int fieldType, const QString &text, QString *error)
             return 0;
         return NumberFromText(t) != 0.0 ? 1 : 0;
     }
-    const double v = NumberFromText(text);
+    if (const QString refused = NumberRefusal(fieldType, text); !refused.isEmpty()) {
+        if (error)
+            *error = refused;
+        return {};
+    }
+    const double v = *TypedNumber(text) + 0.0; // -0 is stored as 0
     if (IsWholeNumberType(fieldType))
-        return static_cast<qlonglong>(std::llround(v));
+        return static_cast<qlonglong>(v);
     return v;
 }
 

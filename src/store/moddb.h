@@ -57,9 +57,21 @@ struct SqlAssign {
     QString error;
 };
 
+// The largest amount a number column takes (either sign): what the printed forms have room for.
+constexpr double kLargestAmount = 999999999999.99;
+// Why a text cannot be stored in a number column of the given field type, as the message that
+// tells the user; empty when it can (an empty text can: it stores Null). The whole text must be
+// a number (TypedNumber); a whole-number column takes no decimals and only its own range
+// (Integer -32,768 to 32,767, Long -2,147,483,648 to 2,147,483,647); every other number column
+// takes amounts up to kLargestAmount either way.
+QString NumberRefusal(int fieldType, const QString &text);
+// The title of those messages.
+QString NumberRefusalTitle();
+
 // The value stored for a typed text in a column of the given field type: an empty text (after
-// trimming) is '' for text columns and Null for all others; numbers follow NumberFromText, dates
-// are stored as ISO text, yes/no columns as 0/1. Sets *error for a date that does not read.
+// trimming) is '' for text columns and Null for all others; numbers follow TypedNumber, dates
+// are stored as ISO text, yes/no columns as 0/1. Sets *error for a date that does not read and
+// for a number NumberRefusal refuses.
 QVariant SqlValueOfText(int fieldType, const QString &text, QString *error = nullptr);
 // The same for a grid cell / a field of a table of the working database.
 SqlAssign SqlAssignOfCell(const QString &table, const QString &column, const QString &text);

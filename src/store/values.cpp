@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace qv {
 
@@ -52,6 +54,10 @@ double LeadingNumber(const QString &text)
 
 double NumberFromText(const QString &text)
 {
+    // A text in the form a field or a format writes is read whole ("($250)" is -250); any other
+    // text by its leading number.
+    if (const std::optional<double> v = TypedNumber(text))
+        return *v + 0.0;
     QString cleaned = text;
     for (QChar &c : cleaned)
         if (c == QLatin1Char(',') || c == QLatin1Char('$') || c == QLatin1Char('%'))
@@ -110,6 +116,51 @@ std::optional<double> FiniteNumberValue(const QString &text)
     if (ec != std::errc() || ptr != end || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+std::optional<double> TypedNumber(const QString &text)
+{
+    QString t = text;
+    t.remove(QLatin1Char(' '));
+    t.remove(QLatin1Char('\t'));
+    bool negative = false;
+    if (t.size() >= 2 && t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')'))) {
+        t = t.mid(1).chopped(1);
+        negative = true;
+    }
+    if (t.endsWith(QLatin1Char('%')))
+        t.chop(1);
+    // A sign and a currency sign in either order: "-$250", "$-250".
+    bool dollar = false, sign = negative;
+    while (!t.isEmpty()) {
+        if (t.front() == QLatin1Char('$') && !dollar)
+            dollar = true;
+        else if ((t.front() == QLatin1Char('-') || t.front() == QLatin1Char('+')) && !sign)
+            sign = true, negative = t.front() == QLatin1Char('-');
+        else
+            break;
+        t.remove(0, 1);
+    }
+    // Thousands separators stand between digits, before the decimal point.
+    const qsizetype point = t.indexOf(QLatin1Char('.'));
+    QString digits;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == QLatin1Char(',')) {
+            if (i == 0 || (point >= 0 && i > point) || !t[i - 1].isDigit() || i + 1 >= t.size() || !t[i + 1].isDigit())
+                return std::nullopt;
+            continue;
+        }
+        if (!(c.unicode() >= '0' && c.unicode() <= '9') && c != QLatin1Char('.'))
+            return std::nullopt;
+        digits += c;
+    }
+    if (digits.isEmpty() || digits == QLatin1String(".") || digits.count(QLatin1Char('.')) > 1)
+        return std::nullopt;
+    const std::optional<double> v = FiniteNumberValue(digits);
+    if (!v)
+        return std::nullopt;
+    return negative ? -*v : *v;
 }
 
 namespace {
@@ -192,6 +243,31 @@ QString FileDateText(const QDateTime &value)
     if (value.time() == QTime(0, 0))
         return date;
     return date + QLatin1Char(' ') + QLocale::c().toString(value.time(), QStringLiteral("h:mm:ss AP"));
+}
+
+QString ShiftedNumberText(double value, int shift)
+{
+    if (!std::isfinite(value) || value == 0.0)
+        return PlainNumberText(value);
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
+    if (ec != std::errc())
+        return PlainNumberText(value * std::pow(10.0, shift));
+    const std::string text(buffer, end);
+    const size_t e = text.find('e');
+    std::string digits;
+    for (size_t i = 0; i < e; ++i)
+        if (text[i] != '.')
+            digits += text[i];
+    const int point = std::atoi(text.c_str() + e + 1) + 1 + shift;
+    std::string out;
+    if (point <= 0)
+        out = "0." + std::string(size_t(-point), '0') + digits;
+    else if (point >= int(digits.size()))
+        out = digits + std::string(size_t(point - int(digits.size())), '0');
+    else
+        out = digits.substr(0, size_t(point)) + "." + digits.substr(size_t(point));
+    return (value < 0 ? QStringLiteral("-") : QString()) + QString::fromStdString(out);
 }
 
 QString PlainNumberText(double value)

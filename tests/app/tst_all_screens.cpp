@@ -22,7 +22,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QMap>
 #include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTimer>
 #include <QtTest>
 
@@ -69,6 +72,8 @@ private slots:
     void agencyScreensLockedForLender();
     void openingWritesNothing_data();
     void openingWritesNothing();
+    void tabbingThroughChangesNothing_data();
+    void tabbingThroughChangesNothing();
 
 private:
     void OpenSample();
@@ -204,6 +209,109 @@ void TstAllScreens::openingWritesNothing()
     QCOMPARE(qvtest::Scalar(QLatin1String(kWorkingDb), changes).toInt(), before);
     shell_->ShowScreen(kSecMainMenu);
     QVERIFY(qvtest::Scalar(QLatin1String(kWorkingDb), changes).toInt() > before); // closing writes the screen back
+}
+
+namespace {
+
+// Every row of every table of a database: what a screen stores. Field_Values is left out: it
+// keeps the texts entry assist offers, which leaving a memo box adds to by design.
+QMap<QString, QStringList> Contents(const QSqlDatabase &db)
+{
+    QMap<QString, QStringList> out;
+    for (const TableInfo &t : CatalogOf(db).Tables()) {
+        if (t.name.compare(QLatin1String("Field_Values"), Qt::CaseInsensitive) == 0)
+            continue;
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(t.name)))
+            continue;
+        for (int row = 0; q.next(); ++row) {
+            QStringList values;
+            for (int i = 0; i < q.record().count(); ++i)
+                values.append(q.record().fieldName(i) + QLatin1Char('=') +
+                              (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString()));
+            out.insert(QStringLiteral("%1 row %2").arg(t.name).arg(row), values);
+        }
+    }
+    return out;
+}
+
+// The values that differ, one line each ("Project row 0: EQUITY_COMMON_STOCK=-250 -> ...=0").
+QString Differences(const QMap<QString, QStringList> &before, const QMap<QString, QStringList> &after)
+{
+    QStringList lines;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (!after.contains(it.key())) {
+            lines.append(it.key() + QStringLiteral(": gone"));
+            continue;
+        }
+        const QStringList &now = after[it.key()];
+        for (int i = 0; i < it.value().size() && i < now.size(); ++i)
+            if (it.value()[i] != now[i])
+                lines.append(it.key() + QStringLiteral(": ") + it.value()[i].left(80) + QStringLiteral(" -> ") + now[i].left(80));
+    }
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (!before.contains(it.key()))
+            lines.append(it.key() + QStringLiteral(": new"));
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+// Entering and leaving every field and every grid cell of a screen without typing stores nothing
+// new: each field and cell reads back the text its own format shows ("($250)", "$1,250.00",
+// "7.2500%"). The blank rows a screen adds on its first opening are made before the snapshot.
+void TstAllScreens::tabbingThroughChangesNothing_data() { everyScreen_data(); }
+
+void TstAllScreens::tabbingThroughChangesNothing()
+{
+    QFETCH(int, section);
+    ScriptedMessages messages(MsgAnswer::Yes);
+    OpenSample();
+    // A negative amount, which the sample has not, shown in brackets; its total agrees.
+    QCOMPARE(RunSql(WorkingDb(), QStringLiteral("UPDATE Project SET EQUITY_TOTAL = EQUITY_TOTAL - EQUITY_COMMON_STOCK - 250, "
+                                                "EQUITY_COMMON_STOCK = -250")),
+             QString());
+    shell_->ShowScreen(section);
+    shell_->ShowScreen(kSecMainMenu);
+    const auto working = Contents(WorkingDb());
+    const auto global = Contents(GlobalDb());
+    messages.Clear();
+
+    shell_->ShowScreen(section);
+    QWidget *screen = shell_->ActiveScreen();
+    QVERIFY(screen);
+    screen->window()->activateWindow();
+    QTest::qWait(50);
+    QWidget *first = screen->nextInFocusChain();
+    while (first != screen && !(first->focusPolicy() & Qt::TabFocus && first->isVisible() && first->isEnabled()))
+        first = first->nextInFocusChain();
+    first->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QSet<QString> seen;
+    int visited = 0;
+    for (int presses = 0; presses < 3000; ++presses) {
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || !screen->isAncestorOf(focus))
+            break;
+        QString where = QString::number(quintptr(focus));
+        if (auto *grid = qobject_cast<GridView *>(focus)) {
+            where += QStringLiteral("@%1,%2").arg(grid->currentIndex().row()).arg(grid->currentIndex().column());
+            // Into the cell's editor and out again, as a user who looks at each cell.
+            if (!grid->IsEditing() && grid->currentIndex().isValid() && (grid->model()->flags(grid->currentIndex()) & Qt::ItemIsEditable))
+                QTest::keyClick(grid, Qt::Key_F2);
+        }
+        if (seen.contains(where))
+            break; // round the screen once
+        seen.insert(where);
+        ++visited;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    QVERIFY(visited > 0);
+    shell_->ShowScreen(kSecMainMenu);
+    QVERIFY2(Contents(WorkingDb()) == working, qPrintable(Differences(working, Contents(WorkingDb()))));
+    QVERIFY2(Contents(GlobalDb()) == global, qPrintable(Differences(global, Contents(GlobalDb()))));
+    QVERIFY2(messages.Texts().isEmpty(), qPrintable(messages.Texts().join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TstAllScreens)

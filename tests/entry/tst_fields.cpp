@@ -6,6 +6,7 @@
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QVBoxLayout>
 #include <QKeyEvent>
@@ -39,6 +40,10 @@ private slots:
     void windows1252Only();
     void percentFieldOfAScreen();
     void maskedFieldTakesKeysTypedAtOnce();
+    void numberFieldLeft_data();
+    void numberFieldLeft();
+    void numericKeyKeepsTextAndCursor();
+    void charactersLeftOutAreTold();
 };
 
 void TstFields::numbers_data()
@@ -131,6 +136,8 @@ void TstFields::numericEntry_data()
     QTest::newRow("letter") << "12a" << false;
     QTest::newRow("second point") << "1.2." << false;
     QTest::newRow("letter first") << "x" << false;
+    QTest::newRow("exponent") << "1e" << false;
+    QTest::newRow("bracket") << "(" << false;
 }
 
 void TstFields::numericEntry()
@@ -338,6 +345,158 @@ void TstFields::memoFocusColoursUnderAFramesStyle()
     QCOMPARE(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), FocusBackColor());
     SetFocusColours(memo, false);
     QCOMPARE(memo->viewport()->palette().color(QPalette::Base), before);
+}
+
+// A number typed into a field and left: shown under its format, stored as typed, or refused with
+// a message (the text stays, the stored value too). Entering and leaving again changes nothing.
+void TstFields::numberFieldLeft_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("message");
+    const QString money = "$#,##0;($#,##0)";
+    const int text = kTextField;
+    const QVariant none;
+    QTest::newRow("negative amount") << "EQUITY_COMMON_STOCK" << money << text << "-250" << "($250)" << QVariant(-250.0) << "";
+    QTest::newRow("amount with separators") << "EQUITY_COMMON_STOCK" << money << text << "$1,250" << "$1,250"
+                                            << QVariant(1250.0) << "";
+    QTest::newRow("largest amount") << "EQUITY_COMMON_STOCK" << "CURRENCY" << text << "999999999999.99"
+                                    << "$999,999,999,999.99" << QVariant(999999999999.99) << "";
+    QTest::newRow("amount too large") << "EQUITY_COMMON_STOCK" << money << text << "1000000000000" << "1000000000000" << none
+                                      << "1000000000000 is too large.";
+    QTest::newRow("exponent") << "EQUITY_COMMON_STOCK" << money << text << "1e5" << "1e5" << none << "1e5 is not a number.";
+    QTest::newRow("minus zero amount") << "EQUITY_COMMON_STOCK" << money << text << "-0" << "$0" << QVariant(0.0) << "";
+    QTest::newRow("whole number") << "PROJ_POPL" << "" << text << "25000" << "25000" << QVariant(25000) << "";
+    QTest::newRow("minus zero count") << "PROJ_POPL" << "" << text << "-0" << "0" << QVariant(0) << "";
+    QTest::newRow("Long too large") << "PROJ_POPL" << "" << text << "2147483648" << "2147483648" << none
+                                    << "2147483648 is out of range.";
+    QTest::newRow("Integer too large") << "Num_Employees" << "" << text << "32768" << "32768" << none
+                                       << "32768 is out of range.";
+    QTest::newRow("20 nines") << "Num_Employees" << "" << text << "99999999999999999999" << "99999999999999999999" << none
+                              << "99999999999999999999 is out of range.";
+    QTest::newRow("decimals in a count") << "Num_Employees" << "" << text << "1.5" << "1.5" << none
+                                         << "1.5 is not a whole number.";
+    QTest::newRow("rate") << "EQUITY_PREF_STOCK" << "0.0000%" << int(kPercentField) << "7.25" << "7.2500%"
+                          << QVariant(0.0725) << "";
+}
+
+void TstFields::numberFieldLeft()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, format);
+    QFETCH(int, kind);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, message);
+    qvtest::TempAppPath app;
+    qvtest::ScriptedMessages messages;
+    QWidget screen;
+    auto *layout = new QVBoxLayout(&screen);
+    FieldSet fields("Project", &screen);
+    // No key check: what reaches the leaving of the field is what a paste or a field without
+    // the check lets through.
+    auto *field = fields.Add(new QLineEdit(&screen), {.column = column, .kind = kind, .selectAll = true, .format = format});
+    auto *other = new QLineEdit(&screen);
+    layout->addWidget(field);
+    layout->addWidget(other);
+    fields.save = [&fields] { fields.Save(); };
+    fields.Load();
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    field->setFocus(Qt::MouseFocusReason);
+    field->selectAll();
+    QTest::keyClicks(field, typed);
+    other->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    const QString sql = "SELECT " + column + " FROM Project";
+    if (message.isEmpty()) {
+        QCOMPARE(messages.Texts(), QStringList());
+        QCOMPARE(field->text(), shown);
+        QCOMPARE(qvtest::Scalar(kWorkingDb, sql), stored);
+        // In and out again: the shown text reads back as the same value.
+        field->setFocus(Qt::TabFocusReason);
+        if (kind == kPercentField)
+            QCOMPARE(field->text(), typed); // the rate as typed, not 7.2499999999999991
+        other->setFocus(Qt::TabFocusReason);
+        QCOMPARE(field->text(), shown);
+        QCOMPARE(qvtest::Scalar(kWorkingDb, sql), stored);
+    } else {
+        QCOMPARE(messages.Texts().size(), 1);
+        QVERIFY2(messages.Texts().first().startsWith(message), qPrintable(messages.Texts().first()));
+        QCOMPARE(messages.Titles(), QStringList{"Data Input Mistake"});
+        QCOMPARE(field->text(), shown); // the text stays for the user to mend
+        QVERIFY(qvtest::Scalar(kWorkingDb, sql).isNull());
+        QTRY_VERIFY(field->hasFocus());
+    }
+}
+
+// A key that makes a number field's text no number takes back that key only: the text and the
+// cursor are as before it, so the keys after it go where the user meant ("12" "a" "5" is 125).
+void TstFields::numericKeyKeepsTextAndCursor()
+{
+    qvtest::TempAppPath app;
+    qvtest::ScriptedMessages messages;
+    QWidget screen;
+    FieldSet fields("Project", &screen);
+    auto *field = fields.Add(new QLineEdit(&screen), {.column = "PROJ_POPL", .numericKeys = true});
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    field->setFocus();
+    QTest::keyClicks(field, "1250");
+    field->setCursorPosition(2);
+    QTest::keyClicks(field, "x7");
+    QCOMPARE(field->text(), QStringLiteral("12750"));
+    QCOMPARE(messages.Texts(), QStringList{"x is not a number.\nPlease enter only Numbers"});
+    QCOMPARE(field->cursorPosition(), 3);
+    // A paste that holds no number is taken back whole.
+    QApplication::clipboard()->setText(QStringLiteral("4e5"));
+    field->paste();
+    QCOMPARE(field->text(), QStringLiteral("12750"));
+    QCOMPARE(messages.Texts().size(), 2);
+    QVERIFY(messages.Texts().last().startsWith(QLatin1String("e is not a number.")));
+}
+
+// Characters a project file cannot hold are left out, and the user is told once per field.
+void TstFields::charactersLeftOutAreTold()
+{
+    qvtest::ScriptedMessages messages;
+    QWidget screen;
+    auto *layout = new QVBoxLayout(&screen);
+    auto *line = new QLineEdit(&screen);
+    RestrictToWindows1252(line);
+    auto *memo = new MemoEdit(&screen);
+    layout->addWidget(line);
+    layout->addWidget(memo);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // a face, beyond the first plane
+    const QString chinese = QString::fromUtf8("\xE4\xB8\xAD");
+    line->setFocus();
+    QTest::keyClicks(line, "ab");
+    QKeyEvent face(QEvent::KeyPress, 0, Qt::NoModifier, emoji);
+    QApplication::sendEvent(line, &face);
+    QTest::keyClicks(line, "c");
+    QApplication::clipboard()->setText("d" + chinese + "e");
+    line->paste();
+    QCOMPARE(line->text(), QStringLiteral("abcde"));
+    QTRY_COMPARE(messages.Texts().size(), 1); // once for the field
+    QVERIFY(messages.Texts().first().contains(emoji));
+    QCOMPARE(messages.Titles(), QStringList{"Characters Left Out"});
+    memo->setFocus();
+    QKeyEvent arabic(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("\xD8\xB9"));
+    QApplication::sendEvent(memo, &arabic);
+    QTest::keyClicks(memo, "x");
+    QApplication::clipboard()->setText(chinese + "y");
+    memo->paste();
+    QCOMPARE(memo->toPlainText(), QStringLiteral("xy"));
+    QTRY_COMPARE(messages.Texts().size(), 2); // once more for the memo box, not for its paste
+    QVERIFY(messages.Texts().last().contains(QString::fromUtf8("\xD8\xB9")));
 }
 
 QTEST_MAIN(TstFields)

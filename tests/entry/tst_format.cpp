@@ -50,6 +50,29 @@ void TstFormat::numbers_data()
     QTest::newRow("###.## rounds") << 3.14159 << "###.##" << "3.14";
     QTest::newRow("###.## zero") << 0.0 << "###.##" << "0";
     QTest::newRow("no format") << 0.25 << "" << "0.25";
+    // The decimal value is rounded, with no binary nudge, however large.
+    QTest::newRow("largest amount") << 999999999999.99 << money << "$999,999,999,999.99";
+    QTest::newRow("1e11 less a cent") << 99999999999.99 << money << "$99,999,999,999.99";
+    QTest::newRow("60e9") << 60000000000.0 << money << "$60,000,000,000.00";
+    QTest::newRow("1e11") << 1e11 << money << "$100,000,000,000.00";
+    QTest::newRow("1e12") << 1e12 << money << "$1,000,000,000,000.00";
+    QTest::newRow("1e13 less a cent") << 9999999999999.99 << money << "$9,999,999,999,999.99";
+    QTest::newRow("1e14") << 1e14 << money << "$100,000,000,000,000.00";
+    QTest::newRow("1e15") << 1e15 << money << "$1,000,000,000,000,000.00";
+    QTest::newRow("1e15 and a half") << 1e15 + 0.5 << "$#,##0;($#,##0)" << "$1,000,000,000,000,001";
+    QTest::newRow("1e20") << 1e20 << money << "$100,000,000,000,000,000,000.00";
+    QTest::newRow("half cent 1.005") << 1.005 << money << "$1.01";
+    QTest::newRow("half cent 0.125") << 0.125 << "#0.00" << "0.13";
+    QTest::newRow("half cent negative") << -0.125 << money << "($0.13)";
+    QTest::newRow("half dollar") << 2.5 << "$#,##0;($#,##0)" << "$3";
+    QTest::newRow("half dollar negative") << -2.5 << "#,##0" << "-3";
+    QTest::newRow("half below a cent") << 0.005 << money << "$0.01";
+    QTest::newRow("just below a half") << 0.0049 << money << "$0.00";
+    QTest::newRow("half of a large amount") << 123456789.125 << money << "$123,456,789.13";
+    QTest::newRow("rate 7.25") << 0.0725 << "0.0000%" << "7.2500%";
+    QTest::newRow("large rate") << 99999999999999.0 << "0.0000%" << "9999999999999900.0000%";
+    QTest::newRow("half percent") << 0.125 << "##0%" << "13%";
+    QTest::newRow("carry to a new digit") << 999.995 << money << "$1,000.00";
 }
 
 void TstFormat::numbers()

@@ -3,11 +3,15 @@
 #include "entry/gridmodel.h"
 #include "entry/gridview.h"
 #include "store/moddb.h"
+#include "store/values.h"
 #include "support/testsupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTest>
@@ -81,6 +85,10 @@ private slots:
     void refusedDateKeepsTheKeysInItsGrid();
     void rowsThatCannotBeReadAreReported();
     void columnsFitTheirContents();
+    void keyMessageKeepsTheEditor_data();
+    void keyMessageKeepsTheEditor();
+    void numbersRefusedInCells_data();
+    void numbersRefusedInCells();
 };
 
 void TstGrid::keyFilter_data()
@@ -427,6 +435,152 @@ void TstGrid::rowsThatCannotBeReadAreReported()
     QVERIFY(messages.Texts().first().startsWith(QStringLiteral("The rows of Lender_Prev_Loans could not be read")));
     model->Reload(); // with its view, at once
     QCOMPARE(messages.Titles().size(), 2);
+}
+
+namespace {
+
+// A message that behaves as a real one: a modal window that takes the focus (as a window
+// manager gives it to a message box) until it is answered.
+qv::MsgAnswer ModalMessage(const Message &m)
+{
+    QMessageBox box(QMessageBox::Critical, m.title, m.text, QMessageBox::Ok);
+    // Answered once it has been shown and has taken the focus (or after a second at the most).
+    QTimer answer;
+    int waited = 0;
+    QObject::connect(&answer, &QTimer::timeout, &box, [&box, &waited] {
+        if ((box.isActiveWindow() && QApplication::focusWidget() && box.isAncestorOf(QApplication::focusWidget())) ||
+            ++waited > 50)
+            box.accept();
+    });
+    answer.start(20);
+    QPointer<QWidget> before = QApplication::activeWindow();
+    box.exec();
+    // The window manager gives the window back its activation (offscreen nothing else would).
+    if (before)
+        before->activateWindow();
+    return qv::MsgAnswer::Ok;
+}
+
+GridDef TermsGrid()
+{
+    GridDef d;
+    d.objectName = "ssgrdTerms";
+    d.table = "Loan_Term";
+    d.columns = {KeyColumn("LOAN_TERM_KEY"), TextColumn("Description", "LOAN_DESC"), MoneyColumn("Amount", "LOAN_AMOUNT"),
+                 NumberColumn("Term", "LOAN_TERM", GridType::Integer), NumberColumn("Days", "INTEREST_DAYS", GridType::Long),
+                 PercentColumn("Rate", "LOAN_INTEREST")};
+    return d;
+}
+
+} // namespace
+
+// A refused key shows its message and leaves the cell's editor open as it was: the text, the
+// cursor, and the keys after the message go on into it.
+void TstGrid::keyMessageKeepsTheEditor_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("letter in money") << 3 << "12a5" << "125" << "a is not a number, Please enter only numbers for this field";
+    QTest::newRow("second point") << 3 << "12.5.3" << "12.53" << "Can't have two decimals";
+    QTest::newRow("letter in a date") << 5 << "1/5/x2002" << "2002-01-05"
+                                      << "x is not a number, Please enter only numbers for this field";
+}
+
+void TstGrid::keyMessageKeepsTheEditor()
+{
+    QFETCH(int, column);
+    QFETCH(QString, keys);
+    QFETCH(QString, stored);
+    QFETCH(QString, message);
+    qvtest::TempAppPath app;
+    QStringList seen;
+    const MessageResponder previous = SetMessageResponder([&seen](const Message &m) {
+        seen.append(m.text);
+        return ModalMessage(m);
+    });
+    auto *model = new GridModel(PrevLoansGrid());
+    model->Reload();
+    GridView view(model);
+    view.resize(700, 200);
+    view.show();
+    view.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    view.setFocus();
+    view.setCurrentIndex(model->index(0, column));
+    for (QChar c : keys) {
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+        QTRY_VERIFY2(QApplication::focusWidget() && QApplication::focusWidget() != &view,
+                     qPrintable(QStringLiteral("focus on %1, active window %2")
+                                    .arg(QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none")
+                                    .arg(QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none")));
+        QVERIFY(view.IsEditing());
+    }
+    QCOMPARE(seen, QStringList{message});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    SetMessageResponder(previous);
+    const QString name = model->Def().columns[column].name;
+    QCOMPARE(Cell("SELECT " + name + " FROM Lender_Prev_Loans").toString(), stored);
+}
+
+// A number a cell's column cannot take is refused when the cell is left: the message names the
+// reason, the editor stays open with the text, nothing is stored.
+void TstGrid::numbersRefusedInCells_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // empty: stored
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("term") << 3 << "30" << "" << "30";
+    QTest::newRow("term with decimals") << 3 << "1.5" << "1.5 is not a whole number." << "";
+    QTest::newRow("term beyond Integer") << 3 << "32768" << "32768 is out of range." << "";
+    QTest::newRow("term of 20 nines") << 3 << "99999999999999999999" << "99999999999999999999 is out of range." << "";
+    QTest::newRow("days beyond Long") << 4 << "2147483648" << "2147483648 is out of range." << "";
+    QTest::newRow("largest amount") << 2 << "999999999999.99" << "" << "999999999999.99";
+    QTest::newRow("amount too large") << 2 << "1000000000000" << "1000000000000 is too large." << "";
+    QTest::newRow("400-digit amount") << 2 << QString(400, QLatin1Char('9')) << QString(400, QLatin1Char('9')) + " is too large."
+                                      << "";
+}
+
+void TstGrid::numbersRefusedInCells()
+{
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(QString, stored);
+    qvtest::TempAppPath app;
+    qvtest::ScriptedMessages messages;
+    auto *model = new GridModel(TermsGrid());
+    model->Reload();
+    GridView view(model);
+    view.resize(700, 200);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    view.setFocus();
+    QVERIFY(model->setData(model->index(0, 1), "Term loan"));
+    view.setCurrentIndex(model->index(0, column));
+    Type(&view, typed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    const QString name = model->Def().columns[column].name;
+    const QVariant value = Cell("SELECT " + name + " FROM Loan_Term");
+    if (message.isEmpty()) {
+        QCOMPARE(messages.Texts(), QStringList());
+        QCOMPARE(PlainNumberText(value.toDouble()), stored);
+        return;
+    }
+    QCOMPARE(messages.Texts().size(), 1);
+    QVERIFY2(messages.Texts().first().startsWith(message), qPrintable(messages.Texts().first()));
+    QVERIFY(value.isNull());
+    QVERIFY(view.IsEditing());
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), typed);
+    // Leaving the screen commits the open editor: still refused, still nothing stored.
+    view.FinishEditing();
+    QVERIFY(Cell("SELECT " + name + " FROM Loan_Term").isNull());
 }
 
 QTEST_MAIN(TstGrid)

@@ -1,8 +1,11 @@
 // Number and date reading, plain number writing, and the Windows-1252 character set.
+#include "store/catalog.h"
 #include "store/cp1252.h"
+#include "store/moddb.h"
 #include "store/values.h"
 
 #include <QTest>
+#include <cmath>
 
 class TestValues : public QObject {
     Q_OBJECT
@@ -118,6 +121,128 @@ private slots:
         QCOMPARE(static_cast<unsigned char>(bytes[7]), 0x80);
         QCOMPARE(qv::DecodeWindows1252(bytes), text);
         QVERIFY(!qv::IsWindows1252Char(QChar(0x0416))); // Cyrillic
+    }
+
+    // The one rule for a number in a field or a cell: the whole text, in the forms the formats
+    // write ("$", separators, "%", brackets), or no number at all.
+    void typedNumbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("isNumber");
+        QTest::addColumn<double>("value");
+        QTest::newRow("plain") << "125" << true << 125.0;
+        QTest::newRow("money") << "$1,234.50" << true << 1234.5;
+        QTest::newRow("bracketed money") << "($250)" << true << -250.0;
+        QTest::newRow("bracketed cents") << "($1,250.75)" << true << -1250.75;
+        QTest::newRow("minus before dollar") << "-$250" << true << -250.0;
+        QTest::newRow("dollar before minus") << "$-250" << true << -250.0;
+        QTest::newRow("percent") << "8.5000%" << true << 8.5;
+        QTest::newRow("blanks") << " 1 250 " << true << 1250.0;
+        QTest::newRow("trailing point") << "12." << true << 12.0;
+        QTest::newRow("leading point") << ".5" << true << 0.5;
+        QTest::newRow("minus zero") << "-0" << true << 0.0;
+        QTest::newRow("exponent") << "1e5" << false << 0.0;
+        QTest::newRow("letters after") << "12abc" << false << 0.0;
+        QTest::newRow("two points") << "1.2.3" << false << 0.0;
+        QTest::newRow("empty") << "" << false << 0.0;
+        QTest::newRow("lone sign") << "-" << false << 0.0;
+        QTest::newRow("separator after point") << "1.2,5" << false << 0.0;
+        QTest::newRow("separator first") << ",5" << false << 0.0;
+        QTest::newRow("two signs") << "--5" << false << 0.0;
+        QTest::newRow("half a bracket") << "(250" << false << 0.0;
+        QTest::newRow("400 digits") << QString(400, QLatin1Char('9')) << false << 0.0;
+    }
+    void typedNumbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, isNumber);
+        QFETCH(double, value);
+        const std::optional<double> v = qv::TypedNumber(text);
+        QCOMPARE(v.has_value(), isNumber);
+        if (isNumber) {
+            QCOMPARE(*v, value);
+            QCOMPARE(qv::NumberFromText(text), value); // computations read the same texts alike
+        }
+    }
+
+    // What a number column takes, and the message for what it does not.
+    void numberRefusals_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("refusal"); // empty: taken
+        const QString notNumber = "\nPlease enter only Numbers";
+        const QString integerRange = "\nPlease enter a whole number from -32,768 to 32,767 for this field";
+        const QString longRange = "\nPlease enter a whole number from -2,147,483,648 to 2,147,483,647 for this field";
+        const QString amount = "\nPlease enter a number from -999,999,999,999.99 to 999,999,999,999.99 for this field";
+        QTest::newRow("integer") << int(qv::kInteger) << "30" << "";
+        QTest::newRow("integer top") << int(qv::kInteger) << "32767" << "";
+        QTest::newRow("integer bottom") << int(qv::kInteger) << "-32768" << "";
+        QTest::newRow("integer over") << int(qv::kInteger) << "32768" << "32768 is out of range." + integerRange;
+        QTest::newRow("integer 14 digits") << int(qv::kInteger) << "12345678901234"
+                                           << "12345678901234 is out of range." + integerRange;
+        QTest::newRow("integer 20 nines") << int(qv::kInteger) << QString(20, QLatin1Char('9'))
+                                          << QString(20, QLatin1Char('9')) + " is out of range." + integerRange;
+        QTest::newRow("integer decimals") << int(qv::kInteger) << "1.5" << "1.5 is not a whole number." + integerRange;
+        QTest::newRow("integer .0 is whole") << int(qv::kInteger) << "2.0" << "";
+        QTest::newRow("long top") << int(qv::kLong) << "2,147,483,647" << "";
+        QTest::newRow("long over") << int(qv::kLong) << "2147483648" << "2147483648 is out of range." + longRange;
+        QTest::newRow("long under") << int(qv::kLong) << "-2147483649" << "-2147483649 is out of range." + longRange;
+        QTest::newRow("money largest") << int(qv::kCurrency) << "$999,999,999,999.99" << "";
+        QTest::newRow("money negative largest") << int(qv::kCurrency) << "($999,999,999,999.99)" << "";
+        QTest::newRow("money over") << int(qv::kCurrency) << "1000000000000" << "1000000000000 is too large." + amount;
+        QTest::newRow("money 400 digits") << int(qv::kCurrency) << QString(400, QLatin1Char('4'))
+                                          << QString(400, QLatin1Char('4')) + " is too large." + amount;
+        QTest::newRow("rate over") << int(qv::kSingle) << "99999999999999" << "99999999999999 is too large." + amount;
+        QTest::newRow("exponent") << int(qv::kDouble) << "1e5" << "1e5 is not a number." + notNumber;
+        QTest::newRow("letters") << int(qv::kCurrency) << "12abc" << "12abc is not a number." + notNumber;
+        QTest::newRow("empty") << int(qv::kCurrency) << " " << "";
+        QTest::newRow("text column") << int(qv::kText) << "1e5" << "";
+    }
+    void numberRefusals()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        QFETCH(QString, refusal);
+        QCOMPARE(qv::NumberRefusal(type, text), refusal);
+        QString error;
+        const QVariant stored = qv::SqlValueOfText(type, text, &error);
+        QCOMPARE(error, refusal); // the store refuses what the fields refuse
+        if (!refusal.isEmpty())
+            QVERIFY(stored.isNull());
+    }
+    void storedNumbers()
+    {
+        QCOMPARE(qv::SqlValueOfText(qv::kInteger, "2.0").toLongLong(), 2);
+        QCOMPARE(qv::SqlValueOfText(qv::kCurrency, "($250)").toDouble(), -250.0);
+        const QVariant zero = qv::SqlValueOfText(qv::kCurrency, "-0");
+        QCOMPARE(zero.toDouble(), 0.0);
+        QVERIFY(!std::signbit(zero.toDouble()));
+    }
+
+    // The text put into a field for editing: the shortest decimal of the value moved by whole
+    // places, never a binary neighbour.
+    void shiftedNumbers_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("shift");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("rate to percent") << 0.0725 << 2 << "7.25";
+        QTest::newRow("percent to rate") << 7.25 << -2 << "0.0725";
+        QTest::newRow("8.1 to rate") << 8.1 << -2 << "0.081";
+        QTest::newRow("0.07 to percent") << 0.07 << 2 << "7";
+        QTest::newRow("0.285 to percent") << 0.285 << 2 << "28.5";
+        QTest::newRow("small rate") << 0.00005 << 2 << "0.005";
+        QTest::newRow("negative") << -0.125 << 2 << "-12.5";
+        QTest::newRow("large") << 1.5e15 << 2 << "150000000000000000";
+        QTest::newRow("zero") << 0.0 << 2 << "0";
+    }
+    void shiftedNumbers()
+    {
+        QFETCH(double, value);
+        QFETCH(int, shift);
+        QFETCH(QString, text);
+        QCOMPARE(qv::ShiftedNumberText(value, shift), text);
     }
 };
 

@@ -151,6 +151,12 @@ frmAGCYFunds::frmAGCYFunds(QWidget *parent) : EntryScreen(parent)
         return refinance_->Add(e, decl);
     };
     auto savings = [this] {
+        // Nothing to compute from: no savings are shown or stored (not $0).
+        if (refinance_->Text(QStringLiteral("DS_BEFORE_REFIN")).trimmed().isEmpty() &&
+            refinance_->Text(QStringLiteral("DS_AFTER_REFIN")).trimmed().isEmpty()) {
+            refinance_->SetText(QStringLiteral("DS_SAVINGS"), QString());
+            return;
+        }
         const double saved = DebtServiceSavings(NumberFromText(refinance_->Text(QStringLiteral("DS_BEFORE_REFIN"))),
                                                 NumberFromText(refinance_->Text(QStringLiteral("DS_AFTER_REFIN"))));
         refinance_->SetText(QStringLiteral("DS_SAVINGS"), FormatValue(saved, kMoney));
