@@ -251,6 +251,11 @@ void Shell::ShowScreen(int index, bool fromHistory)
             SetBusy(false);
             OpenChooseList(index, applyAccess);
             SetBusy(true);
+        } else if (!lookedAt_.contains(ScreenIdentity(index))) {
+            // A screen adds the rows it needs the first time it is opened in a project; only
+            // looking is no change that the save question should ask about.
+            lookedAt_.insert(ScreenIdentity(index));
+            lifecycle_.OpenWithoutChange([&] { OpenSection(index, applyAccess); });
         } else {
             OpenSection(index, applyAccess);
         }
@@ -446,9 +451,16 @@ void Shell::EnableProjectCommands(bool enabled)
     mdi_->NavigateMenu()->menuAction()->setEnabled(enabled);
     for (const char *key : {"SAVE", "CUT", "COPY", "PASTE"})
         mdi_->Button(QLatin1String(key))->setEnabled(enabled);
-    for (const char *key : {"MAIN_MENU", "SPELL_CHECK", "OPEN_EXISTING"})
-        mdi_->Button(QLatin1String(key))->setEnabled(false);
-    mdi_->Item(QStringLiteral("mnuMainMenu"))->setEnabled(false);
+    mdi_->Button(QStringLiteral("SPELL_CHECK"))->setEnabled(false);
+    // A section screen in front keeps its way home and its place in the history: a save or a
+    // failed open while it is shown must not strand the user on it.
+    const bool sectionInFront = enabled && ActiveScreen() != nullptr;
+    mdi_->Button(QStringLiteral("MAIN_MENU"))->setEnabled(sectionInFront);
+    mdi_->Item(QStringLiteral("mnuMainMenu"))->setEnabled(sectionInFront);
+    const bool existingList = sectionInFront && (activeIndex_ == 0 || activeIndex_ == 5);
+    mdi_->Button(QStringLiteral("OPEN_EXISTING"))->setEnabled(existingList);
+    if (sectionInFront)
+        UpdateBackForward();
 }
 
 void Shell::MainMenuActivated()
@@ -574,6 +586,7 @@ void Shell::RunCommand(const QString &key)
 
 void Shell::ForgetHistory()
 {
+    lookedAt_.clear();
     history_.Reset();
     UpdateBackForward();
 }

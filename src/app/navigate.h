@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 class QMdiSubWindow;
 class QWidget;
@@ -98,7 +99,8 @@ private:
     void BringToFront(QMdiSubWindow *window);
     // The child window in front (the main menu's or a screen's).
     void SetActiveWindow(QMdiSubWindow *window);
-    // The Back/Forward history of a project that was closed or replaced is dropped.
+    // The Back/Forward history of a project that was closed or replaced is dropped, and so is
+    // the record of the screens looked at in it.
     void ForgetHistory();
 
     FrmMdi *mdi_ = nullptr;
@@ -108,6 +110,7 @@ private:
     const QObject *activeObject_ = nullptr; // the same window, compared without a cast
     int activeIndex_ = kMainMenu;
     NavHistory history_;
+    QSet<int> lookedAt_; // screens opened at least once in the open project
     ProjectLifecycle lifecycle_;
     int busyDepth_ = 0;
     bool tearingDown_ = false;

@@ -120,6 +120,14 @@ void ProjectLifecycle::RememberSavedContent()
     savedDigest_ = ContentDigest();
 }
 
+void ProjectLifecycle::OpenWithoutChange(const std::function<void()> &open)
+{
+    const bool unchanged = !host_.CurrentProjectPath().isEmpty() && !HasUnsavedChanges();
+    open();
+    if (unchanged)
+        RememberSavedContent();
+}
+
 bool ProjectLifecycle::HasUnsavedChanges()
 {
     host_.CommitPendingEdits();

@@ -69,6 +69,8 @@ private slots:
     void agencyScreensLockedForLender();
     void openingWritesNothing_data();
     void openingWritesNothing();
+    void lookingIsNoChange_data();
+    void lookingIsNoChange();
 
 private:
     void OpenSample();
@@ -204,6 +206,34 @@ void TstAllScreens::openingWritesNothing()
     QCOMPARE(qvtest::Scalar(QLatin1String(kWorkingDb), changes).toInt(), before);
     shell_->ShowScreen(kSecMainMenu);
     QVERIFY(qvtest::Scalar(QLatin1String(kWorkingDb), changes).toInt() > before); // closing writes the screen back
+}
+
+// Rows a screen adds only because it was opened are no change: a new project that was only
+// looked at leaves without the save question. A change made before the screen opened still is one.
+void TstAllScreens::lookingIsNoChange_data() { everyScreen_data(); }
+
+void TstAllScreens::lookingIsNoChange()
+{
+    QFETCH(int, section);
+    ScriptedMessages messages(MsgAnswer::Yes);
+    shell_ = std::make_unique<Shell>();
+    shell_->ShowMainWindow();
+    shell_->RunCommand(QStringLiteral("NEW"));
+    QVERIFY(!shell_->Lifecycle().HasUnsavedChanges());
+    shell_->ShowScreen(section);
+    QVERIFY2(!shell_->Lifecycle().HasUnsavedChanges(), "with the screen in front");
+    shell_->ShowScreen(kSecMainMenu);
+    QVERIFY2(!shell_->Lifecycle().HasUnsavedChanges(), "after the screen was left");
+    shelltest::ExitRecorder exits;
+    shell_->RunCommand(QStringLiteral("EXIT"));
+    QCOMPARE(exits.codes, QList<int>{0});
+    QVERIFY2(!messages.Titles().contains(QStringLiteral("Confirm Save")), qPrintable(messages.Texts().join(QLatin1Char('|'))));
+
+    // New again, a row changed, then a screen opened: the change is still one.
+    shell_->RunCommand(QStringLiteral("NEW"));
+    RunSql(WorkingDb(), QStringLiteral("INSERT INTO Project (PROJ_LOAN_AMT) VALUES (12345)"));
+    shell_->ShowScreen(section);
+    QVERIFY(shell_->Lifecycle().HasUnsavedChanges());
 }
 
 QTEST_MAIN(TstAllScreens)

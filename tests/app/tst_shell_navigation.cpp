@@ -343,6 +343,40 @@ private slots:
         QVERIFY(mdi->Button(QStringLiteral("NEW"))->isEnabled());
     }
 
+    // A save while a section screen is in front leaves the way home and the history as they were.
+    void saveKeepsHomeAndHistory()
+    {
+        Shell &s = *shell_;
+        FrmMdi *mdi = s.MainWindow();
+        ScriptedMessages messages(MsgAnswer::Yes);
+        shelltest::ScriptedFiles files;
+        files.script << app_->Path() + QStringLiteral("/first.qv2") << app_->Path() + QStringLiteral("/second.qv2");
+        const auto homeOn = [mdi] {
+            return mdi->Item(QStringLiteral("mnuMainMenu"))->isEnabled() && mdi->Button(QStringLiteral("MAIN_MENU"))->isEnabled();
+        };
+        s.ShowScreen(0);
+        s.ShowScreen(5);
+        s.RunCommand(QStringLiteral("SAVEAS"));
+        QCOMPARE(App().currentProjectPath, app_->Path() + QStringLiteral("/first.qv2"));
+        QCOMPARE(ShownIndex(s), 5);
+        QVERIFY(homeOn());
+        QVERIFY(BackOn(s) && MenuBackOn(s));
+        QVERIFY(!ForwardOn(s) && !MenuForwardOn(s));
+        QVERIFY(mdi->Button(QStringLiteral("OPEN_EXISTING"))->isEnabled()); // still on the borrower screen
+
+        s.RunCommand(QStringLiteral("BACK"));
+        QCOMPARE(ShownIndex(s), 0);
+        s.RunCommand(QStringLiteral("SAVEAS"));
+        QVERIFY(homeOn());
+        QVERIFY(!BackOn(s) && !MenuBackOn(s));
+        QVERIFY(ForwardOn(s) && MenuForwardOn(s));
+        s.RunCommand(QStringLiteral("FORWARD"));
+        QCOMPARE(ShownIndex(s), 5);
+        mdi->Item(QStringLiteral("mnuMainMenu"))->trigger();
+        QCOMPARE(ShownIndex(s), -1);
+        QVERIFY(!homeOn());
+    }
+
     void choosingTheActiveScreenClosesIt()
     {
         Shell &s = *shell_;

@@ -100,6 +100,8 @@ frmAGCYFeasibility::frmAGCYFeasibility(QWidget *parent) : EntryScreen(parent)
 
     // The figures show as stored; nothing is recomputed until an amount is left.
     sheet_->Show(sheet_->Fields()->Load());
+    if (!sheet_->TabOrder().isEmpty())
+        sheet_->TabOrder().first()->setFocus(); // the first input of year 1
 }
 
 frmAGCYFeasibility::~frmAGCYFeasibility()
