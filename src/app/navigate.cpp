@@ -12,6 +12,8 @@
 #include "app/programs.h"
 #include "entry/screenregistry.h"
 #include "entry/entryscreen.h"
+#include "entry/focuskeys.h"
+#include "entry/mnemonics.h"
 #include "printing/frmpackagereview.h"
 #include "screens/applicant/applicantscreens.h"
 #include "store/message.h"
@@ -98,6 +100,13 @@ Shell::Shell() : lifecycle_(*this)
         a->setParent(mdi_); // findChild on the main window finds every item
         connect(a, &QAction::triggered, this, [this, i] { ShowScreen(i); });
     }
+    // Alt mnemonics for the Navigate menu and its submenus, none twice in a menu.
+    for (QMenu *menu : {mdi_->NavigateMenu(), mdi_->SectionMenu(0), mdi_->SectionMenu(1), mdi_->SectionMenu(2)}) {
+        QSet<QChar> taken;
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator())
+                a->setText(WithMnemonic(a->text(), taken));
+    }
     connect(mdi_->Item(QStringLiteral("mnuMainMenu")), &QAction::triggered, this, [this] { ShowScreen(kMainMenu); });
     connect(mdi_->Item(QStringLiteral("mnuOptions")), &QAction::triggered, this, &Shell::ShowOptions);
     connect(mdi_->Item(QStringLiteral("mnuReview")), &QAction::triggered, this, [this] { ShowPackageReview(mdi_); });
@@ -115,6 +124,7 @@ Shell::Shell() : lifecycle_(*this)
 
     // Screens reach the shell through one interface (choose lists, the "Open Existing" tooltip).
     InstallShellAccess(this);
+    InstallScreenFocusKeys(); // Ctrl+Tab leaves a grid for the next field
 
     RefreshRecentFileMenu();
     ApplyUserTypeMenus();
@@ -507,8 +517,9 @@ void Shell::RefreshRecentFileMenu()
     for (int i = 1; i <= kMaxRecentFiles; ++i) {
         QAction *a = mdi_->Item(QStringLiteral("mnuFile%1").arg(i));
         const QString path = entries.value(i - 1);
-        // The caption is the full path; "&" in a path must not turn into a shortcut.
-        a->setText(QString(path).replace(QLatin1Char('&'), QLatin1String("&&")));
+        // The caption is the place's number (its Alt key) and the full path; "&" in a path must
+        // not turn into a shortcut.
+        a->setText(QStringLiteral("&%1 ").arg(i) + QString(path).replace(QLatin1Char('&'), QLatin1String("&&")));
         a->setData(path);
         a->setVisible(!path.isEmpty());
         any = any || !path.isEmpty();

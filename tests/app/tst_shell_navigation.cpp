@@ -6,6 +6,7 @@
 #include "app/helpwindow.h"
 #include "app/frmprojmenu.h"
 #include "app/navigate.h"
+#include "entry/mnemonics.h"
 #include "shelltest.h"
 #include "store/moddb.h"
 #include "store/settings.h"
@@ -285,10 +286,14 @@ private slots:
     void navigateCaptions()
     {
         FrmMdi *mdi = shell_->MainWindow();
-        QCOMPARE(mdi->Item(QStringLiteral("mnuLenders0"))->text(), QStringLiteral("Lender Information"));
-        QCOMPARE(mdi->Item(QStringLiteral("mnuBorrowers0"))->text(), QStringLiteral("Borrower Information"));
-        QCOMPARE(mdi->Item(QStringLiteral("mnuAGCY6"))->text(), QStringLiteral("Loan Closing Civil Rights Impact"));
-        QCOMPARE(mdi->Item(QStringLiteral("mnuAGCY4"))->text(), QStringLiteral("Feasibility and Other Discussions"));
+        // The captions as the user reads them; each carries its Alt key.
+        const auto shown = [mdi](const char *name) { return PlainCaption(mdi->Item(QLatin1String(name))->text()); };
+        QCOMPARE(shown("mnuLenders0"), QStringLiteral("Lender Information"));
+        QCOMPARE(shown("mnuBorrowers0"), QStringLiteral("Borrower Information"));
+        QCOMPARE(shown("mnuAGCY6"), QStringLiteral("Loan Closing Civil Rights Impact"));
+        QCOMPARE(shown("mnuAGCY4"), QStringLiteral("Feasibility and Other Discussions"));
+        QCOMPARE(mdi->Item(QStringLiteral("mnuLenders0"))->text(), QStringLiteral("&Lender Information"));
+        QCOMPARE(mdi->Item(QStringLiteral("mnuLenders3"))->text(), QStringLiteral("Proposed &Financing"));
         QCOMPARE(mdi->SectionMenu(0)->actions().size(), 5);
         QCOMPARE(mdi->SectionMenu(1)->actions().size(), 8);
         QCOMPARE(mdi->SectionMenu(2)->actions().size(), 9);
