@@ -10,6 +10,7 @@
 #include "app/frmprojmenu.h"
 #include "app/helpwindow.h"
 #include "app/programs.h"
+#include "app/screenscroll.h"
 #include "entry/screenregistry.h"
 #include "entry/entryscreen.h"
 #include "entry/focuskeys.h"
@@ -83,7 +84,7 @@ Shell::Shell() : lifecycle_(*this)
 
     // The main menu: loaded once, never unloaded while the program runs.
     menu_ = new FrmProjMenu;
-    menuWindow_ = mdi_->Area()->addSubWindow(menu_, Qt::SubWindow | Qt::FramelessWindowHint);
+    menuWindow_ = mdi_->Area()->addSubWindow(new ScreenScroll(menu_), Qt::SubWindow | Qt::FramelessWindowHint);
     menuWindow_->setObjectName(QStringLiteral("frmProjMenuWindow"));
     SetActiveWindow(menuWindow_);
     connect(menu_, &FrmProjMenu::sectionChosen, this, [this](int i) { ShowScreen(i); });
@@ -197,7 +198,7 @@ void Shell::BringToFront(QMdiSubWindow *window)
 
 QWidget *Shell::ActiveScreen() const
 {
-    return activeWindow_ && activeWindow_ != menuWindow_ ? activeWindow_->widget() : nullptr;
+    return activeWindow_ && activeWindow_ != menuWindow_ ? ScreenIn(activeWindow_->widget()) : nullptr;
 }
 
 // ---- The dispatcher ------------------------------------------------------------------------------
@@ -331,7 +332,7 @@ void Shell::OpenSection(int index, bool applyAccess)
     QWidget *screen = CreateScreen(index, nullptr);
     if (!screen)
         return;
-    QMdiSubWindow *window = mdi_->Area()->addSubWindow(screen);
+    QMdiSubWindow *window = mdi_->Area()->addSubWindow(new ScreenScroll(screen));
     window->setAttribute(Qt::WA_DeleteOnClose);
     // Closed by the user from its own title bar: the main menu behind it is in front again.
     // The window is compared as the plain object it was when opened: while it is destroyed it is no

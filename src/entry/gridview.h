@@ -79,6 +79,7 @@ private:
 
     bool returning_ = false;
     QList<int> naturalWidths_; // per column, 0 for a hidden one
+    QList<int> narrowestWidths_; // what a column keeps when the grid is too narrow for all
     int stretchColumn_ = -1;
 };
 
