@@ -203,16 +203,7 @@ QString frmSampleConditions::ChosenCondition() const
     const QTextCursor caret = list_->textCursor();
     if (caret.hasSelection())
         return caret.selection().toPlainText();
-    // No selection: the condition the caret stands in, its lines up to the blank lines around it.
-    QTextBlock first = caret.block();
-    if (first.text().trimmed().isEmpty())
-        return {};
-    while (first.previous().isValid() && !first.previous().text().trimmed().isEmpty())
-        first = first.previous();
-    QStringList lines;
-    for (QTextBlock b = first; b.isValid() && !b.text().trimmed().isEmpty(); b = b.next())
-        lines.append(b.text());
-    return lines.join(QLatin1Char('\n'));
+    return caret.block().text(); // no selection: the condition (line) the caret stands in
 }
 
 void RegisterConditionsScreen()

@@ -46,8 +46,7 @@ class frmSampleConditions : public QDialog {
     Q_OBJECT
 public:
     explicit frmSampleConditions(QWidget *parent = nullptr);
-    // The selected text, or without a selection the condition (the lines between blank lines)
-    // the caret stands in.
+    // The selected text, or without a selection the condition (the line) the caret stands in.
     QString ChosenCondition() const;
 
 signals:
