@@ -99,6 +99,7 @@ private:
 
     LifecycleHost &host_;
     QByteArray savedDigest_;
+    qint64 unchangedAt_ = -1; // the working database's written-row count when it matched savedDigest_
 };
 
 } // namespace qv

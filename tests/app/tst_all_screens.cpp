@@ -191,6 +191,8 @@ private slots:
     void mnemonicsWithoutClash_data();
     void mnemonicsWithoutClash();
     void menusAndDialogsWithoutClash();
+    void analysisSheetsOpenOnYearOne_data();
+    void analysisSheetsOpenOnYearOne();
     void tabFollowsReadingOrder();
     void lookingIsNoChange();
 
@@ -435,6 +437,27 @@ void TstAllScreens::menusAndDialogsWithoutClash()
         const QStringList clashes = MnemonicClashes(window, {});
         QVERIFY2(clashes.isEmpty(), qPrintable(window->objectName() + QLatin1Char('\n') + clashes.join(QLatin1Char('\n'))));
     }
+}
+
+// Both analysis sheets open with the cursor in the first input of year 1.
+void TstAllScreens::analysisSheetsOpenOnYearOne_data()
+{
+    QTest::addColumn<int>("section");
+    QTest::addRow("equity") << int(kSecEquityAnalysis);
+    QTest::addRow("repayment") << int(kSecRepayment);
+}
+
+void TstAllScreens::analysisSheetsOpenOnYearOne()
+{
+    QFETCH(int, section);
+    ScriptedMessages messages(MsgAnswer::Yes);
+    OpenSample();
+    QApplication::setActiveWindow(shell_->MainWindow());
+    shell_->ShowScreen(section);
+    QWidget *screen = shell_->ActiveScreen();
+    QVERIFY(screen);
+    QTRY_VERIFY(QApplication::focusWidget() && screen->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtYear1"));
 }
 
 QTEST_MAIN(TstAllScreens)
