@@ -185,7 +185,7 @@ GridView::GridView(GridModel *model, QWidget *parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     verticalHeader()->setFixedWidth(22);
     horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter | Qt::TextWordWrap);
+    horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter) | Qt::Alignment(Qt::TextWordWrap));
     setWordWrap(false);
     for (int i = 0; i < model_->Def().columns.size(); ++i)
         setColumnHidden(i, model_->Def().columns[i].hidden);

@@ -1,5 +1,7 @@
 #include "entry/mnemonics.h"
 
+#include <QList>
+
 namespace qv {
 
 QSet<QChar> MenuBarMnemonics()

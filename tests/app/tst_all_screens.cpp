@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QLabel>
@@ -141,7 +142,7 @@ QStringList MnemonicClashes(QWidget *window, QSet<QChar> taken)
             return;
         const QString name = w->objectName() + QStringLiteral(" \"") + text + QLatin1Char('"');
         if (owner.contains(key))
-            clashes.append(QStringLiteral("Alt+%1: %2 and %3").arg(key, owner.value(key), name));
+            clashes.append(QStringLiteral("Alt+%1: %2 and %3").arg(QString(key), owner.value(key), name));
         else
             owner.insert(key, name);
     };
@@ -165,7 +166,7 @@ QStringList MenuClashes(const QMenu *menu)
         if (a->isSeparator() || key.isNull())
             continue;
         if (owner.contains(key))
-            clashes.append(menu->title() + QStringLiteral(": Alt+%1: %2 and %3").arg(key, owner.value(key), a->text()));
+            clashes.append(menu->title() + QStringLiteral(": Alt+%1: %2 and %3").arg(QString(key), owner.value(key), a->text()));
         else
             owner.insert(key, a->text());
     }

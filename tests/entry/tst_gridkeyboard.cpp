@@ -75,7 +75,7 @@ private slots:
         QVERIFY(form.Show());
         form.before->setFocus();
         QTest::keyClick(form.before, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), form.grid);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.grid));
         const QModelIndex current = form.grid->currentIndex();
         QVERIFY(current.isValid());
         QVERIFY(!form.grid->isColumnHidden(current.column()));
@@ -102,17 +102,17 @@ private slots:
         QTest::keyClick(form.grid, Qt::Key_Q); // opens the cell's editor
         QVERIFY(form.grid->IsEditing());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
-        QCOMPARE(QApplication::focusWidget(), form.after);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.after));
         QCOMPARE(Cell("SELECT BORR_NAME FROM Lender_Prev_Loans").toString(), QStringLiteral("Q"));
         QTest::keyClick(form.after, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget(), form.grid);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.grid));
         QTest::keyClick(form.grid, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget(), form.before);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.before));
         // Plain Tab inside the grid still moves from cell to cell.
         form.grid->setFocus(Qt::TabFocusReason);
         const int column = form.grid->currentIndex().column();
         QTest::keyClick(form.grid, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), form.grid);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.grid));
         QCOMPARE(form.grid->currentIndex().column(), column + 1);
     }
 
@@ -135,7 +135,7 @@ private slots:
                                 .arg(view.viewport()->width())));
         // The numbers keep their width; the captions that no longer fit wrap.
         QVERIFY(view.columnWidth(3) >= view.fontMetrics().horizontalAdvance(QStringLiteral("$2,400,000.00")));
-        QVERIFY(view.horizontalHeader()->defaultAlignment() & Qt::TextWordWrap);
+        QVERIFY(int(view.horizontalHeader()->defaultAlignment()) & Qt::TextWordWrap);
         // Wide again: the name has its room back.
         view.resize(1400, 200);
         QCoreApplication::processEvents();

@@ -131,7 +131,7 @@ void TstAgcyFeasibility::tabOrderDownEachYear()
     frmAGCYFeasibility screen;
     QVERIFY(ShowActive(&screen));
     // The screen opens on the first input of year 1, not in the label box of the other add-back.
-    QCOMPARE(QApplication::focusWidget(), Cell(screen, "Year1"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Cell(screen, "Year1")));
     QStringList visited;
     for (int i = 0; i < 1 + 6 * 10 + 3; ++i) {
         visited.append(QApplication::focusWidget()->objectName());

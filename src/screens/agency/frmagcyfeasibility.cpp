@@ -9,6 +9,7 @@
 #include "store/repaymentcalc.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace qv {
