@@ -18,6 +18,8 @@ ScreenScroll::ScreenScroll(QWidget *screen, QWidget *parent) : QScrollArea(paren
     });
 }
 
+ScreenScroll::~ScreenScroll() { delete widget(); }
+
 void ScreenScroll::closeEvent(QCloseEvent *event)
 {
     if (widget() && !widget()->close()) {

@@ -10,6 +10,8 @@ class ScreenScroll : public QScrollArea {
     Q_OBJECT
 public:
     explicit ScreenScroll(QWidget *screen, QWidget *parent = nullptr);
+    // The screen goes first, while its frame is whole: its closing work may still show a window.
+    ~ScreenScroll() override;
     QWidget *Screen() const { return widget(); }
 
 protected:

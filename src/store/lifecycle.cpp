@@ -140,7 +140,11 @@ void ProjectLifecycle::OpenWithoutChange(const std::function<void()> &open)
     if (unchanged)
         unchangedAt_ = before;
     open();
-    if (unchanged && WrittenRows() != before)
+    if (!unchanged)
+        return;
+    // What the screen writes when it is left untouched (its blank row, its defaults) is part of it.
+    host_.CommitPendingEdits();
+    if (WrittenRows() != before)
         RememberSavedContent();
 }
 

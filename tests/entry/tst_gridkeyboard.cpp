@@ -36,15 +36,17 @@ GridDef PrevLoansGrid()
 // A field, the grid and another field, shown as the active window.
 struct Form {
     QWidget window;
-    QLineEdit *before = new QLineEdit(&window);
+    QLineEdit *before = nullptr;
     GridView *grid = nullptr;
-    QLineEdit *after = new QLineEdit(&window);
+    QLineEdit *after = nullptr;
 
     Form()
     {
+        before = new QLineEdit(&window);
         auto *model = new GridModel(PrevLoansGrid());
         model->Reload();
         grid = new GridView(model, &window);
+        after = new QLineEdit(&window);
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(before);
         layout->addWidget(grid);

@@ -327,8 +327,17 @@ void frmAGCYProjSum::BuildForm()
     s->setRowStretch(11, 1);
     outer->addWidget(fraSummary, 1);
 
-    for (int i = 1; i < tabOrder.size(); ++i)
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    // A choice set is tabbed through its buttons (the set itself takes no focus).
+    QList<QWidget *> stops;
+    for (QWidget *w : tabOrder) {
+        if (auto *set = qobject_cast<ChoiceSet *>(w))
+            for (QRadioButton *b : set->findChildren<QRadioButton *>())
+                stops.append(b);
+        else
+            stops.append(w);
+    }
+    for (int i = 1; i < stops.size(); ++i)
+        setTabOrder(stops[i - 1], stops[i]);
     tabOrder.first()->setFocus(); // the screen opens at its first field
 }
 
