@@ -333,8 +333,8 @@ void frmAGCYProjSum::BuildForm()
         if (auto *set = qobject_cast<ChoiceSet *>(w))
             for (QRadioButton *b : set->findChildren<QRadioButton *>())
                 stops.append(b);
-        else
-            stops.append(w);
+        else if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+            stops.append(w); // computed fields take no focus and stay out of the chain
     }
     for (int i = 1; i < stops.size(); ++i)
         setTabOrder(stops[i - 1], stops[i]);
