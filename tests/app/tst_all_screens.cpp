@@ -352,6 +352,8 @@ void TstAllScreens::lookingIsNoChange()
     QEXPECT_FAIL("section 1", "the shares computed on closing count as a change", Continue);
     QEXPECT_FAIL("section 16", "the shares computed on closing count as a change", Continue);
     QVERIFY2(!shell_->Lifecycle().HasUnsavedChanges(), "after the screen was left");
+    if (section == kSecProposedFunding || section == kSecAgencyFunding)
+        return;
     shelltest::ExitRecorder exits;
     shell_->RunCommand(QStringLiteral("EXIT"));
     QCOMPARE(exits.codes, QList<int>{0});

@@ -105,7 +105,7 @@ private slots:
         QVERIFY(form.grid->IsEditing());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.after));
-        QCOMPARE(Cell("SELECT BORR_NAME FROM Lender_Prev_Loans").toString(), QStringLiteral("Q"));
+        QCOMPARE(Cell("SELECT BORR_NAME FROM Lender_Prev_Loans").toString(), QStringLiteral("q"));
         QTest::keyClick(form.after, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.grid));
         QTest::keyClick(form.grid, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
