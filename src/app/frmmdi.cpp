@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -25,6 +26,11 @@ FrmMdi::FrmMdi(QWidget *parent) : QMainWindow(parent), mdiArea_(new QMdiArea(thi
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
+    // The child windows are switched with Ctrl+F6 (Ctrl+Tab moves between the fields of a screen).
+    auto *nextWindow = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F6), this);
+    connect(nextWindow, &QShortcut::activated, mdiArea_, &QMdiArea::activateNextSubWindow);
+    auto *previousWindow = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), this);
+    connect(previousWindow, &QShortcut::activated, mdiArea_, &QMdiArea::activatePreviousSubWindow);
     resize(1024, 740);
 }
 
@@ -45,16 +51,16 @@ void FrmMdi::BuildMenus()
 {
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFileMenu"));
-    AddItem(file, QStringLiteral("mnuNew"), QStringLiteral("New ..."), QStringLiteral("NEW"))->setShortcut(QKeySequence::New);
-    AddItem(file, QStringLiteral("mnuOpen"), QStringLiteral("Open ..."), QStringLiteral("OPEN"))->setShortcut(QKeySequence::Open);
-    AddItem(file, QStringLiteral("mnuClose"), QStringLiteral("Close"), QStringLiteral("CLOSE"));
+    AddItem(file, QStringLiteral("mnuNew"), QStringLiteral("&New ..."), QStringLiteral("NEW"))->setShortcut(QKeySequence::New);
+    AddItem(file, QStringLiteral("mnuOpen"), QStringLiteral("&Open ..."), QStringLiteral("OPEN"))->setShortcut(QKeySequence::Open);
+    AddItem(file, QStringLiteral("mnuClose"), QStringLiteral("&Close"), QStringLiteral("CLOSE"));
     file->addSeparator();
-    AddItem(file, QStringLiteral("mnuSave"), QStringLiteral("Save"), QStringLiteral("SAVE"))->setShortcut(QKeySequence::Save);
-    AddItem(file, QStringLiteral("mnuSaveAs"), QStringLiteral("Save As ..."), QStringLiteral("SAVEAS"));
+    AddItem(file, QStringLiteral("mnuSave"), QStringLiteral("&Save"), QStringLiteral("SAVE"))->setShortcut(QKeySequence::Save);
+    AddItem(file, QStringLiteral("mnuSaveAs"), QStringLiteral("Save &As ..."), QStringLiteral("SAVEAS"));
     file->addSeparator();
-    AddItem(file, QStringLiteral("mnuOptions"), QStringLiteral("Application Options"));
-    AddItem(file, QStringLiteral("mnuPrint"), QStringLiteral("Print"), QStringLiteral("PRINT"))->setShortcut(QKeySequence::Print);
-    AddItem(file, QStringLiteral("mnuReview"), QStringLiteral("Package Review"));
+    AddItem(file, QStringLiteral("mnuOptions"), QStringLiteral("Application Op&tions"));
+    AddItem(file, QStringLiteral("mnuPrint"), QStringLiteral("&Print"), QStringLiteral("PRINT"))->setShortcut(QKeySequence::Print);
+    AddItem(file, QStringLiteral("mnuReview"), QStringLiteral("Package &Review"));
     file->addSeparator();
     for (int i = 1; i <= 9; ++i)
         AddItem(file, QStringLiteral("mnuFile%1").arg(i), QString())->setVisible(false);
@@ -63,9 +69,9 @@ void FrmMdi::BuildMenus()
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
-    AddItem(edit, QStringLiteral("mnuCut1"), QStringLiteral("Cut"), QStringLiteral("CUT"));
-    AddItem(edit, QStringLiteral("mnuCopy1"), QStringLiteral("Copy"), QStringLiteral("COPY"));
-    AddItem(edit, QStringLiteral("mnuPaste1"), QStringLiteral("Paste"), QStringLiteral("PASTE"));
+    AddItem(edit, QStringLiteral("mnuCut1"), QStringLiteral("Cu&t"), QStringLiteral("CUT"));
+    AddItem(edit, QStringLiteral("mnuCopy1"), QStringLiteral("&Copy"), QStringLiteral("COPY"));
+    AddItem(edit, QStringLiteral("mnuPaste1"), QStringLiteral("&Paste"), QStringLiteral("PASTE"));
     edit->addSeparator();
     // Kept for their place in the menu; nothing shows them.
     AddItem(edit, QStringLiteral("mnuEntryAssist"), QStringLiteral("Entry Assist (EA)"))->setVisible(false);
@@ -81,15 +87,15 @@ void FrmMdi::BuildMenus()
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
     // The program's own help: the index, and F1 for the page of the screen in front.
-    AddItem(help, QStringLiteral("mnuContents"), QStringLiteral("Contents"));
-    AddItem(help, QStringLiteral("mnuScreenHelp"), QStringLiteral("Help on This Screen"))->setShortcut(QKeySequence::HelpContents);
+    AddItem(help, QStringLiteral("mnuContents"), QStringLiteral("&Contents"));
+    AddItem(help, QStringLiteral("mnuScreenHelp"), QStringLiteral("Help on This &Screen"))->setShortcut(QKeySequence::HelpContents);
     help->addSeparator();
     const char *helpCaptions[] = {"6150A - Guaranteed Loan Making", "6150B - Guaranteed Loan Making",
                                   "6173 - Instructions for Servicing and Liquidating"};
     for (int i = 1; i <= 3; ++i)
         AddItem(help, QStringLiteral("mnuRegHelp%1").arg(i), QLatin1String(helpCaptions[i - 1]));
     help->addSeparator();
-    AddItem(help, QStringLiteral("mnuAbout"), QStringLiteral("About"));
+    AddItem(help, QStringLiteral("mnuAbout"), QStringLiteral("&About"));
 
     // The eleven empty top-level items between Help and Navigate are left out: they show nothing.
     mnuNavigate_ = menuBar()->addMenu(QStringLiteral("&Navigate"));

@@ -12,8 +12,11 @@
 #include "app/programs.h"
 #include "app/recoverykeeper.h"
 #include "app/undomanager.h"
+#include "app/screenscroll.h"
 #include "entry/screenregistry.h"
 #include "entry/entryscreen.h"
+#include "entry/focuskeys.h"
+#include "entry/mnemonics.h"
 #include "printing/frmpackagereview.h"
 #include "screens/applicant/applicantscreens.h"
 #include "store/message.h"
@@ -85,7 +88,7 @@ Shell::Shell() : lifecycle_(*this)
 
     // The main menu: loaded once, never unloaded while the program runs.
     menu_ = new FrmProjMenu;
-    menuWindow_ = mdi_->Area()->addSubWindow(menu_, Qt::SubWindow | Qt::FramelessWindowHint);
+    menuWindow_ = mdi_->Area()->addSubWindow(new ScreenScroll(menu_), Qt::SubWindow | Qt::FramelessWindowHint);
     menuWindow_->setObjectName(QStringLiteral("frmProjMenuWindow"));
     SetActiveWindow(menuWindow_);
     connect(menu_, &FrmProjMenu::sectionChosen, this, [this](int i) { ShowScreen(i); });
@@ -101,6 +104,13 @@ Shell::Shell() : lifecycle_(*this)
         a->setObjectName(name);
         a->setParent(mdi_); // findChild on the main window finds every item
         connect(a, &QAction::triggered, this, [this, i] { ShowScreen(i); });
+    }
+    // Alt mnemonics for the Navigate menu and its submenus, none twice in a menu.
+    for (QMenu *menu : {mdi_->NavigateMenu(), mdi_->SectionMenu(0), mdi_->SectionMenu(1), mdi_->SectionMenu(2)}) {
+        QSet<QChar> taken;
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator())
+                a->setText(WithMnemonic(a->text(), taken));
     }
     connect(mdi_->Item(QStringLiteral("mnuMainMenu")), &QAction::triggered, this, [this] { ShowScreen(kMainMenu); });
     connect(mdi_->Item(QStringLiteral("mnuOptions")), &QAction::triggered, this, &Shell::ShowOptions);
@@ -119,6 +129,7 @@ Shell::Shell() : lifecycle_(*this)
 
     // Screens reach the shell through one interface (choose lists, the "Open Existing" tooltip).
     InstallShellAccess(this);
+    InstallScreenFocusKeys(); // Ctrl+Tab leaves a grid for the next field
 
     RefreshRecentFileMenu();
     ApplyUserTypeMenus();
@@ -176,7 +187,7 @@ void Shell::BringToFront(QMdiSubWindow *window)
 
 QWidget *Shell::ActiveScreen() const
 {
-    return activeWindow_ && activeWindow_ != menuWindow_ ? activeWindow_->widget() : nullptr;
+    return activeWindow_ && activeWindow_ != menuWindow_ ? ScreenIn(activeWindow_->widget()) : nullptr;
 }
 
 // ---- The dispatcher ------------------------------------------------------------------------------
@@ -240,6 +251,11 @@ void Shell::ShowScreen(int index, bool fromHistory)
             SetBusy(false);
             OpenChooseList(index, applyAccess);
             SetBusy(true);
+        } else if (!lookedAt_.contains(ScreenIdentity(index))) {
+            // A screen adds the rows it needs the first time it is opened in a project; only
+            // looking is no change that the save question should ask about.
+            lookedAt_.insert(ScreenIdentity(index));
+            lifecycle_.OpenWithoutChange([&] { OpenSection(index, applyAccess); });
         } else {
             OpenSection(index, applyAccess);
         }
@@ -309,7 +325,7 @@ void Shell::OpenSection(int index, bool applyAccess)
     QWidget *screen = CreateScreen(index, nullptr);
     if (!screen)
         return;
-    QMdiSubWindow *window = mdi_->Area()->addSubWindow(screen);
+    QMdiSubWindow *window = mdi_->Area()->addSubWindow(new ScreenScroll(screen));
     window->setAttribute(Qt::WA_DeleteOnClose);
     // Closed by the user from its own title bar: the main menu behind it is in front again.
     // The window is compared as the plain object it was when opened: while it is destroyed it is no
@@ -439,9 +455,16 @@ void Shell::EnableProjectCommands(bool enabled)
     mdi_->NavigateMenu()->menuAction()->setEnabled(enabled);
     for (const char *key : {"SAVE", "CUT", "COPY", "PASTE"})
         mdi_->Button(QLatin1String(key))->setEnabled(enabled);
-    for (const char *key : {"MAIN_MENU", "SPELL_CHECK", "OPEN_EXISTING"})
-        mdi_->Button(QLatin1String(key))->setEnabled(false);
-    mdi_->Item(QStringLiteral("mnuMainMenu"))->setEnabled(false);
+    mdi_->Button(QStringLiteral("SPELL_CHECK"))->setEnabled(false);
+    // A section screen in front keeps its way home and its place in the history: a save or a
+    // failed open while it is shown must not strand the user on it.
+    const bool sectionInFront = enabled && ActiveScreen() != nullptr;
+    mdi_->Button(QStringLiteral("MAIN_MENU"))->setEnabled(sectionInFront);
+    mdi_->Item(QStringLiteral("mnuMainMenu"))->setEnabled(sectionInFront);
+    const bool existingList = sectionInFront && (activeIndex_ == 0 || activeIndex_ == 5);
+    mdi_->Button(QStringLiteral("OPEN_EXISTING"))->setEnabled(existingList);
+    if (sectionInFront)
+        UpdateBackForward();
 }
 
 void Shell::MainMenuActivated()
@@ -488,8 +511,9 @@ void Shell::RefreshRecentFileMenu()
     for (int i = 1; i <= kMaxRecentFiles; ++i) {
         QAction *a = mdi_->Item(QStringLiteral("mnuFile%1").arg(i));
         const QString path = entries.value(i - 1);
-        // The caption is the full path; "&" in a path must not turn into a shortcut.
-        a->setText(QString(path).replace(QLatin1Char('&'), QLatin1String("&&")));
+        // The caption is the place's number (its Alt key) and the full path; "&" in a path must
+        // not turn into a shortcut.
+        a->setText(QStringLiteral("&%1 ").arg(i) + QString(path).replace(QLatin1Char('&'), QLatin1String("&&")));
         a->setData(path);
         a->setVisible(!path.isEmpty());
         any = any || !path.isEmpty();
@@ -567,6 +591,7 @@ void Shell::RunCommand(const QString &key)
 
 void Shell::ForgetHistory()
 {
+    lookedAt_.clear();
     history_.Reset();
     UpdateBackForward();
 }

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <memory>
+#include <QSet>
 
 class QMdiSubWindow;
 class QWidget;
@@ -104,7 +105,8 @@ private:
     void BringToFront(QMdiSubWindow *window);
     // The child window in front (the main menu's or a screen's).
     void SetActiveWindow(QMdiSubWindow *window);
-    // The Back/Forward history of a project that was closed or replaced is dropped.
+    // The Back/Forward history of a project that was closed or replaced is dropped, and so is
+    // the record of the screens looked at in it.
     void ForgetHistory();
 
     FrmMdi *mdi_ = nullptr;
@@ -114,6 +116,7 @@ private:
     const QObject *activeObject_ = nullptr; // the same window, compared without a cast
     int activeIndex_ = kMainMenu;
     NavHistory history_;
+    QSet<int> lookedAt_; // screens opened at least once in the open project
     ProjectLifecycle lifecycle_;
     std::unique_ptr<RecoveryKeeper> recovery_;
     std::unique_ptr<UndoManager> undo_;

@@ -67,7 +67,11 @@ void EntryScreen::SetActive(bool active)
 void EntryScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+    // The child window of the main window that holds the screen (inside its scroll frame).
+    QMdiSubWindow *sub = nullptr;
+    for (QWidget *p = parentWidget(); p && !sub && !p->isWindow(); p = p->parentWidget())
+        sub = qobject_cast<QMdiSubWindow *>(p);
+    if (sub) {
         if (!watchingSubWindow_) {
             watchingSubWindow_ = true;
             connect(sub, &QMdiSubWindow::windowStateChanged, this,

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QTimer>
 
@@ -194,6 +195,20 @@ bool GridDelegate::eventFilter(QObject *watched, QEvent *event)
     return QStyledItemDelegate::eventFilter(watched, event);
 }
 
+void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::paint(painter, option, index);
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    if (!view || !view->hasFocus() || view->currentIndex() != index)
+        return;
+    // The cell the next key goes into: a frame in the text colour, clear on any row colour.
+    painter->save();
+    painter->setPen(QPen(option.palette.color(QPalette::Text), 2));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+    painter->restore();
+}
+
 GridView::GridView(GridModel *model, QWidget *parent)
     : QTableView(parent), model_(model), delegate_(new GridDelegate(model, this))
 {
@@ -211,7 +226,7 @@ GridView::GridView(GridModel *model, QWidget *parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     verticalHeader()->setFixedWidth(22);
     horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter) | Qt::Alignment(Qt::TextWordWrap));
     setWordWrap(false);
     for (int i = 0; i < model_->Def().columns.size(); ++i)
         setColumnHidden(i, model_->Def().columns[i].hidden);
@@ -237,6 +252,7 @@ void GridView::FitColumns()
     // so a long description is readable and the numbers stay together.
     const auto &cols = model_->Def().columns;
     naturalWidths_ = QList<int>(cols.size(), 0);
+    narrowestWidths_ = QList<int>(cols.size(), 0);
     stretchColumn_ = -1;
     const int padding = 16;
     const int longest = fontMetrics().horizontalAdvance(QLatin1Char('n')) * 40;
@@ -250,8 +266,13 @@ void GridView::FitColumns()
         for (int r = 0; r < rows; ++r)
             content = std::max(content, fontMetrics().horizontalAdvance(
                                             model_->data(model_->index(r, i), Qt::DisplayRole).toString()));
+        // A text column may give back what its contents took beyond its own width when the grid
+        // is narrower than all columns together.
+        narrowestWidths_[i] = cols[i].type == GridType::String && cols[i].choices.isEmpty() ? w : 0;
         w = std::max(w, std::min(content, longest) + padding);
         naturalWidths_[i] = w;
+        if (narrowestWidths_[i] == 0)
+            narrowestWidths_[i] = w;
         if (cols[i].type == GridType::String && cols[i].choices.isEmpty() && w >= widestText) {
             widestText = w;
             stretchColumn_ = i;
@@ -267,13 +288,31 @@ void GridView::FitColumns()
 
 void GridView::ApplyColumnWidths()
 {
+    QList<int> widths = naturalWidths_;
     int total = 0;
-    for (int w : std::as_const(naturalWidths_))
+    for (int w : std::as_const(widths))
         total += w;
+    // Too wide for the grid: the text columns narrow down to their own widths first, so the
+    // columns after them (a computed payment) stay in view.
+    int excess = total - viewport()->width();
+    for (int i = 0; i < widths.size() && excess > 0; ++i) {
+        const int give = std::min(excess, widths[i] - narrowestWidths_.value(i, widths[i]));
+        if (give > 0) {
+            widths[i] -= give;
+            excess -= give;
+            total -= give;
+        }
+    }
     const int room = std::max(0, viewport()->width() - total);
-    for (int i = 0; i < naturalWidths_.size(); ++i)
-        if (naturalWidths_[i] > 0)
-            setColumnWidth(i, naturalWidths_[i] + (i == stretchColumn_ ? room : 0));
+    bool wrapped = false;
+    const auto &cols = model_->Def().columns;
+    for (int i = 0; i < widths.size(); ++i)
+        if (widths[i] > 0) {
+            setColumnWidth(i, widths[i] + (i == stretchColumn_ ? room : 0));
+            wrapped = wrapped || fontMetrics().horizontalAdvance(cols[i].caption) + 12 > columnWidth(i);
+        }
+    // Captions wider than their columns wrap onto a second line.
+    horizontalHeader()->setMinimumHeight(wrapped ? 2 * fontMetrics().lineSpacing() + 10 : 0);
 }
 
 void GridView::resizeEvent(QResizeEvent *event)

@@ -33,6 +33,8 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The current cell carries a frame while its grid has the focus, whatever the style draws.
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
     // Drop-down texts of a column, asked each time a cell of it is edited (a screen may rebind
     // a column's list per row); empty: the column's declared choices.
@@ -78,6 +80,7 @@ private:
 
     bool returning_ = false;
     QList<int> naturalWidths_; // per column, 0 for a hidden one
+    QList<int> narrowestWidths_; // what a column keeps when the grid is too narrow for all
     int stretchColumn_ = -1;
 };
 

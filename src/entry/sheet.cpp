@@ -74,8 +74,8 @@ Sheet::Sheet(const QString &objectName, const SheetSpec &layout, QWidget *parent
                         0, amountColumn(y), 1, 2);
     grid->addWidget(SheetLabel(QStringLiteral("lblRMA"), layout.rmaHeading, this, Qt::AlignHCenter, true), 0, rmaColumn);
 
-    // The label column's own typed text comes first in the tab order.
-    QList<QLineEdit *> labelFields;
+    // An officer's own line label is reached in the first year column, just before its line's
+    // amount (it stands on that row, left of it): the screen opens on the first year's input.
     QList<QList<QLineEdit *>> yearOrder(kYears);
     QList<QLineEdit *> rmaOrder;
 
@@ -114,7 +114,8 @@ Sheet::Sheet(const QString &objectName, const SheetSpec &layout, QWidget *parent
             h->addWidget(caption);
             h->addWidget(own, 1);
             grid->addWidget(box, row, 0);
-            labelFields.append(own);
+            if (!line.computed)
+                yearOrder[0].append(own);
         } else {
             caption = SheetLabel(QStringLiteral("lbl") + line.name, line.caption, this, Qt::AlignRight, line.bold);
             grid->addWidget(caption, row, 0);
@@ -150,7 +151,6 @@ Sheet::Sheet(const QString &objectName, const SheetSpec &layout, QWidget *parent
         grid->setColumnStretch(amountColumn(y), 1);
     grid->setRowStretch(row, 1);
 
-    tabOrder_ = labelFields;
     for (const auto &column : yearOrder)
         tabOrder_ += column;
     tabOrder_ += rmaOrder;
@@ -175,7 +175,8 @@ QLineEdit *Sheet::AddCell(const QString &objectName, const QString &column, Role
         s.maxLength = kNumberLength;
         s.computed = role == Role::Result;
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-00,000")) + 10);
+        // Seven digits and a sign show whole ("-9,999,999"); the ratio cells are narrow of their own.
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-0,000,000")) + 10);
     }
     if (role == Role::Amount) // the flag is read when the cell is entered
         s.onEnter = [this] {

@@ -5,9 +5,9 @@
 // Every cell keeps the text it stores; the display format only rounds what is shown, and a typed
 // cell shows the stored text again while it is being edited.
 //
-// Tab order: the officer's own line label first, then down each year column (the year label and
-// the typed amounts), year after year, then down the RMA column. Computed cells are flat, out of
-// the tab order and discard typing.
+// Tab order: down each year column (the year label and the typed amounts; the officer's own line
+// label just before its first year's amount), year after year, then down the RMA column.
+// Computed cells are flat, out of the tab order and discard typing.
 //
 // Results are written through SetResult inside Recompute, which holds a guard: while it runs (and
 // while the sheet is not ready) the screen's save does nothing, so the writes start no saves of

@@ -1,5 +1,7 @@
 #include "entry/topicmemo.h"
 
+#include "entry/mnemonics.h"
+
 #include "entry/entryassist.h"
 #include "entry/fields.h"
 #include "entry/fieldset.h"
@@ -47,6 +49,8 @@ TopicMemo::TopicMemo(const QString &table, const QList<Topic> &topics, int first
     list->setHorizontalSpacing(8);
     list->setVerticalSpacing(2);
     const QPixmap tick = CheckMarkPicture();
+    // Each topic's label carries an Alt key that clicks its button (the label is the button's buddy).
+    QSet<QChar> taken = MenuBarMnemonics();
     for (int i = 0; i < topics.size(); ++i) {
         auto *mark = new QLabel(this);
         mark->setObjectName(QStringLiteral("picCheck%1").arg(i));
@@ -63,7 +67,7 @@ TopicMemo::TopicMemo(const QString &table, const QList<Topic> &topics, int first
         QPalette grey = button->palette();
         grey.setColor(QPalette::Button, QColor(192, 192, 192));
         button->setPalette(grey);
-        auto *label = new QLabel(topics[i].label, this);
+        auto *label = new QLabel(WithMnemonic(topics[i].label, taken), this);
         label->setObjectName(QStringLiteral("lblTopic%1").arg(i));
         label->setBuddy(button);
         list->addWidget(mark, i, 0);

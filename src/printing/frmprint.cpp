@@ -192,7 +192,7 @@ PrintScreen::PrintScreen(QWidget *parent) : QWidget(parent)
     options->setAutoFillBackground(false);
     auto *optLayout = new QHBoxLayout(options);
     destination_ = new QButtonGroup(this);
-    const char *captions[3] = {"Screen Preview", "Printer", "PDF File"};
+    const char *captions[3] = {"Screen Pre&view", "&Printer", "P&DF File"};
     for (int i = 0; i < 3; ++i) {
         auto *r = new QRadioButton(QLatin1String(captions[i]), options);
         r->setObjectName(QStringLiteral("optPrint_%1").arg(i));
@@ -210,7 +210,7 @@ PrintScreen::PrintScreen(QWidget *parent) : QWidget(parent)
         UpdateReviewButton();
     });
     dest->addWidget(cmdReview_);
-    cmdPrint_ = new QPushButton(QStringLiteral("Start Printing"), this);
+    cmdPrint_ = new QPushButton(QStringLiteral("&Start Printing"), this);
     cmdPrint_->setObjectName(QStringLiteral("cmdPrint"));
     cmdPrint_->setEnabled(false);
     connect(cmdPrint_, &QPushButton::clicked, this, &PrintScreen::OnStartPrinting);
@@ -258,7 +258,7 @@ void PrintScreen::showEvent(QShowEvent *event)
 void PrintScreen::UpdateReviewButton()
 {
     const PackageReview review = ReviewPackage();
-    cmdReview_->setText(QStringLiteral("Package Review (%1)").arg(ReviewCountsText(review)));
+    cmdReview_->setText(QStringLiteral("Package &Review (%1)").arg(ReviewCountsText(review)));
     cmdReview_->setIcon(ReviewWorstIcon(review));
 }
 

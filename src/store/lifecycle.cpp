@@ -12,6 +12,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlQuery>
 
 namespace qv {
 namespace {
@@ -103,6 +104,14 @@ QByteArray DigestOfFile(const QString &path)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
+// How many rows the working database's connection has written since it was opened: an
+// unchanged count means nothing was written at all.
+qint64 WrittenRows()
+{
+    QSqlQuery q(WorkingDb());
+    return q.exec(QStringLiteral("SELECT total_changes()")) && q.next() ? q.value(0).toLongLong() : -1;
+}
+
 } // namespace
 
 QByteArray ProjectLifecycle::ContentDigest()
@@ -122,6 +131,25 @@ void ProjectLifecycle::RememberSavedContent()
     SaveSectionMarks();
     savedDigest_ = ContentDigest();
     host_.ProjectBaselineChanged(true);
+    unchangedAt_ = WrittenRows();
+}
+
+void ProjectLifecycle::OpenWithoutChange(const std::function<void()> &open)
+{
+    // Nothing written since the content was last known to be the saved one: no digest needed.
+    const qint64 written = WrittenRows();
+    const bool unchanged = !host_.CurrentProjectPath().isEmpty() &&
+                           ((written >= 0 && written == unchangedAt_) || !HasUnsavedChanges());
+    const qint64 before = WrittenRows();
+    if (unchanged)
+        unchangedAt_ = before;
+    open();
+    if (!unchanged)
+        return;
+    // What the screen writes when it is left untouched (its blank row, its defaults) is part of it.
+    host_.CommitPendingEdits();
+    if (WrittenRows() != before)
+        RememberSavedContent();
 }
 
 bool ProjectLifecycle::HasUnsavedChanges()
@@ -129,7 +157,10 @@ bool ProjectLifecycle::HasUnsavedChanges()
     host_.CommitPendingEdits();
     SaveSectionMarks();
     const QByteArray now = ContentDigest();
-    return now.isEmpty() || now != savedDigest_;
+    const bool changed = now.isEmpty() || now != savedDigest_;
+    if (!changed)
+        unchangedAt_ = WrittenRows();
+    return changed;
 }
 
 bool ProjectLifecycle::NewProject()
@@ -237,6 +268,7 @@ bool ProjectLifecycle::SaveProject(bool askName, bool confirm, bool announce)
                 written = true;
                 savedDigest_ = DigestOfFile(path); // the file just written is what a save keeps
                 host_.ProjectBaselineChanged(false);
+                unchangedAt_ = WrittenRows();
                 host_.SetCaption(FileTitleOf(path));
                 AddRecentFile(path, host_.RecentFileCount());
                 host_.RecentFilesChanged();

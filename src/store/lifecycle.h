@@ -90,6 +90,9 @@ public:
     bool OfferToSave();
     // True when the working database holds something the project file does not.
     bool HasUnsavedChanges();
+    // Runs the opening of a screen. Rows a screen creates only because it was opened are no
+    // change: when the project had none before, what the opening wrote joins the saved content.
+    void OpenWithoutChange(const std::function<void()> &open);
     // A recent-file item: the same save question as Open, then the file, or "File Not Found".
     bool OpenRecentFile(const QString &path);
 
@@ -108,6 +111,7 @@ private:
 
     LifecycleHost &host_;
     QByteArray savedDigest_;
+    qint64 unchangedAt_ = -1; // the working database's written-row count when it matched savedDigest_
 };
 
 } // namespace qv

@@ -11,6 +11,7 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -36,8 +37,16 @@ int main(int argc, char *argv[])
     if (argc == 5)
         startup.GetShell()->ShowScreen(QString::fromLocal8Bit(argv[4]).toInt());
     int code = 1;
-    QTimer::singleShot(800, [&] {
-        code = mdi->grab().save(QString::fromLocal8Bit(argv[3])) ? 0 : 1;
+    QTimer::singleShot(1500, [&] {
+        // With QV_GRAB_SCREEN set, the whole display as the user sees it (the window manager's
+        // frame included); the placement is written out for checking the fit.
+        const QScreen *screen = mdi->screen();
+        fprintf(stderr, "available %d,%d %dx%d; window frame %d,%d %dx%d; scale %.2f\n", screen->availableGeometry().x(),
+                screen->availableGeometry().y(), screen->availableGeometry().width(), screen->availableGeometry().height(),
+                mdi->frameGeometry().x(), mdi->frameGeometry().y(), mdi->frameGeometry().width(),
+                mdi->frameGeometry().height(), screen->devicePixelRatio());
+        const QPixmap shot = qEnvironmentVariableIsSet("QV_GRAB_SCREEN") ? mdi->screen()->grabWindow(0) : mdi->grab();
+        code = shot.save(QString::fromLocal8Bit(argv[3])) ? 0 : 1;
         QCoreApplication::exit(code); // not quit(): that would close the window and ask first
     });
     app.exec();

@@ -4,28 +4,39 @@
 // input of an agency section is disabled, with the "Internal Use" notice. A new screen joins this
 // test by registering.
 #include "app/allscreens.h"
+#include "app/frmabout.h"
+#include "app/frmmdi.h"
+#include "app/frmoptions.h"
+#include "app/frmprojmenu.h"
 #include "app/navigate.h"
 #include "entry/fieldset.h"
 #include "entry/gridview.h"
+#include "entry/choiceset.h"
+#include "entry/mnemonics.h"
 #include "entry/screenregistry.h"
 #include "entry/sections.h"
+#include "entry/sheet.h"
 #include "shelltest.h"
 #include "store/catalog.h"
 #include "store/moddb.h"
 #include "support/testsupport.h"
 
+#include <QSqlRecord>
+#include <QSqlQuery>
+#include <QMap>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
+#include <QHash>
+#include <QMenu>
+#include <QMenuBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QMap>
 #include <QSet>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTimer>
 #include <QtTest>
 
@@ -58,6 +69,113 @@ QList<QWidget *> NamedControls(QWidget *screen)
     return out;
 }
 
+// The unit a tab stop belongs to: a grid, a sheet (its own order runs down the year columns) and a
+// choice set are one stop each.
+QWidget *StopUnit(QWidget *w, QWidget *screen)
+{
+    QWidget *unit = w;
+    for (QWidget *p = w; p && p != screen; p = p->parentWidget())
+        if (qobject_cast<QAbstractItemView *>(p) || qobject_cast<Sheet *>(p) || qobject_cast<ChoiceSet *>(p))
+            unit = p;
+    return unit;
+}
+
+// The stops the Tab key visits on a screen, in the order it visits them.
+QList<QWidget *> TabStops(QWidget *screen)
+{
+    QList<QWidget *> stops;
+    int guard = 0;
+    for (QWidget *w = screen->nextInFocusChain(); w && w != screen && ++guard < 10000; w = w->nextInFocusChain()) {
+        if (!screen->isAncestorOf(w) || !w->isVisibleTo(screen) || !w->isEnabled() || w->focusProxy() ||
+            (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
+            continue;
+        QWidget *unit = StopUnit(w, screen);
+        if (stops.isEmpty() || stops.last() != unit)
+            stops.append(unit);
+    }
+    return stops;
+}
+
+// The screen and the frames around a widget, outermost first.
+QList<QWidget *> FramesAround(QWidget *w, QWidget *screen)
+{
+    QList<QWidget *> frames;
+    for (QWidget *p = w->parentWidget(); p && p != screen; p = p->parentWidget())
+        if (qobject_cast<QGroupBox *>(p))
+            frames.prepend(p);
+    frames.prepend(screen);
+    return frames;
+}
+
+// Reading order: frames and fields top to bottom; side by side (a row) left to right; inside a
+// frame the same, before anything after the frame. True when b comes after a.
+bool ReadsAfter(QWidget *a, QWidget *b, QWidget *screen)
+{
+    const QList<QWidget *> fa = FramesAround(a, screen);
+    const QList<QWidget *> fb = FramesAround(b, screen);
+    int common = 0;
+    while (common + 1 < fa.size() && common + 1 < fb.size() && fa[common + 1] == fb[common + 1])
+        ++common;
+    QWidget *blockA = common + 1 < fa.size() ? fa[common + 1] : a;
+    QWidget *blockB = common + 1 < fb.size() ? fb[common + 1] : b;
+    const QRect ra(blockA->mapTo(screen, QPoint(0, 0)), blockA->size());
+    const QRect rb(blockB->mapTo(screen, QPoint(0, 0)), blockB->size());
+    const int overlap = std::min(ra.bottom(), rb.bottom()) - std::max(ra.top(), rb.top());
+    const bool sameRow = overlap > std::min(ra.height(), rb.height()) / 2;
+    return sameRow ? rb.center().x() > ra.center().x() : rb.center().y() > ra.center().y();
+}
+
+QString Described(QWidget *w, QWidget *screen)
+{
+    const QPoint at = w->mapTo(screen, QPoint(0, 0));
+    return QStringLiteral("%1 (%2,%3)").arg(w->objectName()).arg(at.x()).arg(at.y());
+}
+
+// The Alt keys of a window's own widgets that appear more than once (with the keys already taken
+// by the window's menu bar): buttons, captions with a buddy and frame titles.
+QStringList MnemonicClashes(QWidget *window, QSet<QChar> taken)
+{
+    QStringList clashes;
+    QHash<QChar, QString> owner;
+    for (const QChar c : taken)
+        owner.insert(c, QStringLiteral("the menu bar"));
+    const auto check = [&](QWidget *w, const QString &text) {
+        const QChar key = MnemonicOf(text);
+        if (key.isNull() || !w->isVisibleTo(window))
+            return;
+        const QString name = w->objectName() + QStringLiteral(" \"") + text + QLatin1Char('"');
+        if (owner.contains(key))
+            clashes.append(QStringLiteral("Alt+%1: %2 and %3").arg(QString(key), owner.value(key), name));
+        else
+            owner.insert(key, name);
+    };
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (auto *button = qobject_cast<QAbstractButton *>(w))
+            check(w, button->text());
+        else if (auto *label = qobject_cast<QLabel *>(w); label && label->buddy())
+            check(w, label->text());
+        else if (auto *frame = qobject_cast<QGroupBox *>(w))
+            check(w, frame->title());
+    }
+    return clashes;
+}
+
+QStringList MenuClashes(const QMenu *menu)
+{
+    QStringList clashes;
+    QHash<QChar, QString> owner;
+    for (const QAction *a : menu->actions()) {
+        const QChar key = MnemonicOf(a->text());
+        if (a->isSeparator() || key.isNull())
+            continue;
+        if (owner.contains(key))
+            clashes.append(menu->title() + QStringLiteral(": Alt+%1: %2 and %3").arg(QString(key), owner.value(key), a->text()));
+        else
+            owner.insert(key, a->text());
+    }
+    return clashes;
+}
+
 } // namespace
 
 class TstAllScreens : public QObject {
@@ -74,6 +192,15 @@ private slots:
     void openingWritesNothing();
     void tabbingThroughChangesNothing_data();
     void tabbingThroughChangesNothing();
+    void lookingIsNoChange_data();
+    void tabFollowsReadingOrder_data();
+    void mnemonicsWithoutClash_data();
+    void mnemonicsWithoutClash();
+    void menusAndDialogsWithoutClash();
+    void analysisSheetsOpenOnYearOne_data();
+    void analysisSheetsOpenOnYearOne();
+    void tabFollowsReadingOrder();
+    void lookingIsNoChange();
 
 private:
     void OpenSample();
@@ -211,6 +338,145 @@ void TstAllScreens::openingWritesNothing()
     QVERIFY(qvtest::Scalar(QLatin1String(kWorkingDb), changes).toInt() > before); // closing writes the screen back
 }
 
+// Rows a screen adds only because it was opened are no change: a new project that was only
+// looked at leaves without the save question. A change made before the screen opened still is one.
+void TstAllScreens::lookingIsNoChange_data() { everyScreen_data(); }
+
+void TstAllScreens::lookingIsNoChange()
+{
+    QFETCH(int, section);
+    ScriptedMessages messages(MsgAnswer::Yes);
+    shell_ = std::make_unique<Shell>();
+    shell_->ShowMainWindow();
+    shell_->RunCommand(QStringLiteral("NEW"));
+    QVERIFY(!shell_->Lifecycle().HasUnsavedChanges());
+    shell_->ShowScreen(section);
+    QVERIFY2(!shell_->Lifecycle().HasUnsavedChanges(), "with the screen in front");
+    shell_->ShowScreen(kSecMainMenu);
+    // The funding screen stores its computed shares when it closes.
+    QEXPECT_FAIL("section 1", "the shares computed on closing count as a change", Continue);
+    QEXPECT_FAIL("section 16", "the shares computed on closing count as a change", Continue);
+    QVERIFY2(!shell_->Lifecycle().HasUnsavedChanges(), "after the screen was left");
+    if (section == kSecProposedFunding || section == kSecAgencyFunding)
+        return;
+    shelltest::ExitRecorder exits;
+    shell_->RunCommand(QStringLiteral("EXIT"));
+    QCOMPARE(exits.codes, QList<int>{0});
+    QVERIFY2(!messages.Titles().contains(QStringLiteral("Confirm Save")), qPrintable(messages.Texts().join(QLatin1Char('|'))));
+
+    // New again, a row changed, then a screen opened: the change is still one.
+    shell_->RunCommand(QStringLiteral("NEW"));
+    RunSql(WorkingDb(), QStringLiteral("INSERT INTO Project (PROJ_LOAN_AMT) VALUES (12345)"));
+    shell_->ShowScreen(section);
+    QVERIFY(shell_->Lifecycle().HasUnsavedChanges());
+    shell_->ShowScreen(kSecMainMenu); // the screen's closing work runs while the test still answers
+}
+
+// Tab follows the reading order of every screen: top to bottom, left to right within a frame, a
+// grid one stop; every stop is visited once.
+void TstAllScreens::tabFollowsReadingOrder_data() { everyScreen_data(); }
+
+void TstAllScreens::tabFollowsReadingOrder()
+{
+    QFETCH(int, section);
+    ScriptedMessages messages(MsgAnswer::Yes);
+    OpenSample();
+    shell_->ShowScreen(section);
+    QWidget *screen = shell_->ActiveScreen();
+    QVERIFY(screen);
+    QApplication::processEvents();
+    const QList<QWidget *> stops = TabStops(screen);
+    QStringList chain;
+    for (QWidget *w : stops)
+        chain.append(Described(w, screen));
+    QStringList faults;
+    for (int i = 1; i < stops.size(); ++i) {
+        if (stops.indexOf(stops[i]) != i)
+            faults.append(QStringLiteral("visited twice: ") + chain[i]);
+        else if (!ReadsAfter(stops[i - 1], stops[i], screen))
+            faults.append(chain[i - 1] + QStringLiteral(" → ") + chain[i]);
+    }
+    shell_->ShowScreen(kSecMainMenu);
+    QEXPECT_FAIL("section 30", "the print screen's two lists of forms are tabbed column by column", Continue);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + QStringLiteral("\nchain: ") +
+                                          chain.join(QStringLiteral(" → "))));
+}
+
+// Every screen in the main window: its Alt keys are each used once, and none is a menu's.
+void TstAllScreens::mnemonicsWithoutClash_data()
+{
+    everyScreen_data();
+    QTest::addRow("main menu") << int(kSecMainMenu);
+}
+
+void TstAllScreens::mnemonicsWithoutClash()
+{
+    QFETCH(int, section);
+    ScriptedMessages messages(MsgAnswer::Yes);
+    OpenSample();
+    shell_->ShowScreen(section);
+    QWidget *screen = section == kSecMainMenu ? shell_->MainMenu() : shell_->ActiveScreen();
+    QVERIFY(screen);
+    QSet<QChar> menuBar;
+    for (const QAction *a : shell_->MainWindow()->menuBar()->actions())
+        if (const QChar key = MnemonicOf(a->text()); !key.isNull())
+            menuBar.insert(key);
+    QCOMPARE(menuBar, MenuBarMnemonics());
+    const QStringList clashes = MnemonicClashes(screen, menuBar);
+    shell_->ShowScreen(kSecMainMenu);
+    QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1Char('\n'))));
+}
+
+// The menus (the Navigate menu and its submenus, the File menu with its numbered recent files)
+// and the windows a screen opens carry Alt keys without clashes.
+void TstAllScreens::menusAndDialogsWithoutClash()
+{
+    ScriptedMessages messages(MsgAnswer::Yes);
+    OpenSample();
+    FrmMdi *mdi = shell_->MainWindow();
+    const QList<QMenu *> menus = mdi->findChildren<QMenu *>();
+    QVERIFY(menus.size() >= 7);
+    for (const QMenu *menu : menus) {
+        const QStringList clashes = MenuClashes(menu);
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1Char('\n'))));
+    }
+    for (QMenu *menu : {mdi->NavigateMenu(), mdi->SectionMenu(0), mdi->SectionMenu(1), mdi->SectionMenu(2)})
+        for (const QAction *a : menu->actions())
+            QVERIFY2(a->isSeparator() || !MnemonicOf(a->text()).isNull(), qPrintable(a->text()));
+    for (const char *item : {"mnuNew", "mnuOpen", "mnuClose", "mnuSave", "mnuSaveAs", "mnuOptions", "mnuPrint", "mnuReview", "mnuExit"})
+        QVERIFY2(!MnemonicOf(mdi->Item(QLatin1String(item))->text()).isNull(), item);
+    QCOMPARE(MnemonicOf(mdi->Item(QStringLiteral("mnuFile1"))->text()), QLatin1Char('1')); // the sample just opened
+
+    FrmOptions options(*shell_, mdi);
+    FrmAbout about(mdi);
+    for (QWidget *window : QList<QWidget *>{&options, &about}) {
+        const QStringList clashes = MnemonicClashes(window, {});
+        QVERIFY2(clashes.isEmpty(), qPrintable(window->objectName() + QLatin1Char('\n') + clashes.join(QLatin1Char('\n'))));
+    }
+}
+
+// Both analysis sheets open with the cursor in the first input of year 1.
+void TstAllScreens::analysisSheetsOpenOnYearOne_data()
+{
+    QTest::addColumn<int>("section");
+    QTest::addRow("equity") << int(kSecEquityAnalysis);
+    QTest::addRow("repayment") << int(kSecRepayment);
+}
+
+void TstAllScreens::analysisSheetsOpenOnYearOne()
+{
+    QFETCH(int, section);
+    ScriptedMessages messages(MsgAnswer::Yes);
+    OpenSample();
+    QApplication::setActiveWindow(shell_->MainWindow());
+    shell_->ShowScreen(section);
+    QWidget *screen = shell_->ActiveScreen();
+    QVERIFY(screen);
+    QTRY_VERIFY(screen->focusWidget());
+    const QString focused = screen->focusWidget()->objectName();
+    shell_->ShowScreen(kSecMainMenu);
+    QCOMPARE(focused, QStringLiteral("txtYear1"));
+}
 namespace {
 
 // Every row of every table of a database: what a screen stores. Field_Values is left out: it

@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(Caption(), QStringLiteral("fresh"));
         QCOMPARE(App().currentProjectPath, target);
         QCOMPARE(ReadSettingText(RecentFileKey(1)), target);
-        QCOMPARE(shell_->MainWindow()->Item(QStringLiteral("mnuFile1"))->text(), target);
+        QCOMPARE(shell_->MainWindow()->Item(QStringLiteral("mnuFile1"))->text(), QStringLiteral("&1 ") + target);
         QVERIFY(shell_->MainWindow()->Item(QStringLiteral("mnuFile1"))->isVisible());
         QVERIFY(qvtest::ProjectLines(target).contains(QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t777000")));
         // A second Save writes to the same file without asking for a name.

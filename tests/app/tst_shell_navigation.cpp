@@ -6,6 +6,7 @@
 #include "app/helpwindow.h"
 #include "app/frmprojmenu.h"
 #include "app/navigate.h"
+#include "entry/mnemonics.h"
 #include "shelltest.h"
 #include "store/moddb.h"
 #include "store/settings.h"
@@ -285,10 +286,14 @@ private slots:
     void navigateCaptions()
     {
         FrmMdi *mdi = shell_->MainWindow();
-        QCOMPARE(mdi->Item(QStringLiteral("mnuLenders0"))->text(), QStringLiteral("Lender Information"));
-        QCOMPARE(mdi->Item(QStringLiteral("mnuBorrowers0"))->text(), QStringLiteral("Borrower Information"));
-        QCOMPARE(mdi->Item(QStringLiteral("mnuAGCY6"))->text(), QStringLiteral("Loan Closing Civil Rights Impact"));
-        QCOMPARE(mdi->Item(QStringLiteral("mnuAGCY4"))->text(), QStringLiteral("Feasibility and Other Discussions"));
+        // The captions as the user reads them; each carries its Alt key.
+        const auto shown = [mdi](const char *name) { return PlainCaption(mdi->Item(QLatin1String(name))->text()); };
+        QCOMPARE(shown("mnuLenders0"), QStringLiteral("Lender Information"));
+        QCOMPARE(shown("mnuBorrowers0"), QStringLiteral("Borrower Information"));
+        QCOMPARE(shown("mnuAGCY6"), QStringLiteral("Loan Closing Civil Rights Impact"));
+        QCOMPARE(shown("mnuAGCY4"), QStringLiteral("Feasibility and Other Discussions"));
+        QCOMPARE(mdi->Item(QStringLiteral("mnuLenders0"))->text(), QStringLiteral("&Lender Information"));
+        QCOMPARE(mdi->Item(QStringLiteral("mnuLenders3"))->text(), QStringLiteral("Proposed &Financing"));
         QCOMPARE(mdi->SectionMenu(0)->actions().size(), 5);
         QCOMPARE(mdi->SectionMenu(1)->actions().size(), 8);
         QCOMPARE(mdi->SectionMenu(2)->actions().size(), 9);
@@ -341,6 +346,40 @@ private slots:
         QVERIFY(!mdi->Item(QStringLiteral("mnuSaveAs"))->isEnabled());
         QVERIFY(!mdi->NavigateMenu()->menuAction()->isEnabled());
         QVERIFY(mdi->Button(QStringLiteral("NEW"))->isEnabled());
+    }
+
+    // A save while a section screen is in front leaves the way home and the history as they were.
+    void saveKeepsHomeAndHistory()
+    {
+        Shell &s = *shell_;
+        FrmMdi *mdi = s.MainWindow();
+        ScriptedMessages messages(MsgAnswer::Yes);
+        shelltest::ScriptedFiles files;
+        files.script << app_->Path() + QStringLiteral("/first.qv2") << app_->Path() + QStringLiteral("/second.qv2");
+        const auto homeOn = [mdi] {
+            return mdi->Item(QStringLiteral("mnuMainMenu"))->isEnabled() && mdi->Button(QStringLiteral("MAIN_MENU"))->isEnabled();
+        };
+        s.ShowScreen(0);
+        s.ShowScreen(5);
+        s.RunCommand(QStringLiteral("SAVEAS"));
+        QCOMPARE(App().currentProjectPath, app_->Path() + QStringLiteral("/first.qv2"));
+        QCOMPARE(ShownIndex(s), 5);
+        QVERIFY(homeOn());
+        QVERIFY(BackOn(s) && MenuBackOn(s));
+        QVERIFY(!ForwardOn(s) && !MenuForwardOn(s));
+        QVERIFY(mdi->Button(QStringLiteral("OPEN_EXISTING"))->isEnabled()); // still on the borrower screen
+
+        s.RunCommand(QStringLiteral("BACK"));
+        QCOMPARE(ShownIndex(s), 0);
+        s.RunCommand(QStringLiteral("SAVEAS"));
+        QVERIFY(homeOn());
+        QVERIFY(!BackOn(s) && !MenuBackOn(s));
+        QVERIFY(ForwardOn(s) && MenuForwardOn(s));
+        s.RunCommand(QStringLiteral("FORWARD"));
+        QCOMPARE(ShownIndex(s), 5);
+        mdi->Item(QStringLiteral("mnuMainMenu"))->trigger();
+        QCOMPARE(ShownIndex(s), -1);
+        QVERIFY(!homeOn());
     }
 
     void choosingTheActiveScreenClosesIt()

@@ -97,7 +97,7 @@ private slots:
             QCOMPARE(qvtest::Scalar(qv::kWorkingDb, QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)).toInt(), 1);
         QCOMPARE(screen_->Box(0)->text(), QStringLiteral("Part A - Borrower Information (6 Pages)"));
         QCOMPARE(screen_->Coi(2)->text(), QStringLiteral("For Assignment Guarantee Agreement"));
-        QCOMPARE(screen_->DestinationButton(qv::PrintScreen::kPdf)->text(), QStringLiteral("PDF File"));
+        QCOMPARE(screen_->DestinationButton(qv::PrintScreen::kPdf)->text(), QStringLiteral("P&DF File"));
     }
 
     void tickOrders_data()

@@ -130,14 +130,17 @@ void TstAgcyFeasibility::tabOrderDownEachYear()
     qvtest::TempAppPath app;
     frmAGCYFeasibility screen;
     QVERIFY(ShowActive(&screen));
-    Enter(Child<QLineEdit>(&screen, "txtRentLabel"));
+    // The screen opens on the first input of year 1, not in the label box of the other add-back.
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Cell(screen, "Year1")));
     QStringList visited;
     for (int i = 0; i < 1 + 6 * 10 + 3; ++i) {
         visited.append(QApplication::focusWidget()->objectName());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QCOMPARE(visited.mid(0, 11), (QStringList{"txtRentLabel", "txtYear1", "mskGrossRevenue1", "mskCGS1", "mskOperating1",
-                                              "mskDep1", "mskInt1", "mskLOCInt1", "mskRent1", "mskQVDS1", "mskOtherDS1"}));
+    // The officer's label is reached on its own row, just before the amount it names.
+    QCOMPARE(visited.mid(0, 11), (QStringList{"txtYear1", "mskGrossRevenue1", "mskCGS1", "mskOperating1", "mskDep1",
+                                              "mskInt1", "mskLOCInt1", "txtRentLabel", "mskRent1", "mskQVDS1", "mskOtherDS1"}));
+    QCOMPARE(visited.mid(11, 2), (QStringList{"txtYear2", "mskGrossRevenue2"}));
     QCOMPARE(visited.mid(61, 3), (QStringList{"mskGrossProfitRMA", "mskNetProfitRMA", "mskFundsAvailRMA"}));
 }
 

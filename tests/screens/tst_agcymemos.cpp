@@ -3,6 +3,7 @@
 // of a loaded row, entry assist on the current column.
 #include "entry/appstate.h"
 #include "entry/entryassist.h"
+#include "entry/mnemonics.h"
 #include "entry/textfilter.h"
 #include "entry/topicmemo.h"
 #include "screens/agency/frmagcymemos.h"
@@ -50,9 +51,12 @@ void TstAgcyMemos::topicsAndLabels()
     QCOMPARE(t->Button(9)->text().trimmed(), QStringLiteral("20A"));
     QCOMPARE(t->Button(10)->text().trimmed(), QStringLiteral("20B"));
     QCOMPARE(t->Button(12)->text().trimmed(), QStringLiteral("22"));
-    QCOMPARE(t->Label(9)->text(), QStringLiteral("Discuss Srengths of Project"));
-    QCOMPARE(t->Label(1)->text(),
+    // The labels read as given; each carries an Alt key that clicks its topic's button.
+    QCOMPARE(PlainCaption(t->Label(9)->text()), QStringLiteral("Discuss Srengths of Project"));
+    QCOMPARE(PlainCaption(t->Label(1)->text()),
              QStringLiteral("Discuss Community Impact of Project, Maintaining or Increasing Employment, Area, Economics."));
+    QCOMPARE(t->Label(1)->text(),
+             QStringLiteral("Discuss &Community Impact of Project, Maintaining or Increasing Employment, Area, Economics."));
     QVERIFY(t->Button(0)->font().bold());
     QVERIFY(t->Label(0)->font().bold());
     QVERIFY(!t->Button(1)->font().bold());

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTimer>
 
 using namespace qv;
@@ -43,6 +44,7 @@ private slots:
     void lenderCopiesNothing();
     void saveAsYourDefault();
     void sampleWindow();
+    void sampleListByKeyboard();
 };
 
 void TstConditions::copiedOncePerProject()
@@ -156,6 +158,49 @@ void TstConditions::sampleWindow()
     QTest::mouseClick(Child<QPushButton>(&screen, "cmdCopyList"), Qt::LeftButton);
     QCOMPARE(title, QStringLiteral("Sample Conditions for Conditional Commitment"));
     QCOMPARE(shown, QStringLiteral("A. Sample condition one.\nB. Sample condition two."));
+}
+
+// The sample list has a caret the arrows move and Shift selects with; "Insert" puts the selection,
+// or without one the line of the caret, at the cursor of the conditions box.
+void TstConditions::sampleListByKeyboard()
+{
+    qvtest::TempAppPath app;
+    SetBoilerPlate(kBoilerPlate);
+    qvtest::ScriptedMessages messages;
+    frmConditions screen;
+    QVERIFY(ShowActive(&screen));
+    auto *box = Child<QPlainTextEdit>(&screen, "txtConditions");
+    Enter(box);
+    box->moveCursor(QTextCursor::End);
+    QTest::keyClick(box, Qt::Key_Return);
+    bool ran = false;
+    QTimer::singleShot(100, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        QVERIFY(w);
+        auto *list = Child<QPlainTextEdit>(w, "txtConditionList");
+        QVERIFY(list->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+        list->setFocus();
+        list->moveCursor(QTextCursor::Start);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->textCursor().blockNumber(), 1);
+        QTest::keyClick(list, Qt::Key_End, Qt::ShiftModifier);
+        QCOMPARE(list->textCursor().selectedText(), QStringLiteral("B. Sample condition two."));
+        QTest::mouseClick(Child<QPushButton>(w, "cmdInsert"), Qt::LeftButton);
+        QTest::keyClick(list, Qt::Key_Up);
+        QVERIFY(!list->textCursor().hasSelection());
+        auto *insert = Child<QPushButton>(w, "cmdInsert");
+        QCOMPARE(insert->text(), QStringLiteral("&Insert")); // Alt+I
+        QTest::mouseClick(insert, Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(w, "cmdDone"), Qt::LeftButton);
+        ran = true;
+    });
+    QTest::mouseClick(Child<QPushButton>(&screen, "cmdCopyList"), Qt::LeftButton);
+    QVERIFY(ran);
+    const QString expected = QStringLiteral("1. Evidence of hazard insurance.\n2. Lender's appraisal of the real estate.\n"
+                                            "B. Sample condition two.A. Sample condition one.");
+    QCOMPARE(box->toPlainText(), expected);
+    screen.SaveScreen();
+    QCOMPARE(Conditions().toString(), QString(expected).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
 }
 
 QTEST_MAIN(TstConditions)

@@ -198,7 +198,7 @@ void TstPackageReviewWindow::printScreenButtonNeverBlocksPrinting()
     shell_->ShowScreen(kSecPrint);
     auto *print = qobject_cast<PrintScreen *>(shell_->ActiveScreen());
     QVERIFY(print);
-    QCOMPARE(print->ReviewButton()->text(), QStringLiteral("Package Review (1 error, 1 warning, 1 notice)"));
+    QCOMPARE(print->ReviewButton()->text(), QStringLiteral("Package &Review (1 error, 1 warning, 1 notice)"));
     print->Box(0)->click();
     QVERIFY(print->PrintButton()->isEnabled());
     QTest::mouseClick(print->ReviewButton(), Qt::LeftButton);
@@ -209,7 +209,7 @@ void TstPackageReviewWindow::printScreenButtonNeverBlocksPrinting()
     QSqlQuery q(WorkingDb());
     QVERIFY(q.exec(QStringLiteral("UPDATE Borrower SET BORR_TAX_ID = '39-1876543'")));
     review->Refresh();
-    QCOMPARE(print->ReviewButton()->text(), QStringLiteral("Package Review (0 errors, 1 warning, 1 notice)"));
+    QCOMPARE(print->ReviewButton()->text(), QStringLiteral("Package &Review (0 errors, 1 warning, 1 notice)"));
     QVERIFY(print->PrintButton()->isEnabled());
 }
 

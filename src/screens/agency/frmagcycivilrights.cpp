@@ -9,6 +9,7 @@
 #include "entry/textfilter.h"
 #include "screens/agency/analysisscreens.h"
 
+#include <iterator>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -208,10 +209,15 @@ frmAGCYCivilRights::frmAGCYCivilRights(QWidget *parent) : EntryScreen(parent)
         regular(w);
     outer->addWidget(analysis, 1);
 
-    // Tab order: the coded facts down each column, the office, then the analysis from the top.
+    // Tab order: the coded facts row by row (the first half stands in the left column), the
+    // office, then the analysis from the top.
     QList<QWidget *> order;
-    for (const CodedField &c : kCoded)
-        order.append(fields_->Control(QLatin1String(c.column)));
+    const int half = (int(std::size(kCoded)) + 1) / 2;
+    for (int i = 0; i < half; ++i) {
+        order.append(fields_->Control(QLatin1String(kCoded[i].column)));
+        if (i + half < int(std::size(kCoded)))
+            order.append(fields_->Control(QLatin1String(kCoded[i + half].column)));
+    }
     order << office_ << policy;
     for (QWidget *b : conclusion_->findChildren<QWidget *>())
         if (b->isVisibleTo(conclusion_))

@@ -107,6 +107,8 @@ frmAGCYEquity::frmAGCYEquity(QWidget *parent) : EntryScreen(parent)
 
     const QSqlRecord row = description_->Load();
     sheet_->Show(row);
+    if (!sheet_->TabOrder().isEmpty())
+        sheet_->TabOrder().first()->setFocus(); // the first input of year 1
 }
 
 frmAGCYEquity::~frmAGCYEquity()

@@ -9,6 +9,7 @@
 #include "store/repaymentcalc.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -100,6 +101,8 @@ frmAGCYFeasibility::frmAGCYFeasibility(QWidget *parent) : EntryScreen(parent)
 
     // The figures show as stored; nothing is recomputed until an amount is left.
     sheet_->Show(sheet_->Fields()->Load());
+    if (!sheet_->TabOrder().isEmpty())
+        sheet_->TabOrder().first()->setFocus(); // the first input of year 1
 }
 
 frmAGCYFeasibility::~frmAGCYFeasibility()

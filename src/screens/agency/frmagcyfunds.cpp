@@ -173,7 +173,7 @@ frmAGCYFunds::frmAGCYFunds(QWidget *parent) : EntryScreen(parent)
     for (QLineEdit *e : {before, after})
         connect(e, &QLineEdit::textEdited, this, [this] { SaveScreen(); });
 
-    auto *calc = new QPushButton(QStringLiteral("Calculate Percents"), this);
+    auto *calc = new QPushButton(QStringLiteral("&Calculate Percents"), this);
     calc->setObjectName(QStringLiteral("cmdCalcPercents"));
     connect(calc, &QPushButton::clicked, this, &frmAGCYFunds::CalculatePercents);
 

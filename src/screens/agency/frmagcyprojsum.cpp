@@ -22,6 +22,8 @@
 #include <QRadioButton>
 #include <QSqlRecord>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <tuple>
 
 namespace qv {
 
@@ -209,7 +211,9 @@ void frmAGCYProjSum::BuildForm()
     row(l, 1, cap("lblLendContact", "Contact Name"), contact, 2, 1);
     auto *phoneRow = new QHBoxLayout;
     phoneRow->setContentsMargins(0, 0, 0, 0);
+    phoneRow->setSpacing(6);
     phoneRow->addWidget(Narrow(phone, 15));
+    phoneRow->addSpacing(12); // a caption between two fields keeps clear of the one before it
     QLabel *lblExt = cap("lblLendExt", "Extension:");
     lblExt->setBuddy(ext);
     phoneRow->addWidget(lblExt);
@@ -224,7 +228,9 @@ void frmAGCYProjSum::BuildForm()
     row(l, 2, cap("lblLendCity", "City"), city, 2, 1);
     auto *stateZip = new QHBoxLayout;
     stateZip->setContentsMargins(0, 0, 0, 0);
+    stateZip->setSpacing(6);
     stateZip->addWidget(Narrow(state, 4));
+    stateZip->addSpacing(12);
     QLabel *lblZip = cap("lblLendZip", "Zip");
     lblZip->setBuddy(zip);
     stateZip->addWidget(lblZip);
@@ -268,30 +274,36 @@ void frmAGCYProjSum::BuildForm()
     auto *fraSummary = Frame(QString(), QString(), this);
     auto *s = new QGridLayout(fraSummary);
     FormGrid(s);
+    // The three columns are read row by row: the fields of a row left to right, then the next row.
+    QList<std::tuple<int, int, QWidget *>> reading;
+    auto cell = [&](int r, QLabel *caption, QWidget *field, int column, QWidget *focus = nullptr) {
+        AddRow(s, r, caption, field, column, 1);
+        reading.append({r, column, focus ? focus : field});
+    };
     // Left: office, points, jobs and dates; middle: amounts and rates; right: closing and clearances.
-    row(s, 0, cap("lblServicingOffice", "Servicing Office Code"), Narrow(office, 11), 0, 1, office);
-    row(s, 1, cap("lblPriorityPoints", "Priority Points Score"), Narrow(points, 8), 0, 1, points);
-    row(s, 2, cap("lblJobs", "Number of Jobs Create or Saved"), Narrow(jobs, 10), 0, 1, jobs);
-    row(s, 3, cap("lblLastPopulation", "Last Census Population"), Narrow(population, 10), 0, 1, population);
-    row(s, 4, cap("lblLoanToJobRatio", "Loan to Job Ratio"), Narrow(ratio, 16), 0, 1, ratio);
-    row(s, 5, cap("lblDatePreapp", "Date Preapplication Received"), Narrow(preapp, 11), 0, 1, preapp);
-    row(s, 6, cap("lblDateSiteVisit", "Date of Field Visit"), Narrow(visit, 11), 0, 1, visit);
-    row(s, 7, cap("lblDateApplReceived", "Date Application Received"), Narrow(appl, 11), 0, 1, appl);
-    row(s, 0, cap("lblTotalLoanAmount", "Total Loan Amount"), Narrow(loan, 16), 2, 1, loan);
-    row(s, 1, cap("lblGuaranteeRecom", "Per of Guarantee"), Narrow(guarantee, 8), 2, 1, guarantee);
-    row(s, 2, cap("lblGuaranteedAmount", "Guaranteed Portion"), Narrow(portion, 16), 2, 1, portion);
-    row(s, 3, cap("lblFeeRate", "Fee Rate"), Narrow(feeRate, 8), 2, 1, feeRate);
-    row(s, 4, cap("lblGuaranteeFee", "Guarantee Fee"), Narrow(fee, 16), 2, 1, fee);
-    row(s, 5, cap("lblNoteIRGuaranteed", "Note IR - Guaranteed"), Narrow(noteGuar, 11), 2, 1, noteGuar);
-    row(s, 6, cap("lblNoteIRNotGuar", "IR - Non-Guaranteed"), Narrow(noteNotGuar, 11), 2, 1, noteNotGuar);
-    row(s, 7, cap("lblEffectiveIR", "Borrower Effective IR"), Narrow(effective, 11), 2, 1, effective);
-    row(s, 8, cap("lblInterestBasis", "Interest Basis"), basis, 2, 1);
-    row(s, 9, cap("lblIRCode", "Interest Rate Code"), rateCode, 2, 1);
-    row(s, 10, cap("lblGuarPurposeCode", "Guarantee Fee Purpose Code"), purpose, 2, 1);
-    row(s, 0, cap("lblApprovalDate", "Date of Approval"), Narrow(approval, 11), 4, 1, approval);
-    row(s, 1, cap("lblClosingDate", "Date of Loan Closing"), Narrow(closing, 11), 4, 1, closing);
-    row(s, 2, cap("lblMaturityDate", "Maturity Date"), Narrow(maturity, 16), 4, 1, maturity);
-    row(s, 3, cap("lblRepaymentPeriod", "Repayment Period"), Narrow(period, 16), 4, 1, period);
+    cell(0, cap("lblServicingOffice", "Servicing Office Code"), Narrow(office, 11), 0, office);
+    cell(1, cap("lblPriorityPoints", "Priority Points Score"), Narrow(points, 8), 0, points);
+    cell(2, cap("lblJobs", "Number of Jobs Create or Saved"), Narrow(jobs, 10), 0, jobs);
+    cell(3, cap("lblLastPopulation", "Last Census Population"), Narrow(population, 10), 0, population);
+    cell(4, cap("lblLoanToJobRatio", "Loan to Job Ratio"), Narrow(ratio, 16), 0, ratio);
+    cell(5, cap("lblDatePreapp", "Date Preapplication Received"), Narrow(preapp, 11), 0, preapp);
+    cell(6, cap("lblDateSiteVisit", "Date of Field Visit"), Narrow(visit, 11), 0, visit);
+    cell(7, cap("lblDateApplReceived", "Date Application Received"), Narrow(appl, 11), 0, appl);
+    cell(0, cap("lblTotalLoanAmount", "Total Loan Amount"), Narrow(loan, 16), 2, loan);
+    cell(1, cap("lblGuaranteeRecom", "Per of Guarantee"), Narrow(guarantee, 8), 2, guarantee);
+    cell(2, cap("lblGuaranteedAmount", "Guaranteed Portion"), Narrow(portion, 16), 2, portion);
+    cell(3, cap("lblFeeRate", "Fee Rate"), Narrow(feeRate, 8), 2, feeRate);
+    cell(4, cap("lblGuaranteeFee", "Guarantee Fee"), Narrow(fee, 16), 2, fee);
+    cell(5, cap("lblNoteIRGuaranteed", "Note IR - Guaranteed"), Narrow(noteGuar, 11), 2, noteGuar);
+    cell(6, cap("lblNoteIRNotGuar", "IR - Non-Guaranteed"), Narrow(noteNotGuar, 11), 2, noteNotGuar);
+    cell(7, cap("lblEffectiveIR", "Borrower Effective IR"), Narrow(effective, 11), 2, effective);
+    cell(8, cap("lblInterestBasis", "Interest Basis"), basis, 2);
+    cell(9, cap("lblIRCode", "Interest Rate Code"), rateCode, 2);
+    cell(10, cap("lblGuarPurposeCode", "Guarantee Fee Purpose Code"), purpose, 2);
+    cell(0, cap("lblApprovalDate", "Date of Approval"), Narrow(approval, 11), 4, approval);
+    cell(1, cap("lblClosingDate", "Date of Loan Closing"), Narrow(closing, 11), 4, closing);
+    cell(2, cap("lblMaturityDate", "Maturity Date"), Narrow(maturity, 16), 4, maturity);
+    cell(3, cap("lblRepaymentPeriod", "Repayment Period"), Narrow(period, 16), 4, period);
     // Each clearance: its question over its answers.
     auto option = [&](int r, const char *name, const char *caption, ChoiceSet *set) {
         QLabel *c = cap(name, caption);
@@ -300,18 +312,32 @@ void frmAGCYProjSum::BuildForm()
         s->addWidget(set, r + 1, 5);
         if (QRadioButton *first = set->findChild<QRadioButton *>())
             c->setBuddy(first);
-        tabOrder.append(set);
+        reading.append({r + 1, 5, set});
     };
     option(4, "lblLaborClear", "Dept. of Labor Clearance", labor);
     option(6, "lblNOConcur", "National Office Concurrence Required?", concur);
     option(8, "lblStateAllot", "State Allocation Adequate to Fund Loan?", allot);
+    std::stable_sort(reading.begin(), reading.end(), [](const auto &a, const auto &b) {
+        return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
+    });
+    for (const auto &[r, column, field] : reading)
+        tabOrder.append(field);
     s->setColumnMinimumWidth(1, 130);
     s->setColumnStretch(5, 1);
     s->setRowStretch(11, 1);
     outer->addWidget(fraSummary, 1);
 
-    for (int i = 1; i < tabOrder.size(); ++i)
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    // A choice set is tabbed through its buttons (the set itself takes no focus).
+    QList<QWidget *> stops;
+    for (QWidget *w : tabOrder) {
+        if (auto *set = qobject_cast<ChoiceSet *>(w))
+            for (QRadioButton *b : set->findChildren<QRadioButton *>())
+                stops.append(b);
+        else if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+            stops.append(w); // computed fields take no focus and stay out of the chain
+    }
+    for (int i = 1; i < stops.size(); ++i)
+        setTabOrder(stops[i - 1], stops[i]);
     tabOrder.first()->setFocus(); // the screen opens at its first field
 }
 

@@ -18,6 +18,9 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -52,9 +55,9 @@ frmConditions::frmConditions(QWidget *parent) : EntryScreen(parent)
     fields_ = new FieldSet(kSummary, this);
     RegisterFields(fields_);
 
-    auto *saveDefault = new QPushButton(QStringLiteral("Save as Your Default"), this);
+    auto *saveDefault = new QPushButton(QStringLiteral("&Save as Your Default"), this);
     saveDefault->setObjectName(QStringLiteral("cmdSaveDefault"));
-    auto *copyList = new QPushButton(QStringLiteral("Copy From List of Conditions"), this);
+    auto *copyList = new QPushButton(QStringLiteral("&Copy From List of Conditions"), this);
     copyList->setObjectName(QStringLiteral("cmdCopyList"));
     auto *conditions = conditions_ = new MemoEdit(this);
     conditions->setObjectName(QStringLiteral("txtConditions"));
@@ -145,7 +148,15 @@ void frmConditions::SaveAsDefault()
 void frmConditions::ShowSampleConditions()
 {
     frmSampleConditions window(this);
+    connect(&window, &frmSampleConditions::insertRequested, this, &frmConditions::InsertCondition);
     window.exec();
+}
+
+void frmConditions::InsertCondition(const QString &text)
+{
+    if (text.isEmpty() || conditions_->isReadOnly() || !conditions_->isEnabled())
+        return;
+    conditions_->insertPlainText(text);
 }
 
 frmSampleConditions::frmSampleConditions(QWidget *parent) : QDialog(parent)
@@ -160,20 +171,39 @@ frmSampleConditions::frmSampleConditions(QWidget *parent) : QDialog(parent)
                                                   "like to copy and press Ctrl C to copy.  Then click on \"Done\", return "
                                                   "to the previous screen and press Ctrl V to insert."),
                                    this));
-    auto *list = new QPlainTextEdit(this);
+    auto *list = list_ = new QPlainTextEdit(this);
     list->setObjectName(QStringLiteral("txtConditionList"));
     list->setReadOnly(true);
+    // Read-only, yet with a caret: the arrows move it and Shift with them selects.
+    list->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     layout->addWidget(list, 1);
-    auto *done = new QPushButton(QStringLiteral("Done"), this);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto *insert = new QPushButton(QStringLiteral("&Insert"), this);
+    insert->setObjectName(QStringLiteral("cmdInsert"));
+    insert->setAutoDefault(false);
+    buttons->addWidget(insert);
+    auto *done = new QPushButton(QStringLiteral("&Done"), this);
     done->setObjectName(QStringLiteral("cmdDone"));
-    layout->addWidget(done, 0, Qt::AlignRight);
+    done->setAutoDefault(false);
+    buttons->addWidget(done);
+    layout->addLayout(buttons);
+    connect(insert, &QPushButton::clicked, this, [this] { emit insertRequested(ChosenCondition()); });
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     const QString e = EnsureOfficeRow();
     ReportSaveError(QStringLiteral("AGCY_GLOBAL"), e);
     QSqlQuery q(GlobalDb());
     if (q.exec(QStringLiteral("SELECT CONDITION_LIST FROM AGCY_GLOBAL")) && q.next())
         list->setPlainText(q.value(0).toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+QString frmSampleConditions::ChosenCondition() const
+{
+    const QTextCursor caret = list_->textCursor();
+    if (caret.hasSelection())
+        return caret.selection().toPlainText();
+    return caret.block().text(); // no selection: the condition (line) the caret stands in
 }
 
 void RegisterConditionsScreen()

@@ -8,6 +8,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 
 namespace qv {
 
@@ -24,6 +25,8 @@ public:
     void SaveAsDefault();
     // "Copy From List of Conditions".
     void ShowSampleConditions();
+    // Puts a condition chosen in the sample window at the cursor of the conditions box.
+    void InsertCondition(const QString &text);
     // Statement 1 the conditions, statement 2 the days. Conditions never given (a Lender's visit)
     // stay unset while the area is empty, so the boiler plate still comes on the first agency visit.
     void SaveScreen() override;
@@ -37,11 +40,20 @@ private:
     MemoEdit *conditions_ = nullptr;
 };
 
-// "Sample Conditions for Conditional Commitment": the office's sample list, read-only.
+// "Sample Conditions for Conditional Commitment": the office's sample list, read-only, with a
+// keyboard caret and selection; "Insert" hands the chosen condition to the conditions box.
 class frmSampleConditions : public QDialog {
     Q_OBJECT
 public:
     explicit frmSampleConditions(QWidget *parent = nullptr);
+    // The selected text, or without a selection the condition (the line) the caret stands in.
+    QString ChosenCondition() const;
+
+signals:
+    void insertRequested(const QString &text);
+
+private:
+    QPlainTextEdit *list_ = nullptr;
 };
 
 } // namespace qv

@@ -85,11 +85,12 @@ void frmBorrower::BuildForm()
     AddRow(g, 3, Caption(QStringLiteral("lblState"), QStringLiteral("State"), this), Narrow(text("txtState", "BORR_STATE", 2, true), 4), 0, 1);
     AddRow(g, 3, Caption(QStringLiteral("lblZip"), QStringLiteral("Zip Code"), this), Narrow(text("txtZip", "BORR_ZIP", 10), 11), 2, 1);
     AddRow(g, 4, Caption(QStringLiteral("lblPhone"), QStringLiteral("Phone"), this), Narrow(masked("mskPhone", "BORR_PHONE", 14), 15), 0, 1);
+    // The number comes before the ID type beside it, on screen and for the Tab key.
+    QLineEdit *taxId = masked("mskTaxId", "BORR_TAX_ID", 11);
     idType_ = new ChoiceSet(QStringLiteral("ssoptNum"),
                             {{QStringLiteral("Tax ID Number"), QStringLiteral("T")},
                              {QStringLiteral("Social Security"), QStringLiteral("S")}},
                             Qt::Horizontal, this);
-    QLineEdit *taxId = masked("mskTaxId", "BORR_TAX_ID", 11);
     // The ID type sits beside the number it decides the mask of.
     auto *idRow = new QHBoxLayout;
     idRow->setContentsMargins(0, 0, 0, 0);

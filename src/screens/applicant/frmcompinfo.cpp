@@ -171,11 +171,13 @@ frmCompInfo::frmCompInfo(QWidget *parent) : EntryScreen(parent)
     outer->addWidget(fraRelated);
     outer->addStretch(1);
 
-    setTabOrder(answers_[0], answers_[1]);
-    setTabOrder(answers_[1], related_);
-    setTabOrder(related_, answers_[3]);
-    setTabOrder(answers_[3], answers_[2]);
-    setTabOrder(answers_[2], pages_);
+    // The choice set is tabbed through its buttons (the set itself takes no focus).
+    QList<QWidget *> order{answers_[0], answers_[1]};
+    for (QRadioButton *b : related_->findChildren<QRadioButton *>())
+        order.append(b);
+    order << answers_[3] << answers_[2] << pages_;
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     fields_->save = [this] { SaveCompInfoScreen(); };
     fields_->Load();

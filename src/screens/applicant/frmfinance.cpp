@@ -45,7 +45,7 @@ GridColumn AgencyColumn()
     // A list without "No" still shows False as "No".
     if (!texts.contains(QStringLiteral("No")))
         map.append({QStringLiteral("No"), QStringLiteral("0")});
-    GridColumn c = DropDownColumn(QStringLiteral("AGCY Guarantee"), kAgency, texts, Qt::AlignCenter, 110);
+    GridColumn c = DropDownColumn(QStringLiteral("AGCY Guarantee"), kAgency, texts, Qt::AlignCenter, 90);
     c.type = GridType::Boolean;
     c.shownStored = map;
     return c;
@@ -57,21 +57,22 @@ GridDef FinanceGrid()
     d.objectName = QStringLiteral("ssgrdFinance");
     d.table = QStringLiteral("LOAN_TERM");
     d.confirmDelete = true;
+    // Widths that fit every column in a 1366-pixel screen; long captions wrap onto two lines.
     d.columns = {KeyColumn(QStringLiteral("LOAN_TERM_KEY")),
-                 TextColumn(QStringLiteral("Proposed Financing"), QStringLiteral("LOAN_DESC"), Qt::AlignLeft, 200),
+                 TextColumn(QStringLiteral("Proposed Financing"), QStringLiteral("LOAN_DESC"), Qt::AlignLeft, 150),
                  AgencyColumn(),
-                 MoneyColumn(QStringLiteral("Loan Amount"), kAmount, Qt::AlignRight, 120),
-                 PercentColumn(QStringLiteral("Interest Rate"), kInterest, QStringLiteral("0.0000%"), Qt::AlignRight, 95),
-                 CodeListColumn(QStringLiteral("Variable"), kVariable, kYesNoList, CodeStores::Text, Qt::AlignCenter, 70),
-                 TextColumn(QStringLiteral("If Variable, IR Tied To?"), QStringLiteral("BASE_TIED_TO"), Qt::AlignLeft, 160),
+                 MoneyColumn(QStringLiteral("Loan Amount"), kAmount, Qt::AlignRight, 105),
+                 PercentColumn(QStringLiteral("Interest Rate"), kInterest, QStringLiteral("0.0000%"), Qt::AlignRight, 80),
+                 CodeListColumn(QStringLiteral("Variable"), kVariable, kYesNoList, CodeStores::Text, Qt::AlignCenter, 65),
+                 TextColumn(QStringLiteral("If Variable, IR Tied To?"), QStringLiteral("BASE_TIED_TO"), Qt::AlignLeft, 100),
                  PercentColumn(QStringLiteral("Base Rate"), QStringLiteral("BASE_RATE"), QStringLiteral("0.0000%"),
-                               Qt::AlignRight, 90),
+                               Qt::AlignRight, 80),
                  CodeListColumn(QStringLiteral("Days Interest Computed On"), kDays, kDayBasisList, CodeStores::Number,
-                                Qt::AlignCenter, 170),
-                 NumberColumn(QStringLiteral("Term (Years)"), kTerm, GridType::Integer, QString(), Qt::AlignRight, 90),
+                                Qt::AlignCenter, 95),
+                 NumberColumn(QStringLiteral("Term (Years)"), kTerm, GridType::Integer, QString(), Qt::AlignRight, 60),
                  CodeListColumn(QStringLiteral("Calculate Monthly Payments"), kCalculate, kYesNoList, CodeStores::Text,
-                                Qt::AlignCenter, 180),
-                 MoneyColumn(QStringLiteral("Monthly Payment"), kPayment, Qt::AlignRight, 120)};
+                                Qt::AlignCenter, 90),
+                 MoneyColumn(QStringLiteral("Monthly Payment"), kPayment, Qt::AlignRight, 110)};
     return d;
 }
 

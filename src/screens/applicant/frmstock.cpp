@@ -137,8 +137,17 @@ frmStock::frmStock(QWidget *parent) : EntryScreen(parent)
     c->addWidget(totals_);
     outer->addWidget(fraCollateral, 1);
 
+    // The equity fields stand in two columns (the first three left, the rest right) and are
+    // tabbed row by row.
+    QStringList byRow;
+    const int half = (int(kEquityColumns.size()) + 1) / 2;
+    for (int i = 0; i < half; ++i) {
+        byRow.append(kEquityColumns[i]);
+        if (i + half < int(kEquityColumns.size()))
+            byRow.append(kEquityColumns[i + half]);
+    }
     QWidget *previous = nullptr;
-    for (const QString &column : kEquityColumns) {
+    for (const QString &column : byRow) {
         QWidget *w = fields_->Field(column);
         if (previous)
             setTabOrder(previous, w);

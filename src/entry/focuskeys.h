@@ -1,0 +1,15 @@
+#pragma once
+// Ctrl+Tab and Ctrl+Shift+Tab move the focus to the next or previous field of the screen, also
+// out of a grid (where Tab moves from cell to cell) and out of a multi-line box. The main window's
+// child windows are switched with Ctrl+F6 and the menus instead.
+class QWidget;
+
+namespace qv {
+
+// Installs the keys on the application; once is enough, more calls do nothing.
+void InstallScreenFocusKeys();
+// The field Ctrl+Tab (forward) or Ctrl+Shift+Tab leads to from a widget: the next or previous
+// tab stop of its screen outside the grid it is in; nullptr when there is none.
+QWidget *NextFieldOutside(QWidget *from, bool forward);
+
+} // namespace qv

@@ -1,0 +1,21 @@
+#pragma once
+// Alt mnemonics given to a group of captions without clashes: each caption gets the first letter
+// or digit not taken yet, a word's first letter preferred ("Ba&ck" when B is taken). "&&" stays the
+// escaped ampersand it is.
+#include <QSet>
+#include <QString>
+
+namespace qv {
+
+// The Alt keys of the main window's menu bar (&File, &Edit, &Help, &Navigate): a screen's own
+// mnemonics keep clear of them.
+QSet<QChar> MenuBarMnemonics();
+// The mnemonic of a caption (upper case), or a null character when it has none.
+QChar MnemonicOf(const QString &caption);
+// The caption without its mnemonic marker, "&&" read as "&": the text the user sees.
+QString PlainCaption(const QString &caption);
+// The caption with a mnemonic not in `taken`, which receives it. A caption that has one already
+// keeps it (and it is taken); one without a free letter stays as it is.
+QString WithMnemonic(const QString &caption, QSet<QChar> &taken);
+
+} // namespace qv
