@@ -357,6 +357,14 @@ public:
     }
 
 private:
+    // The stored value of a field as text (no format), for a lookup key. A field that is empty
+    // gives a key no row matches.
+    QString FieldValueText(const QString &expr, QString *error)
+    {
+        const QString v = Field(expr, error).trimmed();
+        return v.isEmpty() ? QStringLiteral("\x01") : v;
+    }
+
     QString Field(QString expr, QString *error)
     {
         // "A ?? B": the first of the alternatives that is not empty.
@@ -422,11 +430,27 @@ private:
             QString table = expr.left(dot);
             const QString column = expr.mid(dot + 1);
             const DataRow *r = nullptr;
-            // Table[KEY=VALUE].COLUMN: the first row whose KEY column holds VALUE.
-            static const QRegularExpression keyed(QStringLiteral("^(\\w+)\\[(\\w+)\\s*=\\s*([^\\]]*)\\]$"));
+            // Table[KEY=VALUE, ...].COLUMN: the first row whose KEY columns hold the VALUEs; a
+            // VALUE "@FIELD" is the value of another field (of the line's row, say).
+            static const QRegularExpression keyed(QStringLiteral("^(\\w+)\\[([^\\]]*)\\]$"));
             if (const auto m = keyed.match(table); m.hasMatch()) {
                 table = m.captured(1);
-                r = data_.KeyedRow(table, m.captured(2), m.captured(3).trimmed(), error);
+                QList<QPair<QString, QString>> keys;
+                for (const QString &condition : m.captured(2).split(QLatin1Char(','))) {
+                    const qsizetype is = condition.indexOf(QLatin1Char('='));
+                    if (is <= 0) {
+                        *error = QStringLiteral("\"%1\" is no KEY=VALUE").arg(condition.trimmed());
+                        return {};
+                    }
+                    QString keyValue = condition.mid(is + 1).trimmed();
+                    if (keyValue.startsWith(QLatin1Char('@'))) {
+                        keyValue = FieldValueText(keyValue.mid(1).trimmed(), error);
+                        if (!error->isEmpty())
+                            return {};
+                    }
+                    keys.append({condition.left(is).trimmed(), keyValue});
+                }
+                r = data_.KeyedRow(table, keys, error);
             } else {
                 r = data_.FirstRow(table, error);
             }
@@ -507,7 +531,47 @@ const QFontMetricsF &MetricsOf(FontRole role)
 
 double LineHeight(FontRole role) { return std::ceil(MetricsOf(role).height() * 1.08); }
 
-// Word-wraps a text to a width; line breaks are kept, trailing ones dropped.
+// The pieces a line may break between: words, and the parts of a hyphenated word (each part
+// but the last keeps its hyphen). `spaced` is true where a blank separates the piece from the one
+// before it.
+struct Piece {
+    QString text;
+    bool spaced = false;
+};
+
+QList<Piece> Pieces(const QString &para)
+{
+    QList<Piece> out;
+    bool first = true;
+    for (const QString &word : para.split(QLatin1Char(' '), Qt::KeepEmptyParts)) {
+        qsizetype from = 0;
+        bool spaced = !first;
+        first = false;
+        // A hyphen between two letters or digits is a place to break ("Secretary-|Treasurer").
+        for (qsizetype i = 1; i + 1 < word.size(); ++i)
+            if (word[i] == QLatin1Char('-') && word[i - 1].isLetterOrNumber() && word[i + 1].isLetterOrNumber()) {
+                out.append({word.mid(from, i + 1 - from), spaced});
+                spaced = false;
+                from = i + 1;
+            }
+        out.append({word.mid(from), spaced});
+    }
+    return out;
+}
+
+// The width of the widest piece of a text: a line can be no narrower without cutting a word.
+double WidestPiece(const QString &text, const QFontMetricsF &fm)
+{
+    double widest = 0;
+    for (const QString &para : QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n')))
+        for (const Piece &p : Pieces(para))
+            widest = std::max(widest, fm.horizontalAdvance(p.text));
+    return widest;
+}
+
+// Word-wraps a text to a width at blanks and hyphens; line breaks are kept, trailing ones
+// dropped. A piece wider than the line is cut (callers that must not cut a word shrink the type
+// first, see FitToBox).
 QStringList Wrap(QString text, FontRole role, double width)
 {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -518,15 +582,17 @@ QStringList Wrap(QString text, FontRole role, double width)
     QStringList out;
     for (const QString &para : text.split(QLatin1Char('\n'))) {
         QString line;
-        for (const QString &word : para.split(QLatin1Char(' '), Qt::KeepEmptyParts)) {
-            const QString tryLine = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-            if (fm.horizontalAdvance(tryLine) <= width || line.isEmpty()) {
+        bool lineEmpty = true;
+        for (const Piece &piece : Pieces(para)) {
+            const QString tryLine = lineEmpty ? piece.text : line + (piece.spaced ? QStringLiteral(" ") : QString()) + piece.text;
+            if (fm.horizontalAdvance(tryLine) <= width || lineEmpty) {
                 line = tryLine;
             } else {
                 out.append(line);
-                line = word;
+                line = piece.text;
             }
-            // A word wider than the line is cut (the cut found by halving: words can be long).
+            lineEmpty = false;
+            // A piece wider than the line is cut (the cut found by halving: words can be long).
             while (fm.horizontalAdvance(line) > width && line.size() > 1) {
                 qsizetype lo = 1, hi = line.size() - 1;
                 while (lo < hi) {
@@ -596,13 +662,20 @@ QStringList FitToBox(const QString &text, FontRole role, double width, int maxLi
     }
     // Only what can show is wrapped: a text of any length costs the same.
     const double narrowest = std::max(1.0, fm.horizontalAdvance(QLatin1Char('i')));
-    const qsizetype cap = qsizetype(maxLines + 1) * qsizetype(std::max(1.0, width / narrowest) + 1);
-    QStringList lines = Wrap(text.size() > cap ? text.left(cap) : text, role, width);
+    qsizetype cap = qsizetype(maxLines + 1) * qsizetype(std::max(1.0, width / narrowest) + 1);
+    const QString shown = text.size() > cap ? text.left(cap) : text;
+    // A word wider than the box is not cut: the whole text prints in a smaller type, in which a
+    // line holds 1 / scale times as much.
+    if (const double widest = WidestPiece(shown, fm); widest > width)
+        *scale = std::max(kMinWordScale, std::floor(width / widest * 100) / 100);
+    const double room = width / *scale;
+    cap = qsizetype(maxLines + 1) * qsizetype(std::max(1.0, room / narrowest) + 1);
+    QStringList lines = Wrap(text.size() > cap ? text.left(cap) : text, role, room);
     if (lines.size() > maxLines || text.size() > cap) {
         lines = lines.mid(0, maxLines);
         QString &last = lines.last();
         const QString more = QStringLiteral("...");
-        while (!last.isEmpty() && fm.horizontalAdvance(last + more) > width)
+        while (!last.isEmpty() && fm.horizontalAdvance(last + more) > room)
             last.chop(1);
         last += more;
     }
@@ -618,6 +691,10 @@ public:
     QString Run(LaidOutReport *out)
     {
         out_ = out;
+        out->form = def_.form;
+        out->title = def_.title;
+        out->subtitle = def_.subtitle;
+        out->pageLabel = def_.page;
         NewPage();
         for (const Block &b : def_.blocks) {
             QString e = Place(b);
@@ -674,6 +751,7 @@ private:
         double y = kMargin;
         const double sh = LineHeight(FontRole::Small);
         TextOp({kLeft, y, kWidth / 2, sh}, form, FontRole::Small);
+        out_->pages.last().labelOps.append(int(out_->pages.last().ops.size()));
         TextOp({kLeft + kWidth / 2, y, kWidth / 2, sh},
                def_.page + (continued ? QStringLiteral(" (continued)") : QString()), FontRole::Small, Qt::AlignRight);
         y += sh;
@@ -697,6 +775,7 @@ private:
         LineOp(kLeft, fy - 30, kRight, fy - 30, 6);
         TextOp({kLeft, fy, kWidth * 0.7, sh}, form + (form.isEmpty() ? QString() : QStringLiteral("  -  ")) + def_.title,
                FontRole::Small);
+        out_->pages.last().labelOps.append(int(out_->pages.last().ops.size()));
         TextOp({kLeft + kWidth * 0.7, fy, kWidth * 0.3, sh}, def_.page, FontRole::Small, Qt::AlignRight);
     }
 
@@ -1111,7 +1190,7 @@ QString PageSink::Print(const LaidOutReport &report)
     return {};
 }
 
-PdfSink::PdfSink(const QString &path) : path_(path) {}
+PdfSink::PdfSink(const QString &path, const PdfOptions &options) : path_(path), options_(options) {}
 PdfSink::~PdfSink() { Finish(); }
 
 QPainter *PdfSink::NextPage(QString *error)
@@ -1121,8 +1200,11 @@ QPainter *PdfSink::NextPage(QString *error)
         writer_->setPageSize(QPageSize(QPageSize::Letter));
         writer_->setPageMargins(QMarginsF(0, 0, 0, 0));
         writer_->setResolution(720);
-        writer_->setCreator(QStringLiteral("QV Parvane 2000"));
-        writer_->setTitle(QStringLiteral("QV Parvane 2000 forms"));
+        writer_->setCreator(options_.creator.isEmpty() ? QStringLiteral("QV Parvane 2000") : options_.creator);
+        writer_->setTitle(options_.title.isEmpty() ? QStringLiteral("QV Parvane 2000 forms") : options_.title);
+        // PDF/A-1b: every font embedded, the colours in an output intent, XMP metadata.
+        if (options_.pdfa)
+            writer_->setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
         painter_ = std::make_unique<QPainter>();
         if (!painter_->begin(writer_.get())) {
             *error = QStringLiteral("cannot write the PDF file %1").arg(path_);
