@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>

@@ -97,7 +97,7 @@ void AddOutline(QPrintPreviewDialog &dialog, const QList<OutlineEntry> &outline)
                      [preview](QTreeWidgetItem *item) { preview->setCurrentPage(item->data(0, Qt::UserRole).toInt() + 1); });
     auto *splitter = new QSplitter(Qt::Horizontal);
     splitter->setObjectName(QStringLiteral("splitOutline"));
-    layout->replaceWidget(preview, splitter);
+    delete layout->replaceWidget(preview, splitter);
     splitter->addWidget(tree);
     splitter->addWidget(preview);
     splitter->setStretchFactor(0, 0);
