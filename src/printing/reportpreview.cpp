@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLayout>
+#include <QDockWidget>
+#include <QMainWindow>
 #include <QPrintPreviewWidget>
-#include <QSplitter>
 #include <QTreeWidget>
 #include <QPageLayout>
 #include <QPrintDialog>
@@ -73,16 +73,17 @@ QList<OutlineEntry> PreviewOutline(const QList<PreviewPage> &pages)
 
 namespace {
 
-// The outline beside the preview's sheets: a click on an entry shows its sheet.
+// The outline beside the preview's sheets, docked at the left of the preview's own main window:
+// a click on an entry shows its sheet.
 void AddOutline(QPrintPreviewDialog &dialog, const QList<OutlineEntry> &outline)
 {
     auto *preview = dialog.findChild<QPrintPreviewWidget *>();
-    auto *layout = dialog.layout();
-    if (!preview || !layout || outline.isEmpty())
+    auto *window = dialog.findChild<QMainWindow *>();
+    if (!preview || !window || outline.isEmpty())
         return;
     auto *tree = new QTreeWidget;
     tree->setObjectName(QStringLiteral("treeOutline"));
-    tree->setHeaderLabel(QStringLiteral("Forms"));
+    tree->setHeaderHidden(true);
     std::function<void(QTreeWidgetItem *, const QList<OutlineEntry> &)> add = [&](QTreeWidgetItem *parent,
                                                                                   const QList<OutlineEntry> &entries) {
         for (const OutlineEntry &e : entries) {
@@ -95,14 +96,12 @@ void AddOutline(QPrintPreviewDialog &dialog, const QList<OutlineEntry> &outline)
     add(nullptr, outline);
     QObject::connect(tree, &QTreeWidget::itemClicked, preview,
                      [preview](QTreeWidgetItem *item) { preview->setCurrentPage(item->data(0, Qt::UserRole).toInt() + 1); });
-    auto *splitter = new QSplitter(Qt::Horizontal);
-    splitter->setObjectName(QStringLiteral("splitOutline"));
-    delete layout->replaceWidget(preview, splitter);
-    splitter->addWidget(tree);
-    splitter->addWidget(preview);
-    splitter->setStretchFactor(0, 0);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({320, 1000});
+    auto *dock = new QDockWidget(QStringLiteral("Forms"), window);
+    dock->setObjectName(QStringLiteral("dockOutline"));
+    dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    dock->setWidget(tree);
+    window->addDockWidget(Qt::LeftDockWidgetArea, dock);
+    window->resizeDocks({dock}, {340}, Qt::Horizontal);
 }
 
 } // namespace

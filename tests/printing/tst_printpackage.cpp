@@ -118,7 +118,10 @@ private slots:
         static const QRegularExpression pieces(QStringLiteral("[A-Za-z]+-?"));
         for (auto it = pieces.globalMatch(title); it.hasNext();) {
             const QString piece = it.next().captured();
-            const QRegularExpression whole(QStringLiteral("(?<![A-Za-z])%1(?![A-Za-z])").arg(QRegularExpression::escape(piece)));
+            // A piece that ends in its hyphen may be followed by the rest of its word.
+            const QString after = piece.endsWith(QLatin1Char('-')) ? QString() : QStringLiteral("(?![A-Za-z])");
+            const QRegularExpression whole(
+                QStringLiteral("(?<![A-Za-z])%1%2").arg(QRegularExpression::escape(piece), after));
             QVERIFY2(text_.contains(whole), qPrintable(QStringLiteral("\"%1\" is cut").arg(piece)));
         }
     }

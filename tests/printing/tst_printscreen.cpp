@@ -259,7 +259,7 @@ private slots:
             QVERIFY(!(b.index >= qv::kCoiBase ? screen_->Coi(b.index - qv::kCoiBase) : screen_->Box(b.index))->isChecked());
         QVERIFY(QueueFiles().isEmpty());
         QVERIFY(!screen_->PrintButton()->isEnabled());
-        MarketNeeded(1500000, 60);
+        MarketNeeded(1500000, 1); // 50 or more employees
         QTest::mouseClick(screen_->SelectAllButton(), Qt::LeftButton);
         QVERIFY(screen_->Box(4)->isChecked());
         QVERIFY(QueueFiles().contains("6150-2_1.rpt"));
@@ -413,13 +413,15 @@ private slots:
     }
 
     // A form whose page failed keeps its tick and its pages stay queued; a form that printed does
-    // not.
+    // not (printed to a file: a preview keeps every tick).
     void failedFormKeepsItsTick()
     {
         QFile f(app_->File("reports/715-6a.rpt"));
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("title Broken\nbox | Name | {Borrower.NO_SUCH_COLUMN}\n");
         f.close();
+        qv::SetPdfFileHook([this](QWidget *, const QString &) { return app_->File("failed.pdf"); });
+        QTest::mouseClick(screen_->DestinationButton(qv::PrintScreen::kPdf), Qt::LeftButton);
         QTest::mouseClick(screen_->Box(2), Qt::LeftButton);
         QTest::mouseClick(screen_->Box(17), Qt::LeftButton);
         QTest::mouseClick(screen_->PrintButton(), Qt::LeftButton);
