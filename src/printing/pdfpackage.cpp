@@ -218,8 +218,9 @@ QString FinishPackagePdf(const QString &path, const QList<OutlineEntry> &outline
         QPDFWriter writer(pdf, QFile::encodeName(temp).constData());
         // PDF/A-1 allows neither object streams nor a version above 1.4.
         writer.setObjectStreamMode(qpdf_o_disable);
-        // The pages' streams are copied as Qt compressed them, not decoded and compressed again.
+        // The pages' streams are copied as Qt wrote them, neither decoded nor compressed again.
         writer.setDecodeLevel(qpdf_dl_none);
+        writer.setCompressStreams(false);
         writer.setNewlineBeforeEndstream(true);
         writer.write();
     } catch (const std::exception &e) {
