@@ -2,8 +2,8 @@
 // program that draws the same number of pages of text with QPdfWriter.
 //   qvprintbench [PROJECT.qv2] [--runs N]   (default 5 runs)
 //   qvprintbench --print PROJECT.qv2 --forms LIST --pdf OUT.pdf   (one run, as QV2000 --print)
-// Prints the medians of both times and their ratio; then the same for the sample with 1,000 rows in
-// every list table.
+// Prints the medians of both times and their ratio; then the package document (outline, document
+// properties, PDF/A) against the bare pages; then the sample with 1,000 rows in every list table.
 #include "figure.h"
 #include "printing/printrun.h"
 #include "store/catalog.h"
@@ -67,6 +67,27 @@ struct PrintTimes {
     double plainMs = 0;
     int pages = 0;
 };
+
+// Medians of `runs` print runs of "--forms all" as a PDF/A package document (outline, properties)
+// against the same runs writing the bare pages.
+std::pair<double, double> TimePackageDocument(const QString &project, const QString &appPath, const QString &folder,
+                                              int runs)
+{
+    std::vector<double> document, bare;
+    const QStringList args{QStringLiteral("--print"), project, QStringLiteral("--forms"), QStringLiteral("all"),
+                           QStringLiteral("--pdf"), folder + QStringLiteral("/package.pdf")};
+    for (int r = 0; r < runs; ++r) {
+        // Alternating, so that a change of the machine's load falls on both alike.
+        QElapsedTimer t;
+        t.start();
+        qv::RunPrintCommand(args, appPath, false);
+        bare.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        qv::RunPrintCommand(args + QStringList{QStringLiteral("--pdfa")}, appPath, true);
+        document.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return {bench::Median(document), bench::Median(bare)};
+}
 
 // Medians of `runs` print runs of "--forms all" of a project, and of the plain program drawing as
 // many pages. pages 0: the run failed.
@@ -147,6 +168,9 @@ int main(int argc, char **argv)
         return 1;
     bench::Print({QStringLiteral("print --forms all, sample (%1 pages)").arg(sample.pages), sample.ms, sample.plainMs,
                   QStringLiteral("ms"), 1.3, 0});
+    const auto [document, bare] = TimePackageDocument(project, appPath, dir.path(), runs);
+    bench::Print({QStringLiteral("print --forms all --pdfa, outline (vs. bare)"), document, bare, QStringLiteral("ms"),
+                  1.1, 0});
     const QString big = ThousandRowProject(project, dir.path());
     if (big.isEmpty()) {
         std::fprintf(stderr, "cannot make the 1,000-row project\n");

@@ -16,7 +16,7 @@ shots=(
   "form-partA-1|6150-1|Page 1 of 11"
   "form-partA-5|6150-1|Page 5 of 11"
   "form-lenders-agreement-1|6150-4|Page 1 of 7"
-  "form-summary-1|PS|Page 1 of 5"
+  "form-summary-1|PS|Page 1 of 6"
   "form-coi|6150-7|Page 1 of 1"
 )
 for shot in "${shots[@]}"; do

@@ -6,7 +6,8 @@ packages=(
   build-essential cmake ninja-build
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6svg6
   libssl-dev libsqlite3-dev
-  poppler-utils          # pdftotext / pdftoppm read printed pages back in the tests
+  poppler-utils          # pdftotext / pdftoppm / pdfinfo / pdffonts read printed pages back in the tests
+  libqpdf-dev qpdf       # the package PDF's outline and document properties; qpdf --json in the tests
   fonts-dejavu-core fonts-liberation2 fonts-urw-base35   # the printed forms use Nimbus Sans
   xvfb xauth             # a real window for screenshots
 )

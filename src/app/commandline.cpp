@@ -27,7 +27,7 @@ const char *kUsage =
     "  QV2000 [--app-path DIR] [PROJECT.qv2]      the program, optionally opening a project\n"
     "  QV2000 --check PROJECT.qv2                 read a project file, report skipped or rejected lines\n"
     "  QV2000 --resave IN.qv2 OUT.qv2             read a project file and write it back\n"
-    "  QV2000 --print PROJECT.qv2 --forms LIST --pdf OUT.pdf [--user-type N]\n"
+    "  QV2000 --print PROJECT.qv2 --forms LIST --pdf OUT.pdf [--pdfa] [--user-type N]\n"
     "                                             the print run without windows, into one PDF\n"
     "  QV2000 --review PROJECT.qv2                the package review: one line per problem\n"
     "  QV2000 --version | --help\n"
@@ -177,6 +177,9 @@ CommandLine ParseCommandLine(const QStringList &args)
         } else if (a == QLatin1String("--forms") || a == QLatin1String("--pdf") || a == QLatin1String("--user-type")) {
             hasPrintOption = true;
             line.printArgs << a << value(1);
+        } else if (a == QLatin1String("--pdfa")) {
+            hasPrintOption = true;
+            line.printArgs << a;
         } else if (a == QLatin1String("--version")) {
             setCommand(C::Version, a);
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
@@ -197,7 +200,7 @@ CommandLine ParseCommandLine(const QStringList &args)
     if (!line.error.isEmpty())
         return line;
     if (hasPrintOption && line.command != C::Print)
-        line.error = QStringLiteral("--forms, --pdf and --user-type belong to --print");
+        line.error = QStringLiteral("--forms, --pdf, --pdfa and --user-type belong to --print");
     else if (line.command == C::Window && positional.size() > 1)
         line.error = QStringLiteral("more than one project file given");
     else if (line.command != C::Window && !positional.isEmpty())

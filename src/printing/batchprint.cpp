@@ -1,6 +1,7 @@
 // The batch print command: the same queue, fills and engine as the print screen, without
 // windows, into one PDF file. It works on scratch copies of the working and code databases (the
 // fills write transfer tables and the queue); the global database is only read.
+#include "printing/pdfpackage.h"
 #include "printing/printrun.h"
 #include "printing/transfer.h"
 
@@ -36,10 +37,11 @@ bool SameFile(const QString &a, const QString &b)
 }
 
 const char *kPrintUsage =
-    "Usage: QV2000 --print PROJECT.qv2 --forms LIST --pdf OUT.pdf [--user-type N]\n"
+    "Usage: QV2000 --print PROJECT.qv2 --forms LIST --pdf OUT.pdf [--pdfa] [--user-type N]\n"
     "LIST is \"all\" or a comma-separated list of: partA, partB, compliance, environmental,\n"
     "nonrelocation, notice, summary, obligation, commitment, guarantee, lendersagreement, assignment,\n"
-    "closing, civilrights, coi-guarantee, coi-lenders, coi-assignment\n";
+    "closing, civilrights, coi-guarantee, coi-lenders, coi-assignment\n"
+    "--pdfa writes PDF/A-1b (for archiving: every font embedded).\n";
 
 QString ArgAfter(const QStringList &args, const QString &name)
 {
@@ -49,7 +51,7 @@ QString ArgAfter(const QStringList &args, const QString &name)
 
 } // namespace
 
-int RunPrintCommand(const QStringList &args, const QString &appPath)
+int RunPrintCommand(const QStringList &args, const QString &appPath, bool packageDocument)
 {
     const QString project = ArgAfter(args, QStringLiteral("--print"));
     const QString forms = ArgAfter(args, QStringLiteral("--forms"));
@@ -158,9 +160,9 @@ int RunPrintCommand(const QStringList &args, const QString &appPath)
         return kExitUsage;
     }
 
-    PdfSink sink(pdf);
+    PackagePdf sink(pdf, ProjectPackageProperties(project), args.contains(QLatin1String("--pdfa")), packageDocument);
     RunHooks hooks;
-    hooks.print = [&](const QueuedPage &, const LaidOutReport &report) { return sink.Print(report); };
+    hooks.print = [&](const QueuedPage &page, const LaidOutReport &report) { return sink.Print(page, report); };
     const RunResult run = RunPrintQueue(appPath, hooks);
     const QString finish = sink.Finish();
     for (const QString &f : run.failures)

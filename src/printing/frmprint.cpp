@@ -3,10 +3,12 @@
 #include "entry/appstate.h"
 #include "entry/screenregistry.h"
 #include "printing/frmpackagereview.h"
+#include "printing/pdfpackage.h"
 #include "printing/reportpreview.h"
 #include "printing/transfer.h"
 #include "store/sectionmarks.h"
 #include "store/message.h"
+#include "store/settings.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -200,8 +202,23 @@ PrintScreen::PrintScreen(QWidget *parent) : QWidget(parent)
         optLayout->addWidget(r);
     }
     destination_->button(kPreview)->setChecked(true);
+    // Beside the PDF destination: PDF/A for the file room, remembered for the next run.
+    pdfa_ = new QCheckBox(QStringLiteral("PDF/A (for archiving)"), options);
+    pdfa_->setObjectName(QStringLiteral("chkPdfA"));
+    pdfa_->setChecked(ReadSettingBool(setting::kPrintPdfA));
+    connect(pdfa_, &QCheckBox::toggled, this, [](bool on) { WriteSettingBool(setting::kPrintPdfA, on); });
+    optLayout->addWidget(pdfa_);
     dest->addWidget(options);
     dest->addStretch();
+    // One action for the whole package.
+    cmdSelectAll_ = new QPushButton(QStringLiteral("Select All"), this);
+    cmdSelectAll_->setObjectName(QStringLiteral("cmdSelectAll"));
+    connect(cmdSelectAll_, &QPushButton::clicked, this, &PrintScreen::SelectAll);
+    dest->addWidget(cmdSelectAll_);
+    cmdClearAll_ = new QPushButton(QStringLiteral("Clear All"), this);
+    cmdClearAll_->setObjectName(QStringLiteral("cmdClearAll"));
+    connect(cmdClearAll_, &QPushButton::clicked, this, &PrintScreen::ClearAll);
+    dest->addWidget(cmdClearAll_);
     cmdReview_ = new QPushButton(this);
     cmdReview_->setObjectName(QStringLiteral("cmdReview"));
     connect(cmdReview_, &QPushButton::clicked, this, [this] {
@@ -335,9 +352,10 @@ void PrintScreen::PrintQueue(std::unique_ptr<PrinterRun> printer)
     Progress(QStringLiteral("Preparing To Print..."), QString());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Destination destination = CurrentDestination();
-    std::unique_ptr<PdfSink> pdf;
+    std::unique_ptr<PackagePdf> pdf;
     if (destination == kPdf)
-        pdf = std::make_unique<PdfSink>(pdfFile_);
+        pdf = std::make_unique<PackagePdf>(pdfFile_, ProjectPackageProperties(App().currentProjectPath),
+                                           pdfa_->isChecked());
     else if (destination == kPrinter && !printer)
         printer = std::make_unique<PrinterRun>();
     QList<PreviewPage> previewed; // the preview shows the whole run as one document at the end
@@ -346,10 +364,10 @@ void PrintScreen::PrintQueue(std::unique_ptr<PrinterRun> printer)
     hooks.progress = Progress;
     hooks.print = [&](const QueuedPage &page, const LaidOutReport &report) -> QString {
         if (pdf)
-            return pdf->Print(report);
+            return pdf->Print(page, report);
         if (printer)
             return printer->Print(report);
-        previewed.append({page.reportDesc, report});
+        previewed.append({page.reportDesc, report, page.formID, page.continuation});
         return QString();
     };
     hooks.printed = [this](const QString &file) { UncheckPrintedBox(file); };
@@ -367,6 +385,9 @@ void PrintScreen::PrintQueue(std::unique_ptr<PrinterRun> printer)
     if (!finish.isEmpty()) {
         // Nothing of the run reached its destination: every box keeps its tick.
         lastRun_.failures.append(finish);
+        RetickBoxes(tickedBefore, {});
+    } else if (destination == kPreview) {
+        // A preview is a look, not a print: the boxes keep their ticks for the real print.
         RetickBoxes(tickedBefore, {});
     } else if (!lastRun_.failedFiles.isEmpty()) {
         RetickBoxes(tickedBefore, lastRun_.failedFiles);
@@ -416,6 +437,35 @@ void PrintScreen::OfferToOpenPdf()
     if (ShowMessage(QStringLiteral("The forms were saved to\n%1\n\nOpen the file now?").arg(shown),
                     QStringLiteral("Print Forms"), MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes)
         QDesktopServices::openUrl(QUrl::fromLocalFile(pdfFile_));
+}
+
+void PrintScreen::SelectAll()
+{
+    for (const PrintBox &b : PrintBoxes()) {
+        QCheckBox *box = boxes_.value(b.index);
+        if (!box || box->isChecked())
+            continue;
+        // The market form is left out without its notice when the project does not need it.
+        if (b.index == 4 && !ProjectNeedsMarketSections())
+            continue;
+        box->setChecked(true);
+        if (b.index < kCoiBase)
+            OnBoxClicked(b.index, true);
+    }
+    UpdatePrintButton();
+}
+
+void PrintScreen::ClearAll()
+{
+    for (const PrintBox &b : PrintBoxes()) {
+        QCheckBox *box = boxes_.value(b.index);
+        if (!box || !box->isChecked())
+            continue;
+        box->setChecked(false);
+        if (b.index < kCoiBase)
+            OnBoxClicked(b.index, false);
+    }
+    UpdatePrintButton();
 }
 
 void PrintScreen::UncheckPrintedBox(const QString &reportFile)

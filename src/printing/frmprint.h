@@ -35,6 +35,13 @@ public:
     void UpdateReviewButton();
     QLabel *RedMark(int index) const { return marks_.value(index); }  // lblA(index)
     QRadioButton *DestinationButton(Destination d) const;
+    // "PDF/A (for archiving)" beside the PDF destination (a stored setting).
+    QCheckBox *PdfABox() const { return pdfa_; }
+    QPushButton *SelectAllButton() const { return cmdSelectAll_; }
+    QPushButton *ClearAllButton() const { return cmdClearAll_; }
+    // Tick every form box (and queue its pages) / untick every box, as the user's clicks would.
+    void SelectAll();
+    void ClearAll();
     Destination CurrentDestination() const;
 
     // "Start Printing" is enabled exactly when a box is ticked.
@@ -68,6 +75,9 @@ private:
     QPushButton *cmdPrint_ = nullptr;
     QPushButton *cmdReview_ = nullptr;
     QButtonGroup *destination_ = nullptr;
+    QCheckBox *pdfa_ = nullptr;
+    QPushButton *cmdSelectAll_ = nullptr;
+    QPushButton *cmdClearAll_ = nullptr;
     RunResult lastRun_;
     QString pdfFile_;
 };

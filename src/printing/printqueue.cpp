@@ -2,6 +2,7 @@
 
 #include "store/moddb.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -11,6 +12,9 @@ namespace {
 
 bool g_runActive = false;
 QueueListener g_listener;
+// The page files a run has taken from the queue: a page queued again later in the same run (a
+// list page two forms overflow into) has printed already and is not queued twice.
+QSet<QString> g_takenThisRun;
 
 void Tell(bool holdsPages)
 {
@@ -54,6 +58,10 @@ QSqlDatabase PrintConnection()
 
 QString QueueReport(const QString &reportFile, const QString &description, short formId)
 {
+    if (g_runActive && g_takenThisRun.contains(reportFile)) {
+        Tell(true);
+        return {};
+    }
     QSqlQuery find(CodeDb());
     find.prepare(QStringLiteral("SELECT QUE_SEQ FROM X_PRINT_QUE WHERE reportNme = ?"));
     find.addBindValue(reportFile);
@@ -154,7 +162,12 @@ QString MoveQueuedPagesAfter(const QList<qint64> &pages, qint64 afterSeq)
 }
 
 bool IsRunActive() { return g_runActive; }
-void SetRunActive(bool active) { g_runActive = active; }
+void SetRunActive(bool active)
+{
+    g_runActive = active;
+    g_takenThisRun.clear();
+}
+void MarkTakenInRun(const QString &reportFile) { g_takenThisRun.insert(reportFile); }
 
 void SetQueueListener(QueueListener listener) { g_listener = std::move(listener); }
 

@@ -33,6 +33,7 @@ struct QueuedPage {
     QString reportNme;
     QString reportDesc;
     short formID = 0;
+    bool continuation = false; // queued by a fill during the run: it continues the form before it
 };
 
 inline constexpr const char *kPrintConnection = "PrintDb";
@@ -45,7 +46,8 @@ void ClosePrintQueue();
 // The print connection; the code database itself when OpenPrintQueue has not run.
 QSqlDatabase PrintConnection();
 
-// Appends a page unless a page of that file name is queued already (the name alone decides).
+// Appends a page unless a page of that file name is queued already (the name alone decides), or,
+// while a run is active, has been taken by this run already: a page prints once per run.
 // Tells the listener the queue holds pages. Returns an error text, empty on success.
 QString QueueReport(const QString &reportFile, const QString &description, short formId);
 // Removes the first page with that file name and form number; nothing while a run is active.
@@ -63,7 +65,10 @@ QString RemoveQueuedPage(qint64 seq);
 QString MoveQueuedPagesAfter(const QList<qint64> &pages, qint64 afterSeq);
 
 bool IsRunActive();
+// Starting or ending a run also forgets the pages the last run took.
 void SetRunActive(bool active);
+// The run took this page from the queue; QueueReport does not queue it again in this run.
+void MarkTakenInRun(const QString &reportFile);
 
 // Told true when the queue holds pages after QueueReport, false when UnqueueReport emptied it.
 using QueueListener = std::function<void(bool holdsPages)>;

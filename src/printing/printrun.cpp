@@ -2,6 +2,7 @@
 
 #include "store/sectionmarks.h"
 #include "store/attachment.h"
+#include "printing/sheetnumbers.h"
 #include "printing/transfer.h"
 #include "store/catalog.h"
 #include "store/moddb.h"
@@ -223,6 +224,30 @@ RunResult RunPrintQueue(const QString &appPath, const RunHooks &hooks)
         if (hooks.progress)
             hooks.progress(upper, lower);
     };
+    auto failed = [&](const QString &file, const QString &error) {
+        result.failures.append(error.startsWith(file) ? error : file + QStringLiteral(": ") + error);
+        result.failedFiles.append(file);
+    };
+    // The laid-out pages of the form being printed: they print together once the form ends, when
+    // its sheets can be numbered with every continuation sheet counted.
+    QList<std::pair<QueuedPage, LaidOutReport>> form;
+    auto printForm = [&] {
+        QList<LaidOutReport *> reports;
+        for (auto &[page, report] : form)
+            reports.append(&report);
+        NumberSheets(reports);
+        for (const auto &[page, report] : form) {
+            const QString error = hooks.print ? hooks.print(page, report) : QString();
+            if (!error.isEmpty()) {
+                failed(page.reportNme, error);
+                continue;
+            }
+            ++result.printed;
+            if (hooks.printed)
+                hooks.printed(page.reportNme);
+        }
+        form.clear();
+    };
     progress(QStringLiteral("Preparing To Print..."), QString());
     SetRunActive(true);
     QueuedPage page;
@@ -230,31 +255,30 @@ RunResult RunPrintQueue(const QString &appPath, const RunHooks &hooks)
     QSet<QString> continuations; // pages a fill queued during this run
     while (FirstQueuedPage(&page, last)) {
         last = page.seq;
+        MarkTakenInRun(page.reportNme);
         progress(QStringLiteral("Preparing To Print..."), page.reportDesc);
         const QList<QueuedPage> before = QueuedPages();
         const qint64 lastBefore = before.isEmpty() ? page.seq : before.last().seq;
         QString error = FillForPage(page.reportNme);
         if (error.isEmpty())
             error = PlaceContinuations(page, lastBefore, &continuations);
-        if (error.isEmpty()) {
-            const LaidOutReport report = LayoutReportFile(appPath + QStringLiteral("/reports/") + page.reportNme);
-            error = report.error;
-            if (error.isEmpty() && hooks.print)
-                error = hooks.print(page, report);
+        if (!error.isEmpty()) {
+            failed(page.reportNme, page.reportNme + QStringLiteral(": ") + error);
         } else {
-            error = page.reportNme + QStringLiteral(": ") + error;
-        }
-        if (error.isEmpty()) {
-            ++result.printed;
-            if (hooks.printed)
-                hooks.printed(page.reportNme);
-        } else {
-            result.failures.append(error.startsWith(page.reportNme) ? error : page.reportNme + QStringLiteral(": ") + error);
-            result.failedFiles.append(page.reportNme);
+            LaidOutReport report = LayoutReportFile(appPath + QStringLiteral("/reports/") + page.reportNme);
+            if (!report.error.isEmpty()) {
+                failed(page.reportNme, report.error);
+            } else {
+                if (!form.isEmpty() && !SameSheetNumbering(form.first().second, report))
+                    printForm();
+                page.continuation = continuations.contains(page.reportNme);
+                form.append({page, std::move(report)});
+            }
         }
         progress(QStringLiteral("Done Printing! Please Wait"), page.reportDesc);
         RemoveQueuedPage(page.seq);
     }
+    printForm();
     SetRunActive(false);
     return result;
 }

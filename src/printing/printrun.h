@@ -74,7 +74,9 @@ struct RunResult {
 // that cannot be filled or laid out is reported and the run goes on with the next page.
 RunResult RunPrintQueue(const QString &appPath, const RunHooks &hooks);
 
-// The batch print command: QV2000 --print PROJECT.qv2 --forms LIST --pdf OUT.pdf [--user-type N].
-int RunPrintCommand(const QStringList &args, const QString &appPath);
+// The batch print command: QV2000 --print PROJECT.qv2 --forms LIST --pdf OUT.pdf [--pdfa] [--user-type N].
+// packageDocument false writes the bare pages, without the outline and the document properties
+// (what the benchmark measures the package document against).
+int RunPrintCommand(const QStringList &args, const QString &appPath, bool packageDocument = true);
 
 } // namespace qv

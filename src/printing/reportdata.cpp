@@ -93,7 +93,7 @@ const DataRow *ReportData::FirstRow(const QString &table, QString *error)
     return &*first_.insert(key, rows.first());
 }
 
-const DataRow *ReportData::KeyedRow(const QString &table, const QString &keyColumn, const QString &value,
+const DataRow *ReportData::KeyedRow(const QString &table, const QList<QPair<QString, QString>> &keys,
                                    QString *error)
 {
     const QString key = table.toUpper();
@@ -106,12 +106,16 @@ const DataRow *ReportData::KeyedRow(const QString &table, const QString &keyColu
     }
     const QString emptyKey = key + QStringLiteral("\n");
     for (const DataRow &r : *it) {
-        const int i = r.Index(keyColumn);
-        if (i < 0) {
-            *error = QStringLiteral("unknown column \"%1.%2\"").arg(table, keyColumn);
-            return nullptr;
+        bool all = true;
+        for (const auto &[column, value] : keys) {
+            const int i = r.Index(column);
+            if (i < 0) {
+                *error = QStringLiteral("unknown column \"%1.%2\"").arg(table, column);
+                return nullptr;
+            }
+            all = all && r.values[i].toString().trimmed().compare(value.trimmed(), Qt::CaseInsensitive) == 0;
         }
-        if (r.values[i].toString().trimmed().compare(value, Qt::CaseInsensitive) == 0)
+        if (all)
             return &r;
     }
     // No such row: an empty row of the table's shape.

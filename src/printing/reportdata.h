@@ -23,8 +23,9 @@ class ReportData {
 public:
     // The first row of a table (an empty row when it has none); error for an unknown table.
     const DataRow *FirstRow(const QString &table, QString *error);
-    // The first row whose key column holds the value (an empty row when none does).
-    const DataRow *KeyedRow(const QString &table, const QString &keyColumn, const QString &value, QString *error);
+    // The first row whose key columns hold the values, compared without regard to case or
+    // surrounding blanks (an empty row when none does).
+    const DataRow *KeyedRow(const QString &table, const QList<QPair<QString, QString>> &keys, QString *error);
     // Every row of a table, optionally where a column equals a value (no regard to case), in the
     // order they were added, or by a column.
     QList<DataRow> Rows(const QString &table, const QString &filterColumn, const QString &filterValue,

@@ -1,6 +1,7 @@
 #include "printing/reportengine.h"
 
 #include "printing/reportdata.h"
+#include "printing/textfit.h"
 #include "store/catalog.h"
 #include "store/codelists.h"
 #include "store/format.h"
@@ -357,6 +358,14 @@ public:
     }
 
 private:
+    // The stored value of a field as text (no format), for a lookup key. A field that is empty
+    // gives a key no row matches.
+    QString FieldValueText(const QString &expr, QString *error)
+    {
+        const QString v = Field(expr, error).trimmed();
+        return v.isEmpty() ? QStringLiteral("\x01") : v;
+    }
+
     QString Field(QString expr, QString *error)
     {
         // "A ?? B": the first of the alternatives that is not empty.
@@ -422,11 +431,27 @@ private:
             QString table = expr.left(dot);
             const QString column = expr.mid(dot + 1);
             const DataRow *r = nullptr;
-            // Table[KEY=VALUE].COLUMN: the first row whose KEY column holds VALUE.
-            static const QRegularExpression keyed(QStringLiteral("^(\\w+)\\[(\\w+)\\s*=\\s*([^\\]]*)\\]$"));
+            // Table[KEY=VALUE, ...].COLUMN: the first row whose KEY columns hold the VALUEs; a
+            // VALUE "@FIELD" is the value of another field (of the line's row, say).
+            static const QRegularExpression keyed(QStringLiteral("^(\\w+)\\[([^\\]]*)\\]$"));
             if (const auto m = keyed.match(table); m.hasMatch()) {
                 table = m.captured(1);
-                r = data_.KeyedRow(table, m.captured(2), m.captured(3).trimmed(), error);
+                QList<QPair<QString, QString>> keys;
+                for (const QString &condition : m.captured(2).split(QLatin1Char(','))) {
+                    const qsizetype is = condition.indexOf(QLatin1Char('='));
+                    if (is <= 0) {
+                        *error = QStringLiteral("\"%1\" is no KEY=VALUE").arg(condition.trimmed());
+                        return {};
+                    }
+                    QString keyValue = condition.mid(is + 1).trimmed();
+                    if (keyValue.startsWith(QLatin1Char('@'))) {
+                        keyValue = FieldValueText(keyValue.mid(1).trimmed(), error);
+                        if (!error->isEmpty())
+                            return {};
+                    }
+                    keys.append({condition.left(is).trimmed(), keyValue});
+                }
+                r = data_.KeyedRow(table, keys, error);
             } else {
                 r = data_.FirstRow(table, error);
             }
@@ -463,154 +488,6 @@ constexpr double kBottom = kPageHeight - kMargin - 260;
 // Below the tallest page heading: what a box may fill is measured from here.
 constexpr double kTop = kMargin + 1000;
 
-QFont MakeFont(FontRole role)
-{
-    QFont f;
-    f.setFamilies({QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    f.setStyleHint(QFont::SansSerif);
-    int size = 86;
-    switch (role) {
-    case FontRole::Label: size = 62; break;
-    case FontRole::Value: size = 90; break;
-    case FontRole::Text: size = 84; break;
-    case FontRole::Note: size = 78; f.setItalic(true); break;
-    case FontRole::Heading: size = 88; f.setBold(true); break;
-    case FontRole::Title: size = 150; f.setBold(true); break;
-    case FontRole::Subtitle: size = 100; f.setBold(true); break;
-    case FontRole::Small: size = 66; break;
-    case FontRole::TableHead: size = 62; f.setBold(true); break;
-    case FontRole::Cell: size = 80; break;
-    case FontRole::Bold: size = 86; f.setBold(true); break;
-    case FontRole::Mark: size = 80; f.setBold(true); break;
-    }
-    f.setPixelSize(size);
-    return f;
-}
-
-const QFont &FontOf(FontRole role)
-{
-    static QHash<int, QFont> fonts;
-    auto it = fonts.find(int(role));
-    if (it == fonts.end())
-        it = fonts.insert(int(role), MakeFont(role));
-    return *it;
-}
-
-const QFontMetricsF &MetricsOf(FontRole role)
-{
-    static QHash<int, QFontMetricsF *> metrics;
-    auto it = metrics.find(int(role));
-    if (it == metrics.end())
-        it = metrics.insert(int(role), new QFontMetricsF(FontOf(role))); // lives for the program
-    return **it;
-}
-
-double LineHeight(FontRole role) { return std::ceil(MetricsOf(role).height() * 1.08); }
-
-// Word-wraps a text to a width; line breaks are kept, trailing ones dropped.
-QStringList Wrap(QString text, FontRole role, double width)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    while (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    const QFontMetricsF &fm = MetricsOf(role);
-    QStringList out;
-    for (const QString &para : text.split(QLatin1Char('\n'))) {
-        QString line;
-        for (const QString &word : para.split(QLatin1Char(' '), Qt::KeepEmptyParts)) {
-            const QString tryLine = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-            if (fm.horizontalAdvance(tryLine) <= width || line.isEmpty()) {
-                line = tryLine;
-            } else {
-                out.append(line);
-                line = word;
-            }
-            // A word wider than the line is cut (the cut found by halving: words can be long).
-            while (fm.horizontalAdvance(line) > width && line.size() > 1) {
-                qsizetype lo = 1, hi = line.size() - 1;
-                while (lo < hi) {
-                    const qsizetype mid = (lo + hi + 1) / 2;
-                    if (fm.horizontalAdvance(line.left(mid)) <= width)
-                        lo = mid;
-                    else
-                        hi = mid - 1;
-                }
-                const qsizetype cut = lo;
-                out.append(line.left(cut));
-                line = line.mid(cut);
-            }
-        }
-        out.append(line);
-    }
-    return out;
-}
-
-} // namespace
-
-QStringList FitHeading(const QString &text, FontRole role, double width, double *scale)
-{
-    *scale = 1;
-    const QFontMetricsF &fm = MetricsOf(role);
-    double widest = 0;
-    for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-        widest = std::max(widest, fm.horizontalAdvance(word));
-    if (widest > width && widest > 0)
-        *scale = std::max(kMinHeadingScale, std::floor(width / widest * 100) / 100);
-    // Wrapped in the smaller type: a line may hold 1 / scale times as much.
-    const double room = width / *scale;
-    QStringList out;
-    for (const QString &para : text.split(QLatin1Char('\n'))) {
-        QString line;
-        for (const QString &word : para.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const QString tryLine = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-            if (line.isEmpty() || fm.horizontalAdvance(tryLine) <= room) {
-                line = tryLine;
-            } else {
-                out.append(line);
-                line = word;
-            }
-        }
-        out.append(line);
-    }
-    return out;
-}
-
-QStringList FitToBox(const QString &text, FontRole role, double width, int maxLines, double *scale)
-{
-    *scale = 1;
-    maxLines = std::max(1, maxLines);
-    const QFontMetricsF &fm = MetricsOf(role);
-    // A formatted amount, ratio or count ("$1,234.50", "(12)", "45.00%", "1e+300").
-    static const QRegularExpression number(QStringLiteral("^[-+($]*\\d[\\d,]*(\\.\\d*)?([eE][-+]?\\d+)?[%)]*$"));
-    const QString trimmed = text.trimmed();
-    if (number.match(trimmed).hasMatch()) {
-        const double w = fm.horizontalAdvance(trimmed);
-        if (w <= width)
-            return {text};
-        if (w * kMinNumberScale <= width) {
-            *scale = std::floor(width / w * 100) / 100;
-            return {trimmed};
-        }
-        return {QString(std::max(1, int(width / fm.horizontalAdvance(QLatin1Char('#')))), QLatin1Char('#'))};
-    }
-    // Only what can show is wrapped: a text of any length costs the same.
-    const double narrowest = std::max(1.0, fm.horizontalAdvance(QLatin1Char('i')));
-    const qsizetype cap = qsizetype(maxLines + 1) * qsizetype(std::max(1.0, width / narrowest) + 1);
-    QStringList lines = Wrap(text.size() > cap ? text.left(cap) : text, role, width);
-    if (lines.size() > maxLines || text.size() > cap) {
-        lines = lines.mid(0, maxLines);
-        QString &last = lines.last();
-        const QString more = QStringLiteral("...");
-        while (!last.isEmpty() && fm.horizontalAdvance(last + more) > width)
-            last.chop(1);
-        last += more;
-    }
-    return lines;
-}
-
-namespace {
-
 class Layouter {
 public:
     Layouter(const Definition &def, ReportData &data) : def_(def), eval_(data), data_(data) {}
@@ -618,6 +495,10 @@ public:
     QString Run(LaidOutReport *out)
     {
         out_ = out;
+        out->form = def_.form;
+        out->title = def_.title;
+        out->subtitle = def_.subtitle;
+        out->pageLabel = def_.page;
         NewPage();
         for (const Block &b : def_.blocks) {
             QString e = Place(b);
@@ -674,6 +555,7 @@ private:
         double y = kMargin;
         const double sh = LineHeight(FontRole::Small);
         TextOp({kLeft, y, kWidth / 2, sh}, form, FontRole::Small);
+        out_->pages.last().labelOps.append(int(out_->pages.last().ops.size()));
         TextOp({kLeft + kWidth / 2, y, kWidth / 2, sh},
                def_.page + (continued ? QStringLiteral(" (continued)") : QString()), FontRole::Small, Qt::AlignRight);
         y += sh;
@@ -697,6 +579,7 @@ private:
         LineOp(kLeft, fy - 30, kRight, fy - 30, 6);
         TextOp({kLeft, fy, kWidth * 0.7, sh}, form + (form.isEmpty() ? QString() : QStringLiteral("  -  ")) + def_.title,
                FontRole::Small);
+        out_->pages.last().labelOps.append(int(out_->pages.last().ops.size()));
         TextOp({kLeft + kWidth * 0.7, fy, kWidth * 0.3, sh}, def_.page, FontRole::Small, Qt::AlignRight);
     }
 
@@ -1054,14 +937,6 @@ LaidOutReport LayoutReportFile(const QString &path)
     return LayoutReportText(QString::fromUtf8(f.readAll()), name);
 }
 
-QFont FontOfText(const DrawOp &op)
-{
-    QFont f = FontOf(op.font);
-    // The report fonts are sized in pixels (their point size reads -1).
-    if (op.scale != 1)
-        f.setPixelSize(std::max(1, int(std::lround(f.pixelSize() * op.scale))));
-    return f;
-}
 
 void PaintReportPage(QPainter &painter, const LaidOutPage &page)
 {
@@ -1111,7 +986,7 @@ QString PageSink::Print(const LaidOutReport &report)
     return {};
 }
 
-PdfSink::PdfSink(const QString &path) : path_(path) {}
+PdfSink::PdfSink(const QString &path, const PdfOptions &options) : path_(path), options_(options) {}
 PdfSink::~PdfSink() { Finish(); }
 
 QPainter *PdfSink::NextPage(QString *error)
@@ -1121,8 +996,11 @@ QPainter *PdfSink::NextPage(QString *error)
         writer_->setPageSize(QPageSize(QPageSize::Letter));
         writer_->setPageMargins(QMarginsF(0, 0, 0, 0));
         writer_->setResolution(720);
-        writer_->setCreator(QStringLiteral("QV Parvane 2000"));
-        writer_->setTitle(QStringLiteral("QV Parvane 2000 forms"));
+        writer_->setCreator(options_.creator.isEmpty() ? QStringLiteral("QV Parvane 2000") : options_.creator);
+        writer_->setTitle(options_.title.isEmpty() ? QStringLiteral("QV Parvane 2000 forms") : options_.title);
+        // PDF/A-1b: every font embedded, the colours in an output intent, XMP metadata.
+        if (options_.pdfa)
+            writer_->setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
         painter_ = std::make_unique<QPainter>();
         if (!painter_->begin(writer_.get())) {
             *error = QStringLiteral("cannot write the PDF file %1").arg(path_);

@@ -39,9 +39,12 @@ struct DrawOp {
 };
 
 // The texts of a box's value as printed, never outside the box: a number too wide for the box
-// in a smaller type (down to kMinNumberScale) or else as a row of "#", other texts wrapped and
-// cut to maxLines, the last line shown then ending in "...". *scale is the type size factor.
+// in a smaller type (down to kMinNumberScale) or else as a row of "#", other texts wrapped at
+// blanks and hyphens and cut to maxLines, the last line shown then ending in "...". A word
+// wider than the box prints the whole text in a smaller type (down to kMinWordScale; only a word
+// more than twice the box's width is cut). *scale is the type size factor.
 inline constexpr double kMinNumberScale = 0.6;
+inline constexpr double kMinWordScale = 0.5;
 QStringList FitToBox(const QString &text, FontRole role, double width, int maxLines, double *scale);
 
 // A column heading as printed: wrapped at spaces only, never inside a word; a word wider than the
@@ -52,11 +55,14 @@ QStringList FitHeading(const QString &text, FontRole role, double width, double 
 
 struct LaidOutPage {
     QList<DrawOp> ops;
+    QList<int> labelOps; // the ops that print the page label (top right and foot)
 };
 
 struct LaidOutReport {
     QString error;               // empty when the report could be laid out
     QList<LaidOutPage> pages;    // physical pages (a long list continues on further pages)
+    // The definition's header: form number, title, subtitle and page label ("Page 5 of 5").
+    QString form, title, subtitle, pageLabel;
 };
 
 // Lays out the definition file with the current data of the three databases.
@@ -83,10 +89,16 @@ protected:
     virtual QPainter *NextPage(QString *error) = 0;
 };
 
+struct PdfOptions {
+    QString title;   // the document's title (empty: a general one)
+    QString creator; // the program that made it (empty: the program's name)
+    bool pdfa = false; // PDF/A-1b, for archiving
+};
+
 // All pages of a run into one PDF file, Letter paper.
 class PdfSink : public PageSink {
 public:
-    explicit PdfSink(const QString &path);
+    explicit PdfSink(const QString &path, const PdfOptions &options = {});
     ~PdfSink() override;
     QString Finish() override;
     int PageCount() const { return pages_; }
@@ -96,6 +108,7 @@ protected:
 
 private:
     QString path_;
+    PdfOptions options_;
     std::unique_ptr<QPdfWriter> writer_;
     std::unique_ptr<QPainter> painter_;
     int pages_ = 0;

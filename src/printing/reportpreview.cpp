@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QPrintPreviewWidget>
+#include <QTreeWidget>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -56,6 +60,52 @@ int SheetCount(const QList<PreviewPage> &pages)
     return sheets;
 }
 
+QList<OutlineEntry> PreviewOutline(const QList<PreviewPage> &pages)
+{
+    OutlineBuilder outline;
+    int sheet = 0;
+    for (const PreviewPage &p : pages) {
+        outline.Add(p.formID, p.continuation, p.report, sheet);
+        sheet += int(p.report.pages.size());
+    }
+    return outline.Entries();
+}
+
+namespace {
+
+// The outline beside the preview's sheets, docked at the left of the preview's own main window:
+// a click on an entry shows its sheet.
+void AddOutline(QPrintPreviewDialog &dialog, const QList<OutlineEntry> &outline)
+{
+    auto *preview = dialog.findChild<QPrintPreviewWidget *>();
+    auto *window = dialog.findChild<QMainWindow *>();
+    if (!preview || !window || outline.isEmpty())
+        return;
+    auto *tree = new QTreeWidget;
+    tree->setObjectName(QStringLiteral("treeOutline"));
+    tree->setHeaderHidden(true);
+    std::function<void(QTreeWidgetItem *, const QList<OutlineEntry> &)> add = [&](QTreeWidgetItem *parent,
+                                                                                  const QList<OutlineEntry> &entries) {
+        for (const OutlineEntry &e : entries) {
+            auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+            item->setText(0, e.title);
+            item->setData(0, Qt::UserRole, e.sheet);
+            add(item, e.children);
+        }
+    };
+    add(nullptr, outline);
+    QObject::connect(tree, &QTreeWidget::itemClicked, preview,
+                     [preview](QTreeWidgetItem *item) { preview->setCurrentPage(item->data(0, Qt::UserRole).toInt() + 1); });
+    auto *dock = new QDockWidget(QStringLiteral("Forms"), window);
+    dock->setObjectName(QStringLiteral("dockOutline"));
+    dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    dock->setWidget(tree);
+    window->addDockWidget(Qt::LeftDockWidgetArea, dock);
+    window->resizeDocks({dock}, {340}, Qt::Horizontal);
+}
+
+} // namespace
+
 QString PreviewRun(const QList<PreviewPage> &pages, const QString &title, QWidget *parent)
 {
     if (Preview())
@@ -76,6 +126,7 @@ QString PreviewRun(const QList<PreviewPage> &pages, const QString &title, QWidge
                 error = e;
         sink.Finish();
     });
+    AddOutline(dialog, PreviewOutline(pages));
     dialog.setWindowState(Qt::WindowMaximized);
     dialog.exec();
     return error;
@@ -98,7 +149,12 @@ QString SuggestedPdfFile(const QString &documentsFolder, const QString &projectP
 
 QString AskPdfFileName(QWidget *parent, const QString &projectPath)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The package belongs beside its project; a project not saved yet has no folder.
+    QString folder;
+    if (!projectPath.isEmpty() && projectPath != QLatin1String("New") && QFileInfo(projectPath).absoluteDir().exists())
+        folder = QFileInfo(projectPath).absolutePath();
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
     const QString start = SuggestedPdfFile(folder, projectPath);

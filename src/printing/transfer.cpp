@@ -122,10 +122,11 @@ struct ListFill {
     QStringList dateColumns;
     DateRule dateRule = DateRule::AsStored;
     int noticeColumn = 1; // value column (from 1) that carries the overflow notice
-    QString report;       // attachment page; empty: the list repeats its last row instead
+    QString report;       // attachment page of a list longer than the slots
     QString description;
     QString filterColumn;
     QString filterValue;
+    bool repeatLast = false; // a shorter list repeats its last row in the slots after it
 };
 
 QString RunListFill(const ListFill &f)
@@ -144,19 +145,16 @@ QString RunListFill(const ListFill &f)
             values.insert((slot - 1) * m + j, v);
         }
     };
-    if (f.report.isEmpty()) {
-        // Repeating list: slotCount after the last row repeat it; rows past the last slot are dropped.
-        for (int k = 1; k <= f.slotCount && n > 0; ++k)
+    if (n <= f.slotCount) {
+        const qsizetype filled = f.repeatLast && n > 0 ? f.slotCount : n;
+        for (int k = 1; k <= filled; ++k)
             writeSlot(k, src.rows[std::min<qsizetype>(k, n) - 1]);
-    } else if (n <= f.slotCount) {
-        for (int k = 1; k <= n; ++k)
-            writeSlot(k, src.rows[k - 1]);
     } else {
         values.insert(f.noticeColumn - 1, QString::fromLatin1(kSeeAttachment));
     }
     if (QString e = WriteTransferRow(f.transfer, values); !e.isEmpty())
         return e;
-    if (!f.report.isEmpty() && n > f.slotCount)
+    if (n > f.slotCount)
         return QueueReport(f.report, f.description, kFormApplication);
     return {};
 }
@@ -267,13 +265,15 @@ QString FillTransCollateral()
                         {QStringLiteral("COLLATERAL_TYPE"), QStringLiteral("COLL_MARKET_VALUE"), QStringLiteral("VALUE_TYPE"),
                          QStringLiteral("DISCOUNT_FACTOR"), QStringLiteral("COLL_LIEN"), QStringLiteral("PAID_WITH_AGY"),
                          QStringLiteral("NET_COLLATERAL_VALUE")},
-                        8, {}, DateRule::AsStored, 1, {}, {}, {}, {}});
+                        8, {}, DateRule::AsStored, 1, QStringLiteral("collat.rpt"),
+                        QStringLiteral("Attachment - Collateral"), {}, {}, true});
 }
 
 QString FillTransLoanUse()
 {
     return RunListFill({QStringLiteral("TRANS_LOAN_USE"), QStringLiteral("LOAN_USE"),
-                        ColumnsFrom(QStringLiteral("LOAN_USE"), 2, 6), 8, {}, DateRule::AsStored, 1, {}, {}, {}, {}});
+                        ColumnsFrom(QStringLiteral("LOAN_USE"), 2, 6), 8, {}, DateRule::AsStored, 1,
+                        QStringLiteral("loanuse.rpt"), QStringLiteral("Attachment - Uses of Funds"), {}, {}, true});
 }
 
 QString FillTransAgcyNotes()

@@ -25,6 +25,7 @@ const QList<SettingEntry> &Catalogue()
             {setting::kUpdateFile, SettingType::Text, QStringLiteral("QV2000Update.exe"), 0, 0},
             {setting::kSupportIP, SettingType::Text, QStringLiteral("support.qvparvane.example"), 0, 0},
             {setting::kMainWindowPlacement, SettingType::Text, QString(), 0, 0},
+            {setting::kPrintPdfA, SettingType::Boolean, QStringLiteral("False"), 0, 0},
         };
         for (int n = 1; n <= kMaxRecentFiles; ++n)
             l.append({RecentFileKey(n), SettingType::Text, QString(), 0, 0});

@@ -35,6 +35,8 @@ inline const QString kUpdateFile = QStringLiteral("UpdateFile");
 inline const QString kSupportIP = QStringLiteral("SupportIP");
 // The main window's last size, position and maximised state (Qt's saved geometry, base64).
 inline const QString kMainWindowPlacement = QStringLiteral("MAIN_WINDOW_PLACEMENT");
+// The print screen writes its PDF files as PDF/A (for archiving).
+inline const QString kPrintPdfA = QStringLiteral("PRINT_PDF_A");
 // Configuration values of this program (not stored keys).
 inline const QString kDefaultWebSite = QStringLiteral("https://www.qvparvane.example/guaranteed-loans");
 inline const QString kRetiredWebSite1 = QStringLiteral("http://www.qvparvane.example/qv2000");

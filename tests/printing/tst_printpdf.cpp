@@ -2,6 +2,7 @@
 // "--forms all" in queue order, the sample's names and amounts as the screens show them, the
 // overflow notice with its attachment page, and the long texts on the attachment page. The whole
 // text is also compared with a checked-in reference.
+#include "pdftools.h"
 #include "printing/printrun.h"
 
 #include <QDir>
@@ -11,28 +12,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using printtest::PdfText;
+
 namespace {
 
 QString SourceDir() { return qEnvironmentVariable("QV_SOURCE_DIR"); }
 QString AppPath() { return qEnvironmentVariable("QV_APP_PATH"); }
 QString Sample() { return SourceDir() + QStringLiteral("/samples/expansion.qv2"); }
 QString Reference() { return SourceDir() + QStringLiteral("/tests/printing/references/expansion-all.txt"); }
-
-QString PdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000))
-        return {};
-    // Whether a font draws "fi" as one ligature glyph depends on which file of the font the
-    // machine picks; the printed words are the same.
-    QString text = QString::fromUtf8(p.readAllStandardOutput());
-    const std::pair<char16_t, const char *> ligatures[] = {
-        {0xFB00, "ff"}, {0xFB01, "fi"}, {0xFB02, "fl"}, {0xFB03, "ffi"}, {0xFB04, "ffl"}};
-    for (const auto &[glyph, letters] : ligatures)
-        text.replace(QChar(glyph), QLatin1String(letters));
-    return text;
-}
 
 // Layout spacing is not what the comparison is about: runs of blanks become two blanks,
 // trailing blanks and blank lines go.
@@ -102,8 +89,11 @@ private slots:
         for (int i = 1; i <= 4; ++i)
             add("6150-2", "Non-Relocation And Market Capacity Information Report", QStringLiteral("Page %1 of 4").arg(i));
         add("715-3", "Notice to Contractors and Applicants", "Page 1 of 1");
+        // The summary's last page takes two sheets: the second says which page it continues,
+        // and every sheet of the summary counts it.
         for (int i = 1; i <= 5; ++i)
-            add("PS", "Project Summary", QStringLiteral("Page %1 of 5").arg(i), i == 5 ? 2 : 1);
+            add("PS", "Project Summary", QStringLiteral("Page %1 of 6").arg(i));
+        add("PS", "Project Summary", "Page 6 of 6 (continues page 5)");
         for (int i = 1; i <= 2; ++i)
             add("3320-3", "Request for Obligation of Funds", QStringLiteral("Page %1 of 2").arg(i));
         for (int i = 1; i <= 3; ++i)

@@ -116,6 +116,12 @@ private slots:
             << QList<int>{10, 16} << QStringList{"loans"}
             << QStringList{"PS_1.rpt", "PS_2.rpt", "PS_Collateral.rpt", "PS_Equity.rpt", "PS_3.rpt", "loanterm.rpt",
                            "3320-3_1.rpt", "3320-3_2.rpt"};
+        // The application and the summary both print the financing list: its page prints once,
+        // after the form that overflowed first.
+        QTest::newRow("a list page two forms overflow into")
+            << QList<int>{1, 10} << QStringList{"loans"}
+            << QStringList{"6150-1_7.rpt", "6150-1_8.rpt", "6150-1_9.rpt", "6150-110.rpt", "6150-111.rpt", "loanterm.rpt",
+                           "PS_1.rpt", "PS_2.rpt", "PS_Collateral.rpt", "PS_Equity.rpt", "PS_3.rpt"};
     }
     void listPagesFollowTheirForm()
     {

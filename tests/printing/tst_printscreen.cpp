@@ -1,9 +1,11 @@
 // The print screen: what ticking and unticking the boxes queues, "Form Not Needed", the
-// certificate boxes, the run (fills, overflow pages, unticking, failures) and its destinations.
+// certificate boxes, "Select All" and "Clear All", the run (fills, overflow pages, unticking,
+// failures) and its destinations (a preview keeps the ticks and lists the outline; PDF/A).
 #include "entry/appstate.h"
 #include "printfixture.h"
 #include "printing/frmprint.h"
 #include "printing/reportpreview.h"
+#include "store/settings.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QUrl>
 
 using namespace printtest;
@@ -71,6 +74,7 @@ private slots:
             ++previewRuns_;
             for (const qv::PreviewPage &p : pages)
                 previewed_.append(p.description);
+            previewOutline_ = qv::PreviewOutline(pages);
             return QString();
         });
         assignmentShown_ = 0;
@@ -188,12 +192,19 @@ private slots:
         QVERIFY(QueueFiles().isEmpty()); // queued when printing starts
         QTest::mouseClick(screen_->PrintButton(), Qt::LeftButton);
         QCOMPARE(previewed_, QStringList{"Certificate of Incumbency"});
+        QVERIFY(Trans("TRANS_COI", "LNG_BorrowerName").isNull());
+        QVERIFY(!Trans("TRANS_COI", "LA_BorrowerName").isNull());
+        // A preview keeps the tick; the real print clears all three.
+        QVERIFY(screen_->Coi(1)->isChecked());
+        QVERIFY(screen_->PrintButton()->isEnabled());
+        qv::SetPdfFileHook([this](QWidget *, const QString &) { return app_->File("coi.pdf"); });
+        QTest::mouseClick(screen_->DestinationButton(qv::PrintScreen::kPdf), Qt::LeftButton);
+        messages_->Answer(qv::MsgAnswer::No); // not opened now
+        QTest::mouseClick(screen_->PrintButton(), Qt::LeftButton);
         for (int i = 0; i < 3; ++i)
             QVERIFY(!screen_->Coi(i)->isChecked());
         QVERIFY(!screen_->PrintButton()->isEnabled());
         QVERIFY(QueueFiles().isEmpty());
-        QVERIFY(Trans("TRANS_COI", "LNG_BorrowerName").isNull());
-        QVERIFY(!Trans("TRANS_COI", "LA_BorrowerName").isNull());
     }
 
     // An overflowing list adds its page right after the last page of its form, before the forms
@@ -212,10 +223,67 @@ private slots:
         expected << "Attachment - Schedule Of Installment Debts" << "Notice to Contractors and Applicants"
                  << "Certificate of Incumbency";
         QCOMPARE(previewed_, expected);
-        QVERIFY(!screen_->Box(0)->isChecked());
-        QVERIFY(!screen_->Box(5)->isChecked());
-        QVERIFY(!screen_->PrintButton()->isEnabled());
+        // The preview lists the forms, the list page under the form it continues.
+        QCOMPARE(previewOutline_.size(), 3);
+        QCOMPARE(previewOutline_[0].title, QStringLiteral("6150-1 Application For Loan And Guarantee"));
+        QCOMPARE(previewOutline_[0].children.size(), 7);
+        QCOMPARE(previewOutline_[0].children.last().title, QStringLiteral("Attachment - Schedule Of Installment Debts"));
+        QCOMPARE(previewOutline_[1].title, QStringLiteral("715-3 Notice to Contractors and Applicants"));
+        QCOMPARE(previewOutline_[1].sheet, 7);
+        // A preview is a look: the boxes keep their ticks and their pages are queued again.
+        QVERIFY(screen_->Box(0)->isChecked());
+        QVERIFY(screen_->Box(5)->isChecked());
+        QVERIFY(screen_->Coi(0)->isChecked());
+        QVERIFY(screen_->PrintButton()->isEnabled());
+        QCOMPARE(QueueFiles(), PartA() + QStringList{"715-3.rpt"});
+    }
+
+    // "Select All" ticks every form box as the user's clicks would (the market form only when the
+    // project needs it, without its notice); "Clear All" unticks them and empties the queue.
+    void selectAllAndClearAll()
+    {
+        QTest::mouseClick(screen_->Box(2), Qt::LeftButton);
+        QTest::mouseClick(screen_->SelectAllButton(), Qt::LeftButton);
+        for (const qv::PrintBox &b : qv::PrintBoxes()) {
+            QCheckBox *box = b.index >= qv::kCoiBase ? screen_->Coi(b.index - qv::kCoiBase) : screen_->Box(b.index);
+            QCOMPARE(box->isChecked(), b.index != 4);
+        }
+        QVERIFY(messages_->Texts().isEmpty());
+        QCOMPARE(assignmentShown_, 1);
+        QVERIFY(QueueFiles().contains("715-6a.rpt"));
+        QVERIFY(QueueFiles().contains("8264-38.rpt"));
+        QCOMPARE(QueueFiles().count("715-6a.rpt"), 1);
+        QVERIFY(screen_->PrintButton()->isEnabled());
+        QTest::mouseClick(screen_->ClearAllButton(), Qt::LeftButton);
+        for (const qv::PrintBox &b : qv::PrintBoxes())
+            QVERIFY(!(b.index >= qv::kCoiBase ? screen_->Coi(b.index - qv::kCoiBase) : screen_->Box(b.index))->isChecked());
         QVERIFY(QueueFiles().isEmpty());
+        QVERIFY(!screen_->PrintButton()->isEnabled());
+        MarketNeeded(1500000, 1); // 50 or more employees
+        QTest::mouseClick(screen_->SelectAllButton(), Qt::LeftButton);
+        QVERIFY(screen_->Box(4)->isChecked());
+        QVERIFY(QueueFiles().contains("6150-2_1.rpt"));
+    }
+
+    // The PDF/A box is remembered; a PDF/A run writes the PDF/A identification.
+    void pdfaRemembered()
+    {
+        QVERIFY(!screen_->PdfABox()->isChecked());
+        QTest::mouseClick(screen_->PdfABox(), Qt::LeftButton);
+        screen_ = std::make_unique<qv::PrintScreen>();
+        QVERIFY(screen_->PdfABox()->isChecked());
+        const QString pdf = app_->File("archive.pdf");
+        qv::SetPdfFileHook([&](QWidget *, const QString &) { return pdf; });
+        messages_->Answer(qv::MsgAnswer::No);
+        QTest::mouseClick(screen_->DestinationButton(qv::PrintScreen::kPdf), Qt::LeftButton);
+        QTest::mouseClick(screen_->Box(17), Qt::LeftButton);
+        QTest::mouseClick(screen_->PrintButton(), Qt::LeftButton);
+        QProcess p;
+        p.start(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), pdf});
+        QVERIFY(p.waitForFinished());
+        QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("pdfaid")));
+        QTest::mouseClick(screen_->PdfABox(), Qt::LeftButton);
+        QVERIFY(!qv::ReadSettingBool(qv::setting::kPrintPdfA));
     }
 
     void redMarksForLendersOnly_data()
@@ -315,11 +383,12 @@ private slots:
         QCOMPARE(previewRuns_, 1);
         QCOMPARE(previewed_.size(), queued);
 
-        // The same run through the real preview window, which reports how many sheets it shows.
+        // The same run through the real preview window, which reports how many sheets it shows
+        // and lists the four forms beside them. The boxes kept their ticks.
         qv::SetPreviewHook(nullptr);
         for (int box : {0, 2, 16, 17})
-            QTest::mouseClick(screen_->Box(box), Qt::LeftButton);
-        int pagesShown = -1, previewWindows = 0;
+            QVERIFY(screen_->Box(box)->isChecked());
+        int pagesShown = -1, previewWindows = 0, forms = -1;
         std::function<void()> look = [&] {
             for (QWidget *w : QApplication::topLevelWidgets()) {
                 auto *dialog = qobject_cast<QPrintPreviewDialog *>(w);
@@ -328,6 +397,8 @@ private slots:
                 ++previewWindows;
                 if (auto *widget = dialog->findChild<QPrintPreviewWidget *>())
                     pagesShown = widget->pageCount();
+                if (auto *tree = dialog->findChild<QTreeWidget *>(QStringLiteral("treeOutline")))
+                    forms = tree->topLevelItemCount();
                 dialog->reject();
                 return;
             }
@@ -337,17 +408,20 @@ private slots:
         QTest::mouseClick(screen_->PrintButton(), Qt::LeftButton);
         QCOMPARE(previewWindows, 1);
         QCOMPARE(pagesShown, queued);
+        QCOMPARE(forms, 4);
         QVERIFY(messages_->Texts().isEmpty());
     }
 
     // A form whose page failed keeps its tick and its pages stay queued; a form that printed does
-    // not.
+    // not (printed to a file: a preview keeps every tick).
     void failedFormKeepsItsTick()
     {
         QFile f(app_->File("reports/715-6a.rpt"));
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("title Broken\nbox | Name | {Borrower.NO_SUCH_COLUMN}\n");
         f.close();
+        qv::SetPdfFileHook([this](QWidget *, const QString &) { return app_->File("failed.pdf"); });
+        QTest::mouseClick(screen_->DestinationButton(qv::PrintScreen::kPdf), Qt::LeftButton);
         QTest::mouseClick(screen_->Box(2), Qt::LeftButton);
         QTest::mouseClick(screen_->Box(17), Qt::LeftButton);
         QTest::mouseClick(screen_->PrintButton(), Qt::LeftButton);
@@ -375,7 +449,8 @@ private slots:
         QTest::mouseClick(screen_->PrintButton(), Qt::LeftButton);
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         qv::App().currentProjectPath.clear();
-        QVERIFY2(suggested.endsWith(QStringLiteral("/Smith Bakery.pdf")), qPrintable(suggested));
+        // The dialog starts in the project file's folder.
+        QCOMPARE(suggested, QFileInfo(app_->File("Smith Bakery.pdf")).absoluteFilePath());
         QCOMPARE(messages_->Seen().size(), 1);
         QCOMPARE(messages_->Seen().first().buttons, qv::MsgButtons::YesNo);
         QVERIFY(messages_->Texts().first().contains(QDir::toNativeSeparators(pdf)));
@@ -429,6 +504,7 @@ private:
     std::unique_ptr<qvtest::ScriptedMessages> messages_;
     std::unique_ptr<qv::PrintScreen> screen_;
     QStringList previewed_;
+    QList<qv::OutlineEntry> previewOutline_;
     int assignmentShown_ = 0;
     int previewRuns_ = 0;
 };

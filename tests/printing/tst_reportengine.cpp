@@ -343,6 +343,59 @@ private slots:
         QVERIFY(!sheets.join(QString()).contains(QStringLiteral("word19000")));
     }
 
+    // A line of one list prints what the user entered about the same person in another list:
+    // every key must match, "@" takes a key from the line's row, an empty key matches nothing.
+    void lookupByTheLinesRow()
+    {
+        Insert("Proj_Mgmt", {"PROJ_MGMT_KEY", "MGMT_INSURANCE", "MGMT_NAME"}, {1, "KEY", "Dana Whitfield"});
+        Insert("Proj_Mgmt", {"PROJ_MGMT_KEY", "MGMT_INSURANCE", "MGMT_NAME"}, {2, "KEY", "Lee Park"});
+        Insert("Proj_Mgmt", {"PROJ_MGMT_KEY", "MGMT_INSURANCE"}, {3, "KEY"});
+        Insert("Proj_Mgmt", {"PROJ_MGMT_KEY", "MGMT_INSURANCE", "MGMT_NAME", "ASSIGN_YN"}, {4, "LIFE", " DANA whitfield ", "Yes"});
+        Insert("Proj_Mgmt", {"PROJ_MGMT_KEY", "MGMT_INSURANCE", "ASSIGN_YN"}, {5, "LIFE", "No"});
+        const qv::LaidOutReport r = qv::LayoutReportText(
+            "title T\ntable | People\nfrom Proj_Mgmt where MGMT_INSURANCE = KEY\ncolumn 50 | Name | <{MGMT_NAME}>\n"
+            "column 50 | Assigned | <{Proj_Mgmt[MGMT_INSURANCE=Life, MGMT_NAME=@MGMT_NAME].ASSIGN_YN}>\nend",
+            QStringLiteral("l.rpt"));
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        const QString sheet = SheetTexts(r).first();
+        QVERIFY2(sheet.contains(QStringLiteral("<Dana Whitfield>|<Yes>|<Lee Park>||")), qPrintable(sheet));
+        QVERIFY2(!sheet.contains(QStringLiteral("<No>")), qPrintable(sheet)); // the nameless row matches no one
+        const qv::LaidOutReport bad = qv::LayoutReportText(
+            "title T\ntext | {Proj_Mgmt[MGMT_INSURANCE].ASSIGN_YN}", QStringLiteral("b.rpt"));
+        QVERIFY(bad.error.contains(QStringLiteral("b.rpt")));
+    }
+
+    // A cell breaks its text at blanks and after hyphens; a word wider than the cell shrinks the
+    // type instead of being cut.
+    void wordsAreNotCut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("room"); // the widest text that must fit on one line
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("smaller");
+        QTest::newRow("hyphen") << "Secretary-Treasurer" << "Secretary-" << QStringList{"Secretary-", "Treasurer"} << false;
+        QTest::newRow("blanks") << "Chief Executive Officer" << "Executive" << QStringList{"Chief", "Executive", "Officer"} << false;
+        QTest::newRow("one long word") << "Administratorship" << "Administrat" << QStringList{"Administratorship"} << true;
+        QTest::newRow("a hyphen that starts a word stays") << "-40 Celsius" << "Celsius" << QStringList{"-40", "Celsius"} << false;
+    }
+    void wordsAreNotCut()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, room);
+        QFETCH(QStringList, lines);
+        QFETCH(bool, smaller);
+        const double width = QFontMetricsF(qv::FontOfText(qv::DrawOp{qv::DrawOp::Text, {}, {}, qv::FontRole::Cell}))
+                                 .horizontalAdvance(room) + 1;
+        double scale = 0;
+        QCOMPARE(qv::FitToBox(text, qv::FontRole::Cell, width, 10, &scale), lines);
+        QCOMPARE(scale < 1, smaller);
+        if (smaller) {
+            qv::DrawOp op{qv::DrawOp::Text, {}, lines.first(), qv::FontRole::Cell};
+            op.scale = scale;
+            QVERIFY(QFontMetricsF(qv::FontOfText(op)).horizontalAdvance(lines.first()) <= width * 1.02);
+        }
+    }
+
 private:
     std::unique_ptr<qvtest::TempAppPath> app_;
 };

@@ -171,15 +171,20 @@ private slots:
     {
         QTest::addColumn<int>("rows");
         QTest::addColumn<QStringList>("slotTypes"); // collateral type of slotCount 1..8
-        QTest::newRow("none") << 0 << QStringList{"", "", "", "", "", "", "", ""};
-        QTest::newRow("two repeat the second") << 2 << QStringList{"T1", "T2", "T2", "T2", "T2", "T2", "T2", "T2"};
-        QTest::newRow("eight") << 8 << QStringList{"T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8"};
-        QTest::newRow("ten print the first eight") << 10 << QStringList{"T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8"};
+        QTest::addColumn<QStringList>("queued");
+        QTest::newRow("none") << 0 << QStringList{"", "", "", "", "", "", "", ""} << QStringList{};
+        QTest::newRow("two repeat the second") << 2 << QStringList{"T1", "T2", "T2", "T2", "T2", "T2", "T2", "T2"}
+                                               << QStringList{};
+        QTest::newRow("eight") << 8 << QStringList{"T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8"} << QStringList{};
+        // Nine rows do not fit: the form says where they are, the attachment pages list them all.
+        QTest::newRow("nine go to their attachment pages")
+            << 9 << QStringList{kNotice, "", "", "", "", "", "", ""} << QStringList{"collat.rpt", "loanuse.rpt"};
     }
     void repeatingLists()
     {
         QFETCH(int, rows);
         QFETCH(QStringList, slotTypes);
+        QFETCH(QStringList, queued);
         for (int i = 1; i <= rows; ++i) {
             Insert("Collateral", {"COLL_KEY", "COLLATERAL_TYPE", "COLL_MARKET_VALUE"}, {i, QStringLiteral("T%1").arg(i), i * 1000});
             Insert("Loan_Use", {"Loan_Use_Key", "Loan_Type_Key", "LOAN_TYPE"}, {i, i, QStringLiteral("T%1").arg(i)});
@@ -192,7 +197,7 @@ private slots:
         }
         if (rows == 2)
             QCOMPARE(Trans("TRANS_COLLATERAL", "COLL_MARKET_VALUE_8").toDouble(), 2000.0);
-        QVERIFY(QueueFiles().isEmpty());
+        QCOMPARE(QueueFiles(), queued);
     }
 
     // Five lines of product name + three area pairs; products need one line per three areas.

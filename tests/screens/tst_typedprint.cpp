@@ -166,7 +166,8 @@ void TstTypedPrint::typedValuesPrint()
     const QString peopleList = SheetWith(sheets, QStringLiteral("Attachment - Key People Information"));
     QVERIFY2(peopleList.contains(QStringLiteral("Odile Marchetti")), qPrintable(peopleList));
     QVERIFY(peopleList.contains(QStringLiteral("Jae-won Park")));
-    QVERIFY(peopleList.contains(QStringLiteral("2.0%")));
+    // An ownership typed as 2 prints as the screen shows it, with the decimals entered.
+    QVERIFY(peopleList.contains(QRegularExpression(QStringLiteral("(?<![\\d.])2%"))));
 
     // The SHPO date, typed on the checklist, on the environmental form.
     QVERIFY(text.contains(QStringLiteral("5/3/2002")));

@@ -1,0 +1,238 @@
+#include "printing/pdfpackage.h"
+
+#include "store/format.h"
+#include "store/moddb.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+namespace {
+
+bool IsNumberedLabel(const QString &label)
+{
+    static const QRegularExpression numbered(QStringLiteral("^\\s*Page\\s+\\d+\\s+of\\s+\\d+"));
+    return numbered.match(label).hasMatch();
+}
+
+QString PrintedLabel(const LaidOutReport &report, qsizetype sheet)
+{
+    const LaidOutPage &page = report.pages[sheet];
+    for (int i : page.labelOps)
+        if (i >= 0 && i < page.ops.size())
+            return page.ops[i].text;
+    return report.pageLabel;
+}
+
+std::string Utf8(const QString &text) { return text.toUtf8().toStdString(); }
+
+// One level of outline items under `parent`, linked to each other; returns the items.
+std::vector<QPDFObjectHandle> AddItems(QPDF &pdf, QPDFObjectHandle parent, const QList<OutlineEntry> &entries,
+                                       const std::vector<QPDFPageObjectHelper> &pages)
+{
+    std::vector<QPDFObjectHandle> items;
+    for (const OutlineEntry &e : entries) {
+        if (e.sheet < 0 || size_t(e.sheet) >= pages.size())
+            continue;
+        QPDFObjectHandle item = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        item.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(Utf8(e.title)));
+        item.replaceKey("/Parent", parent);
+        QPDFObjectHandle dest = QPDFObjectHandle::newArray();
+        dest.appendItem(pages[size_t(e.sheet)].getObjectHandle());
+        dest.appendItem(QPDFObjectHandle::newName("/Fit"));
+        item.replaceKey("/Dest", dest);
+        if (!items.empty()) {
+            items.back().replaceKey("/Next", item);
+            item.replaceKey("/Prev", items.back());
+        }
+        items.push_back(item);
+        const std::vector<QPDFObjectHandle> kids = AddItems(pdf, item, e.children, pages);
+        if (!kids.empty()) {
+            item.replaceKey("/First", kids.front());
+            item.replaceKey("/Last", kids.back());
+            // A negative count: the form's entry opens closed, showing the forms at a glance.
+            item.replaceKey("/Count", QPDFObjectHandle::newInteger(-static_cast<long long>(kids.size())));
+        }
+    }
+    return items;
+}
+
+// Adds the author and the subject to XMP metadata, beside what the writer put there.
+std::string XmpWithProperties(const std::string &xmp, const PackageProperties &p)
+{
+    const QString xmlEscaped[2] = {p.author.toHtmlEscaped(), p.subject.toHtmlEscaped()};
+    const std::string description =
+        "<rdf:Description xmlns:dc='http://purl.org/dc/elements/1.1/' rdf:about=''>"
+        "<dc:creator><rdf:Seq><rdf:li>" + Utf8(xmlEscaped[0]) + "</rdf:li></rdf:Seq></dc:creator>"
+        "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>" + Utf8(xmlEscaped[1]) +
+        "</rdf:li></rdf:Alt></dc:description></rdf:Description>\n";
+    const size_t end = xmp.rfind("</rdf:RDF>");
+    if (end == std::string::npos)
+        return xmp;
+    return xmp.substr(0, end) + description + xmp.substr(end);
+}
+
+} // namespace
+
+void OutlineBuilder::Add(short formID, bool continuation, const LaidOutReport &report, int firstSheet)
+{
+    if (report.pages.isEmpty())
+        return;
+    if (entries_.isEmpty() || (!continuation && formID != form_)) {
+        entries_.append({FormOutlineTitle(report), firstSheet, {}});
+        form_ = formID;
+    }
+    for (qsizetype s = 0; s < report.pages.size(); ++s)
+        entries_.last().children.append({SheetOutlineTitle(report, s), firstSheet + int(s), {}});
+}
+
+QString FormOutlineTitle(const LaidOutReport &report)
+{
+    // Form numbers have digits ("6150-1"); the summary's short code "PS" names no form.
+    static const QRegularExpression formNumber(QStringLiteral("\\d"));
+    if (report.form.contains(formNumber))
+        return report.form + QLatin1Char(' ') + report.title;
+    return report.title;
+}
+
+QString SheetOutlineTitle(const LaidOutReport &report, qsizetype sheet)
+{
+    const QString label = PrintedLabel(report, sheet);
+    if (IsNumberedLabel(label))
+        return label;
+    const QString name = report.subtitle.isEmpty() ? report.title : report.subtitle;
+    return sheet == 0 ? name : name + QStringLiteral(" (continued)");
+}
+
+PackageProperties ProjectPackageProperties(const QString &projectPath)
+{
+    auto first = [](const QString &sql) {
+        QSqlQuery q(WorkingDb());
+        return q.exec(sql) && q.next() ? q.value(0) : QVariant();
+    };
+    PackageProperties p;
+    const QString fileTitle = projectPath.isEmpty() || projectPath == QLatin1String("New")
+                                  ? QStringLiteral("New project")
+                                  : QFileInfo(projectPath).completeBaseName();
+    p.title = fileTitle + QStringLiteral(" \u2014 loan package");
+    const QString borrower = first(QStringLiteral("SELECT BORR_NAME FROM Borrower")).toString().trimmed();
+    const QVariant amount = first(QStringLiteral("SELECT PROJ_LOAN_AMT FROM Project"));
+    QStringList subject;
+    subject.append(QStringLiteral("Borrower: ") + (borrower.isEmpty() ? QStringLiteral("(not entered)") : borrower));
+    subject.append(QStringLiteral("loan amount ") +
+                   (amount.isNull() || amount.toString().trimmed().isEmpty()
+                        ? QStringLiteral("(not entered)")
+                        : FormatValue(amount, QStringLiteral("$#,##0.00"))));
+    p.subject = subject.join(QStringLiteral("; "));
+    p.author = first(QStringLiteral("SELECT LEND_NAME FROM Lender")).toString().trimmed();
+    p.creator = QStringLiteral("QV Parvane 2000 " QV_VERSION);
+    return p;
+}
+
+PackagePdf::PackagePdf(const QString &path, const PackageProperties &properties, bool pdfa, bool document)
+    : path_(path), properties_(properties),
+      sink_(path, document ? PdfOptions{properties.title, properties.creator, pdfa} : PdfOptions{}), document_(document)
+{
+}
+
+QString PackagePdf::Print(const QueuedPage &page, const LaidOutReport &report)
+{
+    const int first = sink_.PageCount();
+    const QString error = sink_.Print(report);
+    if (error.isEmpty())
+        outline_.Add(page.formID, page.continuation, report, first);
+    return error;
+}
+
+QString PackagePdf::Finish()
+{
+    if (finished_)
+        return {};
+    finished_ = true;
+    if (QString e = sink_.Finish(); !e.isEmpty())
+        return e;
+    if (sink_.PageCount() == 0 || !document_)
+        return {};
+    return FinishPackagePdf(path_, outline_.Entries(), properties_);
+}
+
+QString FinishPackagePdf(const QString &path, const QList<OutlineEntry> &outline, const PackageProperties &properties)
+{
+    const QString temp = path + QStringLiteral(".part");
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processFile(QFile::encodeName(path).constData());
+        QPDFObjectHandle root = pdf.getRoot();
+        const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+
+        if (!outline.isEmpty()) {
+            QPDFObjectHandle outlines = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Outlines >>"));
+            const std::vector<QPDFObjectHandle> top = AddItems(pdf, outlines, outline, pages);
+            if (!top.empty()) {
+                outlines.replaceKey("/First", top.front());
+                outlines.replaceKey("/Last", top.back());
+                outlines.replaceKey("/Count", QPDFObjectHandle::newInteger(static_cast<long long>(top.size())));
+                root.replaceKey("/Outlines", outlines);
+                root.replaceKey("/PageMode", QPDFObjectHandle::newName("/UseOutlines"));
+            }
+        }
+
+        QPDFObjectHandle trailer = pdf.getTrailer();
+        QPDFObjectHandle info = trailer.getKey("/Info");
+        if (!info.isDictionary()) {
+            info = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+            trailer.replaceKey("/Info", info);
+        }
+        auto setInfo = [&](const char *key, const QString &value) {
+            if (!value.isEmpty())
+                info.replaceKey(key, QPDFObjectHandle::newUnicodeString(Utf8(value)));
+        };
+        setInfo("/Title", properties.title);
+        setInfo("/Subject", properties.subject);
+        setInfo("/Author", properties.author);
+        setInfo("/Creator", properties.creator);
+
+        // A PDF/A file carries its properties twice: the XMP metadata must name them too.
+        QPDFObjectHandle metadata = root.getKey("/Metadata");
+        if (metadata.isStream()) {
+            std::shared_ptr<Buffer> data = metadata.getStreamData(qpdf_dl_all);
+            const std::string xmp(reinterpret_cast<const char *>(data->getBuffer()), data->getSize());
+            metadata.replaceStreamData(XmpWithProperties(xmp, properties), QPDFObjectHandle::newNull(),
+                                       QPDFObjectHandle::newNull());
+        }
+
+        QPDFWriter writer(pdf, QFile::encodeName(temp).constData());
+        // PDF/A-1 allows neither object streams nor a version above 1.4.
+        writer.setObjectStreamMode(qpdf_o_disable);
+        // The pages' streams are copied as Qt wrote them, neither decoded nor compressed again.
+        writer.setDecodeLevel(qpdf_dl_none);
+        writer.setCompressStreams(false);
+        writer.setNewlineBeforeEndstream(true);
+        writer.write();
+    } catch (const std::exception &e) {
+        QFile::remove(temp);
+        return QStringLiteral("cannot finish the PDF file %1: %2").arg(path, QString::fromLocal8Bit(e.what()));
+    }
+    QFile::remove(path);
+    if (!QFile::rename(temp, path)) {
+        QFile::remove(temp);
+        return QStringLiteral("cannot replace the PDF file %1").arg(path);
+    }
+    return {};
+}
+
+} // namespace qv
