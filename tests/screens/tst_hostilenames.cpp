@@ -119,8 +119,12 @@ void TstHostileNames::initTestCase()
 {
     // Should a name's image ever be read again, reading /dev/zero ends this test at the limit
     // instead of taking the machine's memory.
+    // AddressSanitizer reserves terabytes of address space for its shadow memory at start, so
+    // under it the cap would fail every later allocation; it has no cap there.
+#ifndef __SANITIZE_ADDRESS__
     const rlimit limit{rlim_t(6) << 30, rlim_t(6) << 30};
     setrlimit(RLIMIT_AS, &limit);
+#endif
 }
 
 // One table of hostile names for every screen.
