@@ -6,6 +6,7 @@ packages=(
   build-essential cmake ninja-build
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6svg6
   libssl-dev libsqlite3-dev
+  openssl                # scripts/sign-update.sh signs update manifests (and its test runs it)
   poppler-utils          # pdftotext / pdftoppm / pdfinfo / pdffonts read printed pages back in the tests
   libqpdf-dev qpdf       # the package PDF's outline and document properties; qpdf --json in the tests
   fonts-dejavu-core fonts-liberation2 fonts-urw-base35   # the printed forms use Nimbus Sans

@@ -5,6 +5,12 @@
 
 namespace updater {
 
+QStringList programFileNames()
+{
+    return {QStringLiteral("QV2000"), QStringLiteral("QVAutoUpdate"), QStringLiteral("guar.db"),
+            QStringLiteral("fldcodes.db"), QStringLiteral("global.db"), QStringLiteral("QVAutoUpdate.pub")};
+}
+
 QString checkFileName(const QString &name, const QStringList &reservedNames)
 {
     if (name.isEmpty())
@@ -19,7 +25,7 @@ QString checkFileName(const QString &name, const QStringList &reservedNames)
     }
     for (const QString &reserved : reservedNames) {
         if (name == reserved)
-            return QStringLiteral("The File Name \"%1\" belongs to the updater itself.").arg(name);
+            return QStringLiteral("The File Name \"%1\" is one of the program's own files, which a download never replaces.").arg(name);
     }
     return {};
 }
@@ -28,9 +34,19 @@ QString parseServer(const QString &text, ServerAddress *address)
 {
     static const QString kUsage = QStringLiteral(
         "The Support URL must be a server name or address, optionally followed by \":\" and a "
-        "port, without \"http://\", user name or path.");
+        "port, without user name or path; only \"https://\" may stand before it.");
     if (text.isEmpty())
         return QStringLiteral("The Support URL is empty.");
+    static const QString kHttps = QStringLiteral("https://");
+    if (text.startsWith(kHttps, Qt::CaseInsensitive)) {
+        const QString rest = text.mid(kHttps.size());
+        if (rest.isEmpty() || rest.contains(u'/'))
+            return kUsage;
+        const QString why = parseServer(rest, address);
+        if (why.isEmpty() && address)
+            address->secure = true;
+        return why;
+    }
 
     QString host;
     QString portText;
@@ -81,6 +97,7 @@ QString parseServer(const QString &text, ServerAddress *address)
     if (address) {
         address->host = host;
         address->port = port;
+        address->secure = false;
     }
     return {};
 }
@@ -90,7 +107,7 @@ namespace {
 QUrl serverUrl(const ServerAddress &server, const QString &path)
 {
     QUrl url;
-    url.setScheme(QStringLiteral("http"));
+    url.setScheme(server.secure ? QStringLiteral("https") : QStringLiteral("http"));
     url.setHost(server.host);
     url.setPort(server.port);
     // Decoded mode: "?", "#" or "%" in a file name stay part of the name instead of changing the URL.

@@ -1,17 +1,19 @@
-// QVAutoUpdate: fetches the update package from the support server, checks its signature,
-// starts it. Exit codes: see README.md in this folder.
+// QVAutoUpdate: fetches the signed manifest and the update package from the support server,
+// checks the package against the manifest, starts it. Exit codes: see README.md in this folder.
 #include "autoupdatewindow.h"
 #include "signature.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTimer>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("QVAutoUpdate"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QV_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Downloads, verifies and starts the QV Parvane update package."));
@@ -47,9 +49,12 @@ int main(int argc, char *argv[])
         fprintf(stderr, "Not a folder: %s\n", qPrintable(options.config.programDir));
         return updater::kExitWrongUse;
     }
-    // A package must never replace the downloader itself or its key file.
-    if (QFileInfo(options.config.programDir) == QFileInfo(QCoreApplication::applicationDirPath()))
-        options.config.reservedNames << QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    // A package must never replace the downloader itself, whatever its file is called.
+    options.config.reservedNames << QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    // The download is checked in a folder of the updater's own that no one else can write.
+    options.config.privateDir = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+        + QStringLiteral("/QVAutoUpdate");
+    options.config.installedVersion = QStringLiteral(QV_VERSION);
     options.unattended = parser.isSet(autoOption);
 
     updater::AutoUpdateWindow window(options);

@@ -15,8 +15,8 @@ namespace {
 constexpr qsizetype kKeySize = 32;
 constexpr qsizetype kSignatureSize = 64;
 
-// The agency's update publisher key. Its private half is kept off this repository; packages are
-// signed with: openssl pkeyutl -sign -rawin -inkey <private.pem> -in <package> -out <package>.sig
+// The agency's update publisher key. Its private half is kept off this repository; releases are
+// signed with scripts/sign-update.sh.
 constexpr unsigned char kPublisherKey[kKeySize] = {
     0x3b, 0xa6, 0x3f, 0x6d, 0xf3, 0x71, 0x60, 0x2c, 0x9c, 0x33, 0xbc, 0xd3,
     0x5b, 0xf5, 0xe2, 0x8c, 0x63, 0xc3, 0x87, 0xb6, 0xa7, 0xbe, 0x98, 0x64,
@@ -95,30 +95,6 @@ bool verifyEd25519(const QByteArray &rawKey, const QByteArray &signature, const 
     return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char *>(signature.constData()),
                             size_t(signature.size()), length > 0 ? message : &empty, size_t(length))
         == 1;
-}
-
-bool verifyFile(const QString &path, const QByteArray &rawKey, const QByteArray &signature,
-                QString *error)
-{
-    auto fail = [error](const QString &why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    if (signature.size() != kSignatureSize)
-        return fail(QStringLiteral("the signature file does not hold a 64-byte Ed25519 signature"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("the downloaded file cannot be read: %1").arg(file.errorString()));
-    const qint64 size = file.size();
-    // Mapped rather than read: a package may be large, and Ed25519 needs the whole message at once.
-    const uchar *bytes = size > 0 ? file.map(0, size) : nullptr;
-    if (size > 0 && !bytes)
-        return fail(QStringLiteral("the downloaded file cannot be read: %1").arg(file.errorString()));
-    const bool ok = verifyEd25519(rawKey, signature, bytes, qsizetype(size));
-    if (bytes)
-        file.unmap(const_cast<uchar *>(bytes));
-    return ok ? true : fail(QStringLiteral("the signature does not match the publisher's key"));
 }
 
 } // namespace updater

@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-// Authenticity of the update package: a detached Ed25519 signature ("<package>.sig", the raw
-// 64 signature bytes) over the package's bytes, checked against the publisher's public key.
+// Authenticity of the release manifest: a detached Ed25519 signature ("<package>.manifest.sig",
+// the raw 64 signature bytes) over the manifest's bytes, checked against the publisher's public key.
 namespace updater {
 
 // Key file in the program's folder that replaces the built-in publisher key: either the raw
@@ -24,9 +24,5 @@ QByteArray loadPublicKey(const QString &programDir, QString *error);
 // True when `signature` is a valid Ed25519 signature of `message` by `rawKey`.
 bool verifyEd25519(const QByteArray &rawKey, const QByteArray &signature, const uchar *message,
                    qsizetype length);
-
-// Checks the file at `path`; false with `error` set when it does not verify.
-bool verifyFile(const QString &path, const QByteArray &rawKey, const QByteArray &signature,
-                QString *error);
 
 } // namespace updater

@@ -2,14 +2,16 @@
 
 #include "inputcheck.h"
 #include "signature.h"
+#include "stagedpackage.h"
+#include "updatesettings.h"
 
+#include <QDateTime>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QProcess>
-#include <QSaveFile>
+#include <QSslConfiguration>
 
 #include <memory>
 
@@ -26,15 +28,15 @@ const QString kDownloadFailed = QStringLiteral("Download Failed ...");
 const QString kNotVerified = QStringLiteral("Update Could Not Be Verified ...");
 const QString kNotStarted = QStringLiteral("Update Could Not Be Started ...");
 
+constexpr qint64 kMaxManifestBytes = 64 * 1024;
 constexpr qint64 kMaxSignatureBytes = 4096;
 
-// Written without execute rights; they are granted only after the signature verified.
-constexpr QFileDevice::Permissions kUnverified = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-    | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-constexpr QFileDevice::Permissions kVerified = kUnverified | QFileDevice::ExeOwner
-    | QFileDevice::ExeGroup | QFileDevice::ExeOther;
-
-QString native(const QString &path) { return QDir::toNativeSeparators(path); }
+QUrl withSuffix(const QUrl &url, const QString &suffix)
+{
+    QUrl result = url;
+    result.setPath(url.path(QUrl::FullyDecoded) + suffix, QUrl::DecodedMode);
+    return result;
+}
 
 } // namespace
 
@@ -42,6 +44,8 @@ UpdateLogic::UpdateLogic(UpdateConfig config, QObject *parent)
     : QObject(parent), m_config(std::move(config)), m_net(new QNetworkAccessManager(this))
 {
 }
+
+UpdateLogic::~UpdateLogic() = default;
 
 QString UpdateLogic::packagePath(const QString &fileName) const
 {
@@ -54,14 +58,15 @@ void UpdateLogic::run(const QString &fileName, const QString &server)
         return;
     m_running = true;
     m_fileName = fileName;
+    m_staged.reset();
 
-    QStringList reserved = m_config.reservedNames;
-    reserved << QString::fromLatin1(kPublicKeyFileName);
-    if (const QString why = checkFileName(fileName, reserved); !why.isEmpty())
+    if (const QString why = checkFileName(fileName, programFileNames() + m_config.reservedNames); !why.isEmpty())
         return finish(UpdateResult::InputRefused, kBadFileName, why);
     ServerAddress address;
     if (const QString why = parseServer(server, &address); !why.isEmpty())
         return finish(UpdateResult::InputRefused, kBadServer, why);
+    if (const QString why = checkDownloadTarget(m_config.programDir, fileName); !why.isEmpty())
+        return finish(UpdateResult::InputRefused, kBadFileName, why);
 
     // The key is read before anything is fetched, so no download can change the key it is checked with.
     QString keyError;
@@ -74,83 +79,95 @@ void UpdateLogic::run(const QString &fileName, const QString &server)
     fetch(supportPageUrl(address), m_config.maxPackageBytes, nullptr, nullptr, [this](const QString &error) {
         if (!error.isEmpty())
             return finish(UpdateResult::NoConnection, kNoConnection, kConnectionNeeded);
-        downloadPackage();
+        fetchManifest();
     });
+}
+
+void UpdateLogic::fetchManifest()
+{
+    emit status(kDownloading, kPackageTitle);
+    auto manifest = std::make_shared<QByteArray>();
+    fetch(withSuffix(m_packageUrl, QStringLiteral(".manifest")), kMaxManifestBytes, nullptr, manifest.get(),
+          [this, manifest](const QString &error) {
+              if (!error.isEmpty())
+                  return notVerified(QStringLiteral("Its manifest %1.manifest could not be fetched (%2).").arg(m_fileName, error));
+              checkManifestSignature(*manifest);
+          });
+}
+
+void UpdateLogic::checkManifestSignature(const QByteArray &manifest)
+{
+    auto signature = std::make_shared<QByteArray>();
+    fetch(withSuffix(m_packageUrl, QStringLiteral(".manifest.sig")), kMaxSignatureBytes, nullptr, signature.get(),
+          [this, manifest, signature](const QString &error) {
+              if (!error.isEmpty()) {
+                  return notVerified(QStringLiteral("Its signature file %1.manifest.sig could not be fetched (%2).")
+                                         .arg(m_fileName, error));
+              }
+              if (!verifyEd25519(m_publicKey, *signature, reinterpret_cast<const uchar *>(manifest.constData()),
+                                 manifest.size()))
+                  return notVerified(QStringLiteral("The manifest's signature does not match the publisher's key."));
+              QString why;
+              const std::optional<Manifest> parsed = parseManifest(manifest, &why);
+              if (!parsed)
+                  return notVerified(why);
+              why = checkManifest(*parsed, {m_fileName, m_config.installedVersion, settings::readLastUpdateVersion(),
+                                            QDateTime::currentDateTimeUtc().date()});
+              if (!why.isEmpty())
+                  return notVerified(why);
+              m_manifest = *parsed;
+              downloadPackage();
+          });
 }
 
 void UpdateLogic::downloadPackage()
 {
-    emit status(kDownloading, kPackageTitle);
-    const QString path = packagePath(m_fileName);
-    // Written beside the old file and renamed over it only when complete: an old package is
-    // replaced whole, and a failed download leaves no partial file behind.
-    auto file = std::make_shared<QSaveFile>(path);
-    if (!file->open(QIODevice::WriteOnly)) {
-        return finish(UpdateResult::DownloadFailed, kDownloadFailed,
-                      QStringLiteral("The update could not be saved as %1: %2").arg(native(path), file->errorString()));
-    }
-    // QSaveFile copies the rights of a file it replaces; a new package must not be executable yet.
-    // Set on the temporary file, so no moment exists where the unchecked package may be run.
-    if (!file->setPermissions(kUnverified)) {
-        return finish(UpdateResult::DownloadFailed, kDownloadFailed,
-                      QStringLiteral("The update could not be saved as %1: %2").arg(native(path), file->errorString()));
-    }
-    fetch(m_packageUrl, m_config.maxPackageBytes, file.get(), nullptr, [this, file, path](const QString &error) {
+    m_staged = std::make_unique<StagedPackage>();
+    if (QString why; !m_staged->create(m_config.privateDir, &why))
+        return finish(UpdateResult::DownloadFailed, kDownloadFailed, why);
+    fetch(m_packageUrl, m_config.maxPackageBytes, m_staged->sink(), nullptr, [this](const QString &error) {
         if (!error.isEmpty()) {
-            file->cancelWriting();
             return finish(UpdateResult::DownloadFailed, kDownloadFailed,
                           QStringLiteral("The update could not be downloaded: %1").arg(error));
         }
-        if (!file->commit()) {
-            return finish(UpdateResult::DownloadFailed, kDownloadFailed,
-                          QStringLiteral("The update could not be saved as %1: %2").arg(native(path), file->errorString()));
-        }
+        if (QString why; !m_staged->finishWriting(&why))
+            return finish(UpdateResult::DownloadFailed, kDownloadFailed, why);
         emit status(kDownloading, QString());
-        fetchSignature();
+        checkAndStart();
     });
 }
 
-void UpdateLogic::fetchSignature()
+void UpdateLogic::checkAndStart()
 {
-    QUrl sigUrl = m_packageUrl;
-    sigUrl.setPath(m_packageUrl.path(QUrl::FullyDecoded) + QStringLiteral(".sig"), QUrl::DecodedMode);
-    auto signature = std::make_shared<QByteArray>();
-    fetch(sigUrl, kMaxSignatureBytes, nullptr, signature.get(), [this, signature](const QString &error) {
-        if (!error.isEmpty())
-            return notVerified(QStringLiteral("Its signature file %1.sig could not be fetched (%2).").arg(m_fileName, error));
-        verifyAndStart(*signature);
-    });
-}
-
-void UpdateLogic::verifyAndStart(const QByteArray &signature)
-{
-    const QString path = packagePath(m_fileName);
-    if (QString why; !verifyFile(path, m_publicKey, signature, &why))
-        return notVerified(QStringLiteral("Its signature does not verify: %1.").arg(why));
-
-    if (!QFile::setPermissions(path, kVerified)) {
-        return finish(UpdateResult::StartFailed, kNotStarted,
-                      QStringLiteral("%1 could not be made executable.").arg(native(path)));
+    QString why;
+    const QByteArray digest = m_staged->sha256(&why);
+    if (digest.isEmpty())
+        return finish(UpdateResult::DownloadFailed, kDownloadFailed, why);
+    if (digest != m_manifest.sha256) {
+        return notVerified(QStringLiteral("The downloaded file is not the one the manifest names (its SHA-256 differs)."));
     }
-    // Started with its own window; the downloader does not wait for it.
-    if (!QProcess::startDetached(path, {}, m_config.programDir)) {
-        return finish(UpdateResult::StartFailed, kNotStarted,
-                      QStringLiteral("%1 could not be started.").arg(native(path)));
-    }
+    if (!m_staged->publish(m_config.programDir, m_fileName, &why))
+        return finish(UpdateResult::DownloadFailed, kDownloadFailed, why);
+    if (m_config.beforeStart)
+        m_config.beforeStart();
+    // Started with its own window, from the checked bytes; the downloader does not wait for it.
+    if (!m_staged->start(m_config.programDir, &why))
+        return finish(UpdateResult::StartFailed, kNotStarted, why);
+    settings::writeLastUpdateVersion(m_manifest.version);
     finish(UpdateResult::Started, QString(), QString());
 }
 
 void UpdateLogic::notVerified(const QString &why)
 {
-    const QString path = packagePath(m_fileName);
-    const bool removed = QFile::remove(path) || !QFile::exists(path);
-    finish(UpdateResult::VerifyFailed, kNotVerified,
-           why + (removed ? QStringLiteral(" The downloaded file was deleted and not started.")
-                          : QStringLiteral(" The downloaded file %1 was not started but could not be deleted.").arg(native(path))));
+    const QString kept = QFileInfo::exists(packagePath(m_fileName))
+        ? QStringLiteral(" Nothing was started; %1 was left as it was.").arg(QDir::toNativeSeparators(packagePath(m_fileName)))
+        : QStringLiteral(" Nothing was written or started.");
+    finish(UpdateResult::VerifyFailed, kNotVerified, why + kept);
 }
 
 void UpdateLogic::finish(UpdateResult result, const QString &first, const QString &second)
 {
+    m_staged.reset(); // the download in the private folder goes with its descriptors
     if (result != UpdateResult::Started)
         emit status(first, second);
     m_running = false;
@@ -163,6 +180,11 @@ void UpdateLogic::fetch(const QUrl &url, qint64 maxBytes, QIODevice *sink, QByte
     request.setTransferTimeout(m_config.transferTimeoutMs);
     // The bytes as stored on the server: no transfer compression, so lengths can be checked.
     request.setRawHeader("Accept-Encoding", "identity");
+    if (!m_config.extraCaCertificates.isEmpty()) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(m_config.extraCaCertificates);
+        request.setSslConfiguration(tls);
+    }
     QNetworkReply *reply = m_net->get(request);
 
     struct State {

@@ -31,5 +31,7 @@ QString readUpdateFile() { return read(kUpdateFile, defaultUpdateFile()); }
 QString readSupportIP() { return read(kSupportIP, defaultSupportServer()); }
 void writeUpdateFile(const QString &value) { write(kUpdateFile, value); }
 void writeSupportIP(const QString &value) { write(kSupportIP, value); }
+QString readLastUpdateVersion() { return read(kLastUpdateVersion, QString()); }
+void writeLastUpdateVersion(const QString &value) { write(kLastUpdateVersion, value); }
 
 } // namespace updater::settings

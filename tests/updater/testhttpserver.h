@@ -1,13 +1,18 @@
 #pragma once
 
 // A minimal HTTP/1.1 server on 127.0.0.1 for the downloader's tests: fixed answers per path,
-// one request per connection, every requested path logged.
+// one request per connection, every requested path logged. Given a TLS configuration it serves
+// HTTPS instead.
 
 #include <QHash>
 #include <QHostAddress>
+#include <QSslConfiguration>
+#include <QSslServer>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
+
+#include <memory>
 
 class TestHttpServer : public QObject
 {
@@ -22,13 +27,20 @@ public:
         bool hang = false;
     };
 
-    explicit TestHttpServer(QObject *parent = nullptr) : QObject(parent)
+    explicit TestHttpServer(QObject *parent = nullptr, const QSslConfiguration &tls = {}) : QObject(parent)
     {
-        connect(&m_server, &QTcpServer::newConnection, this, &TestHttpServer::accept);
+        if (tls.isNull()) {
+            m_server = std::make_unique<QTcpServer>();
+        } else {
+            auto server = std::make_unique<QSslServer>();
+            server->setSslConfiguration(tls);
+            m_server = std::move(server);
+        }
+        connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &TestHttpServer::accept);
     }
 
-    bool listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
-    quint16 port() const { return m_server.serverPort(); }
+    bool listen() { return m_server->listen(QHostAddress::LocalHost, 0); }
+    quint16 port() const { return m_server->serverPort(); }
     QString address() const { return QStringLiteral("127.0.0.1:%1").arg(port()); }
 
     void set(const QString &path, Answer answer) { m_answers.insert(path, std::move(answer)); }
@@ -38,7 +50,7 @@ public:
 private:
     void accept()
     {
-        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        while (QTcpSocket *socket = m_server->nextPendingConnection()) {
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { serve(socket); });
         }
@@ -68,7 +80,7 @@ private:
         socket->disconnectFromHost();
     }
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
     QHash<QString, Answer> m_answers;
     QHash<QTcpSocket *, QByteArray> m_pending;
     QStringList m_requests;
