@@ -45,13 +45,19 @@ void SetFirstDate(LoanSchedule &loan, const QDate &own, FirstDateSource ownSourc
     }
 }
 
-QList<RowTexts> ReadRows(const QString &table, QString *error)
+// The rows of a table in the order they were added (as the grids show them), or the row whose key
+// column holds key.
+QList<RowTexts> ReadRows(const QString &table, QString *error, const QString &keyColumn = {}, const QVariant &key = {})
 {
     QList<RowTexts> rows;
     QSqlQuery q(WorkingDb());
     q.setForwardOnly(true);
-    // The grids show their rows in the order they were added.
-    if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QuotedName(table)))) {
+    const QString sql = keyColumn.isEmpty() ? QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QuotedName(table))
+                                            : QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(QuotedName(table), QuotedName(keyColumn));
+    q.prepare(sql);
+    if (!keyColumn.isEmpty())
+        q.addBindValue(key);
+    if (!q.exec()) {
         if (error)
             *error = q.lastError().text();
         return rows;
@@ -100,6 +106,9 @@ LoanSchedule ProposedLoanSchedule(const RowTexts &row, int number, const Schedul
             loan.notes << QStringLiteral("Balloon without amortization years beyond the term: amortized over the term.");
         }
     }
+    const QString flag = row.value(QStringLiteral("LOAN_AGY_YN")).trimmed();
+    loan.guaranteed = IsYes(flag) || flag == QLatin1String("1") || flag == QLatin1String("-1") ||
+                      flag.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
     const double stored = Number(row, "LOAN_PAYMENT");
     // A balloon row's payment covers the amortization years: the screen's rule over those years.
     const QString overAmortization =
@@ -172,6 +181,11 @@ LoanSchedule DebtSchedule(const RowTexts &row, int number, const ScheduleDates &
     return loan;
 }
 
+RowTexts StoredRow(const QString &table, const QString &keyColumn, const QVariant &key)
+{
+    return ReadRows(table, nullptr, keyColumn, key).value(0);
+}
+
 ScheduleDates ProjectScheduleDates()
 {
     ScheduleDates dates;
@@ -200,6 +214,26 @@ QList<LoanSchedule> DebtSchedules(QString *error)
     for (const RowTexts &row : ReadRows(QStringLiteral("Loan_Debt"), error))
         out.append(DebtSchedule(row, ++number, dates));
     return out;
+}
+
+QList<qint64> GuaranteedDebtService(const QList<LoanSchedule> &loans, int years, int *count)
+{
+    QList<qint64> cents(years, 0);
+    int summed = 0;
+    for (const LoanSchedule &loan : loans) {
+        if (!loan.guaranteed || !loan.schedule.Ok())
+            continue;
+        ++summed;
+        for (const LoanYearTotals &y : LoanYears(loan.schedule.lines))
+            if (y.year <= years)
+                cents[y.year - 1] += y.totals.payment;
+    }
+    if (count)
+        *count = summed;
+    QList<qint64> thousands;
+    for (qint64 c : cents)
+        thousands.append(RoundedQuotient(c, 100000));
+    return thousands;
 }
 
 QString FirstDateNote(const LoanSchedule &loan)

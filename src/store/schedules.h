@@ -22,6 +22,7 @@ struct LoanSchedule {
     FirstDateSource firstDateSource = FirstDateSource::Row;
     bool balloon = false;   // amortized over more payments than the term has
     bool storedPayment = false; // the row's own payment (false: a level payment)
+    bool guaranteed = false;    // a proposed loan marked "AGCY Guarantee" Yes
     QStringList notes;      // how the terms were read, one sentence each, shown with the schedule
     Schedule schedule;      // schedule.error says why there is none
 };
@@ -39,12 +40,20 @@ struct ScheduleDates {
 LoanSchedule ProposedLoanSchedule(const RowTexts &row, int number, const ScheduleDates &dates);
 LoanSchedule DebtSchedule(const RowTexts &row, int number, const ScheduleDates &dates);
 
+// The stored row of LOAN_TERM / Loan_Debt whose key column holds key (empty when there is none).
+RowTexts StoredRow(const QString &table, const QString &keyColumn, const QVariant &key);
+
 // The closing date of AGCY_PROJ_SUMMARY and today's date.
 ScheduleDates ProjectScheduleDates();
 // Every row of LOAN_TERM / Loan_Debt in key order, read from the working database. *error is set
 // when the table cannot be read.
 QList<LoanSchedule> ProposedLoanSchedules(QString *error = nullptr);
 QList<LoanSchedule> DebtSchedules(QString *error = nullptr);
+
+// The guaranteed proposed loans' payments of loan years 1 … years (index 0 = year 1), summed over
+// those loans and given in whole thousands of dollars (half away from zero), as the repayment
+// analysis takes them ("in $1,000's"). *count is the number of loans summed.
+QList<qint64> GuaranteedDebtService(const QList<LoanSchedule> &loans, int years, int *count = nullptr);
 
 // The schedule's sentence about its first payment date.
 QString FirstDateNote(const LoanSchedule &loan);
