@@ -88,19 +88,18 @@ int RunReadCommand(const CommandLine &line, const QString &appPath)
     return code;
 }
 
-// The package review of a project file: one line per problem on standard output, "severity TAB
-// section TAB field TAB message", sorted by section. Exit 1 when an error or a warning was found
-// (or the file was read with problems), 0 when only notices or nothing.
-int RunReviewCommand(const QString &in, const QString &appPath)
+// Reads a project file into a scratch working database (and a scratch code database when asked).
+// Returns kExitOk, kExitProblems when the file was read with problems (reported), or kExitUsage
+// when it could not be read (reported, databases closed).
+int ReadIntoScratch(const QString &in, const QString &appPath, const ScratchFolder &scratch, bool codeDb)
 {
-    ScratchFolder scratch;
     if (!scratch.IsValid()) {
         Err() << "QV2000: " << scratch.Error() << '\n';
         return kExitUsage;
     }
     QString e = OpenScratchWorkingDb(appPath, scratch.Path());
-    if (e.isEmpty())
-        e = OpenScratchCodeDb(appPath, scratch.Path()); // the attachment registry
+    if (e.isEmpty() && codeDb)
+        e = OpenScratchCodeDb(appPath, scratch.Path());
     if (!e.isEmpty()) {
         Err() << "QV2000: " << e << '\n';
         CloseDatabases();
@@ -113,11 +112,22 @@ int RunReviewCommand(const QString &in, const QString &appPath)
         CloseDatabases();
         return kExitUsage;
     }
-    int code = kExitOk;
     if (!r.Clean()) {
         ReportRead(in, r);
-        code = kExitProblems;
+        return kExitProblems;
     }
+    return kExitOk;
+}
+
+// The package review of a project file: one line per problem on standard output, "severity TAB
+// section TAB field TAB message", sorted by section. Exit 1 when an error or a warning was found
+// (or the file was read with problems), 0 when only notices or nothing.
+int RunReviewCommand(const QString &in, const QString &appPath)
+{
+    ScratchFolder scratch;
+    int code = ReadIntoScratch(in, appPath, scratch, true); // the code database: the attachment registry
+    if (code == kExitUsage)
+        return code;
     const PackageReview review = ReviewPackage();
     for (const QString &error : review.readErrors)
         Err() << "QV2000: the review could not read: " << error << '\n';
@@ -144,27 +154,9 @@ int RunScheduleCommand(const CommandLine &line, const QString &appPath)
         return kExitUsage;
     }
     ScratchFolder scratch;
-    if (!scratch.IsValid()) {
-        Err() << "QV2000: " << scratch.Error() << '\n';
-        return kExitUsage;
-    }
-    if (QString e = OpenScratchWorkingDb(appPath, scratch.Path()); !e.isEmpty()) {
-        Err() << "QV2000: " << e << '\n';
-        CloseDatabases();
-        return kExitUsage;
-    }
-    InitUnusedFieldList();
-    const ReadResult r = ReadProjectFile(in);
-    if (!r.Ok()) {
-        Err() << "QV2000: " << r.error << '\n';
-        CloseDatabases();
-        return kExitUsage;
-    }
-    int code = kExitOk;
-    if (!r.Clean()) {
-        ReportRead(in, r);
-        code = kExitProblems;
-    }
+    int code = ReadIntoScratch(in, appPath, scratch, false);
+    if (code == kExitUsage)
+        return code;
     QString error;
     QList<LoanSchedule> loans = ProposedLoanSchedules(&error);
     CloseDatabases();
