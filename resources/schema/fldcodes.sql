@@ -772,3 +772,18 @@ CREATE TABLE TRANS_COI (
   AGA_CaseNumber TEXT(20),
   AGA_LenderName TEXT(101)
 );
+
+-- The amortization schedules being printed: one row per printed line (payments, loan-year
+-- subtotals, totals) of every schedule, in print order; amounts and dates as printed.
+CREATE TABLE TRANS_SCHEDULE (
+  LINE_NO INTEGER,
+  LOAN_NO INTEGER,
+  BORROWER TEXT(100),
+  LOAN_HEAD LONGTEXT,
+  PAY_NO TEXT(20),
+  PAY_DATE TEXT(10),
+  PAYMENT TEXT(20),
+  INTEREST TEXT(20),
+  PRINCIPAL TEXT(20),
+  BALANCE TEXT(20)
+);

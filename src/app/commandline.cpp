@@ -4,11 +4,13 @@
 #include "store/moddb.h"
 #include "store/packagereview.h"
 #include "store/projectfile.h"
+#include "store/schedules.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTextStream>
 #include <new>
 
@@ -30,9 +32,13 @@ const char *kUsage =
     "  QV2000 --print PROJECT.qv2 --forms LIST --pdf OUT.pdf [--pdfa] [--user-type N]\n"
     "                                             the print run without windows, into one PDF\n"
     "  QV2000 --review PROJECT.qv2                the package review: one line per problem\n"
+    "  QV2000 --schedule PROJECT.qv2 [--loan N] [--csv OUT.csv]\n"
+    "                                             amortization schedules of the proposed loans as CSV\n"
+    "                                             (N = 1 is the first row of Proposed Financing; every\n"
+    "                                             loan when omitted; standard output without --csv)\n"
     "  QV2000 --version | --help\n"
     "Exit codes: 0 success, 1 the file was read with problems (--review: an error or a warning was\n"
-    "found), 2 wrong use or a file that cannot be opened or written.\n";
+    "found; --schedule: a loan without a schedule), 2 wrong use or a file that cannot be opened or written.\n";
 
 void ReportRead(const QString &path, const ReadResult &r)
 {
@@ -82,19 +88,18 @@ int RunReadCommand(const CommandLine &line, const QString &appPath)
     return code;
 }
 
-// The package review of a project file: one line per problem on standard output, "severity TAB
-// section TAB field TAB message", sorted by section. Exit 1 when an error or a warning was found
-// (or the file was read with problems), 0 when only notices or nothing.
-int RunReviewCommand(const QString &in, const QString &appPath)
+// Reads a project file into a scratch working database (and a scratch code database when asked).
+// Returns kExitOk, kExitProblems when the file was read with problems (reported), or kExitUsage
+// when it could not be read (reported, databases closed).
+int ReadIntoScratch(const QString &in, const QString &appPath, const ScratchFolder &scratch, bool codeDb)
 {
-    ScratchFolder scratch;
     if (!scratch.IsValid()) {
         Err() << "QV2000: " << scratch.Error() << '\n';
         return kExitUsage;
     }
     QString e = OpenScratchWorkingDb(appPath, scratch.Path());
-    if (e.isEmpty())
-        e = OpenScratchCodeDb(appPath, scratch.Path()); // the attachment registry
+    if (e.isEmpty() && codeDb)
+        e = OpenScratchCodeDb(appPath, scratch.Path());
     if (!e.isEmpty()) {
         Err() << "QV2000: " << e << '\n';
         CloseDatabases();
@@ -107,11 +112,22 @@ int RunReviewCommand(const QString &in, const QString &appPath)
         CloseDatabases();
         return kExitUsage;
     }
-    int code = kExitOk;
     if (!r.Clean()) {
         ReportRead(in, r);
-        code = kExitProblems;
+        return kExitProblems;
     }
+    return kExitOk;
+}
+
+// The package review of a project file: one line per problem on standard output, "severity TAB
+// section TAB field TAB message", sorted by section. Exit 1 when an error or a warning was found
+// (or the file was read with problems), 0 when only notices or nothing.
+int RunReviewCommand(const QString &in, const QString &appPath)
+{
+    ScratchFolder scratch;
+    int code = ReadIntoScratch(in, appPath, scratch, true); // the code database: the attachment registry
+    if (code == kExitUsage)
+        return code;
     const PackageReview review = ReviewPackage();
     for (const QString &error : review.readErrors)
         Err() << "QV2000: the review could not read: " << error << '\n';
@@ -126,6 +142,62 @@ int RunReviewCommand(const QString &in, const QString &appPath)
     return code;
 }
 
+// The amortization schedules of the proposed loans as CSV: a header line, then one line per
+// payment of the chosen loan (or of every loan). A loan without a schedule is named on standard
+// error with the reason, and the exit code is 1.
+int RunScheduleCommand(const CommandLine &line, const QString &appPath)
+{
+    const QString in = line.files[0];
+    if (!line.csv.isEmpty() && QFileInfo(line.csv).exists() &&
+        QFileInfo(line.csv).canonicalFilePath() == QFileInfo(in).canonicalFilePath()) {
+        Err() << "QV2000: --csv names the project file itself: " << QDir::toNativeSeparators(line.csv) << '\n';
+        return kExitUsage;
+    }
+    ScratchFolder scratch;
+    int code = ReadIntoScratch(in, appPath, scratch, false);
+    if (code == kExitUsage)
+        return code;
+    QString error;
+    QList<LoanSchedule> loans = ProposedLoanSchedules(&error);
+    CloseDatabases();
+    if (!error.isEmpty()) {
+        Err() << "QV2000: the loans could not be read: " << error << '\n';
+        return kExitUsage;
+    }
+    if (line.loan > 0) {
+        if (line.loan > loans.size()) {
+            Err() << "QV2000: there is no loan " << line.loan << "; Proposed Financing has " << loans.size()
+                  << (loans.size() == 1 ? " row\n" : " rows\n");
+            return kExitUsage;
+        }
+        loans = {loans[line.loan - 1]};
+    }
+    QByteArray text = QByteArray(kScheduleCsvHeader) + "\n";
+    for (const LoanSchedule &loan : loans) {
+        if (!loan.schedule.Ok()) {
+            Err() << "QV2000: loan " << loan.number << ": no schedule: " << loan.schedule.error << '\n';
+            code = kExitProblems;
+            continue;
+        }
+        for (const QString &csvLine : ScheduleCsvLines(loan))
+            text += csvLine.toUtf8() + '\n';
+    }
+    Err().flush();
+    if (line.csv.isEmpty()) {
+        QTextStream out(stdout);
+        out << QString::fromUtf8(text);
+        out.flush();
+        return code;
+    }
+    // Written whole or not at all.
+    QSaveFile file(line.csv);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        Err() << "QV2000: could not write " << QDir::toNativeSeparators(line.csv) << ": " << file.errorString() << '\n';
+        return kExitUsage;
+    }
+    return code;
+}
+
 } // namespace
 
 const char *UsageText() { return kUsage; }
@@ -136,6 +208,7 @@ CommandLine ParseCommandLine(const QStringList &args)
     CommandLine line;
     QStringList positional;
     bool hasPrintOption = false;
+    bool hasScheduleOption = false;
     // The command options and how many arguments follow each.
     auto setCommand = [&](C command, const QString &option) {
         if (line.command != C::Window && line.error.isEmpty())
@@ -169,6 +242,22 @@ CommandLine ParseCommandLine(const QStringList &args)
         } else if (a == QLatin1String("--review")) {
             setCommand(C::Review, a);
             line.files += value(1);
+        } else if (a == QLatin1String("--schedule")) {
+            setCommand(C::Schedule, a);
+            line.files += value(1);
+        } else if (a == QLatin1String("--loan")) {
+            hasScheduleOption = true;
+            const QStringList v = value(1);
+            bool ok = false;
+            const int n = v.isEmpty() ? 0 : v[0].toInt(&ok);
+            if (!v.isEmpty() && (!ok || n < 1) && line.error.isEmpty())
+                line.error = QStringLiteral("--loan needs a row number from 1: %1").arg(v[0]);
+            line.loan = n;
+        } else if (a == QLatin1String("--csv")) {
+            hasScheduleOption = true;
+            const QStringList v = value(1);
+            if (!v.isEmpty())
+                line.csv = v[0];
         } else if (a == QLatin1String("--print")) {
             setCommand(C::Print, a);
             const QStringList v = value(1);
@@ -201,6 +290,8 @@ CommandLine ParseCommandLine(const QStringList &args)
         return line;
     if (hasPrintOption && line.command != C::Print)
         line.error = QStringLiteral("--forms, --pdf, --pdfa and --user-type belong to --print");
+    else if (hasScheduleOption && line.command != C::Schedule)
+        line.error = QStringLiteral("--loan and --csv belong to --schedule");
     else if (line.command == C::Window && positional.size() > 1)
         line.error = QStringLiteral("more than one project file given");
     else if (line.command != C::Window && !positional.isEmpty())
@@ -246,6 +337,8 @@ int RunBatchCommand(const CommandLine &line, const QString &appPath)
             return RunReadCommand(line, appPath);
         case C::Review:
             return RunReviewCommand(line.files[0], appPath);
+        case C::Schedule:
+            return RunScheduleCommand(line, appPath);
         case C::Window:
             break;
         }

@@ -233,6 +233,15 @@ void Sheet::SetResult(const QString &column, double value)
     e->setText(Shown(c));
 }
 
+void Sheet::SetTyped(const QString &column, const QString &text)
+{
+    QLineEdit *e = Cell(column);
+    if (!e)
+        return;
+    e->setText(text);
+    Left(e);
+}
+
 QList<SqlAssign> Sheet::Assigns(const QStringList &columns) const
 {
     QList<SqlAssign> out;

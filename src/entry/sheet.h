@@ -75,6 +75,8 @@ public:
     double Number(const QString &column) const;
     // Writes a computed result (ComputedNumberText), shown under the cell's format.
     void SetResult(const QString &column, double value);
+    // Puts a text into an input cell as if it had been typed and left (an amount recomputes).
+    void SetTyped(const QString &column, const QString &text);
     QLineEdit *Cell(const QString &column) const;
     // The columns of a pattern for the years 1 … 6.
     static QStringList YearColumns(const QString &pattern);

@@ -38,9 +38,10 @@ bool SameFile(const QString &a, const QString &b)
 
 const char *kPrintUsage =
     "Usage: QV2000 --print PROJECT.qv2 --forms LIST --pdf OUT.pdf [--pdfa] [--user-type N]\n"
-    "LIST is \"all\" or a comma-separated list of: partA, partB, compliance, environmental,\n"
-    "nonrelocation, notice, summary, obligation, commitment, guarantee, lendersagreement, assignment,\n"
-    "closing, civilrights, coi-guarantee, coi-lenders, coi-assignment\n"
+    "LIST is a comma-separated list of: all (every numbered form), partA, partB, compliance,\n"
+    "environmental, nonrelocation, notice, schedule, summary, obligation, commitment, guarantee,\n"
+    "lendersagreement, assignment, closing, civilrights, coi-guarantee, coi-lenders, coi-assignment\n"
+    "(\"all\" leaves out the amortization schedules: \"all,schedule\" prints them too)\n"
     "--pdfa writes PDF/A-1b (for archiving: every font embedded).\n";
 
 QString ArgAfter(const QStringList &args, const QString &name)
@@ -63,23 +64,21 @@ int RunPrintCommand(const QStringList &args, const QString &appPath, bool packag
         return kExitUsage;
     }
     // The boxes to tick, in the order given.
+    // "all" stands for the agency's numbered forms ("all,schedule" adds the schedules).
     QList<int> boxes;
-    if (forms.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0) {
+    for (const QString &name : forms.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        QList<int> found;
         for (const PrintBox &b : PrintBoxes())
-            boxes.append(b.index);
-    } else {
-        for (const QString &name : forms.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            int found = -1;
-            for (const PrintBox &b : PrintBoxes())
-                if (b.batchName.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
-                    found = b.index;
-            if (found < 0) {
-                Err() << "QV2000: unknown form \"" << name.trimmed() << "\"\n" << kPrintUsage;
-                return kExitUsage;
-            }
-            if (!boxes.contains(found))
-                boxes.append(found);
+            if (name.trimmed().compare(QLatin1String("all"), Qt::CaseInsensitive) == 0 ? b.inAll
+                                                                                    : b.batchName.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+                found.append(b.index);
+        if (found.isEmpty()) {
+            Err() << "QV2000: unknown form \"" << name.trimmed() << "\"\n" << kPrintUsage;
+            return kExitUsage;
         }
+        for (int index : found)
+            if (!boxes.contains(index))
+                boxes.append(index);
     }
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         Err() << "QV2000: printing needs the program's graphical application object (fonts); "

@@ -142,7 +142,7 @@ PrintScreen::PrintScreen(QWidget *parent) : QWidget(parent)
         box->setObjectName(QStringLiteral("chkPage1_%1").arg(b.index));
         boxes_.insert(b.index, box);
         connect(box, &QCheckBox::clicked, this, [this, i = b.index](bool ticked) { OnBoxClicked(i, ticked); });
-        if (b.index <= 5) {
+        if (b.index < 10) { // the application package (0-5, and 6 the schedules)
             left->addWidget(box);
         } else {
             right->addLayout(StarredLine(box));

@@ -25,7 +25,8 @@ enum FormNumber : short {
     kFormAssignment = 18,        // 6150-6
     kFormClosingReport = 19,     // 3517-19
     kFormObligation = 20,        // 3320-3
-    kFormCivilRights = 21        // 8264-38
+    kFormCivilRights = 21,       // 8264-38
+    kFormSchedule = 22           // the amortization schedules of the proposed loans
 };
 
 struct QueuedPage {

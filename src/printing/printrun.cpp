@@ -3,6 +3,7 @@
 #include "store/sectionmarks.h"
 #include "store/attachment.h"
 #include "printing/sheetnumbers.h"
+#include "printing/schedulefill.h"
 #include "printing/transfer.h"
 #include "store/catalog.h"
 #include "store/moddb.h"
@@ -59,6 +60,9 @@ QList<PrintBox> MakeBoxes()
     b.append({5, QStringLiteral("Notice to Contractors and Applicants (1 Page)"), kFormNotice,
               {{QStringLiteral("715-3.rpt"), QStringLiteral("Notice to Contractors and Applicants")}},
               QStringLiteral("notice")});
+    // The lender's payment schedules go with the application package (a box without a form of its own).
+    b.append({6, QStringLiteral("Amortization Schedule"), kFormSchedule,
+              {{QStringLiteral("schedule.rpt"), QStringLiteral("Amortization Schedule")}}, QStringLiteral("schedule"), false});
     b.append({10, QStringLiteral("Part C - AGCY Project Summary"), kFormProjectSummary,
               {{QStringLiteral("PS_1.rpt"), QStringLiteral("Project Summary, Page 1")},
                {QStringLiteral("PS_2.rpt"), QStringLiteral("Project Summary, Page 2")},
@@ -167,6 +171,8 @@ QString FillForPage(const QString &file)
         fills = {FillTransLoanTerm};
     else if (file == QLatin1String("PS_2.rpt"))
         fills = {FillTransLoanUse, FillTransCollateral};
+    else if (file == QLatin1String("schedule.rpt"))
+        fills = {FillTransSchedules};
     for (const auto &fill : fills)
         if (QString e = fill(); !e.isEmpty())
             return e;

@@ -26,6 +26,7 @@ struct PrintBox {
     short formID = 0;
     QList<BoxPage> pages;
     QString batchName; // the name the --forms list uses
+    bool inAll = true; // "--forms all" prints it (the agency's numbered forms; not the schedules)
 };
 
 inline constexpr int kCoiBase = 100;

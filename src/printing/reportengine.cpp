@@ -50,6 +50,7 @@ struct Block {
     QList<Cell> cells;
     int slotCount = 0;
     QString source, filterColumn, filterValue, orderColumn, empty;
+    QString breakColumn; // a new page (caption evaluated anew) where this column's value changes
     QList<Column> columns;
     QStringList signs;
     double space = 0;
@@ -163,6 +164,8 @@ QString ParseDefinition(const QString &text, Definition *def)
                 table->orderColumn = m.captured(4);
             } else if (word == QLatin1String("empty")) {
                 table->empty = arg;
+            } else if (word == QLatin1String("break")) {
+                table->breakColumn = rest;
             } else if (word == QLatin1String("column")) {
                 Column c;
                 ReadOptions(rest, &c.width, nullptr, &c.align, &error);
@@ -547,10 +550,11 @@ private:
         Op(op);
     }
 
-    void NewPage()
+    // A sheet after the first is a continuation, unless it starts a group of a "break" table.
+    void NewPage(bool continuation = true)
     {
         out_->pages.append(LaidOutPage());
-        const bool continued = out_->pages.size() > 1;
+        const bool continued = continuation && out_->pages.size() > 1;
         const QString form = def_.form.isEmpty() ? QString() : QStringLiteral("Form AGCY ") + def_.form;
         double y = kMargin;
         const double sh = LineHeight(FontRole::Small);
@@ -567,7 +571,10 @@ private:
         y += th;
         if (!def_.subtitle.isEmpty()) {
             const double uh = LineHeight(FontRole::Subtitle);
-            TextOp({kLeft, y, kWidth, uh}, def_.subtitle, FontRole::Subtitle, Qt::AlignHCenter);
+            // A subtitle may name values ("{Borrower.BORR_NAME}"); one that cannot be read prints as written.
+            QString error;
+            const QString subtitle = def_.subtitle.contains(QLatin1Char('{')) ? eval_.Eval(def_.subtitle, &error) : def_.subtitle;
+            TextOp({kLeft, y, kWidth, uh}, error.isEmpty() ? subtitle : def_.subtitle, FontRole::Subtitle, Qt::AlignHCenter);
             y += uh;
         }
         y += 40;
@@ -787,14 +794,24 @@ private:
             headLines = std::max<int>(headLines, heads.last().size());
         }
         const double headH = headLines * hh + 2 * vpad;
-        const QString caption = eval_.Eval(b.text, &error);
+        // A table with "break" reads its caption from the first row of each group (below).
+        QString caption = b.breakColumn.isEmpty() ? eval_.Eval(b.text, &error) : QString();
         if (!error.isEmpty())
             return error;
-        const double capH = caption.isEmpty() ? 0 : LineHeight(FontRole::Bold) + 20;
+        // A caption whose value holds line breaks prints its first line in bold, the others as notes.
+        auto captionHeight = [&] {
+            return caption.isEmpty() ? 0.0
+                                     : LineHeight(FontRole::Bold) + 20 + caption.count(QLatin1Char('\n')) * LineHeight(FontRole::Note);
+        };
+        double capH = captionHeight();
         auto header = [&](bool continued) {
             if (!caption.isEmpty()) {
-                TextOp({kLeft, y_, kWidth, capH}, caption + (continued ? QStringLiteral(" (continued)") : QString()),
+                const QStringList captionLines = caption.split(QLatin1Char('\n'));
+                const double bh = LineHeight(FontRole::Bold), nh = LineHeight(FontRole::Note);
+                TextOp({kLeft, y_, kWidth, bh}, captionLines[0] + (continued ? QStringLiteral(" (continued)") : QString()),
                        FontRole::Bold);
+                for (qsizetype k = 1; k < captionLines.size(); ++k)
+                    TextOp({kLeft, y_ + bh + (k - 1) * nh, kWidth, nh}, captionLines[k], FontRole::Note);
                 y_ += capH;
             }
             FillOp({kLeft, y_, tableWidth, headH}, 222);
@@ -818,6 +835,23 @@ private:
                 return error;
         }
         const qsizetype n = count > 0 ? count : rows.size();
+        // "break COLUMN": each group of rows starts a page, its caption read from its first row.
+        int breakIndex = -1;
+        if (!b.breakColumn.isEmpty() && !rows.isEmpty()) {
+            breakIndex = rows.first().Index(b.breakColumn);
+            if (breakIndex < 0)
+                return QStringLiteral("unknown column \"%1\"").arg(b.breakColumn);
+        }
+        auto groupCaption = [&](const DataRow *row) {
+            eval_.row = row;
+            caption = eval_.Eval(b.text, &error);
+            eval_.row = nullptr;
+            capH = captionHeight();
+        };
+        if (breakIndex >= 0)
+            groupCaption(&rows.first());
+        if (!error.isEmpty())
+            return error;
         Need(capH + headH + ch + 2 * vpad);
         header(false);
         if (n == 0) {
@@ -829,6 +863,14 @@ private:
             return {};
         }
         for (qsizetype r = 0; r < n; ++r) {
+            if (breakIndex >= 0 && r > 0 && rows[r].values[breakIndex] != rows[r - 1].values[breakIndex]) {
+                groupCaption(&rows[r]);
+                if (!error.isEmpty())
+                    return error;
+                NewPage(false);
+                fresh_ = false;
+                header(false);
+            }
             eval_.slot = count > 0 ? int(r + 1) : 0;
             eval_.row = count > 0 ? nullptr : &rows[r];
             eval_.rowNumber = int(r + 1);

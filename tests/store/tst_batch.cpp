@@ -176,6 +176,77 @@ private slots:
         QVERIFY2(!r.out.contains(QStringLiteral("error\t")) && !r.out.contains(QStringLiteral("warning\t")), qPrintable(r.out));
     }
 
+    // Amortization schedules as CSV: a header line, then one line per payment; --loan picks a row
+    // of Proposed Financing; a loan without a schedule is named on stderr (exit 1); a loan that
+    // does not exist is wrong use (exit 2).
+    void schedule_data()
+    {
+        QTest::addColumn<QStringList>("args"); // after --schedule PROJECT; "CSV" stands for the output file
+        QTest::addColumn<QStringList>("project"); // empty: the sample
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("lines");         // CSV lines after the header
+        QTest::addColumn<QStringList>("expect"); // lines the CSV holds
+        QTest::addColumn<QString>("reported");
+        QTest::newRow("every loan of the sample") << QStringList{} << QStringList{} << 0 << 240 + 120 + 12
+                                                  << QStringList{"1,1,10/1/2002,15077.50,11784.25,3293.25,1846706.75",
+                                                                 "3,12,8/30/2003,21773.93,151.51,21622.42,0.00"}
+                                                  << "";
+        QTest::newRow("loan 2 into a file") << QStringList{"--loan", "2", "--csv", "CSV"} << QStringList{} << 0 << 120
+                                            << QStringList{"2,1,10/1/2002,1519.50,500.00,1019.50,148980.50",
+                                                           "2,120,9/1/2012,1398.34,4.65,1393.69,0.00"}
+                                            << "";
+        QTest::newRow("no such loan") << QStringList{"--loan", "9"} << QStringList{} << 2 << -1 << QStringList{}
+                                      << "there is no loan 9; Proposed Financing has 3 rows";
+        const QStringList twoLoans{"Loan_Term\tLOAN_TERM_KEY\t1\t1", "Loan_Term\tLOAN_DESC\t1\tNo amount yet",
+                                   "Loan_Term\tLOAN_TERM_KEY\t2\t2", "Loan_Term\tLOAN_AMOUNT\t2\t300000",
+                                   "Loan_Term\tLOAN_INTEREST\t2\t0.05", "Loan_Term\tINTEREST_DAYS\t2\t360",
+                                   "Loan_Term\tLOAN_TERM\t2\t30", "Loan_Term\tFIRST_PAYMENT_DATE\t2\t1/1/2003"};
+        QTest::newRow("a loan without a schedule") << QStringList{} << twoLoans << 1 << 360
+                                                   << QStringList{"2,1,1/1/2003,1610.46,1250.00,360.46,299639.54",
+                                                                  "2,360,12/1/2032,1614.55,6.70,1607.85,0.00"}
+                                                   << "loan 1: no schedule: The loan has no amount.";
+    }
+    void schedule()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, project);
+        QFETCH(int, code);
+        QFETCH(int, lines);
+        QFETCH(QStringList, expect);
+        QFETCH(QString, reported);
+        QTemporaryDir dir;
+        QString in = Sample();
+        if (!project.isEmpty()) {
+            in = dir.filePath(QStringLiteral("in.qv2"));
+            QVERIFY(WriteFile(in, qvtest::ProjectBytes(project)));
+        }
+        const QString csv = dir.filePath(QStringLiteral("out.csv"));
+        for (QString &a : args)
+            if (a == QLatin1String("CSV"))
+                a = csv;
+        const QByteArray before = Digest(AppPath() + QStringLiteral("/guar.db"));
+        const Run r = RunQv(QStringList{QStringLiteral("--schedule"), in} + args);
+        QVERIFY2(r.code == code, qPrintable(r.err));
+        QVERIFY2(r.err.contains(reported), qPrintable(r.err));
+        QString out = r.out;
+        if (args.contains(csv)) {
+            QVERIFY(r.out.isEmpty());
+            QFile f(csv);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            out = QString::fromUtf8(f.readAll());
+        }
+        if (lines < 0) {
+            QVERIFY(out.isEmpty());
+        } else {
+            const QStringList got = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QCOMPARE(got.value(0), QStringLiteral("loan,number,date,payment,interest,principal,balance"));
+            QCOMPARE(got.size() - 1, lines);
+            for (const QString &e : expect)
+                QVERIFY2(got.contains(e), qPrintable(e));
+        }
+        QCOMPARE(Digest(AppPath() + QStringLiteral("/guar.db")), before);
+    }
+
     // The print run from the command line needs no display and writes one PDF.
     void printToPdf()
     {
@@ -209,6 +280,10 @@ private slots:
         QTest::newRow("print option without print") << QStringList{"--check", "in.qv2", "--pdf", "x.pdf"} << "belong to --print";
         QTest::newRow("review with check") << QStringList{"--review", "in.qv2", "--check", "in.qv2"} << "cannot be combined";
         QTest::newRow("review without a file") << QStringList{"--review"} << "--review needs an argument";
+        QTest::newRow("loan without schedule") << QStringList{"--check", "in.qv2", "--loan", "1"} << "belong to --schedule";
+        QTest::newRow("loan 0") << QStringList{"--schedule", "in.qv2", "--loan", "0"} << "--loan needs a row number from 1: 0";
+        QTest::newRow("schedule with review") << QStringList{"--schedule", "in.qv2", "--review", "in.qv2"}
+                                              << "cannot be combined";
         QTest::newRow("control characters escaped") << QStringList{"--bad\x01\x1b[31m"} << "unknown option --bad\\x01\\x1b[31m";
     }
     void wrongUseIsRefused()

@@ -6,10 +6,14 @@
 #include "entry/sections.h"
 #include "entry/sheet.h"
 #include "screens/agency/analysisscreens.h"
+#include "store/message.h"
 #include "store/repaymentcalc.h"
+#include "store/schedules.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -97,6 +101,19 @@ frmAGCYFeasibility::frmAGCYFeasibility(QWidget *parent) : EntryScreen(parent)
     sheet_->save = [this] { SaveScreen(); };
     RegisterFields(sheet_->Fields());
     outer->addWidget(sheet_);
+    // The guaranteed loans' payments of loan years 1 and 2 into "QV Debt Service" of the two
+    // projected years: only on this click, which overwrites what those two cells hold.
+    auto *takeRow = new QHBoxLayout;
+    auto *take = new QPushButton(QStringLiteral("Proposed Debt Service from Schedules"), this);
+    take->setObjectName(QStringLiteral("cmdScheduleDebtService"));
+    take->setToolTip(QStringLiteral("Puts the payments of the first and second loan year of the guaranteed loans' "
+                                    "amortization schedules into QV Debt Service, Projected 1 and Projected 2"));
+    taken_ = new QLabel(this);
+    taken_->setObjectName(QStringLiteral("lblScheduleDebtService"));
+    takeRow->addWidget(take);
+    takeRow->addWidget(taken_, 1);
+    outer->addLayout(takeRow);
+    connect(take, &QPushButton::clicked, this, &frmAGCYFeasibility::TakeScheduledDebtService);
     outer->addStretch(1);
 
     // The figures show as stored; nothing is recomputed until an amount is left.
@@ -119,6 +136,26 @@ void frmAGCYFeasibility::Recompute()
     for (int y = 1; y <= Sheet::kYears; ++y)
         for (const auto &[column, value] : RepaymentResults(AnalyseRepayment(IncomeStatementYearOf(number, y)), y))
             sheet_->SetResult(column, value);
+}
+
+void frmAGCYFeasibility::TakeScheduledDebtService()
+{
+    int count = 0;
+    const QList<qint64> thousands = GuaranteedDebtService(ProposedLoanSchedules(), 2, &count);
+    if (count == 0) {
+        ShowMessage(QStringLiteral("No guaranteed loan of Proposed Financing has an amortization schedule (amount, "
+                                   "rate and term, and \"AGCY Guarantee\" Yes)."),
+                    QStringLiteral("Proposed Debt Service"), MsgIcon::Information);
+        return;
+    }
+    sheet_->SetTyped(QStringLiteral("QV_DS_5"), QString::number(thousands[0]));
+    sheet_->SetTyped(QStringLiteral("QV_DS_6"), QString::number(thousands[1]));
+    SaveScreen();
+    taken_->setText(QStringLiteral("Taken from %1 guaranteed loan schedule%2: %3 and %4 ($1,000's).")
+                        .arg(count)
+                        .arg(count == 1 ? QString() : QStringLiteral("s"))
+                        .arg(thousands[0])
+                        .arg(thousands[1]));
 }
 
 void frmAGCYFeasibility::SaveScreen()

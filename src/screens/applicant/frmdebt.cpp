@@ -6,6 +6,7 @@
 #include "entry/formlayout.h"
 #include "entry/gridview.h"
 #include "entry/sections.h"
+#include "screens/applicant/frmschedule.h"
 #include "screens/applicant/loanscreens.h"
 
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -84,7 +86,16 @@ frmDebt::frmDebt(QWidget *parent) : EntryScreen(parent)
     model->Reload();
     grid_ = new GridView(model, this);
     grid_->setMinimumHeight(150);
-    d->addWidget(grid_);
+    // "Schedule" beside the grid: the amortization schedule of the current debt.
+    auto *beside = new QHBoxLayout;
+    beside->addWidget(grid_, 1);
+    auto *buttons = new QVBoxLayout;
+    auto *schedule = AddScheduleButton(
+        grid_, [this](int row) { return DebtSchedule(GridRowTexts(grid_, row), row + 1, ProjectScheduleDates()); }, this);
+    buttons->addWidget(schedule);
+    buttons->addStretch();
+    beside->addLayout(buttons);
+    d->addLayout(beside);
     RegisterGrid(grid_);
     outer->addWidget(fraDebts, 1);
 
@@ -143,7 +154,7 @@ frmDebt::frmDebt(QWidget *parent) : EntryScreen(parent)
 
     // Date, debts, receivables (terms first, as the frame shows them).
     setTabOrder(date, grid_);
-    QList<QWidget *> order{grid_};
+    QList<QWidget *> order{grid_, schedule};
     for (const char *caption : {"30 Days or Less", "60 Days or Less", "90 Days or Less", "Other (Specify)"})
         order.append(terms_->Button(QString::fromLatin1(caption)));
     order.append(other);

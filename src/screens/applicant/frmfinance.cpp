@@ -4,6 +4,7 @@
 #include "entry/formlayout.h"
 #include "entry/gridview.h"
 #include "entry/sections.h"
+#include "screens/applicant/frmschedule.h"
 #include "screens/applicant/loanscreens.h"
 #include "store/codelists.h"
 #include "store/financecalc.h"
@@ -11,6 +12,8 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -109,7 +112,16 @@ frmFinance::frmFinance(QWidget *parent) : EntryScreen(parent)
             return CodeListChoices(kYesNoList);
         return {};
     };
-    f->addWidget(grid_);
+    // "Schedule" beside the grid: the amortization schedule of the current row.
+    auto *beside = new QHBoxLayout;
+    beside->addWidget(grid_, 1);
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(AddScheduleButton(
+        grid_, [this](int row) { return ProposedLoanSchedule(GridRowTexts(grid_, row), row + 1, ProjectScheduleDates()); },
+        this));
+    buttons->addStretch();
+    beside->addLayout(buttons);
+    f->addLayout(beside);
     RegisterGrid(grid_);
     outer->addWidget(fraFinance, 1);
 }
