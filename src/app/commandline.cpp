@@ -36,15 +36,10 @@ const char *kUsage =
 
 void ReportRead(const QString &path, const ReadResult &r)
 {
-    const QString name = QDir::toNativeSeparators(path);
-    for (const LineProblem &p : r.rejected)
-        Err() << name << ':' << p.line << ": rejected: " << p.reason << '\n';
-    for (const LineProblem &p : r.skipped)
-        Err() << name << ':' << p.line << ": skipped: " << p.reason << '\n';
-    for (const LineProblem &p : r.warnings)
-        Err() << name << ':' << p.line << ": " << p.reason << '\n';
-    Err() << name << ": " << r.applied << " lines read, " << r.rejected.size() << " rejected, " << r.skipped.size()
-          << " skipped\n";
+    const QString name = PrintableFileName(path);
+    for (const QString &line : ReadReportLines(r, name + QLatin1Char(':')))
+        Err() << line << '\n';
+    Err() << name << ": " << ReadSummary(r) << '\n';
     Err().flush();
 }
 
@@ -108,10 +103,10 @@ int RunReviewCommand(const QString &in, const QString &appPath)
         return kExitUsage;
     }
     int code = kExitOk;
-    if (!r.Clean()) {
+    if (r.HasReport())
         ReportRead(in, r);
+    if (!r.Clean())
         code = kExitProblems;
-    }
     const PackageReview review = ReviewPackage();
     for (const QString &error : review.readErrors)
         Err() << "QV2000: the review could not read: " << error << '\n';

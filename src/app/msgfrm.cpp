@@ -44,6 +44,8 @@ MsgAnswer ShowBox(const Message &m)
     QMessageBox box(OwnerWindow());
     box.setWindowTitle(m.title.isEmpty() ? QStringLiteral("QV Parvane 2000") : m.title);
     box.setText(m.text);
+    if (!m.details.isEmpty())
+        box.setDetailedText(m.details);
     switch (m.icon) {
     case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
     case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;

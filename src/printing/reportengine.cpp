@@ -4,6 +4,7 @@
 #include "store/catalog.h"
 #include "store/codelists.h"
 #include "store/format.h"
+#include "store/projectfile.h"
 #include "store/values.h"
 
 #include <QFile>
@@ -289,12 +290,26 @@ QString YesNo(const QVariant &v)
     return v.toString();
 }
 
+// A number its format cannot show (near the largest number a value holds) prints as a row of
+// "#", as a number too wide for its box does; only what is no number at all prints empty.
+const QString kNumberOverflow = QStringLiteral("#");
+
+QString NumberShown(const QVariant &v, const QString &format)
+{
+    const QString shown = FormatValue(v, format);
+    if (!shown.isEmpty() || v.isNull())
+        return shown;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok && std::isfinite(d) ? kNumberOverflow : shown;
+}
+
 QString ShowValue(const QVariant &v, int type, const QString &format)
 {
     const QString f = format.trimmed();
     if (f.isEmpty()) {
         if (type == kCurrency)
-            return FormatValue(v, NamedFormat(QStringLiteral("money")));
+            return NumberShown(v, NamedFormat(QStringLiteral("money")));
         if (type == kDate)
             return FormatValue(v, QStringLiteral("m/d/yyyy"));
         if (type == kBoolean)
@@ -313,7 +328,7 @@ QString ShowValue(const QVariant &v, int type, const QString &format)
         const QString text = TextOfCode(lower.mid(5).toInt(), code);
         return text.isEmpty() ? code : text;
     }
-    return FormatValue(v, NamedFormat(f));
+    return NumberShown(v, NamedFormat(f));
 }
 
 // Evaluates a template: literal text with {Table.COLUMN[:format]}, {Table.COLUMN=value} (an
@@ -584,6 +599,8 @@ QStringList FitToBox(const QString &text, FontRole role, double width, int maxLi
     // A formatted amount, ratio or count ("$1,234.50", "(12)", "45.00%", "1e+300").
     static const QRegularExpression number(QStringLiteral("^[-+($]*\\d[\\d,]*(\\.\\d*)?([eE][-+]?\\d+)?[%)]*$"));
     const QString trimmed = text.trimmed();
+    if (text == kNumberOverflow)
+        return {QString(std::max(1, int(width / fm.horizontalAdvance(QLatin1Char('#')))), QLatin1Char('#'))};
     if (number.match(trimmed).hasMatch()) {
         const double w = fm.horizontalAdvance(trimmed);
         if (w <= width)
@@ -1125,13 +1142,13 @@ QPainter *PdfSink::NextPage(QString *error)
         writer_->setTitle(QStringLiteral("QV Parvane 2000 forms"));
         painter_ = std::make_unique<QPainter>();
         if (!painter_->begin(writer_.get())) {
-            *error = QStringLiteral("cannot write the PDF file %1").arg(path_);
+            *error = QStringLiteral("cannot write the PDF file %1").arg(PrintableFileName(path_));
             painter_.reset();
             writer_.reset();
             return nullptr;
         }
     } else if (!writer_->newPage()) {
-        *error = QStringLiteral("cannot add a page to the PDF file %1").arg(path_);
+        *error = QStringLiteral("cannot add a page to the PDF file %1").arg(PrintableFileName(path_));
         return nullptr;
     }
     ++pages_;
@@ -1141,7 +1158,7 @@ QPainter *PdfSink::NextPage(QString *error)
 QString PdfSink::Finish()
 {
     if (painter_ && painter_->isActive() && !painter_->end())
-        return QStringLiteral("cannot finish the PDF file %1").arg(path_);
+        return QStringLiteral("cannot finish the PDF file %1").arg(PrintableFileName(path_));
     painter_.reset();
     writer_.reset();
     return {};

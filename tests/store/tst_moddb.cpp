@@ -320,6 +320,56 @@ private slots:
         QVERIFY(Scalar(QLatin1String(qv::kGlobalDb), QStringLiteral("SELECT COUNT(*) FROM AGCY_GLOBAL")).toInt() >= 1);
         qv::CloseDatabases();
     }
+
+    // An upgrade stopped after any of its steps (as a crash would stop it) leaves the global
+    // database whole: the old file or the new one, with the saved rows; the next start finishes it.
+    void upgradeStoppedAtAnyStepKeepsAWholeFile_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("version"); // the file's schema version after the stop
+        QTest::newRow("leftover removed") << int(qv::UpgradeStep::LeftoverRemoved) << 0;
+        QTest::newRow("rows copied") << int(qv::UpgradeStep::Copied) << 0;
+        QTest::newRow("new file flushed") << int(qv::UpgradeStep::Flushed) << 0;
+        QTest::newRow("renamed") << int(qv::UpgradeStep::Renamed) << qv::kSchemaVersion;
+    }
+    void upgradeStoppedAtAnyStepKeepsAWholeFile()
+    {
+        QFETCH(int, step);
+        QFETCH(int, version);
+        qvtest::TempAppPath app(false);
+        QVERIFY2(app.Error().isEmpty(), qPrintable(app.Error()));
+        const QString path = app.File(QStringLiteral("global.db"));
+        {
+            QString error;
+            QVERIFY(qv::OpenDatabaseFile(QStringLiteral("old"), path, &error));
+            QSqlDatabase db = QSqlDatabase::database(QStringLiteral("old"));
+            QVERIFY(qv::RunSql(db, QStringLiteral("INSERT INTO Field_Values DEFAULT VALUES")).isEmpty());
+            QVERIFY(qv::RunSql(db, QStringLiteral("PRAGMA user_version = 0")).isEmpty());
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("old"));
+
+        const qv::UpgradeStepHook previous =
+            qv::SetUpgradeStepHook([step](qv::UpgradeStep reached) { return int(reached) != step; });
+        const auto stopped = qv::UpgradeDatabaseFormat(path);
+        qv::SetUpgradeStepHook(previous);
+        if (step != int(qv::UpgradeStep::Renamed))
+            QVERIFY(stopped.has_value());
+        auto check = [&](int expectedVersion) {
+            QString error;
+            QVERIFY2(QFile::exists(path), "the global database is gone");
+            QVERIFY2(qv::OpenDatabaseFile(QStringLiteral("check"), path, &error), qPrintable(error));
+            QCOMPARE(Scalar(QStringLiteral("check"), QStringLiteral("PRAGMA user_version")).toInt(), expectedVersion);
+            QCOMPARE(Scalar(QStringLiteral("check"), QStringLiteral("SELECT COUNT(*) FROM Field_Values")).toInt(), 1);
+            QSqlDatabase::database(QStringLiteral("check")).close();
+            QSqlDatabase::removeDatabase(QStringLiteral("check"));
+        };
+        check(version);
+        // The next start finishes the upgrade (a leftover temporary file is removed first).
+        QVERIFY(!qv::UpgradeDatabaseFormat(path));
+        QVERIFY(!QFile::exists(path + QStringLiteral("Tmp")));
+        check(qv::kSchemaVersion);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestModDb)
