@@ -20,6 +20,11 @@
 
 namespace qv {
 
+namespace {
+// The length typing is held to in a text field; a longer stored text is shown whole.
+constexpr const char *kFieldLength = "qvFieldLength";
+} // namespace
+
 QSqlRecord ReadSingleRow(const QSqlDatabase &db, const QString &table)
 {
     const TableInfo *info = CatalogOf(db).Table(table);

@@ -21,12 +21,6 @@ namespace qv {
 class ChoiceSet;
 class MemoEdit;
 
-// Widget properties: kFieldLength, the length typing is held to in a text field (a longer
-// stored text is shown whole); kShowingStored, true on a memo box while it is given its stored
-// text (no typing: a screen's length limit leaves it whole).
-inline constexpr const char *kFieldLength = "qvFieldLength";
-inline constexpr const char *kShowingStored = "qvShowingStored";
-
 // What a pick or a click on a check box, choice set or combo writes at once.
 enum class OnPick {
     Nothing,     // the column waits for the next save of its statement

@@ -106,31 +106,21 @@ QByteArray DigestOfFile(const QString &path)
 
 namespace {
 
-// The one report of an opened file: the lines --check lists, in one window (the first lines in
-// the message, all of them under its details).
+// The one report of an opened file: the lines --check lists, all of them, in one window.
 void ReportRead(const QString &path, const ReadResult &result)
 {
-    constexpr int kShownLines = 20;
-    const QStringList lines = ReadReportLines(result, QStringLiteral("Line "));
-    QString text = result.rejected.isEmpty() && result.skipped.isEmpty() && result.warnings.isEmpty()
-                       ? QStringLiteral("The project file was read; please note:")
-                       : QStringLiteral("The project file was read with problems: %1 line(s) could not be stored and "
-                                        "were left out, %2 line(s) name a column this program does not have, %3 "
-                                        "warning(s).")
-                             .arg(result.rejected.size())
-                             .arg(result.skipped.size())
-                             .arg(result.warnings.size());
-    text += QStringLiteral("\n\n") + PrintableFileName(path) + QStringLiteral("\n\n") +
-            lines.mid(0, kShownLines).join(QLatin1Char('\n'));
-    if (lines.size() > kShownLines)
-        text += QStringLiteral("\n... and %1 more (see the details)").arg(lines.size() - kShownLines);
-    Message m;
-    m.text = text;
-    m.title = result.Clean() ? QStringLiteral("Project File Read") : QStringLiteral("Lines Not Read");
-    m.icon = result.Clean() ? MsgIcon::Information : MsgIcon::Warning;
-    if (lines.size() > kShownLines)
-        m.details = lines.join(QLatin1Char('\n'));
-    ShowMessage(m);
+    const QString text =
+        (result.Clean() ? QStringLiteral("The project file was read; please note:")
+                        : QStringLiteral("The project file was read with problems: %1 line(s) could not be stored and "
+                                         "were left out, %2 line(s) name a column this program does not have, %3 "
+                                         "warning(s).")
+                              .arg(result.rejected.size())
+                              .arg(result.skipped.size())
+                              .arg(result.warnings.size())) +
+        QStringLiteral("\n\n") + PrintableFileName(path) + QStringLiteral("\n\n") +
+        ReadReportLines(result, QStringLiteral("Line ")).join(QLatin1Char('\n'));
+    ShowMessage(text, result.Clean() ? QStringLiteral("Project File Read") : QStringLiteral("Lines Not Read"),
+                result.Clean() ? MsgIcon::Information : MsgIcon::Warning);
 }
 
 } // namespace

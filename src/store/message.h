@@ -24,7 +24,6 @@ struct Message {
     MsgWindow window = MsgWindow::Box;
     int fontPoint = 18;      // MsgFrm: size of the message line (callers may reduce it to 12)
     QString secondLine;      // MsgFrm: the smaller line below the message
-    QString details;         // Box: a longer text the user can open below the message
 };
 
 using MessageResponder = std::function<MsgAnswer(const Message &)>;

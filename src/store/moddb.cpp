@@ -3,6 +3,7 @@
 #include "store/catalog.h"
 #include "store/message.h"
 #include "store/schema.h"
+#include "store/upgradesteps.h"
 #include "store/values.h"
 
 #include <QDir>

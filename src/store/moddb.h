@@ -33,15 +33,8 @@ struct FatalError {
 // UpgradeDatabaseFormat first. Returns the failure that must end start-up, if any.
 std::optional<FatalError> OpenDatabases(const QString &appPath);
 // Rebuilds a database of an older schema version into path + "Tmp" with the current schema,
-// copying its rows, flushes it to the disk and renames it over the original in one step (then
-// flushes the folder). A missing file fails. Stopped at any step, the path holds the old file
-// or the new one, whole; a leftover "Tmp" file is removed by the next upgrade.
+// copying its rows, then puts it in place of the original. A missing file fails.
 std::optional<FatalError> UpgradeDatabaseFormat(const QString &path);
-// The steps of an upgrade, for tests that stop it as a crash would: the hook is called after
-// each step and returns false to stop there.
-enum class UpgradeStep { LeftoverRemoved, Copied, Flushed, Renamed };
-using UpgradeStepHook = std::function<bool(UpgradeStep)>;
-UpgradeStepHook SetUpgradeStepHook(UpgradeStepHook hook);
 void CloseDatabases();
 // Opens one database file under a connection name (used by batch commands and tests too).
 bool OpenDatabaseFile(const QString &connectionName, const QString &path, QString *error = nullptr);

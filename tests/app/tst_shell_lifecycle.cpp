@@ -254,9 +254,9 @@ private slots:
                  qPrintable(m.text));
         QVERIFY2(m.text.contains(QStringLiteral("Line 2: skipped: Unused Database Field Found: Table - PROJECT, Field - CHK_ALL")),
                  qPrintable(m.text));
-        QVERIFY2(m.details.contains(QStringLiteral("Line 202: the last line has no line end: the file may be cut short")),
-                 qPrintable(m.details.right(300)));
-        QCOMPARE(m.details.count(QLatin1Char('\n')) + 1, 202);
+        QVERIFY2(m.text.endsWith(QStringLiteral("Line 202: the last line has no line end: the file may be cut short")),
+                 qPrintable(m.text.right(300)));
+        QCOMPARE(m.text.count(QStringLiteral("\nLine ")), 202);
         QCOMPARE(qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT length(PROJ_PURPOSE) FROM Project")).toInt(), 304);
         QCOMPARE(qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT PROJ_CITY FROM Project")).toString(), QStringLiteral("Greenfi"));
 

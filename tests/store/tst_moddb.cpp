@@ -4,6 +4,7 @@
 #include "store/codelists.h"
 #include "store/moddb.h"
 #include "store/schema.h"
+#include "store/upgradesteps.h"
 #include "support/testsupport.h"
 
 #include <QFile>

@@ -5,6 +5,7 @@
 #include "entry/entryassist.h"
 #include "entry/fieldset.h"
 #include "entry/formlayout.h"
+#include "entry/memofield.h"
 #include "entry/sections.h"
 #include "entry/textfilter.h"
 #include "screens/applicant/borrowerscreens.h"
