@@ -308,7 +308,7 @@ private slots:
             "row\nbox 20 | Wage | {Project.AVG_WAGE:money}\nbox 8 | Staff | {Project.Num_Employees:number}\n"
             "box 10 | Staff | {Project.Num_Employees:number}\nbox 12 | Staff | {Project.Num_Employees:number}\n"
             "box 14 | Staff | {Project.Num_Employees:number}\n"
-            "box | Ratio | <{Loan.GUARANTEE_REQ_7:percent}>\nbox | Huge | {Loan.GUARANTEE_REQ_7:money}\n"
+            "box | Ratio | <{Loan.GUARANTEE_REQ_7:percent}>\nrow\nbox | Huge | {Loan.GUARANTEE_REQ_7:money}\n"
             "table | Debts\nfrom Loan_Debt order LOAN_DEBT_KEY\ncolumn 60 | Creditor | {CREDITOR}\n"
             "column right | Amount | {ORI_LOAN_AMT}\nend",
             QStringLiteral("h.rpt"));

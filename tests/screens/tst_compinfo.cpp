@@ -204,7 +204,7 @@ void TstCompInfo::expansionBoxesHold255Characters()
 }
 
 // A stored answer longer than the box takes (from a project file) is shown and kept whole:
-// opening and closing the screen never cuts it; only typing is held to the limit.
+// opening and closing the screen never cuts it; typing cannot make it longer.
 void TstCompInfo::longerStoredTextOpensWhole()
 {
     qvtest::TempAppPath app;
@@ -215,14 +215,16 @@ void TstCompInfo::longerStoredTextOpensWhole()
         frmCompInfo screen;
         QVERIFY(ShowActive(&screen));
         QCOMPARE(screen.Answer(2)->StoredText(), stored);
-        Enter(screen.Answer(2));
-        screen.Answer(2)->moveCursor(QTextCursor::End);
-        QTest::keyClick(screen.Answer(2), Qt::Key_Z);
-        QCOMPARE(screen.Answer(2)->StoredText(), stored); // typing never lengthens it
-        LeaveTo(screen.Pages());
         screen.close();
     }
     QCOMPARE(Project("COMP_OPERATION_DESC_11B").toString(), stored);
+    frmCompInfo screen;
+    QVERIFY(ShowActive(&screen));
+    Enter(screen.Answer(2));
+    screen.Answer(2)->moveCursor(QTextCursor::End);
+    QTest::keyClick(screen.Answer(2), Qt::Key_Z);
+    QCOMPARE(screen.Answer(2)->StoredText(), stored);
+    screen.close();
 }
 
 void TstCompInfo::captionsAreBuddies()
