@@ -24,6 +24,24 @@ CREATE TABLE Proj_Mgmt (PROJ_MGMT_KEY INTEGER, MGMT_NAME TEXT(50));
 const QString W = QString::fromLatin1(qv::kWorkingDb);
 
 QString Run(const QString &sql) { return qv::RunSql(qv::WorkingDb(), sql); }
+
+// Turns the fresh global database at path into one of an older schema version holding one
+// saved field value.
+bool MakeOlderGlobalDb(const QString &path)
+{
+    bool ok = false;
+    {
+        QString error;
+        if (qv::OpenDatabaseFile(QStringLiteral("old"), path, &error)) {
+            QSqlDatabase db = QSqlDatabase::database(QStringLiteral("old"));
+            ok = qv::RunSql(db, QStringLiteral("INSERT INTO Field_Values DEFAULT VALUES")).isEmpty() &&
+                 qv::RunSql(db, QStringLiteral("PRAGMA user_version = 0")).isEmpty();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("old"));
+    return ok;
+}
 } // namespace
 
 class TestModDb : public QObject {
@@ -298,15 +316,7 @@ private slots:
         qvtest::TempAppPath app(false);
         QVERIFY2(app.Error().isEmpty(), qPrintable(app.Error()));
         const QString path = app.File(QStringLiteral("global.db"));
-        {
-            QString error;
-            QVERIFY(qv::OpenDatabaseFile(QStringLiteral("old"), path, &error));
-            QSqlDatabase db = QSqlDatabase::database(QStringLiteral("old"));
-            QVERIFY(qv::RunSql(db, QStringLiteral("INSERT INTO Field_Values DEFAULT VALUES")).isEmpty());
-            QVERIFY(qv::RunSql(db, QStringLiteral("PRAGMA user_version = 0")).isEmpty());
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("old"));
+        QVERIFY(MakeOlderGlobalDb(path));
         QFile leftover(path + QStringLiteral("Tmp"));
         QVERIFY(leftover.open(QIODevice::WriteOnly));
         leftover.write("left from an interrupted upgrade");
@@ -340,15 +350,7 @@ private slots:
         qvtest::TempAppPath app(false);
         QVERIFY2(app.Error().isEmpty(), qPrintable(app.Error()));
         const QString path = app.File(QStringLiteral("global.db"));
-        {
-            QString error;
-            QVERIFY(qv::OpenDatabaseFile(QStringLiteral("old"), path, &error));
-            QSqlDatabase db = QSqlDatabase::database(QStringLiteral("old"));
-            QVERIFY(qv::RunSql(db, QStringLiteral("INSERT INTO Field_Values DEFAULT VALUES")).isEmpty());
-            QVERIFY(qv::RunSql(db, QStringLiteral("PRAGMA user_version = 0")).isEmpty());
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("old"));
+        QVERIFY(MakeOlderGlobalDb(path));
 
         const qv::UpgradeStepHook previous =
             qv::SetUpgradeStepHook([step](qv::UpgradeStep reached) { return int(reached) != step; });
