@@ -9,6 +9,7 @@
 #include "shelltest.h"
 #include "store/moddb.h"
 #include "store/settings.h"
+#include "store/projectfile.h"
 #include "support/testsupport.h"
 
 #include <QAction>
@@ -235,6 +236,7 @@ private slots:
     // in one window however many lines there are; the long text is kept whole.
     void openingShowsTheOneReport()
     {
+        qv::InitUnusedFieldList(); // as start-up does
         QStringList lines{QStringLiteral("Project\tPROJ_PURPOSE\t1\t") + QString(304, QLatin1Char('p'))};
         for (int i = 0; i < 200; ++i)
             lines.append(QStringLiteral("PROJECT\tCHK_ALL\t1\t1"));
