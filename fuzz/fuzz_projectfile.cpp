@@ -146,7 +146,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Fail("the writer failed", e.toUtf8());
 
     const qv::ReadResult second = Read(written);
-    if (!second.Clean()) {
+    // A text longer than its column is kept whole by design, so the written file warns of it
+    // again; any other remark means the file does not read back as written.
+    bool onlyLongTexts = second.Ok() && second.rejected.isEmpty() && second.skipped.isEmpty();
+    for (const qv::LineProblem &p : second.warnings)
+        onlyLongTexts = onlyLongTexts && p.reason.startsWith(QLatin1String("the text has "));
+    if (!onlyLongTexts) {
         QString why = second.error + QLatin1Char('\n') + second.RejectedReport();
         for (const qv::LineProblem &p : second.skipped)
             why += QStringLiteral("\nskipped line %1: %2").arg(p.line).arg(p.reason);

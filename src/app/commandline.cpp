@@ -42,15 +42,10 @@ const char *kUsage =
 
 void ReportRead(const QString &path, const ReadResult &r)
 {
-    const QString name = QDir::toNativeSeparators(path);
-    for (const LineProblem &p : r.rejected)
-        Err() << name << ':' << p.line << ": rejected: " << p.reason << '\n';
-    for (const LineProblem &p : r.skipped)
-        Err() << name << ':' << p.line << ": skipped: " << p.reason << '\n';
-    for (const LineProblem &p : r.warnings)
-        Err() << name << ':' << p.line << ": " << p.reason << '\n';
-    Err() << name << ": " << r.applied << " lines read, " << r.rejected.size() << " rejected, " << r.skipped.size()
-          << " skipped\n";
+    const QString name = PrintableFileName(path);
+    for (const QString &line : ReadReportLines(r, name + QLatin1Char(':')))
+        Err() << line << '\n';
+    Err() << name << ": " << ReadSummary(r) << '\n';
     Err().flush();
 }
 
@@ -112,11 +107,9 @@ int ReadIntoScratch(const QString &in, const QString &appPath, const ScratchFold
         CloseDatabases();
         return kExitUsage;
     }
-    if (!r.Clean()) {
+    if (r.HasReport())
         ReportRead(in, r);
-        return kExitProblems;
-    }
-    return kExitOk;
+    return r.Clean() ? kExitOk : kExitProblems;
 }
 
 // The package review of a project file: one line per problem on standard output, "severity TAB
@@ -150,7 +143,7 @@ int RunScheduleCommand(const CommandLine &line, const QString &appPath)
     const QString in = line.files[0];
     if (!line.csv.isEmpty() && QFileInfo(line.csv).exists() &&
         QFileInfo(line.csv).canonicalFilePath() == QFileInfo(in).canonicalFilePath()) {
-        Err() << "QV2000: --csv names the project file itself: " << QDir::toNativeSeparators(line.csv) << '\n';
+        Err() << "QV2000: --csv names the project file itself: " << PrintableFileName(line.csv) << '\n';
         return kExitUsage;
     }
     ScratchFolder scratch;
@@ -192,7 +185,7 @@ int RunScheduleCommand(const CommandLine &line, const QString &appPath)
     // Written whole or not at all.
     QSaveFile file(line.csv);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        Err() << "QV2000: could not write " << QDir::toNativeSeparators(line.csv) << ": " << file.errorString() << '\n';
+        Err() << "QV2000: could not write " << PrintableFileName(line.csv) << ": " << file.errorString() << '\n';
         return kExitUsage;
     }
     return code;

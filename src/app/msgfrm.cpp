@@ -45,7 +45,17 @@ MsgAnswer ShowBox(const Message &m)
     box.setWindowTitle(m.title.isEmpty() ? QStringLiteral("QV Parvane 2000") : m.title);
     // Messages carry names from the project and the saved lists: shown as typed, never as HTML.
     box.setTextFormat(Qt::PlainText);
-    box.setText(m.text);
+    // A text too long for the screen (a report of many lines) shows its first lines; the whole
+    // text is under the box's details, where it scrolls.
+    constexpr int kShownLines = 14; // long report lines wrap: 14 of them fill a 768-pixel screen
+    const QStringList lines = m.text.split(QLatin1Char('\n'));
+    if (lines.size() > kShownLines + 4) {
+        box.setText(lines.mid(0, kShownLines).join(QLatin1Char('\n')) +
+                    QStringLiteral("\n... and %1 more lines (see the details)").arg(lines.size() - kShownLines));
+        box.setDetailedText(m.text);
+    } else {
+        box.setText(m.text);
+    }
     switch (m.icon) {
     case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
     case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;

@@ -21,6 +21,11 @@
 
 namespace qv {
 
+namespace {
+// The length typing is held to in a text field; a longer stored text is shown whole.
+constexpr const char *kFieldLength = "qvFieldLength";
+} // namespace
+
 QSqlRecord ReadSingleRow(const QSqlDatabase &db, const QString &table)
 {
     const TableInfo *info = CatalogOf(db).Table(table);
@@ -79,8 +84,16 @@ QLineEdit *FieldSet::Add(QLineEdit *edit, const FieldSpec &fieldSpec)
             if (const ColumnInfo *c = t->Column(fieldSpec.column); c && IsTextType(c->type) && c->type != kMemo)
                 length = c->size;
     }
-    if (length > 0 && fieldSpec.mask.isEmpty())
+    if (length > 0 && fieldSpec.mask.isEmpty()) {
         edit->setMaxLength(length);
+        // A stored text longer than the field is shown whole (see SetValue); an edit may shorten
+        // it, never lengthen it, until it fits the field again.
+        edit->setProperty(kFieldLength, length);
+        connect(edit, &QLineEdit::textEdited, edit, [edit, length] {
+            if (edit->maxLength() > length)
+                edit->setMaxLength(std::max(length, int(edit->text().size())));
+        });
+    }
     RestrictToWindows1252(edit);
     edit->installEventFilter(this);
     if (fieldSpec.numericKeys)
@@ -157,7 +170,11 @@ void FieldSet::SetValue(const QString &column, const QVariant &stored)
     switch (b->kind) {
     case Bound::Line: {
         auto *e = static_cast<QLineEdit *>(b->widget);
-        e->setText(ShownValue(stored, lineFields_[e].format));
+        const QString shown = ShownValue(stored, lineFields_[e].format);
+        // Showing a value never cuts it: only typing is held to the field's length.
+        if (const int length = e->property(kFieldLength).toInt(); length > 0)
+            e->setMaxLength(std::max(length, int(shown.size())));
+        e->setText(shown);
         break;
     }
     case Bound::Check:
@@ -191,9 +208,13 @@ void FieldSet::SetValue(const QString &column, const QVariant &stored)
         combo->setCurrentIndex(found);
         break;
     }
-    case Bound::Memo:
+    case Bound::Memo: {
+        // Marked while it is shown, so a screen's own length limit knows it is no typing.
+        b->widget->setProperty(kShowingStored, true);
         static_cast<MemoEdit *>(b->widget)->SetStoredText(stored.isNull() ? QString() : stored.toString());
+        b->widget->setProperty(kShowingStored, false);
         break;
+    }
     }
 }
 

@@ -10,6 +10,10 @@ namespace qv {
 
 class MemoEdit;
 
+// Set (true) on a memo box while a screen gives it its stored text: no typing, so a screen's own
+// length limit leaves that text whole.
+inline constexpr const char *kShowingStored = "qvShowingStored";
+
 struct MemoFieldSpec {
     QString table;            // the screen's table, as entry assist names it ("Loan")
     QString column;           // the box's column

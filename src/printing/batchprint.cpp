@@ -73,7 +73,7 @@ int RunPrintCommand(const QStringList &args, const QString &appPath, bool packag
                                                                                     : b.batchName.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
                 found.append(b.index);
         if (found.isEmpty()) {
-            Err() << "QV2000: unknown form \"" << name.trimmed() << "\"\n" << kPrintUsage;
+            Err() << "QV2000: unknown form \"" << PrintableText(name.trimmed()) << "\"\n" << kPrintUsage;
             return kExitUsage;
         }
         for (int index : found)
@@ -88,15 +88,15 @@ int RunPrintCommand(const QStringList &args, const QString &appPath, bool packag
 
     // The PDF must not replace the project it is printed from, and a folder cannot take it.
     if (QFileInfo(pdf).isDir()) {
-        Err() << "QV2000: --pdf names a folder, not a file: " << QDir::toNativeSeparators(pdf) << '\n';
+        Err() << "QV2000: --pdf names a folder, not a file: " << PrintableFileName(pdf) << '\n';
         return kExitUsage;
     }
     if (SameFile(pdf, project)) {
-        Err() << "QV2000: --pdf names the project file itself: " << QDir::toNativeSeparators(pdf) << '\n';
+        Err() << "QV2000: --pdf names the project file itself: " << PrintableFileName(pdf) << '\n';
         return kExitUsage;
     }
     if (!QFileInfo(QFileInfo(pdf).absolutePath()).isDir()) {
-        Err() << "QV2000: the folder of the PDF file does not exist: " << QDir::toNativeSeparators(pdf) << '\n';
+        Err() << "QV2000: the folder of the PDF file does not exist: " << PrintableFileName(pdf) << '\n';
         return kExitUsage;
     }
 
@@ -125,11 +125,14 @@ int RunPrintCommand(const QStringList &args, const QString &appPath, bool packag
         CloseDatabases();
         return kExitUsage;
     }
-    for (const LineProblem &p : read.rejected)
-        Err() << QDir::toNativeSeparators(project) << ':' << p.line << ": rejected: " << p.reason << '\n';
-    for (const LineProblem &p : read.warnings)
-        Err() << QDir::toNativeSeparators(project) << ':' << p.line << ": " << p.reason << '\n';
-    if (!read.rejected.isEmpty() || !read.warnings.isEmpty())
+    // The same report as --check: every rejected or skipped line, every warning and notice.
+    if (read.HasReport()) {
+        const QString name = PrintableFileName(project);
+        for (const QString &line : ReadReportLines(read, name + QLatin1Char(':')))
+            Err() << line << '\n';
+        Err() << name << ": " << ReadSummary(read) << '\n';
+    }
+    if (!read.Clean())
         code = kExitProblems;
 
     QString error = EnsureProjectRows();
@@ -173,7 +176,7 @@ int RunPrintCommand(const QStringList &args, const QString &appPath, bool packag
         code = kExitProblems;
     }
     Err() << "QV2000: " << run.printed << " pages (" << sink.PageCount() << " sheets) written to "
-          << QDir::toNativeSeparators(pdf) << '\n';
+          << PrintableFileName(pdf) << '\n';
     Err().flush();
     ClosePrintQueue();
     CloseDatabases();

@@ -5,6 +5,7 @@
 #include "store/catalog.h"
 #include "store/codelists.h"
 #include "store/format.h"
+#include "store/projectfile.h"
 #include "store/values.h"
 
 #include <QFile>
@@ -293,12 +294,26 @@ QString YesNo(const QVariant &v)
     return v.toString();
 }
 
+// A number its format cannot show (near the largest number a value holds) prints as a row of
+// "#", as a number too wide for its box does; only what is no number at all prints empty.
+const QString kNumberOverflow = QStringLiteral("#");
+
+QString NumberShown(const QVariant &v, const QString &format)
+{
+    const QString shown = FormatValue(v, format);
+    if (!shown.isEmpty() || v.isNull())
+        return shown;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok && std::isfinite(d) ? kNumberOverflow : shown;
+}
+
 QString ShowValue(const QVariant &v, int type, const QString &format)
 {
     const QString f = format.trimmed();
     if (f.isEmpty()) {
         if (type == kCurrency)
-            return FormatValue(v, NamedFormat(QStringLiteral("money")));
+            return NumberShown(v, NamedFormat(QStringLiteral("money")));
         if (type == kDate)
             return FormatValue(v, QStringLiteral("m/d/yyyy"));
         if (type == kBoolean)
@@ -317,7 +332,7 @@ QString ShowValue(const QVariant &v, int type, const QString &format)
         const QString text = TextOfCode(lower.mid(5).toInt(), code);
         return text.isEmpty() ? code : text;
     }
-    return FormatValue(v, NamedFormat(f));
+    return NumberShown(v, NamedFormat(f));
 }
 
 // Evaluates a template: literal text with {Table.COLUMN[:format]}, {Table.COLUMN=value} (an
@@ -1045,13 +1060,13 @@ QPainter *PdfSink::NextPage(QString *error)
             writer_->setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
         painter_ = std::make_unique<QPainter>();
         if (!painter_->begin(writer_.get())) {
-            *error = QStringLiteral("cannot write the PDF file %1").arg(path_);
+            *error = QStringLiteral("cannot write the PDF file %1").arg(PrintableFileName(path_));
             painter_.reset();
             writer_.reset();
             return nullptr;
         }
     } else if (!writer_->newPage()) {
-        *error = QStringLiteral("cannot add a page to the PDF file %1").arg(path_);
+        *error = QStringLiteral("cannot add a page to the PDF file %1").arg(PrintableFileName(path_));
         return nullptr;
     }
     ++pages_;
@@ -1061,7 +1076,7 @@ QPainter *PdfSink::NextPage(QString *error)
 QString PdfSink::Finish()
 {
     if (painter_ && painter_->isActive() && !painter_->end())
-        return QStringLiteral("cannot finish the PDF file %1").arg(path_);
+        return QStringLiteral("cannot finish the PDF file %1").arg(PrintableFileName(path_));
     painter_.reset();
     writer_.reset();
     return {};

@@ -177,6 +177,9 @@ QStringList FitToBox(const QString &text, FontRole role, double width, int maxLi
     // A formatted amount, ratio or count ("$1,234.50", "(12)", "45.00%", "1e+300").
     static const QRegularExpression number(QStringLiteral("^[-+($]*\\d[\\d,]*(\\.\\d*)?([eE][-+]?\\d+)?[%)]*$"));
     const QString trimmed = text.trimmed();
+    // "#" is what a number its format cannot show prints as: a row of them, as a number too wide.
+    if (text == QLatin1String("#"))
+        return {QString(std::max(1, int(width / fm.horizontalAdvance(QLatin1Char('#')))), QLatin1Char('#'))};
     if (number.match(trimmed).hasMatch()) {
         const double w = fm.horizontalAdvance(trimmed);
         if (w <= width)

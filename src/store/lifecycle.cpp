@@ -114,6 +114,27 @@ qint64 WrittenRows()
 
 } // namespace
 
+namespace {
+
+// The one report of an opened file: the lines --check lists, all of them, in one window.
+void ReportRead(const QString &path, const ReadResult &result)
+{
+    const QString text =
+        (result.Clean() ? QStringLiteral("The project file was read; please note:")
+                        : QStringLiteral("The project file was read with problems: %1 line(s) could not be stored and "
+                                         "were left out, %2 line(s) name a column this program does not have, %3 "
+                                         "warning(s).")
+                              .arg(result.rejected.size())
+                              .arg(result.skipped.size())
+                              .arg(result.warnings.size())) +
+        QStringLiteral("\n\n") + PrintableFileName(path) + QStringLiteral("\n\n") +
+        ReadReportLines(result, QStringLiteral("Line ")).join(QLatin1Char('\n'));
+    ShowMessage(text, result.Clean() ? QStringLiteral("Project File Read") : QStringLiteral("Lines Not Read"),
+                result.Clean() ? MsgIcon::Information : MsgIcon::Warning);
+}
+
+} // namespace
+
 QByteArray ProjectLifecycle::ContentDigest()
 {
     // The project file that would be written now, read back: exactly what a save would keep.
@@ -221,11 +242,8 @@ bool ProjectLifecycle::OpenProject(const QString &givenPath)
             host_.SetCaption(FileTitleOf(path));
             host_.EnableProjectCommands(true);
             opened = true;
-            if (!result.rejected.isEmpty())
-                ShowMessage(QStringLiteral("%1 line(s) of the project file could not be stored and were left out:\n\n")
-                                    .arg(result.rejected.size()) +
-                                QDir::toNativeSeparators(path) + QStringLiteral("\n\n") + result.RejectedReport(),
-                            QStringLiteral("Lines Not Read"), MsgIcon::Warning);
+            if (result.HasReport())
+                ReportRead(path, result);
         }
     }
     LoadSectionMarks();

@@ -3,6 +3,7 @@
 #include "store/catalog.h"
 #include "store/message.h"
 #include "store/schema.h"
+#include "store/upgradesteps.h"
 #include "store/values.h"
 
 #include <QDir>
@@ -12,6 +13,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
+#include <utility>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace qv {
 
@@ -148,6 +155,31 @@ std::optional<FatalError> OpenDatabases(const QString &appPath)
     return std::nullopt;
 }
 
+namespace {
+
+UpgradeStepHook &StepHook()
+{
+    static UpgradeStepHook hook;
+    return hook;
+}
+
+bool UpgradeStepReached(UpgradeStep step) { return !StepHook() || StepHook()(step); }
+
+// fsync of a file or a folder (a folder: its entries, such as a rename in it).
+bool FlushToDisk(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+UpgradeStepHook SetUpgradeStepHook(UpgradeStepHook hook) { return std::exchange(StepHook(), std::move(hook)); }
+
 std::optional<FatalError> UpgradeDatabaseFormat(const QString &path)
 {
     const QString connection = QStringLiteral("qv-upgrade");
@@ -171,6 +203,8 @@ std::optional<FatalError> UpgradeDatabaseFormat(const QString &path)
     const QString tmp = path + QStringLiteral("Tmp");
     if (QFileInfo::exists(tmp) && !QFile::remove(tmp))
         return FatalError{ErrorStep, QStringLiteral("Cannot delete %1").arg(QDir::toNativeSeparators(tmp))};
+    if (!UpgradeStepReached(UpgradeStep::LeftoverRemoved))
+        return FatalError{ErrorStep, QStringLiteral("The upgrade was stopped")};
     ErrorStep = 64;
     if (QString e = CreateDatabase(DbKind::Global, tmp); !e.isEmpty())
         return FatalError{ErrorStep, e};
@@ -212,11 +246,20 @@ std::optional<FatalError> UpgradeDatabaseFormat(const QString &path)
     QSqlDatabase::removeDatabase(connection);
     if (!copyError.isEmpty())
         return FatalError{ErrorStep, copyError};
-    if (!QFile::remove(path))
-        return FatalError{ErrorStep, QStringLiteral("Cannot replace %1").arg(QDir::toNativeSeparators(path))};
+    if (!UpgradeStepReached(UpgradeStep::Copied))
+        return FatalError{ErrorStep, QStringLiteral("The upgrade was stopped")};
+    // The new file is on the disk before it takes the old one's place, and the place changes in
+    // one rename: whenever the upgrade stops, the path holds the old file or the new one, whole.
+    if (!FlushToDisk(tmp))
+        return FatalError{ErrorStep, QStringLiteral("Cannot write %1 to the disk").arg(QDir::toNativeSeparators(tmp))};
+    if (!UpgradeStepReached(UpgradeStep::Flushed))
+        return FatalError{ErrorStep, QStringLiteral("The upgrade was stopped")};
     ErrorStep = 65;
-    if (!QFile::rename(tmp, path))
+    if (::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) != 0)
         return FatalError{ErrorStep, QStringLiteral("Cannot rename %1").arg(QDir::toNativeSeparators(tmp))};
+    if (!UpgradeStepReached(UpgradeStep::Renamed))
+        return FatalError{ErrorStep, QStringLiteral("The upgrade was stopped")};
+    FlushToDisk(QFileInfo(path).absolutePath()); // the rename itself
     return std::nullopt;
 }
 

@@ -36,8 +36,19 @@ constexpr double kFractionTolerance = 0.00005;
 constexpr double kLoanAmountTolerance = 1.0;
 constexpr int kSheetYears = 6;
 
-QString Money(double v) { return FormatNumber(v, kMoney); }
-QString Percent(double v) { return FormatNumber(v, kPercent); }
+// A figure of a message under its format; one the format cannot show (near the largest number a
+// value can hold, or beyond it) is still named, never left out of the sentence.
+QString Figure(double v, const QString &format)
+{
+    const QString shown = FormatNumber(v, format);
+    if (!shown.isEmpty())
+        return shown;
+    if (std::isnan(v))
+        return QStringLiteral("no number");
+    return std::isfinite(v) ? PlainNumberText(v) : QStringLiteral("a number too large to hold");
+}
+QString Money(double v) { return Figure(v, kMoney); }
+QString Percent(double v) { return Figure(v, kPercent); }
 QString Quoted(const QString &text) { return QLatin1Char('"') + text.simplified() + QLatin1Char('"'); }
 // A list row named by its text ("Term loan" in quotes), or by its key when the text is empty.
 QString RowName(const QVariant &text, const QVariant &key)

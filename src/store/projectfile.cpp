@@ -14,7 +14,9 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringDecoder>
 #include <cmath>
+#include <utility>
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -53,6 +55,8 @@ QString PrintableText(const QString &text)
     }
     return out;
 }
+
+QString PrintableFileName(const QString &path) { return PrintableText(QDir::toNativeSeparators(path)); }
 
 std::optional<int> RowNumberFromText(const QString &text)
 {
@@ -238,13 +242,36 @@ FileValue ValueFromFileText(const QString &text, int fieldType)
     return v;
 }
 
-bool IsKnownField(const QString &table, const QString &column)
+namespace {
+
+bool IsRetired(const QString &table, const QString &column)
 {
     for (const auto &[t, c] : RetiredColumns())
         if (t == table && c == column)
-            ShowMessage(QStringLiteral("Unused Database Field Found:  \n\nTable - ") + table +
-                            QStringLiteral("\nField - ") + column + QStringLiteral("\n\nunused field will be corrected"),
-                        QStringLiteral("Unused Field Found"), MsgIcon::Information);
+            return true;
+    return false;
+}
+
+// The "Unused Field Found" message, and the same words as one line of a report.
+QString RetiredMessage(const QString &table, const QString &column)
+{
+    return QStringLiteral("Unused Database Field Found:  \n\nTable - ") + table + QStringLiteral("\nField - ") + column +
+           QStringLiteral("\n\nunused field will be corrected");
+}
+
+QString RetiredLine(const QString &table, const QString &column)
+{
+    return QStringLiteral("Unused Database Field Found: Table - %1, Field - %2: unused field will be corrected")
+        .arg(PrintableText(table), PrintableText(column));
+}
+
+} // namespace
+
+bool IsKnownField(const QString &table, const QString &column)
+{
+    if (IsRetired(table, column))
+        ShowMessage(RetiredMessage(table, column),
+                    QStringLiteral("Unused Field Found"), MsgIcon::Information);
     const TableInfo *info = CatalogOf(WorkingDb()).Table(table);
     return info && info->ColumnIndex(column) >= 0;
 }
@@ -257,6 +284,35 @@ QString ReadResult::RejectedReport() const
     for (const LineProblem &p : warnings)
         lines.append(QStringLiteral("Line %1: %2").arg(p.line).arg(p.reason));
     return lines.join(QLatin1Char('\n'));
+}
+
+QStringList ReadReportLines(const ReadResult &r, const QString &linePrefix)
+{
+    struct Entry {
+        int line;
+        int order;
+        QString text;
+    };
+    QList<Entry> entries;
+    auto add = [&](const QList<LineProblem> &list, const QString &kind) {
+        for (const LineProblem &p : list)
+            entries.append({p.line, int(entries.size()), kind + p.reason});
+    };
+    add(r.rejected, QStringLiteral("rejected: "));
+    add(r.skipped, QStringLiteral("skipped: "));
+    add(r.warnings, QString());
+    add(r.notices, QString());
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry &a, const Entry &b) { return a.line != b.line ? a.line < b.line : a.order < b.order; });
+    QStringList lines;
+    for (const Entry &e : entries)
+        lines.append(linePrefix + QString::number(e.line) + QStringLiteral(": ") + e.text);
+    return lines;
+}
+
+QString ReadSummary(const ReadResult &r)
+{
+    return QStringLiteral("%1 lines read, %2 rejected, %3 skipped").arg(r.applied).arg(r.rejected.size()).arg(r.skipped.size());
 }
 
 QString ProjectFileBytes(QByteArray *bytes)
@@ -299,28 +355,62 @@ QString ProjectFileBytes(QByteArray *bytes)
     return {};
 }
 
+namespace {
+
+long PlainWrite(int fd, const void *data, unsigned long size) { return long(::write(fd, data, size)); }
+
+FileWriteCall &WriteCall()
+{
+    static FileWriteCall call = PlainWrite;
+    return call;
+}
+
+// Why a write failed, as the user can act on it: a full disk is named as such.
+QString WriteFailure(const QString &path, int error)
+{
+    QString why = QString::fromLocal8Bit(strerror(error));
+    if (error == ENOSPC || error == EDQUOT)
+        why = QStringLiteral("the disk is full (%1)").arg(why);
+    return QStringLiteral("Could not write %1: %2; the previous file was kept").arg(PrintableFileName(path), why);
+}
+
+} // namespace
+
+FileWriteCall SetProjectFileWriteCall(FileWriteCall call) { return std::exchange(WriteCall(), call ? call : PlainWrite); }
+
 QString WriteProjectFile(const QString &path)
 {
     QByteArray out;
     if (QString e = ProjectFileBytes(&out); !e.isEmpty())
         return e;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("Could not write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-    if (file.write(out) != out.size() || !file.flush())
-        return QStringLiteral("Could not write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return QStringLiteral("Could not write %1: %2").arg(PrintableFileName(path), file.errorString());
+    // Written through the descriptor, so the reason of a failure (errno) is the system's own.
+    const char *data = out.constData();
+    qint64 left = out.size();
+    while (left > 0) {
+        const long n = WriteCall()(file.handle(), data, (unsigned long)left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : ENOSPC;
+            file.cancelWriting();
+            return WriteFailure(path, error);
+        }
+        data += n;
+        left -= n;
+    }
     // The data must be on the disk before the new file replaces the old one; QSaveFile ignores a
     // failing flush to disk, so it is done here first. A file system that cannot flush (EINVAL)
     // is no failure.
     if (::fdatasync(file.handle()) != 0 && errno != EINVAL) {
         const int error = errno;
         file.cancelWriting();
-        return QStringLiteral("Could not write %1: the data could not be flushed to the disk (%2); the previous file "
-                              "was kept")
-            .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(strerror(error)));
+        return WriteFailure(path, error);
     }
     if (!file.commit())
-        return QStringLiteral("Could not write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        return QStringLiteral("Could not write %1: %2").arg(PrintableFileName(path), file.errorString());
     return {};
 }
 
@@ -357,11 +447,20 @@ public:
         const qint64 row = target->key < 0 ? 1 : *rowNumber;
         const TableInfo &table = catalog_.Tables()[target->table];
         FileValue value = ValueFromFileText(line.mid(tab3 + 1), table.columns[target->column].type);
+        const ColumnInfo &column = table.columns[target->column];
         if (!value.error.isEmpty())
             return value.error + QStringLiteral(" (column ") + PrintableText(table.name) + QLatin1Char('.') +
-                   PrintableText(table.columns[target->column].name) + QLatin1Char(')');
+                   PrintableText(column.name) + QLatin1Char(')');
         if (value.skip)
             return {};
+        // A text longer than its column is stored whole (nothing read is cut) and told: the
+        // screen shows it whole, and only an edit of the field is held to the column's size.
+        if (IsTextType(column.type) && column.type != kMemo && column.size > 0 && !value.value.isNull() &&
+            value.value.toString().size() > column.size)
+            warning_ = QStringLiteral("the text has %1 characters, more than the %2 of column %3.%4: it is kept whole")
+                           .arg(value.value.toString().size())
+                           .arg(column.size)
+                           .arg(PrintableText(table.name), PrintableText(column.name));
 
         Existing &existing = ExistingOf(target->table, target->key);
         if (target->key < 0 ? existing.any : existing.keys.contains(row))
@@ -376,6 +475,10 @@ public:
     }
 
     bool TakeSkipped() { return std::exchange(skipped_, false); }
+    // The warning about the line just applied (a text longer than its column), if any.
+    QString TakeWarning() { return std::exchange(warning_, QString()); }
+    // The "Unused Field Found" text when the line just applied named a retired column.
+    QString TakeRetired() { return std::exchange(retired_, QString()); }
 
     // Inserts the gathered rows; returns the lines the database refused, with their reasons.
     QList<LineProblem> Flush()
@@ -446,12 +549,11 @@ private:
     };
 
     // The table and column a line names, remembered by the names as written; null when the
-    // working database has no such column. Retired columns are reported every time they occur.
+    // working database has no such column. Retired columns are noted every time they occur.
     const Target *Resolve(const QString &names, const QString &table, const QString &column)
     {
-        for (const auto &[t, c] : RetiredColumns())
-            if (t == table && c == column)
-                IsKnownField(table, column);
+        if (IsRetired(table, column))
+            retired_ = RetiredLine(table, column);
         auto it = targets_.constFind(names);
         if (it == targets_.constEnd()) {
             std::optional<Target> target;
@@ -560,13 +662,19 @@ private:
     QHash<QString, QSqlQuery> statements_;
     QHash<QByteArray, QString> inserts_;
     bool skipped_ = false;
+    QString warning_;
+    QString retired_;
 };
 
 } // namespace
 
-ReadResult ReadProjectText(const QString &text, const ReadOptions &options)
+namespace {
+
+// Reads the lines of a decoded file; seed carries what was found before the lines (a byte-order
+// mark). charsetChecked: the text was decoded from another character set, so a line may hold
+// characters a project file cannot hold.
+ReadResult ReadLines(const QString &text, const ReadOptions &options, ReadResult result, bool charsetChecked)
 {
-    ReadResult result;
     QSqlDatabase db = WorkingDb();
     if (!db.isOpen()) {
         result.error = QStringLiteral("The working database is not open");
@@ -582,11 +690,20 @@ ReadResult ReadProjectText(const QString &text, const ReadOptions &options)
             result.error = e;
             return result;
         }
+    // Line ends are CR LF (or LF alone); a file whose line ends are all carriage returns alone
+    // (no line feed anywhere) is read line by line too, never as one value: the writer turns every
+    // break inside a value into "|CR|", so a bare carriage return can only end a line.
+    QChar lineEnd = QLatin1Char('\n');
+    if (!text.contains(QLatin1Char('\n')) && text.contains(QLatin1Char('\r'))) {
+        lineEnd = QLatin1Char('\r');
+        result.notices.append(
+            LineProblem{1, QStringLiteral("the line ends are carriage returns alone: the file was read line by line")});
+    }
     Restorer restorer(db);
     int lineNumber = 0;
     qsizetype start = 0;
     while (start < text.size()) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        qsizetype end = text.indexOf(lineEnd, start);
         if (end < 0) {
             end = text.size();
             // Every line the writer writes ends with its line end: without one the file may
@@ -600,15 +717,28 @@ ReadResult ReadProjectText(const QString &text, const ReadOptions &options)
         ++lineNumber;
         if (line.isEmpty())
             continue;
+        if (charsetChecked && !IsWindows1252Text(line)) {
+            result.rejected.append(LineProblem{
+                lineNumber, QStringLiteral("the line holds characters outside Windows-1252, which a project file cannot hold")});
+            continue;
+        }
         const QString problem = restorer.Apply(line, lineNumber);
-        if (!problem.isEmpty())
+        const QString retired = restorer.TakeRetired();
+        const QString warning = restorer.TakeWarning();
+        if (!problem.isEmpty()) {
             result.rejected.append(LineProblem{lineNumber, problem});
-        else if (restorer.TakeSkipped())
-            result.skipped.append(LineProblem{lineNumber, QStringLiteral("the working database has no column %1.%2")
-                                                              .arg(Abbreviated(LineField(line, 1)),
-                                                                   Abbreviated(LineField(line, 2)))});
-        else
+        } else if (restorer.TakeSkipped()) {
+            result.skipped.append(LineProblem{
+                lineNumber, !retired.isEmpty() ? retired
+                                               : QStringLiteral("the working database has no column %1.%2")
+                                                     .arg(Abbreviated(LineField(line, 1)), Abbreviated(LineField(line, 2)))});
+        } else {
             ++result.applied;
+            if (!retired.isEmpty())
+                result.notices.append(LineProblem{lineNumber, retired});
+            if (!warning.isEmpty())
+                result.warnings.append(LineProblem{lineNumber, warning});
+        }
     }
     const QList<LineProblem> refused = restorer.Flush();
     if (!refused.isEmpty()) {
@@ -616,7 +746,14 @@ ReadResult ReadProjectText(const QString &text, const ReadOptions &options)
         result.rejected.append(refused);
         std::sort(result.rejected.begin(), result.rejected.end(),
                   [](const LineProblem &a, const LineProblem &b) { return a.line < b.line; });
+        // A line the database refused is no longer one to warn about.
+        QSet<int> refusedLines;
+        for (const LineProblem &p : refused)
+            refusedLines.insert(p.line);
+        result.warnings.removeIf([&](const LineProblem &p) { return refusedLines.contains(p.line); });
     }
+    std::sort(result.warnings.begin(), result.warnings.end(),
+              [](const LineProblem &a, const LineProblem &b) { return a.line < b.line; });
     if (!transaction.Commit()) {
         result.error = QStringLiteral("Could not store the project: %1").arg(db.lastError().text());
         result.applied = 0;
@@ -624,10 +761,17 @@ ReadResult ReadProjectText(const QString &text, const ReadOptions &options)
     return result;
 }
 
+} // namespace
+
+ReadResult ReadProjectText(const QString &text, const ReadOptions &options)
+{
+    return ReadLines(text, options, ReadResult{}, false);
+}
+
 ReadResult ReadProjectFile(const QString &path, const ReadOptions &options)
 {
     ReadResult result;
-    const QString name = QDir::toNativeSeparators(path);
+    const QString name = PrintableFileName(path);
     // Only a regular file is read: a device or a pipe would never end (and a pipe would block
     // the open itself).
     const QFileInfo info(path);
@@ -656,6 +800,22 @@ ReadResult ReadProjectFile(const QString &path, const ReadOptions &options)
     if (bytes.size() > expected) {
         result.error = QStringLiteral("Could not read %1: the file changed while it was read").arg(name);
         return result;
+    }
+    // A UTF-8 byte-order mark (put there by an editor) is no part of the first line: it is skipped
+    // and told, and the file is read as UTF-8 when it is that.
+    static const QByteArray bom("\xEF\xBB\xBF");
+    if (bytes.startsWith(bom)) {
+        const QByteArray rest = bytes.mid(bom.size());
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8.decode(rest);
+        ReadResult seed;
+        if (!utf8.hasError()) {
+            seed.notices.append(LineProblem{1, QStringLiteral("a UTF-8 byte-order mark before the first line was skipped; "
+                                                               "the file was read as UTF-8")});
+            return ReadLines(text, options, seed, true);
+        }
+        seed.notices.append(LineProblem{1, QStringLiteral("a UTF-8 byte-order mark before the first line was skipped")});
+        return ReadLines(DecodeWindows1252(rest), options, seed, false);
     }
     return ReadProjectText(DecodeWindows1252(bytes), options);
 }

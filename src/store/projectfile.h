@@ -10,8 +10,9 @@
 
 namespace qv {
 
-// Retired columns: reading a line that names one (table and column compared case-sensitively)
-// shows the "Unused Field Found" message. InitUnusedFieldList fills the list at start.
+// Retired columns: a line that names one (table and column compared case-sensitively) is
+// reported with the "Unused Field Found" text. IsKnownField shows it as a message; the reader
+// gathers every such line into the one report of the file. InitUnusedFieldList fills the list.
 void InitUnusedFieldList();
 QList<QPair<QString, QString>> &RetiredColumns();
 
@@ -39,6 +40,8 @@ std::optional<int> RowNumberFromText(const QString &text);
 
 // A text from a file as a message shows it: control characters written as \xNN.
 QString PrintableText(const QString &text);
+// A file name as messages and the terminal show it: native separators, printable.
+QString PrintableFileName(const QString &path);
 
 // The largest project file read: a larger one is refused with a message.
 inline constexpr qint64 kMaxProjectFileBytes = qint64(256) << 20;
@@ -56,13 +59,25 @@ struct ReadResult {
     int applied = 0;               // lines applied
     QList<LineProblem> rejected;   // lines whose value the database could not take
     QList<LineProblem> skipped;    // lines naming a table or column the database does not have
-    QList<LineProblem> warnings;   // read, but suspect: a last line without its line end
+    QList<LineProblem> warnings;   // read, but suspect: a last line without its line end, a text
+                                   // longer than its column (kept whole)
+    QList<LineProblem> notices;    // read as meant, told all the same: a byte-order mark, line
+                                   // ends of carriage returns alone, a retired column still in use
     bool Ok() const { return error.isEmpty(); }
-    // Read without anything to report.
+    // Read without a problem: the batch commands exit 0 (notices may still be reported).
     bool Clean() const { return Ok() && rejected.isEmpty() && skipped.isEmpty() && warnings.isEmpty(); }
+    // Something to tell the user: a problem or a notice.
+    bool HasReport() const { return !Clean() || !notices.isEmpty(); }
     // "Line 12: ..." for every rejected line and every warning, one per line of text.
     QString RejectedReport() const;
 };
+
+// The one report of a read, shared by the batch commands and the program's window: every
+// reported line of the file in line order, "12: rejected: reason", "3: skipped: reason" or
+// "1: reason" (warnings and notices), each prefixed with linePrefix ("in.qv2:" or "Line ").
+QStringList ReadReportLines(const ReadResult &r, const QString &linePrefix);
+// "N lines read, R rejected, S skipped".
+QString ReadSummary(const ReadResult &r);
 
 struct ReadOptions {
     bool clearFirst = true; // empty the working database inside the same transaction
@@ -70,8 +85,12 @@ struct ReadOptions {
 };
 
 // Writes the working database to the file, replacing it atomically. Returns an error text,
-// empty on success; on failure the previous file is left whole.
+// empty on success; on failure the previous file is left whole. A full disk says so.
 QString WriteProjectFile(const QString &path);
+// The write call the saver uses for the file's bytes (::write unless a test replaces it to
+// stand for a failing disk). Returns the previous one.
+using FileWriteCall = long (*)(int fd, const void *data, unsigned long size);
+FileWriteCall SetProjectFileWriteCall(FileWriteCall call);
 // The bytes WriteProjectFile writes. Returns an error text, empty on success.
 QString ProjectFileBytes(QByteArray *bytes);
 // Reads the file into the working database in one transaction. A file that cannot be read

@@ -1,5 +1,7 @@
 #include "store/scratchdb.h"
 
+#include "store/projectfile.h"
+
 #include "store/moddb.h"
 #include "store/schema.h"
 
@@ -21,7 +23,7 @@ namespace {
 const QString kPrefix = QStringLiteral("QV2000-");
 const QString kLockName = QStringLiteral("scratch.lock");
 
-QString Native(const QString &path) { return QDir::toNativeSeparators(path); }
+QString Native(const QString &path) { return PrintableFileName(path); }
 
 // The scratch copy's path in a message becomes the path of the file the user named.
 QString NamedByOriginal(QString error, const QString &scratch, const QString &original)

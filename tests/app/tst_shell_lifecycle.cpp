@@ -9,6 +9,7 @@
 #include "shelltest.h"
 #include "store/moddb.h"
 #include "store/settings.h"
+#include "store/projectfile.h"
 #include "support/testsupport.h"
 
 #include <QAction>
@@ -228,6 +229,51 @@ private slots:
         QVERIFY2(messages.Texts().first().contains(QStringLiteral("Line 2")), qPrintable(messages.Texts().first()));
         QCOMPARE(qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT PROJ_CITY FROM Project")).toString(),
                  QStringLiteral("Greenfield"));
+    }
+
+    // Opening shows the one report --check prints: rejected and skipped lines, warnings (a text
+    // longer than its column, a last line without its line end) and every retired-column line,
+    // in one window however many lines there are; the long text is kept whole.
+    void openingShowsTheOneReport()
+    {
+        qv::InitUnusedFieldList(); // as start-up does
+        QStringList lines{QStringLiteral("Project\tPROJ_PURPOSE\t1\t") + QString(304, QLatin1Char('p'))};
+        for (int i = 0; i < 200; ++i)
+            lines.append(QStringLiteral("PROJECT\tCHK_ALL\t1\t1"));
+        lines.append(QStringLiteral("Project\tPROJ_CITY\t1\tGreenfi"));
+        const QString file = app_->File(QStringLiteral("cut.qv2"));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(qvtest::ProjectBytes(lines).chopped(2)); // cut short: no last line end
+        }
+        ScriptedMessages messages;
+        QVERIFY(shell_->Lifecycle().OpenProject(file));
+        QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Lines Not Read")});
+        const qv::Message &m = messages.Seen().first();
+        QVERIFY2(m.text.contains(QStringLiteral("Line 1: the text has 304 characters, more than the 255 of column "
+                                                "Project.PROJ_PURPOSE: it is kept whole")),
+                 qPrintable(m.text));
+        QVERIFY2(m.text.contains(QStringLiteral("Line 2: skipped: Unused Database Field Found: Table - PROJECT, Field - CHK_ALL")),
+                 qPrintable(m.text));
+        QVERIFY2(m.text.endsWith(QStringLiteral("Line 202: the last line has no line end: the file may be cut short")),
+                 qPrintable(m.text.right(300)));
+        QCOMPARE(m.text.count(QStringLiteral("\nLine ")), 202);
+        QCOMPARE(qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT length(PROJ_PURPOSE) FROM Project")).toInt(), 304);
+        QCOMPARE(qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT PROJ_CITY FROM Project")).toString(), QStringLiteral("Greenfi"));
+
+        // A file with notices alone (a byte-order mark) says so in the same window, without a warning.
+        const QString marked = app_->File(QStringLiteral("marked.qv2"));
+        {
+            QFile f(marked);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("\xEF\xBB\xBFProject\tPROJ_CITY\t1\tLincoln\r\n");
+        }
+        messages.Clear();
+        QVERIFY(shell_->Lifecycle().OpenProject(marked));
+        QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Project File Read")});
+        QVERIFY(messages.Texts().first().contains(QStringLiteral("Line 1: a UTF-8 byte-order mark")));
+        QCOMPARE(qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT PROJ_CITY FROM Project")).toString(), QStringLiteral("Lincoln"));
     }
 
     void aFileThatCannotBeWritten()

@@ -288,8 +288,8 @@ private slots:
     }
 
     // Hostile values never print outside their boxes: a 100,000-character text is cut at its box
-    // (in a list cell too), an amount too wide prints smaller or as "#", a ratio that is no
-    // number prints empty.
+    // (in a list cell too), an amount too wide prints smaller or as "#", and so does a number
+    // near the largest a value holds, which no format can show (never blank).
     void hostileValuesStayInTheirBoxes()
     {
         QString longText;
@@ -308,7 +308,7 @@ private slots:
             "row\nbox 20 | Wage | {Project.AVG_WAGE:money}\nbox 8 | Staff | {Project.Num_Employees:number}\n"
             "box 10 | Staff | {Project.Num_Employees:number}\nbox 12 | Staff | {Project.Num_Employees:number}\n"
             "box 14 | Staff | {Project.Num_Employees:number}\n"
-            "box | Ratio | <{Loan.GUARANTEE_REQ_7:percent}>\n"
+            "box | Ratio | <{Loan.GUARANTEE_REQ_7:percent}>\nrow\nbox | Huge | {Loan.GUARANTEE_REQ_7:money}\n"
             "table | Debts\nfrom Loan_Debt order LOAN_DEBT_KEY\ncolumn 60 | Creditor | {CREDITOR}\n"
             "column right | Amount | {ORI_LOAN_AMT}\nend",
             QStringLiteral("h.rpt"));
@@ -335,10 +335,10 @@ private slots:
                     ++shrunk;
                 }
             }
-        QVERIFY(hashes >= 2); // the two amounts of 1e300
+        QVERIFY(hashes >= 3); // the two amounts of 1e300, the amount of 1e308
         QVERIFY(shrunk >= 1); // the staff count of 1e15 in a narrow box
         const QStringList sheets = SheetTexts(r);
-        QVERIFY2(!sheets.first().contains(QLatin1Char('<')), qPrintable(sheets.first().right(300))); // the ratio: empty
+        QVERIFY2(sheets.first().contains(QLatin1String("<#>")), qPrintable(sheets.first().right(300))); // the ratio of 1e308
         QVERIFY(sheets.join(QString()).contains(QStringLiteral("...")));
         QVERIFY(!sheets.join(QString()).contains(QStringLiteral("word19000")));
     }

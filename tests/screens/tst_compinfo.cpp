@@ -50,6 +50,7 @@ private slots:
     void pagesBoxTakesDigitsOnly();
     void sixLinesBecomeAnAttachment();
     void expansionBoxesHold255Characters();
+    void longerStoredTextOpensWhole();
     void captionsAreBuddies();
 };
 
@@ -199,6 +200,30 @@ void TstCompInfo::expansionBoxesHold255Characters()
     // The competition answers have no such limit.
     TypeLines(screen.Answer(1), {typed});
     QCOMPARE(screen.Answer(1)->StoredText(), typed);
+    screen.close();
+}
+
+// A stored answer longer than the box takes (from a project file) is shown and kept whole:
+// opening and closing the screen never cuts it; typing cannot make it longer.
+void TstCompInfo::longerStoredTextOpensWhole()
+{
+    qvtest::TempAppPath app;
+    const QString stored = QString(300, QLatin1Char('y'));
+    QVERIFY(RunSql(WorkingDb(), "INSERT INTO Project (COMP_ITEM11_CHECK, COMP_OPERATION_DESC_11B) VALUES ('B', ?)", {stored})
+                .isEmpty());
+    {
+        frmCompInfo screen;
+        QVERIFY(ShowActive(&screen));
+        QCOMPARE(screen.Answer(2)->StoredText(), stored);
+        screen.close();
+    }
+    QCOMPARE(Project("COMP_OPERATION_DESC_11B").toString(), stored);
+    frmCompInfo screen;
+    QVERIFY(ShowActive(&screen));
+    Enter(screen.Answer(2));
+    screen.Answer(2)->moveCursor(QTextCursor::End);
+    QTest::keyClick(screen.Answer(2), Qt::Key_Z);
+    QCOMPARE(screen.Answer(2)->StoredText(), stored);
     screen.close();
 }
 

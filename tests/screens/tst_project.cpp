@@ -38,7 +38,44 @@ private slots:
     void businessTypeDescription();
     void otherDescription();
     void employeeGrid();
+    void longerStoredTextStaysWhole();
 };
+
+// A stored purpose longer than its field (from a project file) is shown whole; opening the
+// screen, tabbing through the field and leaving never cut it. Typing cannot make it longer than
+// it has become; an edit that shortens it is stored as typed.
+void TstProject::longerStoredTextStaysWhole()
+{
+    qvtest::TempAppPath app;
+    const QString purpose = QString(304, QLatin1Char('p'));
+    QVERIFY(RunSql(WorkingDb(), "INSERT INTO Project (PROJ_PURPOSE) VALUES (?)", {purpose}).isEmpty());
+    {
+        frmProject screen;
+        QVERIFY(ShowActive(&screen));
+        auto *field = Child<QLineEdit>(&screen, "txtPurpose");
+        QCOMPARE(field->text(), purpose);
+        Enter(field);
+        LeaveTo(Child<QLineEdit>(&screen, "txtCity"));
+        QCOMPARE(Project("PROJ_PURPOSE").toString(), purpose);
+        Enter(field);
+        field->end(false);
+        QTest::keyClick(field, Qt::Key_Z);
+        QCOMPARE(field->text(), purpose);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClick(field, Qt::Key_Z);
+        QCOMPARE(field->text(), purpose.chopped(1));
+        LeaveTo(Child<QLineEdit>(&screen, "txtCity"));
+        screen.close();
+    }
+    QCOMPARE(Project("PROJ_PURPOSE").toString(), purpose.chopped(1));
+    // Opening and closing the screen again changes nothing.
+    {
+        frmProject screen;
+        QVERIFY(ShowActive(&screen));
+        screen.close();
+    }
+    QCOMPARE(Project("PROJ_PURPOSE").toString(), purpose.chopped(1));
+}
 
 void TstProject::newProjectDefaults()
 {

@@ -267,6 +267,76 @@ private slots:
         QVERIFY(f.read(5) == "%PDF-");
     }
 
+    // --check and --print read a file alike: the same report lines, the same exit code (1 for a
+    // skipped, rejected or suspect line; a notice alone leaves 0).
+    void readCommandsReportAlike_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("reported");
+        QTest::addColumn<QStringList>("resaved");
+        QTest::newRow("unknown column") << QByteArray("Project\tNO_SUCH_COLUMN\t1\tx\r\nProject\tPROJ_PURPOSE\t1\tAcme\r\n") << 1
+                                        << "in.qv2:1: skipped: the working database has no column Project.NO_SUCH_COLUMN"
+                                        << QStringList{"Project\tPROJ_PURPOSE\t1\tAcme"};
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFProject\tPROJ_PURPOSE\t1\tAcme\r\n") << 0
+                                         << "in.qv2:1: a UTF-8 byte-order mark before the first line was skipped"
+                                         << QStringList{"Project\tPROJ_PURPOSE\t1\tAcme"};
+        QTest::newRow("carriage returns alone")
+            << QByteArray("Project\tPROJ_PURPOSE\t1\tAcme\rProject\tPROJ_LOAN_AMT\t1\t950\r") << 0
+            << "in.qv2:1: the line ends are carriage returns alone: the file was read line by line"
+            << QStringList{"Project\tPROJ_PURPOSE\t1\tAcme", "Project\tPROJ_LOAN_AMT\t1\t950"};
+        const QByteArray purpose(304, 'p');
+        QTest::newRow("text longer than its column") << QByteArray("Project\tPROJ_PURPOSE\t1\t" + purpose + "\r\n") << 1
+                                                     << "in.qv2:1: the text has 304 characters, more than the 255 of column "
+                                                        "Project.PROJ_PURPOSE: it is kept whole"
+                                                     << QStringList{"Project\tPROJ_PURPOSE\t1\t" + QString::fromLatin1(purpose)};
+    }
+    void readCommandsReportAlike()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, code);
+        QFETCH(QString, reported);
+        QFETCH(QStringList, resaved);
+        QTemporaryDir dir;
+        const QString in = dir.filePath(QStringLiteral("in.qv2"));
+        QVERIFY(WriteFile(in, bytes));
+        const Run check = RunQv({QStringLiteral("--check"), in});
+        QCOMPARE(check.code, code);
+        QVERIFY2(check.err.contains(reported), qPrintable(check.err));
+        const QString out = dir.filePath(QStringLiteral("out.qv2"));
+        QCOMPARE(RunQv({QStringLiteral("--resave"), in, out}).code, code);
+        QCOMPARE(qvtest::ProjectLines(out), resaved);
+        const Run print = RunQv({QStringLiteral("--print"), in, QStringLiteral("--forms"), QStringLiteral("summary"),
+                                 QStringLiteral("--pdf"), dir.filePath(QStringLiteral("o.pdf"))});
+        QCOMPARE(print.code, code);
+        QVERIFY2(print.err.contains(reported), qPrintable(print.err));
+    }
+
+    // File names reach the terminal in the printable form of values: an escape sequence in a
+    // name is shown, never sent.
+    void fileNamesArePrintable()
+    {
+        QTemporaryDir dir;
+        const QString in = dir.filePath(QStringLiteral("in\x1b[2J.qv2"));
+        QVERIFY(WriteFile(in, "Project\tNO_SUCH_COLUMN\t1\tx\r\nProject\tPROJ_PURPOSE\t1\tAcme\r\n"));
+        Run r = RunQv({QStringLiteral("--check"), in});
+        QVERIFY2(r.err.contains(QLatin1String("in\\x1b[2J.qv2:1: skipped")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QLatin1String("in\\x1b[2J.qv2: 1 lines read")), qPrintable(r.err));
+        QVERIFY(!r.err.contains(QLatin1Char('\x1b')));
+
+        r = RunQv({QStringLiteral("--check"), dir.filePath(QStringLiteral("gone\x1b]0;x\x07.qv2"))});
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains(QLatin1String("Could not open")) && r.err.contains(QLatin1String("gone\\x1b]0;x\\x07.qv2")),
+                 qPrintable(r.err));
+        QVERIFY(!r.err.contains(QLatin1Char('\x1b')) && !r.err.contains(QLatin1Char('\x07')));
+
+        const QString pdf = dir.filePath(QStringLiteral("out\x1b[31m.pdf"));
+        r = RunQv({QStringLiteral("--print"), in, QStringLiteral("--forms"), QStringLiteral("summary"), QStringLiteral("--pdf"), pdf});
+        QVERIFY2(r.err.contains(QLatin1String("written to")) && r.err.contains(QLatin1String("out\\x1b[31m.pdf")), qPrintable(r.err));
+        QVERIFY(!r.err.contains(QLatin1Char('\x1b')));
+        QVERIFY(QFile::exists(pdf));
+    }
+
     // Wrong use ends at once with the usage and exit code 2; it never starts the windowed program.
     void wrongUseIsRefused_data()
     {

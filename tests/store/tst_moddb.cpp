@@ -4,6 +4,7 @@
 #include "store/codelists.h"
 #include "store/moddb.h"
 #include "store/schema.h"
+#include "store/upgradesteps.h"
 #include "support/testsupport.h"
 
 #include <QFile>
@@ -23,6 +24,24 @@ CREATE TABLE Proj_Mgmt (PROJ_MGMT_KEY INTEGER, MGMT_NAME TEXT(50));
 const QString W = QString::fromLatin1(qv::kWorkingDb);
 
 QString Run(const QString &sql) { return qv::RunSql(qv::WorkingDb(), sql); }
+
+// Turns the fresh global database at path into one of an older schema version holding one
+// saved field value.
+bool MakeOlderGlobalDb(const QString &path)
+{
+    bool ok = false;
+    {
+        QString error;
+        if (qv::OpenDatabaseFile(QStringLiteral("old"), path, &error)) {
+            QSqlDatabase db = QSqlDatabase::database(QStringLiteral("old"));
+            ok = qv::RunSql(db, QStringLiteral("INSERT INTO Field_Values DEFAULT VALUES")).isEmpty() &&
+                 qv::RunSql(db, QStringLiteral("PRAGMA user_version = 0")).isEmpty();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("old"));
+    return ok;
+}
 } // namespace
 
 class TestModDb : public QObject {
@@ -297,15 +316,7 @@ private slots:
         qvtest::TempAppPath app(false);
         QVERIFY2(app.Error().isEmpty(), qPrintable(app.Error()));
         const QString path = app.File(QStringLiteral("global.db"));
-        {
-            QString error;
-            QVERIFY(qv::OpenDatabaseFile(QStringLiteral("old"), path, &error));
-            QSqlDatabase db = QSqlDatabase::database(QStringLiteral("old"));
-            QVERIFY(qv::RunSql(db, QStringLiteral("INSERT INTO Field_Values DEFAULT VALUES")).isEmpty());
-            QVERIFY(qv::RunSql(db, QStringLiteral("PRAGMA user_version = 0")).isEmpty());
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("old"));
+        QVERIFY(MakeOlderGlobalDb(path));
         QFile leftover(path + QStringLiteral("Tmp"));
         QVERIFY(leftover.open(QIODevice::WriteOnly));
         leftover.write("left from an interrupted upgrade");
@@ -319,6 +330,48 @@ private slots:
         QCOMPARE(Scalar(QLatin1String(qv::kGlobalDb), QStringLiteral("SELECT COUNT(*) FROM Field_Values")).toInt(), 1);
         QVERIFY(Scalar(QLatin1String(qv::kGlobalDb), QStringLiteral("SELECT COUNT(*) FROM AGCY_GLOBAL")).toInt() >= 1);
         qv::CloseDatabases();
+    }
+
+    // An upgrade stopped after any of its steps (as a crash would stop it) leaves the global
+    // database whole: the old file or the new one, with the saved rows; the next start finishes it.
+    void upgradeStoppedAtAnyStepKeepsAWholeFile_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("version"); // the file's schema version after the stop
+        QTest::newRow("leftover removed") << int(qv::UpgradeStep::LeftoverRemoved) << 0;
+        QTest::newRow("rows copied") << int(qv::UpgradeStep::Copied) << 0;
+        QTest::newRow("new file flushed") << int(qv::UpgradeStep::Flushed) << 0;
+        QTest::newRow("renamed") << int(qv::UpgradeStep::Renamed) << qv::kSchemaVersion;
+    }
+    void upgradeStoppedAtAnyStepKeepsAWholeFile()
+    {
+        QFETCH(int, step);
+        QFETCH(int, version);
+        qvtest::TempAppPath app(false);
+        QVERIFY2(app.Error().isEmpty(), qPrintable(app.Error()));
+        const QString path = app.File(QStringLiteral("global.db"));
+        QVERIFY(MakeOlderGlobalDb(path));
+
+        const qv::UpgradeStepHook previous =
+            qv::SetUpgradeStepHook([step](qv::UpgradeStep reached) { return int(reached) != step; });
+        const auto stopped = qv::UpgradeDatabaseFormat(path);
+        qv::SetUpgradeStepHook(previous);
+        if (step != int(qv::UpgradeStep::Renamed))
+            QVERIFY(stopped.has_value());
+        auto check = [&](int expectedVersion) {
+            QString error;
+            QVERIFY2(QFile::exists(path), "the global database is gone");
+            QVERIFY2(qv::OpenDatabaseFile(QStringLiteral("check"), path, &error), qPrintable(error));
+            QCOMPARE(Scalar(QStringLiteral("check"), QStringLiteral("PRAGMA user_version")).toInt(), expectedVersion);
+            QCOMPARE(Scalar(QStringLiteral("check"), QStringLiteral("SELECT COUNT(*) FROM Field_Values")).toInt(), 1);
+            QSqlDatabase::database(QStringLiteral("check")).close();
+            QSqlDatabase::removeDatabase(QStringLiteral("check"));
+        };
+        check(version);
+        // The next start finishes the upgrade (a leftover temporary file is removed first).
+        QVERIFY(!qv::UpgradeDatabaseFormat(path));
+        QVERIFY(!QFile::exists(path + QStringLiteral("Tmp")));
+        check(qv::kSchemaVersion);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "store/packagereview.h"
 #include "store/moddb.h"
 #include "store/projectfile.h"
+#include "store/values.h"
 #include "support/testsupport.h"
 
 #include <QSqlError>
@@ -110,6 +111,15 @@ void TstPackageReview::rules_data()
         << "stale-total" << kConsistentFigures + QStringList{"UPDATE Loan_Use SET TOTAL_AMT = 500"}
         << QStringList{"Loan_Use[1].TOTAL_AMT"}
         << "The TOTAL of funding row \"Land\" is stored as $500.00 but its inputs give $400.00.";
+    // A figure no format can show (near the largest number a value holds) is still named.
+    QTest::newRow("stale-total: a row total near the largest number")
+        << "stale-total" << kConsistentFigures + QStringList{"UPDATE Loan_Use SET TOTAL_AMT = 1e308"}
+        << QStringList{"Loan_Use[1].TOTAL_AMT"}
+        << "The TOTAL of funding row \"Land\" is stored as " + qv::PlainNumberText(1e308) + " but its inputs give $400.00.";
+    QTest::newRow("stale-total: a share near the largest number")
+        << "stale-total" << kConsistentFigures + QStringList{"UPDATE Totals SET FUND_PER_AGCY_FUNDS = 1e308"}
+        << QStringList{"Totals.FUND_PER_AGCY_FUNDS"}
+        << "stored as " + qv::PlainNumberText(1e308) + " but its inputs give 75.00%";
     QTest::newRow("stale-total: funding share")
         << "stale-total" << kConsistentFigures + QStringList{"UPDATE Totals SET FUND_PER_AGCY_FUNDS = 0.5"}
         << QStringList{"Totals.FUND_PER_AGCY_FUNDS"} << "stored as 50.00% but its inputs give 75.00%";

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <dlfcn.h>
 #include <QTest>
+#include <algorithm>
 
 using qvtest::Scalar;
 
@@ -276,21 +277,102 @@ private slots:
                  QStringLiteral("1:50:- 2:-:kept"));
     }
 
+    // Retired columns are gathered into the one report of the file (a notice for a column still
+    // read, the reason of a skipped line otherwise): no message window per line, however many.
     void retiredColumnsAreReported()
     {
         qvtest::FixtureWorkingDb db(QString::fromLatin1(kFixture));
         const QString path = db.File(QStringLiteral("old.qv2"));
-        QVERIFY(WriteBytes(path, qvtest::ProjectBytes({QStringLiteral("PROJECT\tCHK_ALL\t1\t1"),
-                                                        QStringLiteral("PROJECT\tCHK_LOAN_INFO_0\t1\t3"),
-                                                        QStringLiteral("Project\tCHK_ALL\t1\t1")})));
+        QStringList lines{QStringLiteral("PROJECT\tCHK_ALL\t1\t1"), QStringLiteral("PROJECT\tCHK_LOAN_INFO_0\t1\t3"),
+                          QStringLiteral("Project\tCHK_ALL\t1\t1")};
+        for (int i = 0; i < 200; ++i)
+            lines.append(QStringLiteral("PROJECT\tCHK_ALL\t1\t1"));
+        QVERIFY(WriteBytes(path, qvtest::ProjectBytes(lines)));
         qvtest::ScriptedMessages messages;
         const qv::ReadResult r = qv::ReadProjectFile(path);
-        // Compared case-sensitively: "Project" "CHK_ALL" is not on the list and is skipped quietly.
-        QCOMPARE(messages.Titles(), (QStringList{QStringLiteral("Unused Field Found"), QStringLiteral("Unused Field Found")}));
-        QCOMPARE(messages.Texts().first(), QStringLiteral("Unused Database Field Found:  \n\nTable - PROJECT\nField - CHK_ALL\n\n"
+        QCOMPARE(messages.Seen().size(), 0);
+        // Compared case-sensitively: "Project" "CHK_ALL" is not on the list and is skipped plainly.
+        QCOMPARE(r.skipped.size(), 202);
+        QCOMPARE(r.skipped.first().reason, QStringLiteral("Unused Database Field Found: Table - PROJECT, Field - CHK_ALL: "
                                                           "unused field will be corrected"));
-        QCOMPARE(r.skipped.size(), 2);
+        QCOMPARE(r.skipped[1].line, 3);
+        QVERIFY2(r.skipped[1].reason.startsWith(QLatin1String("the working database has no column")), qPrintable(r.skipped[1].reason));
+        QCOMPARE(r.notices.size(), 1);
+        QCOMPARE(r.notices.first().line, 2);
+        QVERIFY(r.notices.first().reason.contains(QLatin1String("Field - CHK_LOAN_INFO_0")));
         QCOMPARE(Scalar(W, QStringLiteral("SELECT CHK_LOAN_INFO_0 FROM Project")).toInt(), 3);
+        // The message of the lookup itself stays as it was.
+        QVERIFY(!qv::IsKnownField(QStringLiteral("PROJECT"), QStringLiteral("CHK_ALL")));
+        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("Unused Database Field Found:  \n\nTable - PROJECT\nField - CHK_ALL\n\n"
+                                                             "unused field will be corrected")});
+    }
+
+    // A text longer than its column is stored whole and reported as a warning of its line (so
+    // --check says 1); a text that fits, and a long memo, are not.
+    void overLongTextIsKeptWholeAndReported()
+    {
+        qvtest::FixtureWorkingDb db(QString::fromLatin1(kFixture));
+        const QString path = db.File(QStringLiteral("long.qv2"));
+        const QString longName = QString(51, QLatin1Char('n'));
+        QVERIFY(WriteBytes(path, qvtest::ProjectBytes({QStringLiteral("Project\tPROJ_DESC\t1\t") + QString(5000, QLatin1Char('d')),
+                                                        QStringLiteral("Collateral\tCollateral_Type\t1\t") + QString(50, QLatin1Char('t')),
+                                                        QStringLiteral("Project\tPROJ_NAME\t1\t") + longName})));
+        const qv::ReadResult r = qv::ReadProjectFile(path);
+        QVERIFY(!r.Clean());
+        QCOMPARE(r.applied, 3);
+        QCOMPARE(r.warnings.size(), 1);
+        QCOMPARE(r.warnings.first().line, 3);
+        QCOMPARE(r.warnings.first().reason, QStringLiteral("the text has 51 characters, more than the 50 of column Project.PROJ_NAME: "
+                                                           "it is kept whole"));
+        QCOMPARE(Scalar(W, QStringLiteral("SELECT PROJ_NAME FROM Project")).toString(), longName);
+        QCOMPARE(qv::ReadReportLines(r, QStringLiteral("Line ")),
+                 QStringList{QStringLiteral("Line 3: ") + r.warnings.first().reason});
+    }
+
+    // Line ends and marks an editor may leave: carriage returns alone are line ends (never one
+    // giant value), a UTF-8 byte-order mark is skipped with a notice and the file read as UTF-8
+    // when it is that (characters a project file cannot hold reject their line).
+    void lineEndsAndByteOrderMarks_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("dump");
+        QTest::addColumn<QStringList>("report");
+        QTest::newRow("carriage returns alone")
+            << QByteArray("Project\tPROJ_NAME\t1\tAcme\rProject\tPROJ_DESC\t1\tx|CR|y\rCollateral\tColl_Key\t2\t2\r")
+            << "'Acme'|'x\r\ny'|NULL|NULL|NULL|NULL|NULL|NULL\n2|NULL|NULL|NULL"
+            << QStringList{"1: the line ends are carriage returns alone: the file was read line by line"};
+        QTest::newRow("carriage returns alone, cut short")
+            << QByteArray("Project\tPROJ_NAME\t1\tAcme\rProject\tPROJ_DESC\t1\tx")
+            << "'Acme'|'x'|NULL|NULL|NULL|NULL|NULL|NULL"
+            << QStringList{"1: the line ends are carriage returns alone: the file was read line by line",
+                           "2: the last line has no line end: the file may be cut short"};
+        QTest::newRow("byte-order mark, UTF-8")
+            << QByteArray("\xEF\xBB\xBFProject\tPROJ_NAME\t1\tCaf\xC3\xA9 \xE2\x82\xAC\r\n")
+            << QString::fromUtf8("'Caf\u00e9 \u20ac'|NULL|NULL|NULL|NULL|NULL|NULL|NULL")
+            << QStringList{"1: a UTF-8 byte-order mark before the first line was skipped; the file was read as UTF-8"};
+        QTest::newRow("byte-order mark, Windows-1252")
+            << QByteArray("\xEF\xBB\xBFProject\tPROJ_NAME\t1\tCaf\xE9\r\n")
+            << QString::fromUtf8("'Caf\u00e9'|NULL|NULL|NULL|NULL|NULL|NULL|NULL")
+            << QStringList{"1: a UTF-8 byte-order mark before the first line was skipped"};
+        QTest::newRow("byte-order mark, a character no project file holds")
+            << QByteArray("\xEF\xBB\xBFProject\tPROJ_NAME\t1\tAcme\r\nProject\tPROJ_DESC\t1\t\xE4\xB8\xAD\r\n")
+            << "'Acme'|NULL|NULL|NULL|NULL|NULL|NULL|NULL"
+            << QStringList{"1: a UTF-8 byte-order mark before the first line was skipped; the file was read as UTF-8",
+                           "2: rejected: the line holds characters outside Windows-1252, which a project file cannot hold"};
+    }
+    void lineEndsAndByteOrderMarks()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, dump);
+        QFETCH(QStringList, report);
+        qvtest::FixtureWorkingDb db(QString::fromLatin1(kFixture));
+        const QString path = db.File(QStringLiteral("in.qv2"));
+        QVERIFY(WriteBytes(path, bytes));
+        const qv::ReadResult r = qv::ReadProjectFile(path);
+        QVERIFY2(r.Ok(), qPrintable(r.error));
+        QCOMPARE(Dump(), dump);
+        QCOMPARE(qv::ReadReportLines(r, QString()), report);
+        QCOMPARE(r.skipped.size(), 0);
     }
 
     void lineFeedOnlyFilesRead()
@@ -358,6 +440,38 @@ private slots:
         QCOMPARE(QDir(db.Path()).entryList({QStringLiteral("p.qv2*")}, QDir::Files), QStringList{QStringLiteral("p.qv2")});
         QCOMPARE(qv::WriteProjectFile(path), QString());
         QCOMPARE(qvtest::ProjectLines(path), QStringList{QStringLiteral("Project\tPROJ_NAME\t1\tNew text")});
+    }
+
+    // A disk that fills up while the file is written: the message says so, the previous file
+    // stays whole and no partial file is left beside it.
+    void fullDiskKeepsThePreviousFile()
+    {
+        qvtest::FixtureWorkingDb db(QString::fromLatin1(kFixture));
+        QVERIFY(Run(QStringLiteral("INSERT INTO Project (PROJ_NAME, PROJ_DESC) VALUES ('New text', ?)"),
+                    {QString(100000, QLatin1Char('x'))}).isEmpty());
+        const QString path = db.File(QStringLiteral("p.qv2"));
+        QVERIFY(WriteBytes(path, "Project\tPROJ_NAME\t1\tOld text\r\n"));
+        // The disk takes 4096 bytes, then is full.
+        static unsigned long room;
+        room = 4096;
+        const qv::FileWriteCall previous = qv::SetProjectFileWriteCall([](int fd, const void *data, unsigned long size) -> long {
+            if (room == 0) {
+                errno = ENOSPC;
+                return -1;
+            }
+            const unsigned long n = std::min(size, room);
+            room -= n;
+            return long(::write(fd, data, n));
+        });
+        const QString message = qv::WriteProjectFile(path);
+        qv::SetProjectFileWriteCall(previous);
+        QVERIFY2(message.contains(QLatin1String("the disk is full")), qPrintable(message));
+        QVERIFY2(message.contains(QLatin1String("the previous file was kept")), qPrintable(message));
+        QVERIFY2(!message.contains(QLatin1String("Unknown error")), qPrintable(message));
+        QCOMPARE(qvtest::ProjectLines(path), QStringList{QStringLiteral("Project\tPROJ_NAME\t1\tOld text")});
+        QCOMPARE(QDir(db.Path()).entryList({QStringLiteral("p.qv2*")}, QDir::Files), QStringList{QStringLiteral("p.qv2")});
+        QCOMPARE(qv::WriteProjectFile(path), QString());
+        QCOMPARE(qvtest::ProjectLines(path).first(), QStringLiteral("Project\tPROJ_NAME\t1\tNew text"));
     }
 
     // The shipped sample reads without a problem and is written back byte for byte.

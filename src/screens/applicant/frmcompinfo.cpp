@@ -5,6 +5,7 @@
 #include "entry/entryassist.h"
 #include "entry/fieldset.h"
 #include "entry/formlayout.h"
+#include "entry/memofield.h"
 #include "entry/sections.h"
 #include "entry/textfilter.h"
 #include "screens/applicant/borrowerscreens.h"
@@ -18,6 +19,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <memory>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -50,16 +52,22 @@ QLabel *Question(const QString &name, const QString &text, QWidget *parent)
     return l;
 }
 
-// Keeps a box's stored text (line breaks as CR LF) within maxLength characters.
+// Holds what is typed into a box to maxLength characters of stored text (line breaks as CR LF).
+// A longer stored text is shown whole: an edit may shorten it, never lengthen it.
 void LimitLength(MemoEdit *box, int maxLength)
 {
-    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, maxLength] {
+    auto before = std::make_shared<qsizetype>(0);
+    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, maxLength, before] {
         const QString stored = box->StoredText();
-        if (stored.size() <= maxLength)
+        const qsizetype allowed = std::max<qsizetype>(maxLength, *before);
+        if (stored.size() <= allowed || box->property(kShowingStored).toBool()) {
+            *before = stored.size();
             return;
-        QString kept = stored.left(maxLength);
+        }
+        QString kept = stored.left(allowed);
         if (kept.endsWith(QLatin1Char('\r')))
             kept.chop(1);
+        *before = kept.size();
         const QSignalBlocker block(box);
         box->SetStoredText(kept);
         box->moveCursor(QTextCursor::End);
