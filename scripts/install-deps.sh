@@ -9,6 +9,7 @@ packages=(
   poppler-utils          # pdftotext / pdftoppm read printed pages back in the tests
   fonts-dejavu-core fonts-liberation2 fonts-urw-base35   # the printed forms use Nimbus Sans
   xvfb xauth             # a real window for screenshots
+  postgresql libqt6sql6-psql   # the shared lists on an office server; the tests start a throwaway one
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,8 @@
 #include "store/moddb.h"
 #include "store/packagereview.h"
 #include "store/projectfile.h"
+#include "store/schema.h"
+#include "store/sharedlists.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,9 +32,11 @@ const char *kUsage =
     "  QV2000 --print PROJECT.qv2 --forms LIST --pdf OUT.pdf [--user-type N]\n"
     "                                             the print run without windows, into one PDF\n"
     "  QV2000 --review PROJECT.qv2                the package review: one line per problem\n"
+    "  QV2000 --copy-lists-to-server              copy this seat's shared lists to the office server\n"
     "  QV2000 --version | --help\n"
     "Exit codes: 0 success, 1 the file was read with problems (--review: an error or a warning was\n"
-    "found), 2 wrong use or a file that cannot be opened or written.\n";
+    "found), 2 wrong use or a file that cannot be opened or written (--copy-lists-to-server: the\n"
+    "server did not answer or refused the copy; nothing was copied).\n";
 
 void ReportRead(const QString &path, const ReadResult &r)
 {
@@ -126,6 +130,30 @@ int RunReviewCommand(const QString &in, const QString &appPath)
     return code;
 }
 
+// Copies the lists of AppPath's global.db to the server of the stored settings (Application
+// Options), once: what the server already holds is not copied again.
+int RunCopyListsCommand(const QString &appPath)
+{
+    const ServerLocation where = ServerLocationSetting();
+    const QString connection = QStringLiteral("qv-copy-lists");
+    QString e = OpenServerLists(connection, where);
+    if (e.isEmpty()) {
+        QStringList report;
+        e = CopyListsToServer(appPath + QLatin1Char('/') + DatabaseFileName(DbKind::Global),
+                              QSqlDatabase::database(connection, false), &report);
+        for (const QString &line : report)
+            QTextStream(stdout) << line << '\n';
+    }
+    QSqlDatabase::database(connection, false).close();
+    QSqlDatabase::removeDatabase(connection);
+    if (!e.isEmpty()) {
+        Err() << "QV2000: the shared lists were not copied to " << ServerDescription(where) << ": " << e << '\n';
+        Err().flush();
+        return kExitUsage;
+    }
+    return kExitOk;
+}
+
 } // namespace
 
 const char *UsageText() { return kUsage; }
@@ -177,6 +205,8 @@ CommandLine ParseCommandLine(const QStringList &args)
         } else if (a == QLatin1String("--forms") || a == QLatin1String("--pdf") || a == QLatin1String("--user-type")) {
             hasPrintOption = true;
             line.printArgs << a << value(1);
+        } else if (a == QLatin1String("--copy-lists-to-server")) {
+            setCommand(C::CopyLists, a);
         } else if (a == QLatin1String("--version")) {
             setCommand(C::Version, a);
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
@@ -243,6 +273,8 @@ int RunBatchCommand(const CommandLine &line, const QString &appPath)
             return RunReadCommand(line, appPath);
         case C::Review:
             return RunReviewCommand(line.files[0], appPath);
+        case C::CopyLists:
+            return RunCopyListsCommand(appPath);
         case C::Window:
             break;
         }

@@ -8,7 +8,7 @@
 namespace qv {
 
 struct CommandLine {
-    enum class Command { Window, Check, Resave, Print, Review, Version, Help };
+    enum class Command { Window, Check, Resave, Print, Review, CopyLists, Version, Help };
     Command command = Command::Window;
     QString appPath;       // --app-path DIR, empty when not given
     QStringList files;     // the project (Window: 0 or 1; Check, Review: 1; Resave: in, out; Print: 1)
