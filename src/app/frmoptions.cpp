@@ -266,19 +266,22 @@ QWidget *FrmOptions::BuildSharedListsTab()
 
 void FrmOptions::ConfirmSharedLists()
 {
+    const bool onServer = optListsServer_->isChecked();
+    const ServerLocation typed{txtListsHost_->text().trimmed(), txtListsPort_->text().trimmed().toInt(),
+                               txtListsDatabase_->text().trimmed(), txtListsUser_->text().trimmed()};
+    const ServerLocation stored = ServerLocationSetting();
+    const bool sameServer = typed.host == stored.host && typed.port == stored.port &&
+                            typed.database == stored.database && typed.user == stored.user;
     const bool wasOnServer = ReadSettingBool(setting::kSharedListsOnServer);
-    const ServerLocation before = ServerLocationSetting();
-    WriteSettingBool(setting::kSharedListsOnServer, optListsServer_->isChecked());
-    WriteSettingText(setting::kSharedListsHost, txtListsHost_->text().trimmed());
-    WriteSettingNumber(setting::kSharedListsPort, txtListsPort_->text().trimmed().toLongLong());
-    WriteSettingText(setting::kSharedListsDatabase, txtListsDatabase_->text().trimmed());
-    WriteSettingText(setting::kSharedListsUser, txtListsUser_->text().trimmed());
-    const ServerLocation after = ServerLocationSetting();
-    const bool moved = wasOnServer != optListsServer_->isChecked() ||
-                       (optListsServer_->isChecked() && (before.host != after.host || before.port != after.port ||
-                                                         before.database != after.database || before.user != after.user));
-    if (!moved)
-        return;
+    if (onServer == wasOnServer && sameServer)
+        return; // nothing changed: the store and the open lists stay as they are
+    WriteSettingBool(setting::kSharedListsOnServer, onServer);
+    WriteSettingText(setting::kSharedListsHost, typed.host);
+    WriteSettingNumber(setting::kSharedListsPort, typed.port);
+    WriteSettingText(setting::kSharedListsDatabase, typed.database);
+    WriteSettingText(setting::kSharedListsUser, typed.user);
+    if (onServer == wasOnServer && !onServer)
+        return; // the server's address changed while the lists stay on this computer
     if (const QString e = ReopenSharedLists(App().appPath); !e.isEmpty())
         ShowMessage(e, QStringLiteral("Shared Lists Unavailable"), MsgIcon::Warning);
 }
