@@ -12,7 +12,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
-#include <QUuid>
 
 namespace qv {
 
@@ -43,20 +42,6 @@ QString Exec(const QSqlDatabase &db, const QString &sql)
         return q.lastError().text();
     return {};
 }
-
-// A connection that is removed when it goes out of scope.
-struct ScopedConnection {
-    QString name = QStringLiteral("qv-lists-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QSqlDatabase db;
-    ~ScopedConnection()
-    {
-        if (db.isValid())
-            db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-        ForgetCatalog(name);
-    }
-};
 
 QStringList QuotedColumns(const QStringList &names)
 {
@@ -99,7 +84,7 @@ QString CreateServerTables(const QSqlDatabase &db)
     const QString shippedPath = dir.filePath(DatabaseFileName(DbKind::Global));
     if (QString e = CreateDatabase(DbKind::Global, shippedPath); !e.isEmpty())
         return e;
-    ScopedConnection shipped;
+    ScopedConnection shipped(QStringLiteral("qv-shipped-"));
     QString e;
     if (!OpenDatabaseFile(shipped.name, shippedPath, &e))
         return e;
@@ -317,6 +302,14 @@ QString ReopenSharedLists(const QString &appPath)
 
 bool SharedListsOnServer() { return State().on; }
 
+bool SharedListsUnavailable()
+{
+    if (!State().on)
+        return false;
+    ServerGlobalDb();
+    return !State().up;
+}
+
 QSqlDatabase ServerGlobalDb()
 {
     ServerState &s = State();
@@ -421,37 +414,47 @@ QStringList NamesOf(const TableInfo &t)
     return out;
 }
 
+// The rows of a table of the seat's file, and the server's table they go to.
+struct CopyRows {
+    const TableInfo *dst = nullptr;
+    QStringList names;
+    QList<QVariantList> rows;
+};
+
+QString ReadForCopy(const QSqlDatabase &source, const QSqlDatabase &server, const QString &table, CopyRows *out)
+{
+    const TableInfo *src = CatalogOf(source).Table(table);
+    out->dst = CatalogOf(server).Table(table);
+    if (!src || !out->dst)
+        return QStringLiteral("The table %1 is missing").arg(table);
+    QString e;
+    out->rows = RowsOf(source, *src, &out->names, &e);
+    return e;
+}
+
 QString CopyAll(const QSqlDatabase &source, const QSqlDatabase &server, QStringList *report)
 {
-    const Catalog &from = CatalogOf(source);
-    const Catalog &to = CatalogOf(server);
     QHash<qint64, qint64> newLenderKeys; // seat key -> server key of the lenders copied now
     for (const ListTable &list : kSavedLists) {
         const QString table = QLatin1String(list.table);
-        const TableInfo *src = from.Table(table);
-        const TableInfo *dst = to.Table(table);
-        if (!src || !dst)
-            return QStringLiteral("The table %1 is missing").arg(table);
-        QStringList names;
-        QString e;
-        const QList<QVariantList> rows = RowsOf(source, *src, &names, &e);
-        if (!e.isEmpty())
+        CopyRows c;
+        if (QString e = ReadForCopy(source, server, table, &c); !e.isEmpty())
             return e;
-        const int keyIndex = dst->ColumnIndex(QLatin1String(list.key));
-        const int nameIndex = dst->ColumnIndex(QLatin1String(list.name));
+        const ColumnInfo &keyColumn = c.dst->columns[c.dst->ColumnIndex(QLatin1String(list.key))];
+        const int keyIndex = c.dst->ColumnIndex(QLatin1String(list.key));
+        const int nameIndex = c.dst->ColumnIndex(QLatin1String(list.name));
         int added = 0, there = 0;
-        for (const QVariantList &row : rows) {
-            QVariantList values = ValuesFor(*dst, names, row);
+        for (const QVariantList &row : c.rows) {
+            QVariantList values = ValuesFor(*c.dst, c.names, row);
             const QString name = values[nameIndex].toString();
-            if (name.trimmed().isEmpty() ||
-                ServerHolds(server, dst->name, {QStringLiteral("%1").arg(dst->columns[nameIndex].name)}, {name})) {
+            if (name.trimmed().isEmpty() || ServerHolds(server, c.dst->name, {c.dst->columns[nameIndex].name}, {name})) {
                 ++there;
                 continue;
             }
             const qint64 oldKey = values[keyIndex].toLongLong();
-            const qint64 key = NextKeyValue(server, dst->name, dst->columns[keyIndex].name);
+            const qint64 key = NextKeyValue(server, c.dst->name, keyColumn.name);
             values[keyIndex] = key;
-            if (QString err = RunInsert(server, dst->name, NamesOf(*dst), values); !err.isEmpty())
+            if (QString err = RunInsert(server, c.dst->name, NamesOf(*c.dst), values); !err.isEmpty())
                 return err;
             if (table == QLatin1String("Lender"))
                 newLenderKeys.insert(oldKey, key);
@@ -462,26 +465,20 @@ QString CopyAll(const QSqlDatabase &source, const QSqlDatabase &server, QStringL
 
     // Previous loans follow the lenders copied now.
     {
-        const TableInfo *src = from.Table(QStringLiteral("Lender_Prev_Loans"));
-        const TableInfo *dst = to.Table(QStringLiteral("Lender_Prev_Loans"));
-        if (!src || !dst)
-            return QStringLiteral("The table Lender_Prev_Loans is missing");
-        QStringList names;
-        QString e;
-        const QList<QVariantList> rows = RowsOf(source, *src, &names, &e);
-        if (!e.isEmpty())
+        CopyRows c;
+        if (QString e = ReadForCopy(source, server, QStringLiteral("Lender_Prev_Loans"), &c); !e.isEmpty())
             return e;
-        const int keyIndex = dst->ColumnIndex(QStringLiteral("PREV_LOAN_KEY"));
-        const int lenderIndex = dst->ColumnIndex(QStringLiteral("Lend_Key"));
+        const int keyIndex = c.dst->ColumnIndex(QStringLiteral("PREV_LOAN_KEY"));
+        const int lenderIndex = c.dst->ColumnIndex(QStringLiteral("Lend_Key"));
         int added = 0;
-        for (const QVariantList &row : rows) {
-            QVariantList values = ValuesFor(*dst, names, row);
+        for (const QVariantList &row : c.rows) {
+            QVariantList values = ValuesFor(*c.dst, c.names, row);
             const auto it = newLenderKeys.constFind(values[lenderIndex].toLongLong());
             if (it == newLenderKeys.constEnd())
                 continue;
             values[lenderIndex] = *it;
-            values[keyIndex] = NextKeyValue(server, dst->name, dst->columns[keyIndex].name);
-            if (QString err = RunInsert(server, dst->name, NamesOf(*dst), values); !err.isEmpty())
+            values[keyIndex] = NextKeyValue(server, c.dst->name, c.dst->columns[keyIndex].name);
+            if (QString err = RunInsert(server, c.dst->name, NamesOf(*c.dst), values); !err.isEmpty())
                 return err;
             ++added;
         }
@@ -490,27 +487,21 @@ QString CopyAll(const QSqlDatabase &source, const QSqlDatabase &server, QStringL
 
     // Entry-assist texts: one row per (table, field, text).
     {
-        const TableInfo *src = from.Table(QStringLiteral("Field_Values"));
-        const TableInfo *dst = to.Table(QStringLiteral("Field_Values"));
-        if (!src || !dst)
-            return QStringLiteral("The table Field_Values is missing");
-        QStringList names;
-        QString e;
-        const QList<QVariantList> rows = RowsOf(source, *src, &names, &e);
-        if (!e.isEmpty())
+        CopyRows c;
+        if (QString e = ReadForCopy(source, server, QStringLiteral("Field_Values"), &c); !e.isEmpty())
             return e;
         const QStringList identity{QStringLiteral("Table_Name"), QStringLiteral("Field_Name"), QStringLiteral("Field_Value")};
         int added = 0, there = 0;
-        for (const QVariantList &row : rows) {
-            const QVariantList values = ValuesFor(*dst, names, row);
+        for (const QVariantList &row : c.rows) {
+            const QVariantList values = ValuesFor(*c.dst, c.names, row);
             QVariantList key;
-            for (const QString &c : identity)
-                key.append(values[dst->ColumnIndex(c)]);
-            if (ServerHolds(server, dst->name, identity, key)) {
+            for (const QString &column : identity)
+                key.append(values[c.dst->ColumnIndex(column)]);
+            if (ServerHolds(server, c.dst->name, identity, key)) {
                 ++there;
                 continue;
             }
-            if (QString err = RunInsert(server, dst->name, NamesOf(*dst), values); !err.isEmpty())
+            if (QString err = RunInsert(server, c.dst->name, NamesOf(*c.dst), values); !err.isEmpty())
                 return err;
             ++added;
         }
@@ -520,24 +511,19 @@ QString CopyAll(const QSqlDatabase &source, const QSqlDatabase &server, QStringL
     // The office defaults: the seat's row replaces the one shipped with the tables, never a row an
     // office has already saved on the server.
     {
-        const TableInfo *src = from.Table(QStringLiteral("AGCY_GLOBAL"));
-        const TableInfo *dst = to.Table(QStringLiteral("AGCY_GLOBAL"));
-        if (!src || !dst)
-            return QStringLiteral("The table AGCY_GLOBAL is missing");
-        QStringList names;
-        QString e;
-        const QList<QVariantList> rows = RowsOf(source, *src, &names, &e);
-        if (!e.isEmpty())
+        CopyRows c;
+        if (QString e = ReadForCopy(source, server, QStringLiteral("AGCY_GLOBAL"), &c); !e.isEmpty())
             return e;
         QSqlQuery q(server);
-        if (!q.exec(QStringLiteral("SELECT COUNT(*), COALESCE(MAX(row_version), 0) FROM %1").arg(QuotedName(dst->name))) || !q.next())
+        if (!q.exec(QStringLiteral("SELECT COUNT(*), COALESCE(MAX(row_version), 0) FROM %1").arg(QuotedName(c.dst->name))) || !q.next())
             return q.lastError().text();
         const bool shipped = q.value(0).toLongLong() == 0 || q.value(1).toLongLong() == 0;
         QString line = QStringLiteral("AGCY_GLOBAL: the server's office defaults kept");
-        if (!rows.isEmpty() && shipped) {
-            if (QString err = RunSql(server, QStringLiteral("DELETE FROM %1").arg(QuotedName(dst->name))); !err.isEmpty())
+        if (!c.rows.isEmpty() && shipped) {
+            if (QString err = RunSql(server, QStringLiteral("DELETE FROM %1").arg(QuotedName(c.dst->name))); !err.isEmpty())
                 return err;
-            if (QString err = RunInsert(server, dst->name, NamesOf(*dst), ValuesFor(*dst, names, rows.first())); !err.isEmpty())
+            if (QString err = RunInsert(server, c.dst->name, NamesOf(*c.dst), ValuesFor(*c.dst, c.names, c.rows.first()));
+                !err.isEmpty())
                 return err;
             line = QStringLiteral("AGCY_GLOBAL: this seat's office defaults copied");
         }
@@ -550,7 +536,7 @@ QString CopyAll(const QSqlDatabase &source, const QSqlDatabase &server, QStringL
 
 QString CopyListsToServer(const QString &globalDbPath, const QSqlDatabase &server, QStringList *report)
 {
-    ScopedConnection source;
+    ScopedConnection source(QStringLiteral("qv-copy-source-"));
     QString e;
     if (!OpenDatabaseFile(source.name, globalDbPath, &e))
         return e;

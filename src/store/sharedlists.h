@@ -38,6 +38,10 @@ bool IsServerConnection(const QSqlDatabase &db);
 void UseServerForSharedLists(const ServerLocation &where);
 void StopUsingServer();
 bool SharedListsOnServer();
+// True while the lists are on a server that does not answer (after a fresh check). Saves to the
+// saved lists are then left out quietly: the one "not available" message has said so, and the
+// project keeps its entries.
+bool SharedListsUnavailable();
 // Opens the shared lists where the stored settings say, in place of those open now (the
 // options window's OK). The server's "not available" message is its own; returns an error text
 // for a local file that cannot be opened.

@@ -263,8 +263,12 @@ private slots:
         QVERIFY(SavedListIsEmpty(QStringLiteral("Lender")));
         QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Shared Lists Unavailable")});
         QVERIFY2(messages.Texts().first().contains(QStringLiteral("The project screens keep working")), qPrintable(messages.Texts().first()));
-        // The project itself is untouched and still written.
-        QCOMPARE(RunSql(WorkingDb(), QStringLiteral("DELETE FROM \"Borrower\"")), QString());
+        // The project goes on; closing the borrower screen leaves the saved list alone without
+        // another message.
+        QCOMPARE(RunSql(WorkingDb(), QStringLiteral("INSERT INTO \"Borrower\" (\"BORR_NAME\") VALUES ('Acme Mills')")), QString());
+        QString error;
+        QCOMPARE(SaveBorrowerToList(&error), -1);
+        QCOMPARE(error, QString());
         // Nothing went to the local file instead.
         {
             QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("local-file"));

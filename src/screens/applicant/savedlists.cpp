@@ -133,11 +133,12 @@ int SaveToList(const QString &table, const QString &keyColumn, const QString &na
     if (working.isEmpty() || nameIndex < 0)
         return -1;
     const QString name = working[nameIndex].toString();
-    if (name.isEmpty())
+    if (name.isEmpty() || SharedListsUnavailable())
         return -1;
     QString e = LockSavedList(table);
-    int key = e.isEmpty() ? KeyOfName(table, keyColumn, nameColumn, name) : -1;
+    int key = KeyOfName(table, keyColumn, nameColumn, name);
     if (!e.isEmpty()) {
+        key = -1; // the list could not be locked: nothing is written
     } else if (key < 0) {
         const qint64 next = NextKeyValue(GlobalDb(), table, keyColumn);
         if (next > std::numeric_limits<qint32>::max()) {
