@@ -174,6 +174,7 @@ struct ServerState {
     bool on = false;
     bool up = false;
     bool told = false; // the "not available" message was shown for this outage
+    QString reason;    // why the server did not answer, last time
     ServerLocation where;
     QElapsedTimer lastCheck;
     QElapsedTimer lastTry;
@@ -200,13 +201,10 @@ void Connect()
     if (!QSqlDatabase::contains(QLatin1String(kGlobalDb)))
         QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QLatin1String(kGlobalDb));
     ForgetCatalog(QLatin1String(kGlobalDb));
+    s.reason = e;
     if (!s.told) {
         s.told = true;
-        ShowMessage(QStringLiteral("The shared lists on the server (%1) are not available:\n%2\n\n"
-                                   "The project screens keep working. Saved borrowers and lenders, entry-assist texts "
-                                   "and the office defaults are unavailable until the server answers again.")
-                        .arg(ServerDescription(s.where), e),
-                    QStringLiteral("Shared Lists Unavailable"), MsgIcon::Warning);
+        ShowSharedListsUnavailable();
     }
 }
 
@@ -301,6 +299,16 @@ QString ReopenSharedLists(const QString &appPath)
 }
 
 bool SharedListsOnServer() { return State().on; }
+
+void ShowSharedListsUnavailable()
+{
+    const ServerState &s = State();
+    ShowMessage(QStringLiteral("The shared lists on the server (%1) are not available:\n%2\n\n"
+                               "The project screens keep working. Saved borrowers and lenders, entry-assist texts "
+                               "and the office defaults are unavailable until the server answers again.")
+                    .arg(ServerDescription(s.where), s.reason),
+                QStringLiteral("Shared Lists Unavailable"), MsgIcon::Warning);
+}
 
 bool SharedListsUnavailable()
 {

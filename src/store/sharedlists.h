@@ -42,6 +42,9 @@ bool SharedListsOnServer();
 // saved lists are then left out quietly: the one "not available" message has said so, and the
 // project keeps its entries.
 bool SharedListsUnavailable();
+// The "Shared Lists Unavailable" message with the server's last reason (also when the user asks
+// for a saved list while the server is away).
+void ShowSharedListsUnavailable();
 // Opens the shared lists where the stored settings say, in place of those open now (the
 // options window's OK). The server's "not available" message is its own; returns an error text
 // for a local file that cannot be opened.

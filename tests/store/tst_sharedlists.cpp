@@ -3,6 +3,7 @@
 // middle of work. The server comes from PostgreSQL's own environment (PGHOST, PGPORT, PGUSER,
 // PGPASSWORD, PGDATABASE: scripts/test.sh runs these tests under pg_virtualenv); each test makes a
 // throwaway database of its own. Without a reachable server every test skips with the reason.
+#include "screens/applicant/savedlistchooser.h"
 #include "screens/applicant/savedlists.h"
 #include "store/catalog.h"
 #include "store/moddb.h"
@@ -263,6 +264,10 @@ private slots:
         QVERIFY(SavedListIsEmpty(QStringLiteral("Lender")));
         QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Shared Lists Unavailable")});
         QVERIFY2(messages.Texts().first().contains(QStringLiteral("The project screens keep working")), qPrintable(messages.Texts().first()));
+        // Asking for the saved lenders says why there are none, not that none exist.
+        QVERIFY(!ChooseExistingEntry(QStringLiteral("Lender"), QStringLiteral("No Other Lender Information Exist in This System"), 33, {}));
+        QCOMPARE(messages.Titles(), QStringList(2, QStringLiteral("Shared Lists Unavailable")));
+        messages.Clear();
         // The project goes on; closing the borrower screen leaves the saved list alone without
         // another message.
         QCOMPARE(RunSql(WorkingDb(), QStringLiteral("INSERT INTO \"Borrower\" (\"BORR_NAME\") VALUES ('Acme Mills')")), QString());
@@ -281,7 +286,7 @@ private slots:
         QThread::msleep(3100);
         QVERIFY(!SavedListIsEmpty(QStringLiteral("Lender")));
         QCOMPARE(SavedLenderName(1), QStringLiteral("First Bank"));
-        QCOMPARE(messages.Seen().size(), 1);
+        QVERIFY(messages.Seen().isEmpty());
     }
 
     // At start a server that does not answer is one message; start-up goes on with the project's
