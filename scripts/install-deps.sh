@@ -11,6 +11,7 @@ packages=(
   libqpdf-dev qpdf       # the package PDF's outline and document properties; qpdf --json in the tests
   fonts-dejavu-core fonts-liberation2 fonts-urw-base35   # the printed forms use Nimbus Sans
   xvfb xauth             # a real window for screenshots
+  postgresql libqt6sql6-psql   # the shared lists on an office server; the tests start a throwaway one
 )
 missing=()
 for p in "${packages[@]}"; do

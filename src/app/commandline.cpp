@@ -5,6 +5,8 @@
 #include "store/packagereview.h"
 #include "store/projectfile.h"
 #include "store/schedules.h"
+#include "store/schema.h"
+#include "store/sharedlists.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,9 +38,11 @@ const char *kUsage =
     "                                             amortization schedules of the proposed loans as CSV\n"
     "                                             (N = 1 is the first row of Proposed Financing; every\n"
     "                                             loan when omitted; standard output without --csv)\n"
+    "  QV2000 --copy-lists-to-server              copy this seat's shared lists to the office server\n"
     "  QV2000 --version | --help\n"
     "Exit codes: 0 success, 1 the file was read with problems (--review: an error or a warning was\n"
-    "found; --schedule: a loan without a schedule), 2 wrong use or a file that cannot be opened or written.\n";
+    "found; --schedule: a loan without a schedule), 2 wrong use or a file that cannot be opened or\n"
+    "written (--copy-lists-to-server: the server did not answer or refused the copy; nothing was copied).\n";
 
 void ReportRead(const QString &path, const ReadResult &r)
 {
@@ -191,6 +195,30 @@ int RunScheduleCommand(const CommandLine &line, const QString &appPath)
     return code;
 }
 
+// Copies the lists of AppPath's global.db to the server of the stored settings (Application
+// Options), once: what the server already holds is not copied again.
+int RunCopyListsCommand(const QString &appPath)
+{
+    const ServerLocation where = ServerLocationSetting();
+    const QString connection = QStringLiteral("qv-copy-lists");
+    QString e = OpenServerLists(connection, where);
+    if (e.isEmpty()) {
+        QStringList report;
+        e = CopyListsToServer(appPath + QLatin1Char('/') + DatabaseFileName(DbKind::Global),
+                              QSqlDatabase::database(connection, false), &report);
+        for (const QString &line : report)
+            QTextStream(stdout) << line << '\n';
+    }
+    QSqlDatabase::database(connection, false).close();
+    QSqlDatabase::removeDatabase(connection);
+    if (!e.isEmpty()) {
+        Err() << "QV2000: the shared lists were not copied to " << ServerDescription(where) << ": " << e << '\n';
+        Err().flush();
+        return kExitUsage;
+    }
+    return kExitOk;
+}
+
 } // namespace
 
 const char *UsageText() { return kUsage; }
@@ -262,6 +290,8 @@ CommandLine ParseCommandLine(const QStringList &args)
         } else if (a == QLatin1String("--pdfa")) {
             hasPrintOption = true;
             line.printArgs << a;
+        } else if (a == QLatin1String("--copy-lists-to-server")) {
+            setCommand(C::CopyLists, a);
         } else if (a == QLatin1String("--version")) {
             setCommand(C::Version, a);
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
@@ -332,6 +362,8 @@ int RunBatchCommand(const CommandLine &line, const QString &appPath)
             return RunReviewCommand(line.files[0], appPath);
         case C::Schedule:
             return RunScheduleCommand(line, appPath);
+        case C::CopyLists:
+            return RunCopyListsCommand(appPath);
         case C::Window:
             break;
         }

@@ -8,7 +8,7 @@
 namespace qv {
 
 struct CommandLine {
-    enum class Command { Window, Check, Resave, Print, Review, Schedule, Version, Help };
+    enum class Command { Window, Check, Resave, Print, Review, Schedule, CopyLists, Version, Help };
     Command command = Command::Window;
     QString appPath;       // --app-path DIR, empty when not given
     QStringList files;     // the project (Window: 0 or 1; Check, Review, Schedule: 1; Resave: in, out; Print: 1)

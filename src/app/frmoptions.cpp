@@ -4,6 +4,7 @@
 #include "app/navigate.h"
 #include "store/message.h"
 #include "store/settings.h"
+#include "store/sharedlists.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -13,9 +14,11 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -59,7 +62,11 @@ FrmOptions::FrmOptions(Shell &shell, QWidget *parent)
       cboRecentCount_(new QComboBox(this)), txtWebSite_(new QLineEdit(this)),
       chkLoadLast_(new QCheckBox(QStringLiteral("When application starts, load project that was being used last time."), this)),
       chkNoProjectMsg_(new QCheckBox(QStringLiteral("Do not show no project is open message."), this)),
-      chkAllowAnalysis_(new QCheckBox(QStringLiteral("Allow Non-AGCY version to access Analysis sections"), this))
+      chkAllowAnalysis_(new QCheckBox(QStringLiteral("Allow Non-AGCY version to access Analysis sections"), this)),
+      optListsLocal_(new QRadioButton(QStringLiteral("on this computer"), this)),
+      optListsServer_(new QRadioButton(QStringLiteral("on a database server"), this)),
+      txtListsHost_(new QLineEdit(this)), txtListsPort_(new QLineEdit(this)), txtListsDatabase_(new QLineEdit(this)),
+      txtListsUser_(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Application Properties"));
@@ -119,6 +126,7 @@ FrmOptions::FrmOptions(Shell &shell, QWidget *parent)
     tabs_->addTab(colour, QStringLiteral("Color"));
     tabs_->addTab(files, QStringLiteral("File Location"));
     tabs_->addTab(misc, QStringLiteral("Miscellaneous"));
+    tabs_->addTab(BuildSharedListsTab(), QStringLiteral("Shared Lists"));
     tabs_->setCurrentIndex(1);
 
     auto *cancel = new QPushButton(QStringLiteral("Cancel"));
@@ -201,8 +209,81 @@ void FrmOptions::Confirm()
     WriteSettingBool(setting::kLoadLast, App().loadLast);
     WriteSettingBool(setting::kDoNotShowNoProjectOpenMsg, App().doNotShowNoProjectOpenMsg);
     WriteSettingBool(setting::kAllowAnalysis, App().allowAnalysis);
+    // Where the shared lists live; a change takes effect at once.
+    ConfirmSharedLists();
     // 8.
     accept();
+}
+
+QWidget *FrmOptions::BuildSharedListsTab()
+{
+    optListsLocal_->setObjectName(QStringLiteral("ssoptListsLocal"));
+    optListsServer_->setObjectName(QStringLiteral("ssoptListsServer"));
+    txtListsHost_->setObjectName(QStringLiteral("txtListsHost"));
+    txtListsPort_->setObjectName(QStringLiteral("txtListsPort"));
+    txtListsDatabase_->setObjectName(QStringLiteral("txtListsDatabase"));
+    txtListsUser_->setObjectName(QStringLiteral("txtListsUser"));
+    txtListsPort_->setValidator(new QIntValidator(1, 65535, txtListsPort_));
+    auto *tab = new QWidget;
+    auto *grid = new QGridLayout(tab);
+    grid->addWidget(new QLabel(QStringLiteral("Shared lists:")), 0, 0);
+    grid->addWidget(optListsLocal_, 0, 1, 1, 2);
+    grid->addWidget(optListsServer_, 1, 1, 1, 2);
+    const QList<QPair<QString, QLineEdit *>> boxes{{QStringLiteral("&Host:"), txtListsHost_},
+                                                   {QStringLiteral("&Port:"), txtListsPort_},
+                                                   {QStringLiteral("&Database:"), txtListsDatabase_},
+                                                   {QStringLiteral("&User:"), txtListsUser_}};
+    int row = 2;
+    for (const auto &[caption, box] : boxes) {
+        auto *label = new QLabel(caption);
+        label->setBuddy(box);
+        grid->addWidget(label, row, 1);
+        grid->addWidget(box, row++, 2);
+    }
+    auto *note = new QLabel(QStringLiteral("The password is never stored here: the server's password file "
+                                           "(~/.pgpass) or service file supplies it. Empty boxes take "
+                                           "PostgreSQL's own defaults."));
+    note->setWordWrap(true);
+    grid->addWidget(note, row++, 1, 1, 2);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(2, 1);
+
+    const bool onServer = ReadSettingBool(setting::kSharedListsOnServer);
+    (onServer ? optListsServer_ : optListsLocal_)->setChecked(true);
+    const ServerLocation where = ServerLocationSetting();
+    txtListsHost_->setText(where.host);
+    txtListsPort_->setText(where.port > 0 ? QString::number(where.port) : QString());
+    txtListsDatabase_->setText(where.database);
+    txtListsUser_->setText(where.user);
+    auto enable = [this] {
+        for (QLineEdit *box : {txtListsHost_, txtListsPort_, txtListsDatabase_, txtListsUser_})
+            box->setEnabled(optListsServer_->isChecked());
+    };
+    enable();
+    connect(optListsServer_, &QRadioButton::toggled, this, enable);
+    return tab;
+}
+
+void FrmOptions::ConfirmSharedLists()
+{
+    const bool onServer = optListsServer_->isChecked();
+    const ServerLocation typed{txtListsHost_->text().trimmed(), txtListsPort_->text().trimmed().toInt(),
+                               txtListsDatabase_->text().trimmed(), txtListsUser_->text().trimmed()};
+    const ServerLocation stored = ServerLocationSetting();
+    const bool sameServer = typed.host == stored.host && typed.port == stored.port &&
+                            typed.database == stored.database && typed.user == stored.user;
+    const bool wasOnServer = ReadSettingBool(setting::kSharedListsOnServer);
+    if (onServer == wasOnServer && sameServer)
+        return; // nothing changed: the store and the open lists stay as they are
+    WriteSettingBool(setting::kSharedListsOnServer, onServer);
+    WriteSettingText(setting::kSharedListsHost, typed.host);
+    WriteSettingNumber(setting::kSharedListsPort, typed.port);
+    WriteSettingText(setting::kSharedListsDatabase, typed.database);
+    WriteSettingText(setting::kSharedListsUser, typed.user);
+    if (onServer == wasOnServer && !onServer)
+        return; // the server's address changed while the lists stay on this computer
+    if (const QString e = ReopenSharedLists(App().appPath); !e.isEmpty())
+        ShowMessage(e, QStringLiteral("Shared Lists Unavailable"), MsgIcon::Warning);
 }
 
 } // namespace qv

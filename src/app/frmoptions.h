@@ -1,6 +1,6 @@
 #pragma once
 // frmOptions, the "Application Properties" window: screen colour, documents folder, recent-file
-// list size, and the three flags. The colour dialog goes through a seam so tests can choose.
+// list size, the three flags, and where the office's shared lists live. The colour dialog goes through a seam so tests can choose.
 #include <QColor>
 #include <QDialog>
 #include <functional>
@@ -9,6 +9,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLineEdit;
+class QRadioButton;
 class QTabWidget;
 
 namespace qv {
@@ -38,6 +39,15 @@ private:
     QCheckBox *chkLoadLast_;
     QCheckBox *chkNoProjectMsg_;
     QCheckBox *chkAllowAnalysis_;
+    // "Shared Lists": where the office's saved lists live, and the server's address.
+    QRadioButton *optListsLocal_;
+    QRadioButton *optListsServer_;
+    QLineEdit *txtListsHost_;
+    QLineEdit *txtListsPort_;
+    QLineEdit *txtListsDatabase_;
+    QLineEdit *txtListsUser_;
+    QWidget *BuildSharedListsTab();
+    void ConfirmSharedLists();
 };
 
 } // namespace qv

@@ -24,7 +24,7 @@ QString SaveFieldValue(const QString &table, const QString &field, const QString
     if (text.isEmpty() || projectPath.size() <= 3)
         return {};
     QSqlQuery q(GlobalDb());
-    q.prepare(QStringLiteral("SELECT COUNT(*) FROM Field_Values WHERE Table_Name = ? AND Field_Name = ? AND Field_Value = ?"));
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM \"Field_Values\" WHERE \"Table_Name\" = ? AND \"Field_Name\" = ? AND \"Field_Value\" = ?"));
     q.addBindValue(table);
     q.addBindValue(field);
     q.addBindValue(text);
@@ -33,7 +33,7 @@ QString SaveFieldValue(const QString &table, const QString &field, const QString
     if (q.value(0).toLongLong() > 0)
         return {};
     return RunSql(GlobalDb(),
-                  QStringLiteral("INSERT INTO Field_Values (Table_Name, Field_Name, File_Name, Field_Value) VALUES (?, ?, ?, ?)"),
+                  QStringLiteral("INSERT INTO \"Field_Values\" (\"Table_Name\", \"Field_Name\", \"File_Name\", \"Field_Value\") VALUES (?, ?, ?, ?)"),
                   {table, field, projectPath.left(projectPath.size() - 4), text});
 }
 
@@ -46,7 +46,7 @@ QList<FieldValueRow> StoredFieldValues(const QString &table, const QString &fiel
 {
     QList<FieldValueRow> out;
     QSqlQuery q(GlobalDb());
-    q.prepare(QStringLiteral("SELECT File_Name, Field_Value FROM Field_Values WHERE Table_Name = ? AND Field_Name = ? "
+    q.prepare(QStringLiteral("SELECT \"File_Name\", \"Field_Value\" FROM \"Field_Values\" WHERE \"Table_Name\" = ? AND \"Field_Name\" = ? "
                              "ORDER BY rowid"));
     q.addBindValue(table);
     q.addBindValue(field);

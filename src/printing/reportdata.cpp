@@ -45,7 +45,7 @@ QList<DataRow> ReadRows(const QSqlDatabase &db, const TableInfo &t, const QStrin
         shape.columns.append(c.name.toUpper());
         shape.types.append(c.type);
     }
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QLatin1Char(',')), t.name);
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QLatin1Char(',')), QuotedName(t.name));
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE \"%1\" = ? COLLATE NOCASE").arg(where);
     sql += QStringLiteral(" ORDER BY %1").arg(order.isEmpty() ? QStringLiteral("rowid") : QLatin1Char('"') + order + QLatin1Char('"'));

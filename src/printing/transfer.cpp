@@ -436,8 +436,8 @@ QString FillTransCoi(bool forLoanNoteGuarantee, bool forLendersAgreement, bool f
                                 QStringLiteral("AGCY_AREA_OF_RESPON")};
     {
         QSqlQuery q(GlobalDb());
-        if (q.exec(QStringLiteral("SELECT AGCY_OFFICER_1, AGCY_OFFICER_TITLE_1, AGCY_OFFICER_2, AGCY_OFFICER_TITLE_2, "
-                                  "AGCY_AREA_OF_RESPON FROM AGCY_GLOBAL")) &&
+        if (q.exec(QStringLiteral("SELECT \"AGCY_OFFICER_1\", \"AGCY_OFFICER_TITLE_1\", \"AGCY_OFFICER_2\", \"AGCY_OFFICER_TITLE_2\", "
+                                  "\"AGCY_AREA_OF_RESPON\" FROM \"AGCY_GLOBAL\"")) &&
             q.next())
             for (int i = 0; i < office.size(); ++i)
                 values.insert(t->ColumnIndex(office[i]), q.value(i).toString());

@@ -4,6 +4,7 @@
 #include "store/message.h"
 #include "store/schema.h"
 #include "store/upgradesteps.h"
+#include "store/sharedlists.h"
 #include "store/values.h"
 
 #include <QDir>
@@ -55,7 +56,10 @@ bool SavingRow = false;
 
 QSqlDatabase WorkingDb() { return QSqlDatabase::database(QLatin1String(kWorkingDb), false); }
 QSqlDatabase CodeDb() { return QSqlDatabase::database(QLatin1String(kCodeDb), false); }
-QSqlDatabase GlobalDb() { return QSqlDatabase::database(QLatin1String(kGlobalDb), false); }
+QSqlDatabase GlobalDb()
+{
+    return SharedListsOnServer() ? ServerGlobalDb() : QSqlDatabase::database(QLatin1String(kGlobalDb), false);
+}
 
 namespace {
 
@@ -134,10 +138,16 @@ std::optional<FatalError> OpenDatabases(const QString &appPath)
         MissingFileMessage(codePath);
 
     ErrorStep = 62;
-    if (auto failure = UpgradeDatabaseFormat(globalPath))
-        return failure;
-    if (!OpenDatabaseFile(QLatin1String(kGlobalDb), globalPath, &error))
-        return FatalError{ErrorStep, error};
+    if (SharedListsOnServerSetting()) {
+        // The office's server: a server that does not answer is a message, not the end of start-up.
+        UseServerForSharedLists(ServerLocationSetting());
+    } else {
+        StopUsingServer();
+        if (auto failure = UpgradeDatabaseFormat(globalPath))
+            return failure;
+        if (!OpenDatabaseFile(QLatin1String(kGlobalDb), globalPath, &error))
+            return FatalError{ErrorStep, error};
+    }
 
     ErrorStep = 68;
     const bool workingOk =
@@ -265,6 +275,7 @@ std::optional<FatalError> UpgradeDatabaseFormat(const QString &path)
 
 void CloseDatabases()
 {
+    StopUsingServer();
     for (const char *name : {kWorkingDb, kCodeDb, kGlobalDb}) {
         const QString n = QLatin1String(name);
         if (QSqlDatabase::contains(n)) {
@@ -405,8 +416,11 @@ SqlAssign SqlAssignOfGlobalControl(const QString &table, const QString &field, c
 QString RunSql(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
     QSqlQuery q(db);
-    if (!q.prepare(sql))
-        return q.lastError().text();
+    if (!q.prepare(sql)) {
+        // A closed connection (the office server gone) gives no error text of its own.
+        const QString e = q.lastError().text();
+        return e.isEmpty() ? QStringLiteral("The database is not open") : e;
+    }
     for (const QVariant &v : values)
         q.addBindValue(v);
     if (!q.exec())
@@ -424,11 +438,13 @@ QString RunUpdate(const QSqlDatabase &db, const QString &table, const QList<SqlA
     for (const SqlAssign &a : assigns) {
         if (!a.error.isEmpty())
             return a.error;
-        sets.append(QLatin1Char('[') + a.column + QStringLiteral("] = ?"));
+        sets.append(QuotedName(a.column) + QStringLiteral(" = ?"));
         values.append(a.value);
     }
     if (sets.isEmpty())
         return {};
+    if (IsServerConnection(db))
+        sets.append(QStringLiteral("row_version = row_version + 1")); // other seats see the change
     QString sql = QStringLiteral("UPDATE %1 SET %2").arg(QuotedName(table), sets.join(QStringLiteral(", ")));
     if (!whereColumn.isEmpty()) {
         const TableInfo *t = CatalogOf(db).Table(table);

@@ -34,18 +34,6 @@ QStringList SchemaFilesOf(DbKind kind)
     return {};
 }
 
-struct ScopedConnection {
-    QString name = QStringLiteral("qv-create-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QSqlDatabase db;
-    ~ScopedConnection()
-    {
-        if (db.isValid())
-            db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-    }
-};
-
 QString Exec(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);
@@ -55,6 +43,20 @@ QString Exec(QSqlDatabase &db, const QString &sql)
 }
 
 } // namespace
+
+ScopedConnection::ScopedConnection(const QString &prefix)
+    : name(prefix + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+}
+
+ScopedConnection::~ScopedConnection()
+{
+    if (db.isValid())
+        db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+    ForgetCatalog(name);
+}
 
 QStringList SplitSqlStatements(const QString &sql)
 {
@@ -118,7 +120,7 @@ bool ParseDeclaredType(const QString &declared, int *type, int *size, QString *c
 QString CreateDatabaseFromSql(const QString &path, const QList<QPair<QString, QString>> &files)
 {
     QFile::remove(path);
-    ScopedConnection conn;
+    ScopedConnection conn(QStringLiteral("qv-create-"));
     conn.db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn.name);
     conn.db.setDatabaseName(path);
     if (!conn.db.open())

@@ -1,6 +1,7 @@
 #pragma once
 // Creating a database from the schema texts shipped with the program, and the catalogue built
 // from their declared column types (see resources/schema/README.md for the type vocabulary).
+#include <QSqlDatabase>
 #include <QString>
 #include <QList>
 #include <QPair>
@@ -14,6 +15,17 @@ enum class DbKind { Working, Code, Global };
 QString DatabaseFileName(DbKind kind);
 // Schema version of every database the program creates (kept in PRAGMA user_version).
 inline constexpr int kSchemaVersion = 1;
+
+// A connection of its own under a unique name (prefix + a fresh id), closed and removed with its
+// catalogue when it goes out of scope.
+struct ScopedConnection {
+    explicit ScopedConnection(const QString &prefix);
+    ~ScopedConnection();
+    ScopedConnection(const ScopedConnection &) = delete;
+    ScopedConnection &operator=(const ScopedConnection &) = delete;
+    const QString name;
+    QSqlDatabase db;
+};
 
 // Splits SQL text into statements at ";" outside quotes; "--" comments are dropped.
 QStringList SplitSqlStatements(const QString &sql);

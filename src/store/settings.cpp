@@ -26,6 +26,13 @@ const QList<SettingEntry> &Catalogue()
             {setting::kSupportIP, SettingType::Text, QStringLiteral("support.qvparvane.example"), 0, 0},
             {setting::kMainWindowPlacement, SettingType::Text, QString(), 0, 0},
             {setting::kPrintPdfA, SettingType::Boolean, QStringLiteral("False"), 0, 0},
+            {setting::kSharedListsOnServer, SettingType::Boolean, QStringLiteral("False"), 0, 0},
+            // Empty host, port 0 and empty user leave the choice to PostgreSQL's own defaults
+            // (PGHOST, PGPORT, PGUSER, the service file).
+            {setting::kSharedListsHost, SettingType::Text, QString(), 0, 0},
+            {setting::kSharedListsPort, SettingType::Number, QStringLiteral("0"), 0, 65535},
+            {setting::kSharedListsDatabase, SettingType::Text, QStringLiteral("qv2000"), 0, 0},
+            {setting::kSharedListsUser, SettingType::Text, QString(), 0, 0},
         };
         for (int n = 1; n <= kMaxRecentFiles; ++n)
             l.append({RecentFileKey(n), SettingType::Text, QString(), 0, 0});

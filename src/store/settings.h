@@ -37,6 +37,14 @@ inline const QString kSupportIP = QStringLiteral("SupportIP");
 inline const QString kMainWindowPlacement = QStringLiteral("MAIN_WINDOW_PLACEMENT");
 // The print screen writes its PDF files as PDF/A (for archiving).
 inline const QString kPrintPdfA = QStringLiteral("PRINT_PDF_A");
+// Where the office's shared lists (the global database) live: "True" on a PostgreSQL server, else
+// the global.db of AppPath. The server's host, port, database and user; no password is stored
+// (PostgreSQL's own password file or service file supplies it).
+inline const QString kSharedListsOnServer = QStringLiteral("SHARED_LISTS_ON_SERVER");
+inline const QString kSharedListsHost = QStringLiteral("SHARED_LISTS_HOST");
+inline const QString kSharedListsPort = QStringLiteral("SHARED_LISTS_PORT");
+inline const QString kSharedListsDatabase = QStringLiteral("SHARED_LISTS_DATABASE");
+inline const QString kSharedListsUser = QStringLiteral("SHARED_LISTS_USER");
 // Configuration values of this program (not stored keys).
 inline const QString kDefaultWebSite = QStringLiteral("https://www.qvparvane.example/guaranteed-loans");
 inline const QString kRetiredWebSite1 = QStringLiteral("http://www.qvparvane.example/qv2000");

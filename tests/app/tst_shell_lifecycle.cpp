@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -428,6 +429,48 @@ private slots:
         // The colour of step 1 is stored already.
         QCOMPARE(ReadSettingNumber(setting::kScreenColorBack), ColorValueOf(0xC0, 0xFF, 0xC0));
         SetColorChooser(previous);
+    }
+
+    // "Shared Lists": a server that does not answer is one message and the project goes on; back
+    // "on this computer", the local lists are open again.
+    void optionsSharedLists()
+    {
+        ScriptedMessages messages;
+        {
+            FrmOptions options(*shell_);
+            auto *tabs = options.findChild<QTabWidget *>(QStringLiteral("tabOptions"));
+            QCOMPARE(tabs->tabText(3), QStringLiteral("Shared Lists"));
+            auto *local = options.findChild<QRadioButton *>(QStringLiteral("ssoptListsLocal"));
+            auto *server = options.findChild<QRadioButton *>(QStringLiteral("ssoptListsServer"));
+            auto *host = options.findChild<QLineEdit *>(QStringLiteral("txtListsHost"));
+            QVERIFY(local->isChecked());
+            QVERIFY(!host->isEnabled());
+            options.Confirm();
+            QVERIFY(!SettingExists(setting::kSharedListsOnServer)); // nothing changed, nothing stored
+            server->setChecked(true);
+            QVERIFY(host->isEnabled());
+            host->setText(QStringLiteral("127.0.0.1"));
+            options.findChild<QLineEdit *>(QStringLiteral("txtListsPort"))->setText(QStringLiteral("1"));
+            options.findChild<QLineEdit *>(QStringLiteral("txtListsDatabase"))->setText(QStringLiteral("office"));
+            options.Confirm();
+        }
+        QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Shared Lists Unavailable")});
+        QCOMPARE(ReadSettingText(setting::kSharedListsOnServer), QStringLiteral("True"));
+        QCOMPARE(ReadSettingText(setting::kSharedListsHost), QStringLiteral("127.0.0.1"));
+        QCOMPARE(ReadSettingNumber(setting::kSharedListsPort), 1);
+        QCOMPARE(ReadSettingText(setting::kSharedListsDatabase), QStringLiteral("office"));
+        QVERIFY(!GlobalDb().isOpen());
+        QVERIFY(WorkingDb().isOpen());
+        {
+            FrmOptions options(*shell_);
+            QVERIFY(options.findChild<QRadioButton *>(QStringLiteral("ssoptListsServer"))->isChecked());
+            options.findChild<QRadioButton *>(QStringLiteral("ssoptListsLocal"))->setChecked(true);
+            options.Confirm();
+        }
+        QCOMPARE(messages.Seen().size(), 1);
+        QCOMPARE(ReadSettingText(setting::kSharedListsOnServer), QStringLiteral("False"));
+        QVERIFY(GlobalDb().isOpen());
+        QCOMPARE(GlobalDb().driverName(), QStringLiteral("QSQLITE"));
     }
 
     void optionsColour()

@@ -104,7 +104,7 @@ frmConditions::frmConditions(QWidget *parent) : EntryScreen(parent)
     if (App().userType != kLender && row.value(QStringLiteral("Conditions")).isNull()) {
         QString boilerPlate;
         QSqlQuery q(GlobalDb());
-        if (q.exec(QStringLiteral("SELECT Default_Conditions FROM AGCY_GLOBAL")) && q.next())
+        if (q.exec(QStringLiteral("SELECT \"Default_Conditions\" FROM \"AGCY_GLOBAL\"")) && q.next())
             boilerPlate = q.value(0).toString();
         // Stored as text (empty when the office has none), so the copy happens once per project.
         const QString e = RunUpdate(WorkingDb(), kSummary, {{QStringLiteral("Conditions"), boilerPlate, {}}});
@@ -194,7 +194,7 @@ frmSampleConditions::frmSampleConditions(QWidget *parent) : QDialog(parent)
     const QString e = EnsureOfficeRow();
     ReportSaveError(QStringLiteral("AGCY_GLOBAL"), e);
     QSqlQuery q(GlobalDb());
-    if (q.exec(QStringLiteral("SELECT CONDITION_LIST FROM AGCY_GLOBAL")) && q.next())
+    if (q.exec(QStringLiteral("SELECT \"CONDITION_LIST\" FROM \"AGCY_GLOBAL\"")) && q.next())
         list->setPlainText(q.value(0).toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 

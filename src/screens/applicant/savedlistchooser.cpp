@@ -7,6 +7,7 @@
 #include "screens/applicant/savedlists.h"
 #include "store/message.h"
 #include "store/moddb.h"
+#include "store/sharedlists.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -100,6 +101,11 @@ void LoadChosenEntry(int key, const QString &name, const QString &title, const Q
 bool ChooseExistingEntry(const QString &savedTable, const QString &emptyText, int chooserSection,
                          const std::function<void(int)> &showChooser)
 {
+    if (SharedListsUnavailable()) {
+        // Not "no entries": the office server does not answer.
+        ShowSharedListsUnavailable();
+        return false;
+    }
     if (SavedListIsEmpty(savedTable)) {
         ShowMessage(emptyText, QString(), MsgIcon::None, MsgButtons::Ok);
         return false;

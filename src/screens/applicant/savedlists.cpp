@@ -2,6 +2,7 @@
 
 #include "store/catalog.h"
 #include "store/moddb.h"
+#include "store/sharedlists.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,6 +15,35 @@ int ChosenBorrowerKey = -1;
 int ChosenLenderKey = -1;
 
 namespace {
+
+// The row version of each saved entry as this seat last read or wrote it ("table/key"): a save
+// over a version another seat has raised since is refused once with a message.
+QHash<QString, qint64> &SeenVersions()
+{
+    static QHash<QString, qint64> seen;
+    return seen;
+}
+
+QString SeenKey(const QString &table, int key) { return table.toLower() + QLatin1Char('/') + QString::number(key); }
+
+QString ConflictText(const QString &table, const QString &name)
+{
+    const QString kind = table.compare(QLatin1String("Lender"), Qt::CaseInsensitive) == 0 ? QStringLiteral("lender")
+                                                                                            : QStringLiteral("borrower");
+    return QStringLiteral("The saved %1 \"%2\" was changed on another seat after this seat read it, so this "
+                          "project's entries were not saved over it. This project keeps its own entries; close this "
+                          "screen again to save them over the other seat's, or use Open Existing to take the saved ones.")
+        .arg(kind, name);
+}
+
+// On the office server, saves of one list wait for each other, so two seats adding the same new
+// entry at once make one entry, not two.
+QString LockSavedList(const QString &table)
+{
+    if (!IsServerConnection(GlobalDb()))
+        return {};
+    return RunSql(GlobalDb(), QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {table.toLower()});
+}
 
 
 QStringList ColumnNames(const QSqlDatabase &db, const QString &table)
@@ -103,11 +133,13 @@ int SaveToList(const QString &table, const QString &keyColumn, const QString &na
     if (working.isEmpty() || nameIndex < 0)
         return -1;
     const QString name = working[nameIndex].toString();
-    if (name.isEmpty())
+    if (name.isEmpty() || SharedListsUnavailable())
         return -1;
+    QString e = LockSavedList(table);
     int key = KeyOfName(table, keyColumn, nameColumn, name);
-    QString e;
-    if (key < 0) {
+    if (!e.isEmpty()) {
+        key = -1; // the list could not be locked: nothing is written
+    } else if (key < 0) {
         const qint64 next = NextKeyValue(GlobalDb(), table, keyColumn);
         if (next > std::numeric_limits<qint32>::max()) {
             e = QStringLiteral("The saved list %1 is full").arg(table);
@@ -116,9 +148,26 @@ int SaveToList(const QString &table, const QString &keyColumn, const QString &na
             QVariantList row{key};
             row.append(working);
             e = InsertByPosition(GlobalDb(), table, row);
+            if (e.isEmpty())
+                SeenVersions()[SeenKey(table, key)] = SavedRowVersion(GlobalDb(), table, keyColumn, key);
         }
     } else {
-        e = UpdateByPosition(GlobalDb(), table, 1, working, keyColumn, key);
+        const QStringList names = ColumnNames(GlobalDb(), table);
+        const QString seen = SeenKey(table, key);
+        const qint64 current = SavedRowVersion(GlobalDb(), table, keyColumn, key);
+        const qint64 expected = SeenVersions().value(seen, current);
+        bool conflict = false;
+        if (1 + working.size() > names.size())
+            e = QStringLiteral("%1 has fewer columns than the row copied into it").arg(table);
+        else
+            e = UpdateSavedRow(GlobalDb(), table, names.mid(1, working.size()), working, keyColumn, key, expected, &conflict);
+        if (e.isEmpty() && conflict) {
+            // The next save of this seat replaces the other seat's entry knowingly.
+            SeenVersions()[seen] = current;
+            e = ConflictText(table, name);
+        } else if (e.isEmpty()) {
+            SeenVersions()[seen] = expected + 1;
+        }
     }
     if (!e.isEmpty()) {
         if (error)
@@ -130,12 +179,15 @@ int SaveToList(const QString &table, const QString &keyColumn, const QString &na
 
 bool CopyFromList(const QString &table, const QString &keyColumn, int key, QString *error)
 {
+    // The version first: a change between the two reads makes the next save ask, never overwrite.
+    const qint64 version = SavedRowVersion(GlobalDb(), table, keyColumn, key);
     QVariantList saved = RowValues(GlobalDb(), table, keyColumn, key);
     if (saved.isEmpty()) {
         if (error)
             *error = QStringLiteral("The saved entry %1 no longer exists").arg(key);
         return false;
     }
+    SeenVersions()[SeenKey(table, key)] = version;
     saved.removeFirst(); // the saved list's own key
     const int count = int(ColumnNames(WorkingDb(), table).size());
     while (saved.size() > count)
@@ -161,7 +213,14 @@ QString SavedLenderName(int key) { return NameOfKey(QStringLiteral("Lender"), QS
 
 int SaveBorrowerToList(QString *error)
 {
-    return SaveToList(QStringLiteral("Borrower"), QStringLiteral("BORR_KEY"), QStringLiteral("BORR_NAME"), error);
+    Transaction t(GlobalDb());
+    const int key = SaveToList(QStringLiteral("Borrower"), QStringLiteral("BORR_KEY"), QStringLiteral("BORR_NAME"), error);
+    if (key >= 0 && !t.Commit()) {
+        if (error)
+            *error = QStringLiteral("The saved borrower could not be written");
+        return -1;
+    }
+    return key;
 }
 
 bool CopySavedBorrower(int key, QString *error) { return CopyFromList(QStringLiteral("Borrower"), QStringLiteral("BORR_KEY"), key, error); }
@@ -173,7 +232,7 @@ int SaveLenderToList(QString *error)
     if (key < 0)
         return key;
     // The saved previous loans become the project's: own key, the lender's key, five data columns.
-    QString e = RunSql(GlobalDb(), QStringLiteral("DELETE FROM Lender_Prev_Loans WHERE Lend_Key = ?"), {key});
+    QString e = RunSql(GlobalDb(), QStringLiteral("DELETE FROM \"Lender_Prev_Loans\" WHERE \"Lend_Key\" = ?"), {key});
     QSqlQuery q(WorkingDb());
     if (e.isEmpty() && !q.exec(QStringLiteral("SELECT * FROM Lender_Prev_Loans ORDER BY rowid")))
         e = q.lastError().text();
@@ -200,7 +259,7 @@ bool CopySavedLender(int key, QString *error)
         return false;
     QString e = RunSql(WorkingDb(), QStringLiteral("DELETE FROM Lender_Prev_Loans"));
     QSqlQuery q(GlobalDb());
-    q.prepare(QStringLiteral("SELECT * FROM Lender_Prev_Loans WHERE Lend_Key = ? ORDER BY rowid"));
+    q.prepare(QStringLiteral("SELECT * FROM \"Lender_Prev_Loans\" WHERE \"Lend_Key\" = ? ORDER BY rowid"));
     q.addBindValue(key);
     if (e.isEmpty() && !q.exec())
         e = q.lastError().text();

@@ -1,0 +1,139 @@
+// The shared lists on a PostgreSQL server of this machine, reached through PostgreSQL's own
+// environment (PGHOST, PGPORT, PGUSER, PGPASSWORD, PGDATABASE; bench/run starts one with
+// pg_virtualenv). A throwaway database gets 1,000 saved borrowers and 2,000 entry-assist texts
+// over 20 fields; the figures are a saved-borrower look-up as Open Existing makes it (the entry's
+// name, row version and row), the same with the entry copied into the project's local working
+// database (whose write is most of it), and the entry-assist list of one field. The
+// floor is one bare round trip ("SELECT 1") on the same connection.
+//   bench_sharedlists [--rounds N]
+#include "figure.h"
+
+#include "entry/entryassist.h"
+#include "screens/applicant/savedlists.h"
+#include "store/moddb.h"
+#include "store/schema.h"
+#include "store/sharedlists.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUuid>
+
+using namespace qv;
+
+namespace {
+
+QTextStream &Err()
+{
+    static QTextStream err(stderr);
+    return err;
+}
+
+template <typename F>
+double MedianMs(int rounds, int repeat, F &&work)
+{
+    std::vector<double> times;
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < repeat; ++i)
+            work(i);
+        times.push_back(double(t.nsecsElapsed()) / 1e6 / repeat);
+    }
+    return bench::Median(times);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    int rounds = 5;
+    if (argc >= 3 && QByteArray(argv[1]) == "--rounds")
+        rounds = qMax(1, QByteArray(argv[2]).toInt());
+
+    const QString admin = QStringLiteral("bench-admin");
+    QString database = QStringLiteral("qvbench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), admin);
+        db.setConnectOptions(QStringLiteral("connect_timeout=3"));
+        if (!db.open()) {
+            Err() << "bench_sharedlists: no PostgreSQL server reachable, no figures: " << db.lastError().text() << '\n';
+            return 0;
+        }
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("CREATE DATABASE ") + database)) {
+            Err() << "bench_sharedlists: " << q.lastError().text() << '\n';
+            return 1;
+        }
+    }
+    int status = 0;
+    {
+        QTemporaryDir dir;
+        const QString workingPath = dir.filePath(DatabaseFileName(DbKind::Working));
+        QString e = CreateDatabase(DbKind::Working, workingPath);
+        if (e.isEmpty())
+            OpenDatabaseFile(QLatin1String(kWorkingDb), workingPath, &e);
+        const ServerLocation here{{}, 0, database, {}};
+        if (e.isEmpty())
+            e = OpenServerLists(QLatin1String(kGlobalDb), here);
+        if (e.isEmpty())
+            UseServerForSharedLists(here);
+        QSqlDatabase server = GlobalDb();
+        {
+            Transaction t(server);
+            for (int i = 1; e.isEmpty() && i <= 1000; ++i)
+                e = RunInsert(server, QStringLiteral("Borrower"),
+                              {QStringLiteral("BORR_KEY"), QStringLiteral("BORR_NAME"), QStringLiteral("BORR_CITY"), QStringLiteral("BORR_TAX_ID")},
+                              {i, QStringLiteral("Borrower %1 Manufacturing").arg(i), QStringLiteral("Ames"), QStringLiteral("42-%1").arg(i, 7, 10, QLatin1Char('0'))});
+            for (int i = 0; e.isEmpty() && i < 2000; ++i)
+                e = RunInsert(server, QStringLiteral("Field_Values"),
+                              {QStringLiteral("Table_Name"), QStringLiteral("Field_Name"), QStringLiteral("File_Name"), QStringLiteral("Field_Value")},
+                              {QStringLiteral("Loan"), QStringLiteral("FIELD_%1").arg(i % 20), QStringLiteral("/projects/p%1").arg(i),
+                               QStringLiteral("The proceeds will finance equipment and working capital, case %1. ").arg(i).repeated(8)});
+            if (e.isEmpty())
+                t.Commit();
+        }
+        if (!e.isEmpty()) {
+            Err() << "bench_sharedlists: " << e << '\n';
+            status = 1;
+        } else {
+            const double floor = MedianMs(rounds, 200, [&](int) {
+                QSqlQuery q(server);
+                q.exec(QStringLiteral("SELECT 1"));
+            });
+            QString error;
+            const double lookUp = MedianMs(rounds, 50, [&](int i) {
+                const int key = 1 + (i * 37) % 1000;
+                SavedBorrowerName(key);
+                SavedRowVersion(GlobalDb(), QStringLiteral("Borrower"), QStringLiteral("BORR_KEY"), key);
+                QSqlQuery q(GlobalDb());
+                q.prepare(QStringLiteral("SELECT * FROM \"Borrower\" WHERE \"BORR_KEY\" = ?"));
+                q.addBindValue(key);
+                q.exec();
+                q.next();
+            });
+            const double copied = MedianMs(rounds, 50, [&](int i) {
+                const int key = 1 + (i * 37) % 1000;
+                SavedBorrowerName(key);
+                CopySavedBorrower(key, &error);
+            });
+            const double list = MedianMs(rounds, 50, [&](int i) { StoredFieldValues(QStringLiteral("Loan"), QStringLiteral("FIELD_%1").arg(i % 20)); });
+            if (!error.isEmpty()) {
+                Err() << "bench_sharedlists: " << error << '\n';
+                status = 1;
+            }
+            bench::Print({QStringLiteral("saved-borrower look-up, server (1,000)"), lookUp, floor, QStringLiteral("ms"), 0, 20});
+            bench::Print({QStringLiteral("Open Existing borrower into project (1,000)"), copied, floor, QStringLiteral("ms"), 0, 20});
+            bench::Print({QStringLiteral("entry-assist list, server (100 of 2,000)"), list, floor, QStringLiteral("ms"), 0, 20});
+            Err() << "floor: one bare round trip (SELECT 1) to the local server on the same connection\n";
+        }
+        server = QSqlDatabase();
+        CloseDatabases();
+    }
+    QSqlQuery drop(QSqlDatabase::database(admin));
+    drop.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
+    return status;
+}
