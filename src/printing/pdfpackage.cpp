@@ -175,7 +175,10 @@ QString FinishPackagePdf(const QString &path, const QList<OutlineEntry> &outline
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
-        pdf.processFile(QFile::encodeName(path).constData());
+        // qpdf keeps the file names it is given: the encoded names live as long as the document.
+        const QByteArray sourceName = QFile::encodeName(path);
+        const QByteArray targetName = QFile::encodeName(temp);
+        pdf.processFile(sourceName.constData());
         QPDFObjectHandle root = pdf.getRoot();
         const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
 
@@ -215,7 +218,7 @@ QString FinishPackagePdf(const QString &path, const QList<OutlineEntry> &outline
                                        QPDFObjectHandle::newNull());
         }
 
-        QPDFWriter writer(pdf, QFile::encodeName(temp).constData());
+        QPDFWriter writer(pdf, targetName.constData());
         // PDF/A-1 allows neither object streams nor a version above 1.4.
         writer.setObjectStreamMode(qpdf_o_disable);
         // The pages' streams are copied as Qt wrote them, neither decoded nor compressed again.

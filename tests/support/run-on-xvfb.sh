@@ -7,4 +7,10 @@ if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v Xvfb >/dev/null 2>&1 ||
   echo "(scripts/install-deps.sh installs them)."
   exit 77
 fi
+# Under AddressSanitizer: the X keymap library reads its own strings past their end in a way the
+# strict string checks report (a read inside the library, not of this program's data).
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
+  export ASAN_OPTIONS
+fi
 exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb "$@"
