@@ -122,7 +122,7 @@ RoundedDecimal RoundDecimal(double magnitude, int shift, int decimals)
     int point = std::atoi(text.c_str() + e + 1) + 1 + shift; // digits before the decimal point
     int keep = point + decimals;                              // digits that stay
     if (keep < 0) {
-        digits = "0";
+        digits.assign(1, '0');
         point = 1;
         keep = 1 + decimals;
     } else if (keep < int(digits.size())) {
