@@ -4,6 +4,7 @@
 // - "--forms all,schedule" of a project with ten proposed loans against "--forms all" of the
 //   same project (goal: the schedules add at most 20 %).
 //   bench_schedule [--rounds N]
+#include "pdfpages.h"
 #include "figure.h"
 #include "printing/printrun.h"
 #include "screens/applicant/frmschedule.h"
@@ -90,17 +91,6 @@ QString TenLoanProject(const QString &sample, const QString &folder)
     if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size())
         return {};
     return path;
-}
-
-int PdfPages(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    p.waitForFinished();
-    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    return 0;
 }
 
 } // namespace

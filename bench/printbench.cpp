@@ -4,6 +4,7 @@
 //   qvprintbench --print PROJECT.qv2 --forms LIST --pdf OUT.pdf   (one run, as QV2000 --print)
 // Prints the medians of both times and their ratio; then the package document (outline, document
 // properties, PDF/A) against the bare pages; then the sample with 1,000 rows in every list table.
+#include "pdfpages.h"
 #include "figure.h"
 #include "printing/printrun.h"
 #include "store/catalog.h"
@@ -23,17 +24,6 @@
 #include <cstdio>
 
 namespace {
-
-int PdfPages(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    p.waitForFinished();
-    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    return 0;
-}
 
 // The plain program: the same number of Letter pages, each with 60 lines of text.
 double PlainPages(const QString &pdf, int pages)
