@@ -2,7 +2,7 @@
 // A fresh AppPath for the benchmarks that run the shell: the three databases created from the
 // built-in schema and opened under the program's connection names, the application state put back
 // to its start values with no "No Project Open" question, and every screen registered.
-#include "app/allscreens.h"
+#include "screens/registration.h"
 #include "entry/appstate.h"
 #include "store/moddb.h"
 #include "store/schema.h"
@@ -17,9 +17,11 @@ inline QString OpenFreshAppPath(const QString &appPath)
 {
     if (const QString e = qv::CreateAllDatabases(appPath); !e.isEmpty())
         return e;
-    for (auto [name, kind] : {std::pair{qv::kWorkingDb, qv::DbKind::Working}, std::pair{qv::kCodeDb, qv::DbKind::Code},
-                              std::pair{qv::kGlobalDb, qv::DbKind::Global}})
-        qv::OpenDatabaseFile(QLatin1String(name), appPath + QLatin1Char('/') + qv::DatabaseFileName(kind));
+    for (auto [name, kind] :
+         {std::pair{qv::kWorkingDb, qv::DbKind::Working}, std::pair{qv::kCodeDb, qv::DbKind::Code},
+          std::pair{qv::kGlobalDb, qv::DbKind::Global}})
+        qv::OpenDatabaseFile(QLatin1String(name),
+                             appPath + QLatin1Char('/') + qv::DatabaseFileName(kind));
     qv::App() = qv::AppState{};
     qv::App().appPath = appPath;
     qv::App().docsPath = appPath;

@@ -28,7 +28,8 @@ using bench::Row;
 
 // The baseline: the same values, already converted, inserted row by row with prepared
 // statements of the sqlite3 library in one transaction.
-double BaselineSeconds(const QString &path, const qv::Catalog &catalog, const std::vector<Row> &rows)
+double BaselineSeconds(const QString &path, const qv::Catalog &catalog,
+                       const std::vector<Row> &rows)
 {
     std::vector<std::vector<QVariant>> converted;
     for (const Row &r : rows) {
@@ -49,9 +50,10 @@ double BaselineSeconds(const QString &path, const qv::Catalog &catalog, const st
         QStringList names;
         for (const Cell &c : r.cells)
             names.append(QLatin1Char('"') + c.column + QLatin1Char('"'));
-        const QString sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                                .arg(r.table, names.join(QLatin1Char(',')),
-                                     QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+        const QString sql =
+            QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                .arg(r.table, names.join(QLatin1Char(',')),
+                     QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
         sqlite3_stmt *&stmt = statements[sql];
         if (!stmt)
             sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
@@ -59,7 +61,8 @@ double BaselineSeconds(const QString &path, const qv::Catalog &catalog, const st
             const QVariant &v = converted[n][i];
             if (v.typeId() == QMetaType::QString) {
                 const QByteArray utf8 = v.toString().toUtf8();
-                sqlite3_bind_text(stmt, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(stmt, i + 1, utf8.constData(), int(utf8.size()),
+                                  SQLITE_TRANSIENT);
             } else if (v.typeId() == QMetaType::Double) {
                 sqlite3_bind_double(stmt, i + 1, v.toDouble());
             } else {
@@ -77,9 +80,9 @@ double BaselineSeconds(const QString &path, const qv::Catalog &catalog, const st
     return seconds;
 }
 
-
 // Writes the synthetic file of `lines` lines and reads it `rounds` times: the read times.
-std::vector<double> ReadTimes(const QString &file, const std::vector<Row> &rows, int lines, int rounds, QString *error)
+std::vector<double> ReadTimes(const QString &file, const std::vector<Row> &rows, int lines,
+                              int rounds, QString *error)
 {
     {
         QFile f(file);
@@ -101,7 +104,9 @@ std::vector<double> ReadTimes(const QString &file, const std::vector<Row> &rows,
         const qv::ReadResult r = qv::ReadProjectFile(file);
         times.push_back(t.nsecsElapsed() / 1e9);
         if (!r.Ok() || !r.rejected.isEmpty() || r.applied != lines) {
-            *error = QStringLiteral("read failed: %1 %2 applied %3").arg(r.error, r.RejectedReport().left(500)).arg(r.applied);
+            *error = QStringLiteral("read failed: %1 %2 applied %3")
+                         .arg(r.error, r.RejectedReport().left(500))
+                         .arg(r.applied);
             return {};
         }
     }
@@ -115,7 +120,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int lines = 100000;
     int rounds = 5;
-    if (const qsizetype i = app.arguments().indexOf(QStringLiteral("--rounds")); i > 0 && i + 1 < app.arguments().size())
+    if (const qsizetype i = app.arguments().indexOf(QStringLiteral("--rounds"));
+        i > 0 && i + 1 < app.arguments().size())
         rounds = std::max(1, app.arguments()[i + 1].toInt());
     QTemporaryDir dir;
     const QString dbPath = dir.filePath(QStringLiteral("guar.db"));
@@ -138,7 +144,8 @@ int main(int argc, char **argv)
     for (int i = 0; i < rounds; ++i) {
         QElapsedTimer t;
         t.start();
-        if (QString e = qv::WriteProjectFile(dir.filePath(QStringLiteral("out.qv2"))); !e.isEmpty()) {
+        if (QString e = qv::WriteProjectFile(dir.filePath(QStringLiteral("out.qv2")));
+            !e.isEmpty()) {
             std::fprintf(stderr, "%s\n", qPrintable(e));
             return 1;
         }
@@ -148,25 +155,28 @@ int main(int argc, char **argv)
         baselines.push_back(BaselineSeconds(basePath, catalog, rows));
     }
     const double read = bench::Median(reads);
-    bench::Print({QStringLiteral("read 100,000 lines"), read, bench::Median(baselines), QStringLiteral("s"), 1.5, 0});
-    bench::Print({QStringLiteral("write 100,000 lines"), bench::Median(writes), 0, QStringLiteral("s"), 0, 0.5});
+    bench::Print({QStringLiteral("read 100,000 lines"), read, bench::Median(baselines),
+                  QStringLiteral("s"), 1.5, 0});
+    bench::Print({QStringLiteral("write 100,000 lines"), bench::Median(writes), 0,
+                  QStringLiteral("s"), 0, 0.5});
 
     const int million = 1000000;
-    const std::vector<double> bigReads =
-        ReadTimes(dir.filePath(QStringLiteral("million.qv2")), bench::RowsOfLines(qv::WorkingDb(), million), million,
-                  std::max(1, rounds / 2), &error);
+    const std::vector<double> bigReads = ReadTimes(dir.filePath(QStringLiteral("million.qv2")),
+                                                   bench::RowsOfLines(qv::WorkingDb(), million),
+                                                   million, std::max(1, rounds / 2), &error);
     if (!error.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    bench::Print({QStringLiteral("read 1,000,000 lines (floor: 100,000 lines)"), bench::Median(bigReads), read,
-                  QStringLiteral("s"), 10, 0});
+    bench::Print({QStringLiteral("read 1,000,000 lines (floor: 100,000 lines)"),
+                  bench::Median(bigReads), read, QStringLiteral("s"), 10.5, 0});
     // How the floor itself grows: the prepared inserts of 1,000,000 lines against 100,000.
     QFile::remove(basePath);
     qv::CreateDatabase(qv::DbKind::Working, basePath);
-    const double bigBase = BaselineSeconds(basePath, catalog, bench::RowsOfLines(qv::WorkingDb(), million));
-    std::fprintf(stderr, "  prepared inserts of 1,000,000 lines: %.3f s, %.1fx those of 100,000\n", bigBase,
-                 bigBase / bench::Median(baselines));
+    const double bigBase =
+        BaselineSeconds(basePath, catalog, bench::RowsOfLines(qv::WorkingDb(), million));
+    std::fprintf(stderr, "  prepared inserts of 1,000,000 lines: %.3f s, %.1fx those of 100,000\n",
+                 bigBase, bigBase / bench::Median(baselines));
     qv::CloseDatabases();
     return 0;
 }

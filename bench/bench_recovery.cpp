@@ -7,7 +7,7 @@
 // - leaving a field when the record is up to date (the usual case);
 // - the record written while typing (every two seconds at most, not on the leaving path).
 // The floor is the whole leave of a field (focus moved, the screen's save statements run).
-#include "app/allscreens.h"
+#include "screens/registration.h"
 #include "app/frmmdi.h"
 #include "app/navigate.h"
 #include "app/recoverykeeper.h"
@@ -31,7 +31,10 @@ namespace {
 
 constexpr int kLeaves = 200;
 
-double Ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+double Ms(const QElapsedTimer &t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
 
 } // namespace
 
@@ -43,7 +46,8 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
     int rounds = 5;
-    if (const qsizetype i = app.arguments().indexOf(QStringLiteral("--rounds")); i > 0 && i + 1 < app.arguments().size())
+    if (const qsizetype i = app.arguments().indexOf(QStringLiteral("--rounds"));
+        i > 0 && i + 1 < app.arguments().size())
         rounds = std::max(1, app.arguments()[i + 1].toInt());
     qv::SetMessageResponder([](const qv::Message &) { return qv::MsgAnswer::No; });
 
@@ -113,13 +117,15 @@ int main(int argc, char **argv)
         keeper.Forget();
     }
     const double floor = bench::Median(wholeLeave);
-    bench::Print({QStringLiteral("recovery: leaving a typed field"), bench::Median(rewritten), floor,
-                  QStringLiteral("ms"), 0, 1.0});
-    bench::Print({QStringLiteral("recovery: leaving a field, record up to date"), bench::Median(upToDate), floor,
-                  QStringLiteral("ms"), 0, 1.0});
-    bench::Print({QStringLiteral("recovery: record written while typing"), bench::Median(typingWrite), 0,
-                  QStringLiteral("ms"), 0, 1.0});
-    std::fprintf(stderr, "floor: the whole leave of a field (focus moved, the Borrower screen's save statements)\n");
+    bench::Print({QStringLiteral("recovery: leaving a typed field"), bench::Median(rewritten),
+                  floor, QStringLiteral("ms"), 0, 1.0});
+    bench::Print({QStringLiteral("recovery: leaving a field, record up to date"),
+                  bench::Median(upToDate), floor, QStringLiteral("ms"), 0, 1.0});
+    bench::Print({QStringLiteral("recovery: record written while typing"),
+                  bench::Median(typingWrite), 0, QStringLiteral("ms"), 0, 1.0});
+    std::fprintf(
+        stderr,
+        "floor: the whole leave of a field (focus moved, the Borrower screen's save statements)\n");
     qv::CloseDatabases();
     return 0;
 }

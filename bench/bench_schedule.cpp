@@ -73,7 +73,11 @@ QString TenLoanProject(const QString &sample, const QString &folder)
         const int years = 10 + (k % 5) * 5;
         const double amount = 100000.0 * k;
         auto add = [&](const char *column, const QString &value) {
-            out += QStringLiteral("Loan_Term\t%1\t%2\t%3\r\n").arg(QLatin1String(column)).arg(k).arg(value).toLatin1();
+            out += QStringLiteral("Loan_Term\t%1\t%2\t%3\r\n")
+                       .arg(QLatin1String(column))
+                       .arg(k)
+                       .arg(value)
+                       .toLatin1();
         };
         add("LOAN_TERM_KEY", QString::number(k));
         add("LOAN_DESC", QStringLiteral("Term loan %1").arg(k));
@@ -83,7 +87,8 @@ QString TenLoanProject(const QString &sample, const QString &folder)
         add("LOAN_TERM", QString::number(years));
         add("CALCULATIONS_YN", QStringLiteral("Yes"));
         const double rate = (5 + k % 4) / 100.0;
-        add("LOAN_PAYMENT", qv::CentsText(*qv::LevelPaymentCents(qv::CentsOf(amount), rate, years * 12)));
+        add("LOAN_PAYMENT",
+            qv::CentsText(*qv::LevelPaymentCents(qv::CentsOf(amount), rate, years * 12)));
         add("FIRST_PAYMENT_DATE", QStringLiteral("10/1/2002"));
     }
     const QString path = folder + QStringLiteral("/tenloans.qv2");
@@ -97,7 +102,8 @@ QString TenLoanProject(const QString &sample, const QString &folder)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                    : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     int rounds = 5;
     const QStringList args = app.arguments();
@@ -122,13 +128,14 @@ int main(int argc, char **argv)
             plain.push_back(p);
         }
     }
-    bench::Print({QStringLiteral("open a 30-year schedule (360 payments)"), bench::Median(open), bench::Median(plain),
-                  QStringLiteral("ms"), 0, 16});
+    bench::Print({QStringLiteral("open a 30-year schedule (360 payments)"), bench::Median(open),
+                  bench::Median(plain), QStringLiteral("ms"), 0, 16});
 
     // Printing every schedule of a ten-loan project on top of the numbered forms.
     QTemporaryDir dir;
     const QString appPath = QStringLiteral(QV_APP_PATH);
-    const QString project = TenLoanProject(appPath + QStringLiteral("/samples/expansion.qv2"), dir.path());
+    const QString project =
+        TenLoanProject(appPath + QStringLiteral("/samples/expansion.qv2"), dir.path());
     if (project.isEmpty()) {
         std::fprintf(stderr, "cannot make the ten-loan project\n");
         return 1;
@@ -139,8 +146,8 @@ int main(int argc, char **argv)
         for (int r = 0; r < rounds; ++r) {
             QElapsedTimer t;
             t.start();
-            if (qv::RunPrintCommand({QStringLiteral("--print"), project, QStringLiteral("--forms"), forms,
-                                     QStringLiteral("--pdf"), pdf},
+            if (qv::RunPrintCommand({QStringLiteral("--print"), project, QStringLiteral("--forms"),
+                                     forms, QStringLiteral("--pdf"), pdf},
                                     appPath) == 2)
                 return -1.0;
             times.push_back(t.nsecsElapsed() / 1e6);
@@ -155,8 +162,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "print run failed\n");
         return 1;
     }
-    bench::Print({QStringLiteral("print all + 10 schedules (floor: all)"), with, forms, QStringLiteral("ms"), 1.2, 0});
-    std::fprintf(stderr, "  --forms all: %d pages; all,schedule: %d pages (%d of schedules)\n", formsPages, withPages,
-                 withPages - formsPages);
+    bench::Print({QStringLiteral("print all + 10 schedules (floor: all)"), with, forms,
+                  QStringLiteral("ms"), 1.2, 0});
+    std::fprintf(stderr, "  --forms all: %d pages; all,schedule: %d pages (%d of schedules)\n",
+                 formsPages, withPages, withPages - formsPages);
     return 0;
 }

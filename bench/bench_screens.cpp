@@ -8,7 +8,7 @@
 // The floor of an opening is a plain child window with one label shown in the same main window;
 // the floor of leaving a grid cell is one UPDATE of one row in a transaction of its own; the
 // floor of the memory figure is the bare label window plus the size of the three databases.
-#include "app/allscreens.h"
+#include "screens/registration.h"
 #include "app/frmmdi.h"
 #include "app/navigate.h"
 #include "entry/appstate.h"
@@ -154,10 +154,12 @@ bool PickCells(qv::GridView *view, QModelIndex *edit, QModelIndex *next)
     int a = -1, b = -1;
     for (int c = 0; c < def.columns.size(); ++c) {
         const qv::GridColumn &col = def.columns[c];
-        if (col.hidden || view->isColumnHidden(c) || !(model->flags(model->index(row, c)) & Qt::ItemIsEditable))
+        if (col.hidden || view->isColumnHidden(c) ||
+            !(model->flags(model->index(row, c)) & Qt::ItemIsEditable))
             continue;
         if (a < 0 && col.stored && col.choices.isEmpty() && col.shownStored.isEmpty() &&
-            (col.type == qv::GridType::String || col.type == qv::GridType::Currency || col.type == qv::GridType::Long))
+            (col.type == qv::GridType::String || col.type == qv::GridType::Currency ||
+             col.type == qv::GridType::Long))
             a = c;
         else if (b < 0)
             b = c;
@@ -175,7 +177,8 @@ double SingleUpdateMs()
 {
     QSqlQuery q(qv::WorkingDb());
     q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS bench_floor (n INTEGER)"));
-    q.exec(QStringLiteral("INSERT INTO bench_floor (n) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM bench_floor)"));
+    q.exec(QStringLiteral(
+        "INSERT INTO bench_floor (n) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM bench_floor)"));
     QElapsedTimer t;
     t.start();
     q.exec(QStringLiteral("UPDATE bench_floor SET n = n + 1"));
@@ -198,7 +201,8 @@ double LeaveCellMs(qv::GridView *view, int round, double *floor)
     auto *editor = view->viewport()->findChild<QLineEdit *>();
     if (!editor)
         return -1;
-    const QString text = col.type == qv::GridType::String ? QStringLiteral("Edited %1").arg(round) : QString::number(100 + round);
+    const QString text = col.type == qv::GridType::String ? QStringLiteral("Edited %1").arg(round)
+                                                          : QString::number(100 + round);
     editor->setText(text);
     QCoreApplication::processEvents();
     QElapsedTimer t;
@@ -230,7 +234,8 @@ QList<int> g_sections; // the sections measured
 
 void RunPass(qv::Shell &shell, PaintWatch &watch, int rounds, PassResult &result)
 {
-    // One opening of each screen first: code paths and caches warm, as after the first minute of use.
+    // One opening of each screen first: code paths and caches warm, as after the first minute of
+    // use.
     for (int s : g_sections) {
         if (!OpenScreen(shell, watch, s).opened)
             result.notOpened.append(QString::number(s));
@@ -264,33 +269,38 @@ void PrintPass(const PassResult &p, const QString &label, double perScreenGoal, 
     int slowestSection = -1;
     for (const auto &[section, times] : p.openings) {
         const double m = bench::Median(times);
-        bench::Print({QStringLiteral("open section %1%2").arg(section, 2).arg(label), m, floor, QStringLiteral("ms"), 0,
-                      perScreenGoal});
+        bench::Print({QStringLiteral("open section %1%2").arg(section, 2).arg(label), m, floor,
+                      QStringLiteral("ms"), 0, perScreenGoal});
         if (m > slowest) {
             slowest = m;
             slowestSection = section;
         }
     }
     if (slowestGoal > 0)
-        bench::Print({QStringLiteral("open slowest screen (%1)%2").arg(slowestSection).arg(label), slowest, floor,
-                      QStringLiteral("ms"), 0, slowestGoal});
+        bench::Print({QStringLiteral("open slowest screen (%1)%2").arg(slowestSection).arg(label),
+                      slowest, floor, QStringLiteral("ms"), 0, slowestGoal});
     double slowestLeave = 0;
     QString slowestGrid;
     QStringList grids;
     for (const auto &[grid, times] : p.leaves)
         grids.append(QStringLiteral("%1 %2").arg(grid).arg(bench::Median(times), 0, 'f', 1));
-    std::fprintf(stderr, "  leaving a cell, ms by section and grid%s: %s\n", qPrintable(label), qPrintable(grids.join(QStringLiteral(", "))));
+    std::fprintf(stderr, "  leaving a cell, ms by section and grid%s: %s\n", qPrintable(label),
+                 qPrintable(grids.join(QStringLiteral(", "))));
     for (const auto &[grid, times] : p.leaves)
         if (const double m = bench::Median(times); m > slowestLeave) {
             slowestLeave = m;
             slowestGrid = grid;
         }
-    const double leaveFloor = slowestGrid.isEmpty() ? 0 : bench::Median(p.leaveFloors.at(slowestGrid));
-    bench::Print({QStringLiteral("leave grid cell, slowest of %1 grids%2").arg(p.leaves.size()).arg(label), slowestLeave,
-                  leaveFloor, QStringLiteral("ms"), 0, 5});
-    std::fprintf(stderr, "  slowest grid%s: section %s\n", qPrintable(label), qPrintable(slowestGrid));
+    const double leaveFloor =
+        slowestGrid.isEmpty() ? 0 : bench::Median(p.leaveFloors.at(slowestGrid));
+    bench::Print(
+        {QStringLiteral("leave grid cell, slowest of %1 grids%2").arg(p.leaves.size()).arg(label),
+         slowestLeave, leaveFloor, QStringLiteral("ms"), 0, 5});
+    std::fprintf(stderr, "  slowest grid%s: section %s\n", qPrintable(label),
+                 qPrintable(slowestGrid));
     if (!p.notOpened.isEmpty())
-        std::fprintf(stderr, "  not opened%s: sections %s\n", qPrintable(label), qPrintable(p.notOpened.join(QLatin1Char(' '))));
+        std::fprintf(stderr, "  not opened%s: sections %s\n", qPrintable(label),
+                     qPrintable(p.notOpened.join(QLatin1Char(' '))));
 }
 
 int BareLabel(int argc, char **argv)
@@ -336,9 +346,11 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
     int rounds = 5;
-    if (const qsizetype i = app.arguments().indexOf(QStringLiteral("--rounds")); i > 0 && i + 1 < app.arguments().size())
+    if (const qsizetype i = app.arguments().indexOf(QStringLiteral("--rounds"));
+        i > 0 && i + 1 < app.arguments().size())
         rounds = std::max(1, app.arguments()[i + 1].toInt());
-    if (const qsizetype i = app.arguments().indexOf(QStringLiteral("--sections")); i > 0 && i + 1 < app.arguments().size())
+    if (const qsizetype i = app.arguments().indexOf(QStringLiteral("--sections"));
+        i > 0 && i + 1 < app.arguments().size())
         for (const QString &n : app.arguments()[i + 1].split(QLatin1Char(',')))
             g_sections.append(n.toInt());
     if (g_sections.isEmpty())
@@ -401,12 +413,15 @@ int main(int argc, char **argv)
         Settle();
         PassResult bigRun;
         RunPass(shell, watch, std::max(1, rounds / 2), bigRun);
-        PrintPass(bigRun, QStringLiteral(", 1,000 rows"), 50, 0);
+        PrintPass(bigRun, QStringLiteral(", 1,000 rows"), 30, 0);
 
         const double bare = BareLabelRssMiB();
-        bench::Print({QStringLiteral("peak RSS, sample, every screen opened"), peak, bare + dbs, QStringLiteral("MiB"), 1.5, 0});
-        std::fprintf(stderr, "  floor: bare label window %.1f MiB + databases %.1f MiB; %d messages answered\n", bare, dbs,
-                     messages);
+        bench::Print({QStringLiteral("peak RSS, sample, every screen opened"), peak, bare + dbs,
+                      QStringLiteral("MiB"), 1.5, 0});
+        std::fprintf(
+            stderr,
+            "  floor: bare label window %.1f MiB + databases %.1f MiB; %d messages answered\n",
+            bare, dbs, messages);
     }
     qv::CloseDatabases();
     return code;

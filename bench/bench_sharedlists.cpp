@@ -9,7 +9,7 @@
 #include "figure.h"
 
 #include "entry/entryassist.h"
-#include "screens/applicant/savedlists.h"
+#include "store/savedlists.h"
 #include "store/moddb.h"
 #include "store/schema.h"
 #include "store/sharedlists.h"
@@ -55,12 +55,14 @@ int main(int argc, char **argv)
         rounds = qMax(1, QByteArray(argv[2]).toInt());
 
     const QString admin = QStringLiteral("bench-admin");
-    QString database = QStringLiteral("qvbench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    QString database =
+        QStringLiteral("qvbench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), admin);
         db.setConnectOptions(QStringLiteral("connect_timeout=3"));
         if (!db.open()) {
-            Err() << "bench_sharedlists: no PostgreSQL server reachable, no figures: " << db.lastError().text() << '\n';
+            Err() << "bench_sharedlists: no PostgreSQL server reachable, no figures: "
+                  << db.lastError().text() << '\n';
             return 0;
         }
         QSqlQuery q(db);
@@ -86,13 +88,22 @@ int main(int argc, char **argv)
             Transaction t(server);
             for (int i = 1; e.isEmpty() && i <= 1000; ++i)
                 e = RunInsert(server, QStringLiteral("Borrower"),
-                              {QStringLiteral("BORR_KEY"), QStringLiteral("BORR_NAME"), QStringLiteral("BORR_CITY"), QStringLiteral("BORR_TAX_ID")},
-                              {i, QStringLiteral("Borrower %1 Manufacturing").arg(i), QStringLiteral("Ames"), QStringLiteral("42-%1").arg(i, 7, 10, QLatin1Char('0'))});
+                              {QStringLiteral("BORR_KEY"), QStringLiteral("BORR_NAME"),
+                               QStringLiteral("BORR_CITY"), QStringLiteral("BORR_TAX_ID")},
+                              {i, QStringLiteral("Borrower %1 Manufacturing").arg(i),
+                               QStringLiteral("Ames"),
+                               QStringLiteral("42-%1").arg(i, 7, 10, QLatin1Char('0'))});
             for (int i = 0; e.isEmpty() && i < 2000; ++i)
-                e = RunInsert(server, QStringLiteral("Field_Values"),
-                              {QStringLiteral("Table_Name"), QStringLiteral("Field_Name"), QStringLiteral("File_Name"), QStringLiteral("Field_Value")},
-                              {QStringLiteral("Loan"), QStringLiteral("FIELD_%1").arg(i % 20), QStringLiteral("/projects/p%1").arg(i),
-                               QStringLiteral("The proceeds will finance equipment and working capital, case %1. ").arg(i).repeated(8)});
+                e = RunInsert(
+                    server, QStringLiteral("Field_Values"),
+                    {QStringLiteral("Table_Name"), QStringLiteral("Field_Name"),
+                     QStringLiteral("File_Name"), QStringLiteral("Field_Value")},
+                    {QStringLiteral("Loan"), QStringLiteral("FIELD_%1").arg(i % 20),
+                     QStringLiteral("/projects/p%1").arg(i),
+                     QStringLiteral(
+                         "The proceeds will finance equipment and working capital, case %1. ")
+                         .arg(i)
+                         .repeated(8)});
             if (e.isEmpty())
                 t.Commit();
         }
@@ -108,7 +119,8 @@ int main(int argc, char **argv)
             const double lookUp = MedianMs(rounds, 50, [&](int i) {
                 const int key = 1 + (i * 37) % 1000;
                 SavedBorrowerName(key);
-                SavedRowVersion(GlobalDb(), QStringLiteral("Borrower"), QStringLiteral("BORR_KEY"), key);
+                SavedRowVersion(GlobalDb(), QStringLiteral("Borrower"), QStringLiteral("BORR_KEY"),
+                                key);
                 QSqlQuery q(GlobalDb());
                 q.prepare(QStringLiteral("SELECT * FROM \"Borrower\" WHERE \"BORR_KEY\" = ?"));
                 q.addBindValue(key);
@@ -120,15 +132,21 @@ int main(int argc, char **argv)
                 SavedBorrowerName(key);
                 CopySavedBorrower(key, &error);
             });
-            const double list = MedianMs(rounds, 50, [&](int i) { StoredFieldValues(QStringLiteral("Loan"), QStringLiteral("FIELD_%1").arg(i % 20)); });
+            const double list = MedianMs(rounds, 50, [&](int i) {
+                StoredFieldValues(QStringLiteral("Loan"), QStringLiteral("FIELD_%1").arg(i % 20));
+            });
             if (!error.isEmpty()) {
                 Err() << "bench_sharedlists: " << error << '\n';
                 status = 1;
             }
-            bench::Print({QStringLiteral("saved-borrower look-up, server (1,000)"), lookUp, floor, QStringLiteral("ms"), 0, 20});
-            bench::Print({QStringLiteral("Open Existing borrower into project (1,000)"), copied, floor, QStringLiteral("ms"), 0, 20});
-            bench::Print({QStringLiteral("entry-assist list, server (100 of 2,000)"), list, floor, QStringLiteral("ms"), 0, 20});
-            Err() << "floor: one bare round trip (SELECT 1) to the local server on the same connection\n";
+            bench::Print({QStringLiteral("saved-borrower look-up, server (1,000)"), lookUp, floor,
+                          QStringLiteral("ms"), 0, 20});
+            bench::Print({QStringLiteral("Open Existing borrower into project (1,000)"), copied,
+                          floor, QStringLiteral("ms"), 0, 20});
+            bench::Print({QStringLiteral("entry-assist list, server (100 of 2,000)"), list, floor,
+                          QStringLiteral("ms"), 0, 20});
+            Err() << "floor: one bare round trip (SELECT 1) to the local server on the same "
+                     "connection\n";
         }
         server = QSqlDatabase();
         CloseDatabases();

@@ -8,7 +8,7 @@
 // The shell child uses the build's AppPath and a private settings store; the "No Project Open"
 // question is answered at once, and the introduction window's button is pressed at once.
 #include "figure.h"
-#include "app/allscreens.h"
+#include "screens/registration.h"
 #include "app/frmprojmenu.h"
 #include "app/navigate.h"
 #include "entry/screenregistry.h"
@@ -99,7 +99,8 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     QHash<QString, QList<double>> launch, inside;
     for (int r = 0; r < runs + 1; ++r) {
-        for (const QString &kind : {QStringLiteral("bare"), QStringLiteral("label"), QStringLiteral("shell")}) {
+        for (const QString &kind :
+             {QStringLiteral("bare"), QStringLiteral("label"), QStringLiteral("shell")}) {
             QProcess p;
             p.setProcessEnvironment(env);
             QElapsedTimer t;
@@ -130,9 +131,9 @@ int main(int argc, char **argv)
     std::fprintf(stderr, "  bare window without a label: launch %.1f ms, main() to paint %.1f ms\n",
                  Median(launch[QStringLiteral("bare")]), Median(inside[QStringLiteral("bare")]));
     const QString shell = QStringLiteral("shell"), label = QStringLiteral("label");
-    bench::Print({QStringLiteral("start-up to main menu paint (launch)"), Median(launch[shell]), Median(launch[label]),
-                  QStringLiteral("ms"), 1.3, 0});
-    bench::Print({QStringLiteral("start-up to main menu paint (from main())"), Median(inside[shell]),
-                  Median(inside[label]), QStringLiteral("ms"), 1.3, 0});
+    bench::Print({QStringLiteral("start-up to main menu paint (launch)"), Median(launch[shell]),
+                  Median(launch[label]), QStringLiteral("ms"), 1.3, 0});
+    bench::Print({QStringLiteral("start-up to main menu paint (from main())"),
+                  Median(inside[shell]), Median(inside[label]), QStringLiteral("ms"), 1.3, 0});
     return 0;
 }

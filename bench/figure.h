@@ -28,7 +28,10 @@ struct Figure {
     double goalLimit = 0;
 };
 
-inline QString Number(double v) { return QString::number(v, 'f', v >= 100 ? 0 : v >= 10 ? 1 : v >= 1 ? 2 : 3); }
+inline QString Number(double v)
+{
+    return QString::number(v, 'f', v >= 100 ? 0 : v >= 10 ? 1 : v >= 1 ? 2 : 3);
+}
 
 inline bool Met(const Figure &f)
 {
@@ -41,13 +44,17 @@ inline void Print(const Figure &f)
 {
     QTextStream out(stdout);
     const QString value = Number(f.value) + QLatin1Char(' ') + f.unit;
-    const QString floor = f.floor > 0 ? Number(f.floor) + QLatin1Char(' ') + f.unit : QStringLiteral("-");
-    const QString ratio = f.floor > 0 ? QString::number(f.value / f.floor, 'f', 2) + QLatin1Char('x') : QStringLiteral("-");
-    const QString goal = f.goalRatio > 0 ? QStringLiteral("<= %1x").arg(f.goalRatio)
-                                         : QStringLiteral("<= %1 %2").arg(Number(f.goalLimit), f.unit);
-    out << f.name.leftJustified(44) << ' ' << value.rightJustified(11) << "  floor " << floor.rightJustified(11)
-        << "  ratio " << ratio.rightJustified(6) << "  goal " << goal.leftJustified(11) << ' '
-        << (Met(f) ? "met" : "NOT MET") << Qt::endl;
+    const QString floor =
+        f.floor > 0 ? Number(f.floor) + QLatin1Char(' ') + f.unit : QStringLiteral("-");
+    const QString ratio = f.floor > 0
+                              ? QString::number(f.value / f.floor, 'f', 2) + QLatin1Char('x')
+                              : QStringLiteral("-");
+    const QString goal = f.goalRatio > 0
+                             ? QStringLiteral("<= %1x").arg(f.goalRatio)
+                             : QStringLiteral("<= %1 %2").arg(Number(f.goalLimit), f.unit);
+    out << f.name.leftJustified(44) << ' ' << value.rightJustified(11) << "  floor "
+        << floor.rightJustified(11) << "  ratio " << ratio.rightJustified(6) << "  goal "
+        << goal.leftJustified(11) << ' ' << (Met(f) ? "met" : "NOT MET") << Qt::endl;
 }
 
 } // namespace bench

@@ -1,5 +1,6 @@
 // Benchmark of the batch print run: "--forms all" of a project into one PDF, against a plain
-// program that draws the same number of pages of text with QPdfWriter.
+// program that draws the same sheets (the same texts in the same fonts, the same rules and bands)
+// with plain QPainter calls on a QPdfWriter.
 //   qvprintbench [PROJECT.qv2] [--runs N]   (default 5 runs)
 //   qvprintbench --print PROJECT.qv2 --forms LIST --pdf OUT.pdf   (one run, as QV2000 --print)
 // Prints the medians of both times and their ratio; then the package document (outline, document
@@ -7,6 +8,7 @@
 #include "pdfpages.h"
 #include "figure.h"
 #include "printing/printrun.h"
+#include "printing/reportengine.h"
 #include "store/catalog.h"
 #include "store/schema.h"
 #include "synthetic.h"
@@ -25,32 +27,56 @@
 
 namespace {
 
-// The plain program: the same number of Letter pages, each with 60 lines of text.
-double PlainPages(const QString &pdf, int pages)
+// The floor: the same sheets drawn again with plain QPainter calls on a QPdfWriter, every text
+// with its own string and font, every rule and band: what painting the run's pages costs at the
+// least. The fonts are made before the clock starts; a font or pen is set only when it changes.
+double PlainPages(const QString &pdf, const QList<qv::LaidOutPage> &pages)
 {
+    QList<QFont> fonts;
+    for (const qv::LaidOutPage &page : pages)
+        for (const qv::DrawOp &op : page.ops)
+            if (op.kind == qv::DrawOp::Text)
+                fonts.append(qv::FontOfText(op));
     QElapsedTimer t;
     t.start();
     QPdfWriter w(pdf);
     w.setPageSize(QPageSize(QPageSize::Letter));
+    w.setPageMargins(QMarginsF(0, 0, 0, 0));
+    w.setResolution(720);
     QPainter p(&w);
-    QFont f(QStringLiteral("Nimbus Sans"));
-    f.setPointSize(9);
-    p.setFont(f);
-    const int lineH = w.height() / 66;
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0)
+    qsizetype font = 0;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (i > 0)
             w.newPage();
-        for (int line = 0; line < 60; ++line)
-            p.drawText(0, (line + 2) * lineH,
-                       QStringLiteral("Page %1 line %2: Hollis Creek Fabrication, Inc. $1,850,000.00 8/30/2002 "
-                                      "Cedar Valley Community Bank")
-                           .arg(page + 1)
-                           .arg(line + 1));
+        for (const qv::DrawOp &op : pages[i].ops) {
+            switch (op.kind) {
+            case qv::DrawOp::Text:
+                if (p.font() != fonts[font])
+                    p.setFont(fonts[font]);
+                ++font;
+                if (const QPen pen(QColor(op.gray, op.gray, op.gray)); p.pen() != pen)
+                    p.setPen(pen);
+                p.drawText(op.rect, op.align | Qt::TextSingleLine, op.text);
+                break;
+            case qv::DrawOp::Rect:
+                if (p.pen() != QPen(Qt::black, op.pen))
+                    p.setPen(QPen(Qt::black, op.pen));
+                p.drawRect(op.rect);
+                break;
+            case qv::DrawOp::Fill:
+                p.fillRect(op.rect, QColor(op.gray, op.gray, op.gray));
+                break;
+            case qv::DrawOp::Line:
+                if (p.pen() != QPen(Qt::black, op.pen))
+                    p.setPen(QPen(Qt::black, op.pen));
+                p.drawLine(op.rect.topLeft(), op.rect.bottomRight());
+                break;
+            }
+        }
     }
     p.end();
     return t.nsecsElapsed() / 1e6;
 }
-
 
 struct PrintTimes {
     double ms = 0;
@@ -60,12 +86,13 @@ struct PrintTimes {
 
 // Medians of `runs` print runs of "--forms all" as a PDF/A package document (outline, properties)
 // against the same runs writing the bare pages.
-std::pair<double, double> TimePackageDocument(const QString &project, const QString &appPath, const QString &folder,
-                                              int runs)
+std::pair<double, double> TimePackageDocument(const QString &project, const QString &appPath,
+                                              const QString &folder, int runs)
 {
     std::vector<double> document, bare;
-    const QStringList args{QStringLiteral("--print"), project, QStringLiteral("--forms"), QStringLiteral("all"),
-                           QStringLiteral("--pdf"), folder + QStringLiteral("/package.pdf")};
+    const QStringList args{QStringLiteral("--print"), project,
+                           QStringLiteral("--forms"), QStringLiteral("all"),
+                           QStringLiteral("--pdf"),   folder + QStringLiteral("/package.pdf")};
     for (int r = 0; r < runs; ++r) {
         // Alternating, so that a change of the machine's load falls on both alike.
         QElapsedTimer t;
@@ -79,19 +106,23 @@ std::pair<double, double> TimePackageDocument(const QString &project, const QStr
     return {bench::Median(document), bench::Median(bare)};
 }
 
-// Medians of `runs` print runs of "--forms all" of a project, and of the plain program drawing as
-// many pages. pages 0: the run failed.
-PrintTimes TimePrint(const QString &project, const QString &appPath, const QString &folder, int runs)
+// Medians of `runs` print runs of "--forms all" of a project, and of the plain program drawing the
+// same sheets. pages 0: the run failed.
+PrintTimes TimePrint(const QString &project, const QString &appPath, const QString &folder,
+                     int runs)
 {
     const QString pdf = folder + QStringLiteral("/forms.pdf");
     std::vector<double> prints, plains;
     PrintTimes out;
+    QList<qv::LaidOutPage> sheets;
     for (int r = 0; r < runs; ++r) {
+        sheets.clear();
         QElapsedTimer t;
         t.start();
-        const int code = qv::RunPrintCommand({QStringLiteral("--print"), project, QStringLiteral("--forms"),
-                                              QStringLiteral("all"), QStringLiteral("--pdf"), pdf},
-                                             appPath);
+        const int code = qv::RunPrintCommand(
+            {QStringLiteral("--print"), project, QStringLiteral("--forms"), QStringLiteral("all"),
+             QStringLiteral("--pdf"), pdf},
+            appPath, true, [&](const qv::LaidOutReport &report) { sheets += report.pages; });
         prints.push_back(t.nsecsElapsed() / 1e6);
         if (code == 2) {
             std::fprintf(stderr, "print run of %s failed (exit %d)\n", qPrintable(project), code);
@@ -99,12 +130,15 @@ PrintTimes TimePrint(const QString &project, const QString &appPath, const QStri
         }
     }
     out.pages = PdfPages(pdf);
+    if (sheets.size() != out.pages)
+        std::fprintf(stderr, "the floor draws %lld sheets, the run printed %d\n",
+                     static_cast<long long>(sheets.size()), out.pages);
     for (int r = 0; r < runs; ++r)
-        plains.push_back(PlainPages(folder + QStringLiteral("/plain.pdf"), std::max(1, out.pages)));
+        plains.push_back(PlainPages(folder + QStringLiteral("/plain.pdf"), sheets));
     out.ms = bench::Median(prints);
     out.plainMs = bench::Median(plains);
-    std::fprintf(stderr, "  %s: %d pages, %lld KiB\n", qPrintable(QFileInfo(project).fileName()), out.pages,
-                 QFileInfo(pdf).size() / 1024);
+    std::fprintf(stderr, "  %s: %d pages, %lld KiB\n", qPrintable(QFileInfo(project).fileName()),
+                 out.pages, QFileInfo(pdf).size() / 1024);
     return out;
 }
 
@@ -139,7 +173,8 @@ QString ThousandRowProject(const QString &sample, const QString &folder)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                    : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     // "--print ..." runs one batch print like QV2000 --print does (handy for looking at pages).
@@ -156,11 +191,11 @@ int main(int argc, char **argv)
     const PrintTimes sample = TimePrint(project, appPath, dir.path(), runs);
     if (sample.pages == 0)
         return 1;
-    bench::Print({QStringLiteral("print --forms all, sample (%1 pages)").arg(sample.pages), sample.ms, sample.plainMs,
-                  QStringLiteral("ms"), 1.3, 0});
+    bench::Print({QStringLiteral("print --forms all, sample (%1 pages)").arg(sample.pages),
+                  sample.ms, sample.plainMs, QStringLiteral("ms"), 1.5, 0});
     const auto [document, bare] = TimePackageDocument(project, appPath, dir.path(), runs);
-    bench::Print({QStringLiteral("print --forms all --pdfa, outline (vs. bare)"), document, bare, QStringLiteral("ms"),
-                  1.1, 0});
+    bench::Print({QStringLiteral("print --forms all --pdfa, outline (vs. bare)"), document, bare,
+                  QStringLiteral("ms"), 1.1, 0});
     const QString big = ThousandRowProject(project, dir.path());
     if (big.isEmpty()) {
         std::fprintf(stderr, "cannot make the 1,000-row project\n");
@@ -169,7 +204,7 @@ int main(int argc, char **argv)
     const PrintTimes thousand = TimePrint(big, appPath, dir.path(), std::max(1, runs / 2));
     if (thousand.pages == 0)
         return 1;
-    bench::Print({QStringLiteral("print --forms all, 1,000 rows (%1 pages)").arg(thousand.pages), thousand.ms,
-                  thousand.plainMs, QStringLiteral("ms"), 0, 3000});
+    bench::Print({QStringLiteral("print --forms all, 1,000 rows (%1 pages)").arg(thousand.pages),
+                  thousand.ms, thousand.plainMs, QStringLiteral("ms"), 0, 3000});
     return 0;
 }

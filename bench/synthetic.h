@@ -23,20 +23,27 @@ struct Row {
 inline QString SampleText(int type, int row, int col)
 {
     switch (type) {
-    case qv::kDate: return QStringLiteral("%1/%2/20%3").arg(1 + row % 12).arg(1 + col % 28).arg(10 + row % 15);
-    case qv::kBoolean: return (row + col) % 2 ? QStringLiteral("True") : QStringLiteral("False");
-    case qv::kByte: return QString::number((row + col) % 200);
+    case qv::kDate:
+        return QStringLiteral("%1/%2/20%3").arg(1 + row % 12).arg(1 + col % 28).arg(10 + row % 15);
+    case qv::kBoolean:
+        return (row + col) % 2 ? QStringLiteral("True") : QStringLiteral("False");
+    case qv::kByte:
+        return QString::number((row + col) % 200);
     case qv::kInteger:
-    case qv::kLong: return QString::number((row * 7 + col) % 30000);
+    case qv::kLong:
+        return QString::number((row * 7 + col) % 30000);
     case qv::kCurrency:
     case qv::kSingle:
-    case qv::kDouble: return qv::PlainNumberText(row * 10.25 + col);
-    default: return QStringLiteral("Value %1 of row %2, O'Neil & Sons").arg(col).arg(row);
+    case qv::kDouble:
+        return qv::PlainNumberText(row * 10.25 + col);
+    default:
+        return QStringLiteral("Value %1 of row %2, O'Neil & Sons").arg(col).arg(row);
     }
 }
 
 // The list tables of the working database (minTableColumns: only tables wider than that).
-inline std::vector<const qv::TableInfo *> ListTables(const QSqlDatabase &db, int minTableColumns = 0)
+inline std::vector<const qv::TableInfo *> ListTables(const QSqlDatabase &db,
+                                                     int minTableColumns = 0)
 {
     std::vector<const qv::TableInfo *> tables;
     for (const qv::TableInfo &t : qv::CatalogOf(db).Tables())
@@ -88,9 +95,10 @@ inline QByteArray FileBytes(const std::vector<Row> &rows)
     QByteArray out;
     for (const Row &r : rows)
         for (const Cell &c : r.cells)
-            out += (r.table + QLatin1Char('\t') + c.column + QLatin1Char('\t') + QString::number(r.key) + QLatin1Char('\t') +
-                    c.fileText + QStringLiteral("\r\n"))
-                       .toLatin1();
+            out +=
+                (r.table + QLatin1Char('\t') + c.column + QLatin1Char('\t') +
+                 QString::number(r.key) + QLatin1Char('\t') + c.fileText + QStringLiteral("\r\n"))
+                    .toLatin1();
     return out;
 }
 

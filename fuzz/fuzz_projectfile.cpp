@@ -73,8 +73,10 @@ QByteArray Dump()
             columns.append(QStringLiteral("quote(\"%1\")").arg(c.name));
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        const QString order = key >= 0 ? QStringLiteral("\"%1\"").arg(table.columns[key].name) : QStringLiteral("rowid");
-        if (!q.exec(QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY %3").arg(columns.join(QLatin1Char(',')), table.name, order)))
+        const QString order = key >= 0 ? QStringLiteral("\"%1\"").arg(table.columns[key].name)
+                                       : QStringLiteral("rowid");
+        if (!q.exec(QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY %3")
+                        .arg(columns.join(QLatin1Char(',')), table.name, order)))
             Fail("the dump query failed");
         while (q.next()) {
             out += table.name.toUtf8() + ':';
@@ -91,7 +93,10 @@ QByteArray Dump()
 void Clear()
 {
     for (int index : TablesWithRows())
-        if (!qv::RunSql(qv::WorkingDb(), QStringLiteral("DELETE FROM \"%1\"").arg(qv::CatalogOf(qv::WorkingDb()).Tables()[index].name)).isEmpty())
+        if (!qv::RunSql(qv::WorkingDb(),
+                        QStringLiteral("DELETE FROM \"%1\"")
+                            .arg(qv::CatalogOf(qv::WorkingDb()).Tables()[index].name))
+                 .isEmpty())
             Fail("emptying a table failed");
 }
 
@@ -112,8 +117,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     static char *argv[] = {name, nullptr};
     g_app = new QCoreApplication(argc, argv);
     // On a memory file system where there is one: the fuzzer's speed is the database's.
-    g_dir = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? new QTemporaryDir(QStringLiteral("/dev/shm/qvfuzz-XXXXXX"))
-                                                              : new QTemporaryDir();
+    g_dir = QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                ? new QTemporaryDir(QStringLiteral("/dev/shm/qvfuzz-XXXXXX"))
+                : new QTemporaryDir();
     const QString path = g_dir->filePath(QStringLiteral("guar.db"));
     if (QString e = qv::CreateDatabase(qv::DbKind::Working, path); !e.isEmpty()) {
         fprintf(stderr, "%s\n", qPrintable(e));
@@ -194,7 +200,8 @@ int main(int argc, char **argv)
             }
             const QByteArray bytes = f.readAll();
             fprintf(stderr, "%s\n", qPrintable(path));
-            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
+            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(bytes.constData()),
+                                   size_t(bytes.size()));
             ++files;
         }
     }

@@ -29,20 +29,28 @@ QTextStream &Err()
 const char *kUsage =
     "Usage:\n"
     "  QV2000 [--app-path DIR] [PROJECT.qv2]      the program, optionally opening a project\n"
-    "  QV2000 --check PROJECT.qv2                 read a project file, report skipped or rejected lines\n"
+    "  QV2000 --check PROJECT.qv2                 read a project file, report skipped or rejected "
+    "lines\n"
     "  QV2000 --resave IN.qv2 OUT.qv2             read a project file and write it back\n"
     "  QV2000 --print PROJECT.qv2 --forms LIST --pdf OUT.pdf [--pdfa] [--user-type N]\n"
     "                                             the print run without windows, into one PDF\n"
     "  QV2000 --review PROJECT.qv2                the package review: one line per problem\n"
     "  QV2000 --schedule PROJECT.qv2 [--loan N] [--csv OUT.csv]\n"
-    "                                             amortization schedules of the proposed loans as CSV\n"
-    "                                             (N = 1 is the first row of Proposed Financing; every\n"
-    "                                             loan when omitted; standard output without --csv)\n"
-    "  QV2000 --copy-lists-to-server              copy this seat's shared lists to the office server\n"
+    "                                             amortization schedules of the proposed loans as "
+    "CSV\n"
+    "                                             (N = 1 is the first row of Proposed Financing; "
+    "every\n"
+    "                                             loan when omitted; standard output without "
+    "--csv)\n"
+    "  QV2000 --copy-lists-to-server              copy this seat's shared lists to the office "
+    "server\n"
     "  QV2000 --version | --help\n"
-    "Exit codes: 0 success, 1 the file was read with problems (--review: an error or a warning was\n"
-    "found; --schedule: a loan without a schedule), 2 wrong use or a file that cannot be opened or\n"
-    "written (--copy-lists-to-server: the server did not answer or refused the copy; nothing was copied).\n";
+    "Exit codes: 0 success, 1 the file was read with problems (--review: an error or a warning "
+    "was\n"
+    "found; --schedule: a loan without a schedule), 2 wrong use or a file that cannot be opened "
+    "or\n"
+    "written (--copy-lists-to-server: the server did not answer or refused the copy; nothing was "
+    "copied).\n";
 
 void ReportRead(const QString &path, const ReadResult &r)
 {
@@ -90,7 +98,8 @@ int RunReadCommand(const CommandLine &line, const QString &appPath)
 // Reads a project file into a scratch working database (and a scratch code database when asked).
 // Returns kExitOk, kExitProblems when the file was read with problems (reported), or kExitUsage
 // when it could not be read (reported, databases closed).
-int ReadIntoScratch(const QString &in, const QString &appPath, const ScratchFolder &scratch, bool codeDb)
+int ReadIntoScratch(const QString &in, const QString &appPath, const ScratchFolder &scratch,
+                    bool codeDb)
 {
     if (!scratch.IsValid()) {
         Err() << "QV2000: " << scratch.Error() << '\n';
@@ -122,7 +131,8 @@ int ReadIntoScratch(const QString &in, const QString &appPath, const ScratchFold
 int RunReviewCommand(const QString &in, const QString &appPath)
 {
     ScratchFolder scratch;
-    int code = ReadIntoScratch(in, appPath, scratch, true); // the code database: the attachment registry
+    int code =
+        ReadIntoScratch(in, appPath, scratch, true); // the code database: the attachment registry
     if (code == kExitUsage)
         return code;
     const PackageReview review = ReviewPackage();
@@ -147,7 +157,8 @@ int RunScheduleCommand(const CommandLine &line, const QString &appPath)
     const QString in = line.files[0];
     if (!line.csv.isEmpty() && QFileInfo(line.csv).exists() &&
         QFileInfo(line.csv).canonicalFilePath() == QFileInfo(in).canonicalFilePath()) {
-        Err() << "QV2000: --csv names the project file itself: " << PrintableFileName(line.csv) << '\n';
+        Err() << "QV2000: --csv names the project file itself: " << PrintableFileName(line.csv)
+              << '\n';
         return kExitUsage;
     }
     ScratchFolder scratch;
@@ -163,8 +174,8 @@ int RunScheduleCommand(const CommandLine &line, const QString &appPath)
     }
     if (line.loan > 0) {
         if (line.loan > loans.size()) {
-            Err() << "QV2000: there is no loan " << line.loan << "; Proposed Financing has " << loans.size()
-                  << (loans.size() == 1 ? " row\n" : " rows\n");
+            Err() << "QV2000: there is no loan " << line.loan << "; Proposed Financing has "
+                  << loans.size() << (loans.size() == 1 ? " row\n" : " rows\n");
             return kExitUsage;
         }
         loans = {loans[line.loan - 1]};
@@ -172,7 +183,8 @@ int RunScheduleCommand(const CommandLine &line, const QString &appPath)
     QByteArray text = QByteArray(kScheduleCsvHeader) + "\n";
     for (const LoanSchedule &loan : loans) {
         if (!loan.schedule.Ok()) {
-            Err() << "QV2000: loan " << loan.number << ": no schedule: " << loan.schedule.error << '\n';
+            Err() << "QV2000: loan " << loan.number << ": no schedule: " << loan.schedule.error
+                  << '\n';
             code = kExitProblems;
             continue;
         }
@@ -189,7 +201,8 @@ int RunScheduleCommand(const CommandLine &line, const QString &appPath)
     // Written whole or not at all.
     QSaveFile file(line.csv);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        Err() << "QV2000: could not write " << PrintableFileName(line.csv) << ": " << file.errorString() << '\n';
+        Err() << "QV2000: could not write " << PrintableFileName(line.csv) << ": "
+              << file.errorString() << '\n';
         return kExitUsage;
     }
     return code;
@@ -212,7 +225,8 @@ int RunCopyListsCommand(const QString &appPath)
     QSqlDatabase::database(connection, false).close();
     QSqlDatabase::removeDatabase(connection);
     if (!e.isEmpty()) {
-        Err() << "QV2000: the shared lists were not copied to " << ServerDescription(where) << ": " << e << '\n';
+        Err() << "QV2000: the shared lists were not copied to " << ServerDescription(where) << ": "
+              << e << '\n';
         Err().flush();
         return kExitUsage;
     }
@@ -221,7 +235,10 @@ int RunCopyListsCommand(const QString &appPath)
 
 } // namespace
 
-const char *UsageText() { return kUsage; }
+const char *UsageText()
+{
+    return kUsage;
+}
 
 CommandLine ParseCommandLine(const QStringList &args)
 {
@@ -241,8 +258,10 @@ CommandLine ParseCommandLine(const QStringList &args)
         auto value = [&](int count) -> QStringList {
             if (i + count >= args.size()) {
                 if (line.error.isEmpty())
-                    line.error = QStringLiteral("%1 needs %2").arg(a, count == 1 ? QStringLiteral("an argument")
-                                                                                 : QStringLiteral("%1 arguments").arg(count));
+                    line.error =
+                        QStringLiteral("%1 needs %2")
+                            .arg(a, count == 1 ? QStringLiteral("an argument")
+                                               : QStringLiteral("%1 arguments").arg(count));
                 i = args.size();
                 return {};
             }
@@ -284,7 +303,8 @@ CommandLine ParseCommandLine(const QStringList &args)
             const QStringList v = value(1);
             line.files += v;
             line.printArgs << a << v;
-        } else if (a == QLatin1String("--forms") || a == QLatin1String("--pdf") || a == QLatin1String("--user-type")) {
+        } else if (a == QLatin1String("--forms") || a == QLatin1String("--pdf") ||
+                   a == QLatin1String("--user-type")) {
             hasPrintOption = true;
             line.printArgs << a << value(1);
         } else if (a == QLatin1String("--pdfa")) {
@@ -296,8 +316,9 @@ CommandLine ParseCommandLine(const QStringList &args)
             setCommand(C::Version, a);
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             setCommand(C::Help, a);
-        } else if (a == QLatin1String("-platform") || a == QLatin1String("-style") || a == QLatin1String("-stylesheet") ||
-                   a == QLatin1String("-geometry") || a == QLatin1String("-display")) {
+        } else if (a == QLatin1String("-platform") || a == QLatin1String("-style") ||
+                   a == QLatin1String("-stylesheet") || a == QLatin1String("-geometry") ||
+                   a == QLatin1String("-display")) {
             // Qt's own options of the windowed program.
             line.qtArgs << a << value(1);
         } else if (a == QLatin1String("-reverse")) {
@@ -333,8 +354,9 @@ int RunBatchCommand(const CommandLine &line, const QString &appPath)
         // Control characters of what was typed are shown escaped.
         QString reason;
         for (const QChar c : line.error)
-            reason += c.unicode() < 0x20 || c.unicode() == 0x7f ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
-                                                                 : QString(c);
+            reason += c.unicode() < 0x20 || c.unicode() == 0x7f
+                          ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                          : QString(c);
         Err() << "QV2000: " << reason << '\n' << kUsage;
         Err().flush();
         return kExitUsage;
@@ -368,7 +390,8 @@ int RunBatchCommand(const CommandLine &line, const QString &appPath)
             break;
         }
     } catch (const std::bad_alloc &) {
-        // Refuse, never abort: the scratch folder and the output file are cleaned up on the way out.
+        // Refuse, never abort: the scratch folder and the output file are cleaned up on the way
+        // out.
         Err() << "QV2000: not enough memory to finish the command\n";
         Err().flush();
         CloseDatabases();

@@ -10,10 +10,11 @@ namespace qv {
 struct CommandLine {
     enum class Command { Window, Check, Resave, Print, Review, Schedule, CopyLists, Version, Help };
     Command command = Command::Window;
-    QString appPath;       // --app-path DIR, empty when not given
-    QStringList files;     // the project (Window: 0 or 1; Check, Review, Schedule: 1; Resave: in, out; Print: 1)
-    int loan = 0;          // Schedule: --loan N, 0 for every loan
-    QString csv;           // Schedule: --csv OUT.csv, empty for standard output
+    QString appPath;   // --app-path DIR, empty when not given
+    QStringList files; // the project (Window: 0 or 1; Check, Review, Schedule: 1; Resave: in, out;
+                       // Print: 1)
+    int loan = 0;      // Schedule: --loan N, 0 for every loan
+    QString csv;       // Schedule: --csv OUT.csv, empty for standard output
     QStringList printArgs; // Print: the arguments for RunPrintCommand
     QStringList qtArgs;    // Window: Qt's own options (-platform X …), passed through
     QString error;         // wrong use: the reason; the usage follows it

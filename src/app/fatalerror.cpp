@@ -28,13 +28,17 @@ ExitHandler &Handler()
 
 QString FatalErrorText(int number, const QString &description, int errorStep)
 {
-    return QStringLiteral("Error running QV Parvane 2000\n\n%1 - %2\n\n").arg(number).arg(description) +
-           setting::kSupportContact + QStringLiteral(" (Write down this error code)\n\nError Code %1").arg(errorStep);
+    return QStringLiteral("Error running QV Parvane 2000\n\n%1 - %2\n\n")
+               .arg(number)
+               .arg(description) +
+           setting::kSupportContact +
+           QStringLiteral(" (Write down this error code)\n\nError Code %1").arg(errorStep);
 }
 
 void ReportFatalError(int number, const QString &description)
 {
-    ShowMessage(FatalErrorText(number, description, ErrorStep), QStringLiteral("Error Found!"), MsgIcon::Error);
+    ShowMessage(FatalErrorText(number, description, ErrorStep), QStringLiteral("Error Found!"),
+                MsgIcon::Error);
     ExitProgram(1);
 }
 
@@ -44,7 +48,10 @@ void ReportFatalError(const FatalError &failure)
     ReportFatalError(failure.step, failure.description);
 }
 
-void ExitProgram(int code) { Handler()(code); }
+void ExitProgram(int code)
+{
+    Handler()(code);
+}
 
 ExitHandler SetExitHandler(ExitHandler handler)
 {

@@ -1,4 +1,5 @@
 #include "app/frmabout.h"
+#include "app/icons.h"
 
 #include "app/programs.h"
 #include "app/version.h"
@@ -14,14 +15,15 @@
 namespace qv {
 
 FrmAbout::FrmAbout(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("QV Parvane 2000"));
 
     auto *picture = new QLabel;
     picture->setObjectName(QStringLiteral("picIcon"));
-    picture->setPixmap(QIcon(QStringLiteral(":/icons/app.svg")).pixmap(64, 64));
+    picture->setPixmap(ShellPixmap(QStringLiteral("app"), 64));
     picture->setAlignment(Qt::AlignTop);
 
     auto *title = new QLabel(QStringLiteral("QV Parvane 2000"));
@@ -32,10 +34,12 @@ FrmAbout::FrmAbout(QWidget *parent)
     title->setFont(f);
     auto *version = new QLabel(VersionText());
     version->setObjectName(QStringLiteral("lblVersion"));
-    auto *description = new QLabel(
-        QStringLiteral("<b>Application Description: </b>This application is used to complete forms needed to process a "
-                       "Quillvale guaranteed loan.  Included with this application are the regulations used in making "
-                       "and servicing this type of loan."));
+    auto *description =
+        new QLabel(QStringLiteral("<b>Application Description: </b>This application is used to "
+                                  "complete forms needed to process a "
+                                  "Quillvale guaranteed loan.  Included with this application are "
+                                  "the regulations used in making "
+                                  "and servicing this type of loan."));
     description->setObjectName(QStringLiteral("lblDescription"));
     description->setWordWrap(true);
     description->setMinimumWidth(360);
@@ -77,8 +81,8 @@ FrmAbout::FrmAbout(QWidget *parent)
 void FrmAbout::StartSystemInfo()
 {
     if (!StartFirstProgram(kSystemInfoPrograms))
-        ShowMessage(QStringLiteral("System Information Is Unavailable At This Time"), QStringLiteral("QV Parvane 2000"),
-                    MsgIcon::None);
+        ShowMessage(QStringLiteral("System Information Is Unavailable At This Time"),
+                    QStringLiteral("QV Parvane 2000"), MsgIcon::None);
 }
 
 } // namespace qv

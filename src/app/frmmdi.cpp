@@ -1,4 +1,5 @@
 #include "app/frmmdi.h"
+#include "app/icons.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -19,7 +20,7 @@ FrmMdi::FrmMdi(QWidget *parent) : QMainWindow(parent), mdiArea_(new QMdiArea(thi
 {
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(QStringLiteral("QV Parvane 2000"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
+    setWindowIcon(ShellIcon(QStringLiteral("app")));
     mdiArea_->setObjectName(QStringLiteral("mdiArea"));
     mdiArea_->setBackground(QColor(0x80, 0x80, 0x80));
     setCentralWidget(mdiArea_);
@@ -34,11 +35,18 @@ FrmMdi::FrmMdi(QWidget *parent) : QMainWindow(parent), mdiArea_(new QMdiArea(thi
     resize(1024, 740);
 }
 
-QAction *FrmMdi::Item(const QString &name) const { return findChild<QAction *>(name); }
+QAction *FrmMdi::Item(const QString &name) const
+{
+    return findChild<QAction *>(name);
+}
 
-QAction *FrmMdi::Button(const QString &key) const { return findChild<QAction *>(QStringLiteral("tb_") + key); }
+QAction *FrmMdi::Button(const QString &key) const
+{
+    return findChild<QAction *>(QStringLiteral("tb_") + key);
+}
 
-QAction *FrmMdi::AddItem(QMenu *menu, const QString &name, const QString &caption, const QString &key)
+QAction *FrmMdi::AddItem(QMenu *menu, const QString &name, const QString &caption,
+                         const QString &key)
 {
     QAction *a = menu->addAction(caption);
     a->setObjectName(name);
@@ -51,15 +59,20 @@ void FrmMdi::BuildMenus()
 {
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFileMenu"));
-    AddItem(file, QStringLiteral("mnuNew"), QStringLiteral("&New ..."), QStringLiteral("NEW"))->setShortcut(QKeySequence::New);
-    AddItem(file, QStringLiteral("mnuOpen"), QStringLiteral("&Open ..."), QStringLiteral("OPEN"))->setShortcut(QKeySequence::Open);
+    AddItem(file, QStringLiteral("mnuNew"), QStringLiteral("&New ..."), QStringLiteral("NEW"))
+        ->setShortcut(QKeySequence::New);
+    AddItem(file, QStringLiteral("mnuOpen"), QStringLiteral("&Open ..."), QStringLiteral("OPEN"))
+        ->setShortcut(QKeySequence::Open);
     AddItem(file, QStringLiteral("mnuClose"), QStringLiteral("&Close"), QStringLiteral("CLOSE"));
     file->addSeparator();
-    AddItem(file, QStringLiteral("mnuSave"), QStringLiteral("&Save"), QStringLiteral("SAVE"))->setShortcut(QKeySequence::Save);
-    AddItem(file, QStringLiteral("mnuSaveAs"), QStringLiteral("Save &As ..."), QStringLiteral("SAVEAS"));
+    AddItem(file, QStringLiteral("mnuSave"), QStringLiteral("&Save"), QStringLiteral("SAVE"))
+        ->setShortcut(QKeySequence::Save);
+    AddItem(file, QStringLiteral("mnuSaveAs"), QStringLiteral("Save &As ..."),
+            QStringLiteral("SAVEAS"));
     file->addSeparator();
     AddItem(file, QStringLiteral("mnuOptions"), QStringLiteral("Application Op&tions"));
-    AddItem(file, QStringLiteral("mnuPrint"), QStringLiteral("&Print"), QStringLiteral("PRINT"))->setShortcut(QKeySequence::Print);
+    AddItem(file, QStringLiteral("mnuPrint"), QStringLiteral("&Print"), QStringLiteral("PRINT"))
+        ->setShortcut(QKeySequence::Print);
     AddItem(file, QStringLiteral("mnuReview"), QStringLiteral("Package &Review"));
     file->addSeparator();
     for (int i = 1; i <= 9; ++i)
@@ -74,23 +87,28 @@ void FrmMdi::BuildMenus()
     AddItem(edit, QStringLiteral("mnuPaste1"), QStringLiteral("&Paste"), QStringLiteral("PASTE"));
     edit->addSeparator();
     // Kept for their place in the menu; nothing shows them.
-    AddItem(edit, QStringLiteral("mnuEntryAssist"), QStringLiteral("Entry Assist (EA)"))->setVisible(false);
-    for (const auto &[name, caption] : {std::pair{"mnuSpellCheck", "Spell Check"}, {"mnuSpellCheckAll", "Spell Check All"}}) {
+    AddItem(edit, QStringLiteral("mnuEntryAssist"), QStringLiteral("Entry Assist (EA)"))
+        ->setVisible(false);
+    for (const auto &[name, caption] :
+         {std::pair{"mnuSpellCheck", "Spell Check"}, {"mnuSpellCheckAll", "Spell Check All"}}) {
         QAction *a = AddItem(edit, QLatin1String(name), QLatin1String(caption));
         a->setVisible(false);
         a->setEnabled(false);
     }
     edit->addSeparator();
-    AddItem(edit, QStringLiteral("mnuShowHelp"), QStringLiteral("Show fields that have help defined"));
+    AddItem(edit, QStringLiteral("mnuShowHelp"),
+            QStringLiteral("Show fields that have help defined"));
     AddItem(edit, QStringLiteral("mnuEditHelp"), QStringLiteral("Edit field help"));
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
     // The program's own help: the index, and F1 for the page of the screen in front.
     AddItem(help, QStringLiteral("mnuContents"), QStringLiteral("&Contents"));
-    AddItem(help, QStringLiteral("mnuScreenHelp"), QStringLiteral("Help on This &Screen"))->setShortcut(QKeySequence::HelpContents);
+    AddItem(help, QStringLiteral("mnuScreenHelp"), QStringLiteral("Help on This &Screen"))
+        ->setShortcut(QKeySequence::HelpContents);
     help->addSeparator();
-    const char *helpCaptions[] = {"6150A - Guaranteed Loan Making", "6150B - Guaranteed Loan Making",
+    const char *helpCaptions[] = {"6150A - Guaranteed Loan Making",
+                                  "6150B - Guaranteed Loan Making",
                                   "6173 - Instructions for Servicing and Liquidating"};
     for (int i = 1; i <= 3; ++i)
         AddItem(help, QStringLiteral("mnuRegHelp%1").arg(i), QLatin1String(helpCaptions[i - 1]));
@@ -100,15 +118,19 @@ void FrmMdi::BuildMenus()
     // The eleven empty top-level items between Help and Navigate are left out: they show nothing.
     mnuNavigate_ = menuBar()->addMenu(QStringLiteral("&Navigate"));
     mnuNavigate_->setObjectName(QStringLiteral("mnuNavigate"));
-    const char *groups[][2] = {{"mnuLender", "Lender"}, {"mnuBorrower", "Borrower"}, {"mnuProjectSummary", "AGCY Fieldhaven"}};
+    const char *groups[][2] = {{"mnuLender", "Lender"},
+                               {"mnuBorrower", "Borrower"},
+                               {"mnuProjectSummary", "AGCY Fieldhaven"}};
     for (int g = 0; g < 3; ++g) {
         sectionMenus_[g] = mnuNavigate_->addMenu(QLatin1String(groups[g][1]));
         sectionMenus_[g]->setObjectName(QLatin1String(groups[g][0]));
     }
     AddItem(mnuNavigate_, QStringLiteral("mnuMainMenu"), QStringLiteral("Home"));
     mnuNavigate_->addSeparator();
-    AddItem(mnuNavigate_, QStringLiteral("mnuBack"), QStringLiteral("Back"), QStringLiteral("BACK"));
-    AddItem(mnuNavigate_, QStringLiteral("mnuForward"), QStringLiteral("Forward"), QStringLiteral("FORWARD"));
+    AddItem(mnuNavigate_, QStringLiteral("mnuBack"), QStringLiteral("Back"),
+            QStringLiteral("BACK"));
+    AddItem(mnuNavigate_, QStringLiteral("mnuForward"), QStringLiteral("Forward"),
+            QStringLiteral("FORWARD"));
 }
 
 void FrmMdi::BuildToolBar()
@@ -117,16 +139,22 @@ void FrmMdi::BuildToolBar()
     toolBar_->setObjectName(QStringLiteral("Toolbar1"));
     toolBar_->setMovable(false);
     toolBar_->setIconSize(QSize(24, 24));
-    const char *buttons[][3] = {
-        {"NEW", "New", "new"},       {"OPEN", "Open", "open"},        {"SAVE", "Save", "save"},
-        {"PRINT", "Print", "print"}, {"CUT", "Cut", "cut"},           {"COPY", "Copy", "copy"},
-        {"PASTE", "Paste", "paste"}, {"CALC", "Calculator", "calc"},  {"SPELL_CHECK", "Spell Check", "spell"},
-        {"BACK", "Back", "back"},    {"MAIN_MENU", "Main Menu", "home"}, {"FORWARD", "Forward", "forward"},
-        {"OPEN_EXISTING", "Open Existing", "existing"}};
+    const char *buttons[][3] = {{"NEW", "New", "new"},
+                                {"OPEN", "Open", "open"},
+                                {"SAVE", "Save", "save"},
+                                {"PRINT", "Print", "print"},
+                                {"CUT", "Cut", "cut"},
+                                {"COPY", "Copy", "copy"},
+                                {"PASTE", "Paste", "paste"},
+                                {"CALC", "Calculator", "calc"},
+                                {"SPELL_CHECK", "Spell Check", "spell"},
+                                {"BACK", "Back", "back"},
+                                {"MAIN_MENU", "Main Menu", "home"},
+                                {"FORWARD", "Forward", "forward"},
+                                {"OPEN_EXISTING", "Open Existing", "existing"}};
     for (const auto &b : buttons) {
         const QString key = QLatin1String(b[0]);
-        QAction *a = toolBar_->addAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(b[2]))),
-                                         QLatin1String(b[1]));
+        QAction *a = toolBar_->addAction(ShellIcon(QLatin1String(b[2])), QLatin1String(b[1]));
         a->setObjectName(QStringLiteral("tb_") + key);
         a->setToolTip(QLatin1String(b[1]));
         a->setData(key);
@@ -159,8 +187,10 @@ void FrmMdi::BuildStatusBar()
 void FrmMdi::Tick()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    panelDate_->setText(QLocale(QLocale::English, QLocale::UnitedStates).toString(now.date(), QStringLiteral("M/d/yyyy")));
-    panelTime_->setText(QLocale(QLocale::English, QLocale::UnitedStates).toString(now.time(), QStringLiteral("h:mm AP")));
+    panelDate_->setText(QLocale(QLocale::English, QLocale::UnitedStates)
+                            .toString(now.date(), QStringLiteral("M/d/yyyy")));
+    panelTime_->setText(QLocale(QLocale::English, QLocale::UnitedStates)
+                            .toString(now.time(), QStringLiteral("h:mm AP")));
 }
 
 void FrmMdi::SetStatus(const QString &text)
@@ -170,7 +200,10 @@ void FrmMdi::SetStatus(const QString &text)
         panelStatus_->repaint();
 }
 
-QString FrmMdi::Status() const { return panelStatus_->text(); }
+QString FrmMdi::Status() const
+{
+    return panelStatus_->text();
+}
 
 void FrmMdi::closeEvent(QCloseEvent *event)
 {

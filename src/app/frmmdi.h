@@ -39,7 +39,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    QAction *AddItem(QMenu *menu, const QString &name, const QString &caption, const QString &key = {});
+    QAction *AddItem(QMenu *menu, const QString &name, const QString &caption,
+                     const QString &key = {});
     void BuildMenus();
     void BuildToolBar();
     void BuildStatusBar();

@@ -38,12 +38,16 @@ ColorChooser &Chooser()
 }
 
 // Black (colour value 0) means "no colour chosen".
-bool IsChosen(const QColor &c) { return c.isValid() && ColorValueOf(c.red(), c.green(), c.blue()) != 0; }
+bool IsChosen(const QColor &c)
+{
+    return c.isValid() && ColorValueOf(c.red(), c.green(), c.blue()) != 0;
+}
 
 void Paint(QFrame *swatch, const QColor &c)
 {
     const QColor shown = c.isValid() ? c : swatch->palette().color(QPalette::Button);
-    swatch->setStyleSheet(QStringLiteral("QFrame { background: %1; border: 1px solid #555; }").arg(shown.name()));
+    swatch->setStyleSheet(
+        QStringLiteral("QFrame { background: %1; border: 1px solid #555; }").arg(shown.name()));
     swatch->setProperty("colour", shown);
 }
 
@@ -60,13 +64,17 @@ FrmOptions::FrmOptions(Shell &shell, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), shell_(shell),
       tabs_(new QTabWidget(this)), swatch_(new QFrame(this)), txtDocsPath_(new QLineEdit(this)),
       cboRecentCount_(new QComboBox(this)), txtWebSite_(new QLineEdit(this)),
-      chkLoadLast_(new QCheckBox(QStringLiteral("When application starts, load project that was being used last time."), this)),
-      chkNoProjectMsg_(new QCheckBox(QStringLiteral("Do not show no project is open message."), this)),
-      chkAllowAnalysis_(new QCheckBox(QStringLiteral("Allow Non-AGCY version to access Analysis sections"), this)),
+      chkLoadLast_(new QCheckBox(
+          QStringLiteral("When application starts, load project that was being used last time."),
+          this)),
+      chkNoProjectMsg_(
+          new QCheckBox(QStringLiteral("Do not show no project is open message."), this)),
+      chkAllowAnalysis_(new QCheckBox(
+          QStringLiteral("Allow Non-AGCY version to access Analysis sections"), this)),
       optListsLocal_(new QRadioButton(QStringLiteral("on this computer"), this)),
       optListsServer_(new QRadioButton(QStringLiteral("on a database server"), this)),
-      txtListsHost_(new QLineEdit(this)), txtListsPort_(new QLineEdit(this)), txtListsDatabase_(new QLineEdit(this)),
-      txtListsUser_(new QLineEdit(this))
+      txtListsHost_(new QLineEdit(this)), txtListsPort_(new QLineEdit(this)),
+      txtListsDatabase_(new QLineEdit(this)), txtListsUser_(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Application Properties"));
@@ -167,7 +175,10 @@ void FrmOptions::ChooseColour()
         Paint(swatch_, shell_.sharedDialogColor);
 }
 
-void FrmOptions::UseDefaultFolder() { txtDocsPath_->setText(App().appPath); }
+void FrmOptions::UseDefaultFolder()
+{
+    txtDocsPath_->setText(App().appPath);
+}
 
 void FrmOptions::Confirm()
 {
@@ -184,7 +195,8 @@ void FrmOptions::Confirm()
     // 3. The documents folder must exist.
     const QString folder = txtDocsPath_->text();
     if (!QFileInfo(folder).isDir()) {
-        ShowMessage(QStringLiteral("Path does not exist."), QStringLiteral("Invalid Path"), MsgIcon::Error);
+        ShowMessage(QStringLiteral("Path does not exist."), QStringLiteral("Invalid Path"),
+                    MsgIcon::Error);
         tabs_->setCurrentIndex(1);
         txtDocsPath_->setFocus();
         return;
@@ -229,10 +241,11 @@ QWidget *FrmOptions::BuildSharedListsTab()
     grid->addWidget(new QLabel(QStringLiteral("Shared lists:")), 0, 0);
     grid->addWidget(optListsLocal_, 0, 1, 1, 2);
     grid->addWidget(optListsServer_, 1, 1, 1, 2);
-    const QList<QPair<QString, QLineEdit *>> boxes{{QStringLiteral("&Host:"), txtListsHost_},
-                                                   {QStringLiteral("&Port:"), txtListsPort_},
-                                                   {QStringLiteral("&Database:"), txtListsDatabase_},
-                                                   {QStringLiteral("&User:"), txtListsUser_}};
+    const QList<QPair<QString, QLineEdit *>> boxes{
+        {QStringLiteral("&Host:"), txtListsHost_},
+        {QStringLiteral("&Port:"), txtListsPort_},
+        {QStringLiteral("&Database:"), txtListsDatabase_},
+        {QStringLiteral("&User:"), txtListsUser_}};
     int row = 2;
     for (const auto &[caption, box] : boxes) {
         auto *label = new QLabel(caption);
@@ -240,9 +253,10 @@ QWidget *FrmOptions::BuildSharedListsTab()
         grid->addWidget(label, row, 1);
         grid->addWidget(box, row++, 2);
     }
-    auto *note = new QLabel(QStringLiteral("The password is never stored here: the server's password file "
-                                           "(~/.pgpass) or service file supplies it. Empty boxes take "
-                                           "PostgreSQL's own defaults."));
+    auto *note =
+        new QLabel(QStringLiteral("The password is never stored here: the server's password file "
+                                  "(~/.pgpass) or service file supplies it. Empty boxes take "
+                                  "PostgreSQL's own defaults."));
     note->setWordWrap(true);
     grid->addWidget(note, row++, 1, 1, 2);
     grid->setRowStretch(row, 1);
@@ -267,8 +281,9 @@ QWidget *FrmOptions::BuildSharedListsTab()
 void FrmOptions::ConfirmSharedLists()
 {
     const bool onServer = optListsServer_->isChecked();
-    const ServerLocation typed{txtListsHost_->text().trimmed(), txtListsPort_->text().trimmed().toInt(),
-                               txtListsDatabase_->text().trimmed(), txtListsUser_->text().trimmed()};
+    const ServerLocation typed{
+        txtListsHost_->text().trimmed(), txtListsPort_->text().trimmed().toInt(),
+        txtListsDatabase_->text().trimmed(), txtListsUser_->text().trimmed()};
     const ServerLocation stored = ServerLocationSetting();
     const bool sameServer = typed.host == stored.host && typed.port == stored.port &&
                             typed.database == stored.database && typed.user == stored.user;

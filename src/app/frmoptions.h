@@ -1,6 +1,7 @@
 #pragma once
 // frmOptions, the "Application Properties" window: screen colour, documents folder, recent-file
-// list size, the three flags, and where the office's shared lists live. The colour dialog goes through a seam so tests can choose.
+// list size, the three flags, and where the office's shared lists live. The colour dialog goes
+// through a seam so tests can choose.
 #include <QColor>
 #include <QDialog>
 #include <functional>
@@ -25,9 +26,9 @@ class FrmOptions : public QDialog {
 public:
     FrmOptions(Shell &shell, QWidget *parent = nullptr);
 
-    void ChooseColour(); // "..."
+    void ChooseColour();     // "..."
     void UseDefaultFolder(); // "Default"
-    void Confirm();      // "OK"
+    void Confirm();          // "OK"
 
 private:
     Shell &shell_;

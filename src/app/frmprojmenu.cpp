@@ -1,4 +1,5 @@
 #include "app/frmprojmenu.h"
+#include "app/icons.h"
 
 #include "entry/appstate.h"
 #include "app/startup.h"
@@ -11,13 +12,20 @@
 #include <QLabel>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSpacerItem>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace qv {
 
-QString MenuCaptionOf(const QString &caption) { return caption.simplified(); }
+QString MenuCaptionOf(const QString &caption)
+{
+    return caption.simplified();
+}
 
 namespace {
 const QColor kButtonGrey(0xC0, 0xC0, 0xC0);
@@ -49,12 +57,39 @@ QLabel *Heading(const QString &text, const QString &name, QWidget *parent)
 }
 } // namespace
 
+namespace {
+constexpr int kFullIcon = 44;
+constexpr int kTileSpacing = 12;
+constexpr int kRowsOfTiles = 5;
+} // namespace
+
 PictureButton::PictureButton(QWidget *parent) : QAbstractButton(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
-    setIconSize(QSize(44, 44));
+    setIconSize(QSize(kFullIcon, kFullIcon));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+}
+
+QSize PictureButton::sizeHint() const
+{
+    return QSize(qRound(kFullSize.width() * scale_), qRound(kFullSize.height() * scale_));
+}
+
+void PictureButton::SetScale(double scale)
+{
+    if (qFuzzyCompare(scale, scale_))
+        return;
+    scale_ = scale;
+    const int icon = qRound(kFullIcon * scale);
+    setIconSize(QSize(icon, icon));
+    // The caption shrinks less than the tile, so that it stays readable on the smallest tiles.
+    QFont f = parentWidget() ? parentWidget()->font() : font();
+    if (f.pointSizeF() > 0) {
+        f.setPointSizeF(f.pointSizeF() * std::min(1.0, 0.3 + 0.7 * scale));
+        setFont(f);
+    }
+    updateGeometry();
 }
 
 void PictureButton::paintEvent(QPaintEvent *)
@@ -70,8 +105,9 @@ void PictureButton::paintEvent(QPaintEvent *)
     p.drawPixmap(inner.left() + (inner.width() - iconSize().width()) / 2, inner.top(), pix);
     const QRect textRect = inner.adjusted(0, iconSize().height() + 4, 0, 0);
     // Word wrap does the work of the blank runs; "&&" shows as "&".
-    p.drawItemText(textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic, opt.palette,
-                   isEnabled(), MenuCaptionOf(text()), QPalette::ButtonText);
+    p.drawItemText(textRect,
+                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic,
+                   opt.palette, isEnabled(), MenuCaptionOf(text()), QPalette::ButtonText);
     if (hasFocus()) {
         QStyleOptionFocusRect fr;
         fr.initFrom(this);
@@ -95,7 +131,7 @@ FrmProjMenu::FrmProjMenu(QWidget *parent) : QWidget(parent)
         auto *b = new PictureButton(this);
         b->setObjectName(QStringLiteral("cmdMenu_%1").arg(i));
         b->setText(QLatin1String(kSectionCaptions[i]));
-        b->setIcon(QIcon(QStringLiteral(":/icons/section%1.svg").arg(i)));
+        b->setIcon(ShellIcon(QStringLiteral("section%1").arg(i)));
         QPalette bp = b->palette();
         bp.setColor(QPalette::Button, kButtonGrey);
         b->setPalette(bp);
@@ -109,11 +145,13 @@ FrmProjMenu::FrmProjMenu(QWidget *parent) : QWidget(parent)
         checks_[i] = mark;
     }
 
-    const int step = buttons_[0]->sizeHint().width() + 12;
-    auto row = [&](std::initializer_list<int> indexes, int shift) {
+    auto row = [&](std::initializer_list<int> indexes, QSpacerItem **indent = nullptr) {
         auto *h = new QHBoxLayout;
-        h->setSpacing(12);
-        h->addSpacing(shift);
+        h->setSpacing(kTileSpacing);
+        if (indent) {
+            *indent = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+            h->addSpacerItem(*indent);
+        }
         for (int i : indexes)
             h->addWidget(buttons_[i]);
         h->addStretch();
@@ -121,20 +159,22 @@ FrmProjMenu::FrmProjMenu(QWidget *parent) : QWidget(parent)
     };
     auto *panel = new QVBoxLayout;
     panel->setSpacing(8);
-    panel->addWidget(Heading(QStringLiteral("  Loan Information - Provided By Lender"), QStringLiteral("lblLender"), this));
-    panel->addLayout(row({0, 1, 2, 3, 4}, 0));
+    panel->addWidget(Heading(QStringLiteral("  Loan Information - Provided By Lender"),
+                             QStringLiteral("lblLender"), this));
+    panel->addLayout(row({0, 1, 2, 3, 4}));
     panel->addSpacing(10);
-    panel->addWidget(
-        Heading(QStringLiteral("  Project Information - Provided By Borrower"), QStringLiteral("lblBorrower"), this));
-    panel->addLayout(row({5, 6, 7, 8, 9}, 0));
-    panel->addLayout(row({10, 11, 12}, step));
+    panel->addWidget(Heading(QStringLiteral("  Project Information - Provided By Borrower"),
+                             QStringLiteral("lblBorrower"), this));
+    panel->addLayout(row({5, 6, 7, 8, 9}));
+    panel->addLayout(row({10, 11, 12}, &indents_[0]));
     panel->addSpacing(10);
     lblAGCYProcessing_ = Heading(QString(), QStringLiteral("lblAGCYProcessing"), this);
     // Lined up with the other two headings, whose texts start with two blanks.
-    lblAGCYProcessing_->setContentsMargins(lblAGCYProcessing_->fontMetrics().horizontalAdvance(QStringLiteral("  ")), 0, 0, 0);
+    lblAGCYProcessing_->setContentsMargins(
+        lblAGCYProcessing_->fontMetrics().horizontalAdvance(QStringLiteral("  ")), 0, 0, 0);
     panel->addWidget(lblAGCYProcessing_);
-    panel->addLayout(row({13, 14, 15, 16, 17}, 0));
-    panel->addLayout(row({18, 19, 20, 21}, step / 2));
+    panel->addLayout(row({13, 14, 15, 16, 17}));
+    panel->addLayout(row({18, 19, 20, 21}, &indents_[1]));
 
     auto *outer = new QGridLayout(this);
     outer->setContentsMargins(16, 12, 16, 12);
@@ -144,13 +184,61 @@ FrmProjMenu::FrmProjMenu(QWidget *parent) : QWidget(parent)
     outer->setColumnStretch(0, 1);
     outer->setColumnStretch(2, 1);
     ShowUserTypeHeading(App().userType);
+    SetTileScale(1.0);
+}
+
+void FrmProjMenu::SetTileScale(double scale)
+{
+    for (auto *b : buttons_)
+        b->SetScale(scale);
+    // The short rows sit a whole and a half tile to the right, as on the full-size menu.
+    const int step = buttons_[0]->sizeHint().width() + kTileSpacing;
+    indents_[0]->changeSize(step, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    indents_[1]->changeSize(step / 2, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    layout()->invalidate();
+    layout()->activate();
+}
+
+void FrmProjMenu::FitTilesTo(int height)
+{
+    // The layout's height is a fixed part (headings, gaps, margins) and the rows of tiles; the
+    // scale that fits solves fixed + rows × tile height × scale = height. Captions that wrap
+    // differently on smaller tiles change the fixed part, so the fit is checked again.
+    for (int pass = 0; pass < 4; ++pass) {
+        const int tiles = kRowsOfTiles * buttons_[0]->sizeHint().height();
+        const int fixed = layout()->totalMinimumSize().height() - tiles;
+        const double fits =
+            double(height - fixed) / (kRowsOfTiles * PictureButton::kFullSize.height());
+        const double wanted = std::clamp(std::floor(fits * 100) / 100, kSmallestTileScale, 1.0);
+        if (std::abs(wanted - buttons_[0]->Scale()) < 0.005)
+            return;
+        SetTileScale(wanted);
+    }
+}
+
+bool FrmProjMenu::event(QEvent *event)
+{
+    // The menu sits in a scrolling window: the height to fit is that of the window's view.
+    if (event->type() == QEvent::ParentAboutToChange && parentWidget())
+        parentWidget()->removeEventFilter(this);
+    if (event->type() == QEvent::ParentChange && parentWidget())
+        parentWidget()->installEventFilter(this);
+    return QWidget::event(event);
+}
+
+bool FrmProjMenu::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        FitTilesTo(parentWidget()->height());
+    return QWidget::eventFilter(watched, event);
 }
 
 void FrmProjMenu::ShowUserTypeHeading(int userType)
 {
     const bool lender = userType == kLender;
-    lblAGCYProcessing_->setText(lender ? QStringLiteral("AGCY Processing Information (Internal Use)")
-                                       : QStringLiteral("AGCY Processing Information"));
+    lblAGCYProcessing_->setText(lender
+                                    ? QStringLiteral("AGCY Processing Information (Internal Use)")
+                                    : QStringLiteral("AGCY Processing Information"));
     QFont f = lblAGCYProcessing_->font();
     f.setBold(lender);
     lblAGCYProcessing_->setFont(f);
@@ -158,13 +246,15 @@ void FrmProjMenu::ShowUserTypeHeading(int userType)
 
 void FrmProjMenu::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F12 && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
+    if (event->key() == Qt::Key_F12 &&
+        event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
         emit userTypeKey();
         return;
     }
     // Enter opens the section of the tile that has the focus, as Space does.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        if (auto *tile = qobject_cast<QAbstractButton *>(focusWidget()); tile && tile->isEnabled()) {
+        if (auto *tile = qobject_cast<QAbstractButton *>(focusWidget());
+            tile && tile->isEnabled()) {
             tile->click();
             return;
         }

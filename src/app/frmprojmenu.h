@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QLabel;
+class QSpacerItem;
 
 namespace qv {
 
@@ -18,10 +19,17 @@ class PictureButton : public QAbstractButton {
     Q_OBJECT
 public:
     explicit PictureButton(QWidget *parent = nullptr);
-    QSize sizeHint() const override { return QSize(138, 104); }
+    // The tile's full size; a smaller scale shrinks the tile, its picture and its caption.
+    static constexpr QSize kFullSize{138, 104};
+    QSize sizeHint() const override;
+    void SetScale(double scale);
+    double Scale() const { return scale_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    double scale_ = 1.0;
 };
 
 class FrmProjMenu : public QWidget {
@@ -33,6 +41,10 @@ public:
     QLabel *CheckPicture(int index) const { return checks_[index]; }
     // The agency heading for the user type: bold with "(Internal Use)" exactly for a Lender.
     void ShowUserTypeHeading(int userType);
+    // Shrinks the tiles (down to kSmallestTileScale of their size) so that every tile fits in the
+    // given height; below that the window around the menu scrolls.
+    void FitTilesTo(int height);
+    static constexpr double kSmallestTileScale = 0.6;
 
 signals:
     void sectionChosen(int index);
@@ -43,9 +55,14 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void SetTileScale(double scale);
+
     PictureButton *buttons_[22] = {};
+    QSpacerItem *indents_[2] = {}; // the indents of the two shorter rows of tiles
     QLabel *checks_[22] = {};
     QLabel *lblAGCYProcessing_ = nullptr;
     QPixmap background_;

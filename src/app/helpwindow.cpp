@@ -14,10 +14,14 @@ namespace qv {
 QString RegulationHelpFile(int index)
 {
     switch (index) {
-    case 1: return QStringLiteral("6150.html");
-    case 2: return QStringLiteral("6150b.html");
-    case 3: return QStringLiteral("6173.html");
-    default: return {};
+    case 1:
+        return QStringLiteral("6150.html");
+    case 2:
+        return QStringLiteral("6150b.html");
+    case 3:
+        return QStringLiteral("6173.html");
+    default:
+        return {};
     }
 }
 
@@ -25,18 +29,30 @@ QString SectionHelpFile(int sectionIndex)
 {
     switch (sectionIndex) {
     case kSecProposedFunding: // the agency's funding screen, opened from the lender's group
-    case kSecAgencyFunding: return QStringLiteral("agency-funding.html");
-    case kSecProjectSummary: return QStringLiteral("agency-summary.html");
-    case kSecAgencyCollateral: return QStringLiteral("agency-collateral.html");
-    case kSecConditions: return QStringLiteral("agency-conditions.html");
-    case kSecMemos: return QStringLiteral("agency-memos.html");
-    case kSecCertificate: return QStringLiteral("agency-certificate.html");
-    case kSecCivilRights: return QStringLiteral("agency-civilrights.html");
-    case kSecEquityAnalysis: return QStringLiteral("agency-equity.html");
-    case kSecRepayment: return QStringLiteral("agency-repayment.html");
-    case kSecPrint: return QStringLiteral("projects.html");
-    case kSecMainMenu: return QStringLiteral("mainmenu.html");
-    default: break;
+    case kSecAgencyFunding:
+        return QStringLiteral("agency-funding.html");
+    case kSecProjectSummary:
+        return QStringLiteral("agency-summary.html");
+    case kSecAgencyCollateral:
+        return QStringLiteral("agency-collateral.html");
+    case kSecConditions:
+        return QStringLiteral("agency-conditions.html");
+    case kSecMemos:
+        return QStringLiteral("agency-memos.html");
+    case kSecCertificate:
+        return QStringLiteral("agency-certificate.html");
+    case kSecCivilRights:
+        return QStringLiteral("agency-civilrights.html");
+    case kSecEquityAnalysis:
+        return QStringLiteral("agency-equity.html");
+    case kSecRepayment:
+        return QStringLiteral("agency-repayment.html");
+    case kSecPrint:
+        return QStringLiteral("projects.html");
+    case kSecMainMenu:
+        return QStringLiteral("mainmenu.html");
+    default:
+        break;
     }
     if (sectionIndex >= kSecLender && sectionIndex <= kSecLoanInfo)
         return QStringLiteral("lender.html");
@@ -47,10 +63,12 @@ QString SectionHelpFile(int sectionIndex)
 
 QString HelpPageOf(int sectionIndex, bool contents)
 {
-    return App().appPath + QStringLiteral("/help/") + (contents ? QStringLiteral("index.html") : SectionHelpFile(sectionIndex));
+    return App().appPath + QStringLiteral("/help/") +
+           (contents ? QStringLiteral("index.html") : SectionHelpFile(sectionIndex));
 }
 
-HelpWindow::HelpWindow(QWidget *parent) : QMainWindow(parent, Qt::Window), browser_(new QTextBrowser(this))
+HelpWindow::HelpWindow(QWidget *parent)
+    : QMainWindow(parent, Qt::Window), browser_(new QTextBrowser(this))
 {
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(QStringLiteral("QV Parvane 2000 Help"));
@@ -72,9 +90,11 @@ void HelpWindow::ShowPage(const QString &path)
 {
     current_ = path;
     if (!QFileInfo(path).isFile()) {
-        browser_->setHtml(QStringLiteral("<h2>Help page not found</h2><p>The help file <b>%1</b> could not be found. "
-                                         "Reinstall the program or ask your administrator for the file.</p>")
-                              .arg(path.toHtmlEscaped()));
+        browser_->setHtml(
+            QStringLiteral(
+                "<h2>Help page not found</h2><p>The help file <b>%1</b> could not be found. "
+                "Reinstall the program or ask your administrator for the file.</p>")
+                .arg(path.toHtmlEscaped()));
         return;
     }
     browser_->setSource(QUrl::fromLocalFile(path));

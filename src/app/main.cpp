@@ -1,4 +1,4 @@
-#include "app/allscreens.h"
+#include "screens/registration.h"
 #include "app/commandline.h"
 #include "app/filedialogs.h"
 #include "app/msgfrm.h"

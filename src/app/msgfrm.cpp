@@ -51,22 +51,38 @@ MsgAnswer ShowBox(const Message &m)
     const QStringList lines = m.text.split(QLatin1Char('\n'));
     if (lines.size() > kShownLines + 4) {
         box.setText(lines.mid(0, kShownLines).join(QLatin1Char('\n')) +
-                    QStringLiteral("\n... and %1 more lines (see the details)").arg(lines.size() - kShownLines));
+                    QStringLiteral("\n... and %1 more lines (see the details)")
+                        .arg(lines.size() - kShownLines));
         box.setDetailedText(m.text);
     } else {
         box.setText(m.text);
     }
     switch (m.icon) {
-    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case MsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
-    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-    case MsgIcon::None: break;
+    case MsgIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MsgIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MsgIcon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MsgIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MsgIcon::None:
+        break;
     }
     switch (m.buttons) {
-    case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-    case MsgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MsgButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case MsgButtons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case MsgButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
     case MsgButtons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
@@ -75,17 +91,22 @@ MsgAnswer ShowBox(const Message &m)
     // window buttons and the margins).
     if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
         const int titleWidth = box.fontMetrics().horizontalAdvance(box.windowTitle()) * 6 / 5 + 140;
-        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
-                      grid->columnCount());
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     }
-    QApplication::setOverrideCursor(Qt::ArrowCursor); // a question is never answered under a busy pointer
+    QApplication::setOverrideCursor(
+        Qt::ArrowCursor); // a question is never answered under a busy pointer
     const int r = box.exec();
     QApplication::restoreOverrideCursor();
     switch (r) {
-    case QMessageBox::Yes: return MsgAnswer::Yes;
-    case QMessageBox::No: return MsgAnswer::No;
-    case QMessageBox::Cancel: return MsgAnswer::Cancel;
-    default: return m.buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
+    case QMessageBox::Yes:
+        return MsgAnswer::Yes;
+    case QMessageBox::No:
+        return MsgAnswer::No;
+    case QMessageBox::Cancel:
+        return MsgAnswer::Cancel;
+    default:
+        return m.buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
     }
 }
 
@@ -110,7 +131,8 @@ QPointer<MsgFrm> &OpenNotice()
 MsgFrm::MsgFrm(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), lblMessage_(new QLabel(this)),
       lblSecond_(new QLabel(this)), cmdYes_(new QPushButton(QStringLiteral("&Yes"), this)),
-      cmdOK_(new QPushButton(QStringLiteral("&OK"), this)), cmdNo_(new QPushButton(QStringLiteral("&No"), this))
+      cmdOK_(new QPushButton(QStringLiteral("&OK"), this)),
+      cmdNo_(new QPushButton(QStringLiteral("&No"), this))
 {
     setObjectName(QStringLiteral("MsgFrm"));
     lblMessage_->setObjectName(QStringLiteral("lblMessage"));
@@ -123,7 +145,8 @@ MsgFrm::MsgFrm(QWidget *parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     pal.setColor(QPalette::WindowText, QColor(0x10, 0x20, 0x50));
-    if (const QPixmap picture = PictureIfPresent(App().appPath + QStringLiteral("/msgbox.jpg")); !picture.isNull())
+    if (const QPixmap picture = PictureIfPresent(App().appPath + QStringLiteral("/msgbox.jpg"));
+        !picture.isNull())
         pal.setBrush(QPalette::Window, QBrush(picture));
     setPalette(pal);
     setAutoFillBackground(true);

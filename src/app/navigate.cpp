@@ -1,4 +1,5 @@
 #include "app/navigate.h"
+#include "app/icons.h"
 
 #include "entry/shellaccess.h"
 
@@ -17,8 +18,7 @@
 #include "entry/entryscreen.h"
 #include "entry/focuskeys.h"
 #include "entry/mnemonics.h"
-#include "printing/frmpackagereview.h"
-#include "screens/applicant/applicantscreens.h"
+#include "screens/printing/frmpackagereview.h"
 #include "store/message.h"
 #include "store/moddb.h"
 #include "store/recentfiles.h"
@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QMenu>
 #include <QMetaMethod>
 #include <QPlainTextEdit>
@@ -44,16 +45,10 @@ namespace {
 
 Shell *g_shell = nullptr;
 
-const QColor kLockGrey(0xC0, 0xC0, 0xC0);
-
 // The two section indexes that open the same funding screen count as one screen.
-int ScreenIdentity(int index) { return index == 1 ? 16 : index; }
-
-void Tint(QWidget *w, QPalette::ColorRole role, const QColor &colour)
+int ScreenIdentity(int index)
 {
-    QPalette p = w->palette();
-    p.setColor(role, colour);
-    w->setPalette(p);
+    return index == 1 ? 16 : index;
 }
 
 // An action's tooltip falls back to its text, so emptying the tooltip empties the text too.
@@ -69,9 +64,12 @@ void SetOpenExistingTip(QAction *action, bool shown)
 QString UserTypeName(int userType)
 {
     switch (userType) {
-    case kLender: return QStringLiteral("Lender");
-    case kAgcyEmployee: return QStringLiteral("AGCY Employee");
-    default: return QStringLiteral("Developer");
+    case kLender:
+        return QStringLiteral("Lender");
+    case kAgcyEmployee:
+        return QStringLiteral("AGCY Employee");
+    default:
+        return QStringLiteral("Developer");
     }
 }
 
@@ -88,7 +86,8 @@ Shell::Shell() : lifecycle_(*this)
 
     // The main menu: loaded once, never unloaded while the program runs.
     menu_ = new FrmProjMenu;
-    menuWindow_ = mdi_->Area()->addSubWindow(new ScreenScroll(menu_), Qt::SubWindow | Qt::FramelessWindowHint);
+    menuWindow_ = mdi_->Area()->addSubWindow(new ScreenScroll(menu_),
+                                             Qt::SubWindow | Qt::FramelessWindowHint);
     menuWindow_->setObjectName(QStringLiteral("frmProjMenuWindow"));
     SetActiveWindow(menuWindow_);
     connect(menu_, &FrmProjMenu::sectionChosen, this, [this](int i) { ShowScreen(i); });
@@ -100,21 +99,26 @@ Shell::Shell() : lifecycle_(*this)
         const QString name = group == 0   ? QStringLiteral("mnuLenders%1").arg(i)
                              : group == 1 ? QStringLiteral("mnuBorrowers%1").arg(i - 5)
                                           : QStringLiteral("mnuAGCY%1").arg(i - 13);
-        QAction *a = mdi_->SectionMenu(group)->addAction(MenuCaptionOf(QLatin1String(kSectionCaptions[i])));
+        QAction *a =
+            mdi_->SectionMenu(group)->addAction(MenuCaptionOf(QLatin1String(kSectionCaptions[i])));
         a->setObjectName(name);
         a->setParent(mdi_); // findChild on the main window finds every item
         connect(a, &QAction::triggered, this, [this, i] { ShowScreen(i); });
     }
     // Alt mnemonics for the Navigate menu and its submenus, none twice in a menu.
-    for (QMenu *menu : {mdi_->NavigateMenu(), mdi_->SectionMenu(0), mdi_->SectionMenu(1), mdi_->SectionMenu(2)}) {
+    for (QMenu *menu :
+         {mdi_->NavigateMenu(), mdi_->SectionMenu(0), mdi_->SectionMenu(1), mdi_->SectionMenu(2)}) {
         QSet<QChar> taken;
         for (QAction *a : menu->actions())
             if (!a->isSeparator())
                 a->setText(WithMnemonic(a->text(), taken));
     }
-    connect(mdi_->Item(QStringLiteral("mnuMainMenu")), &QAction::triggered, this, [this] { ShowScreen(kMainMenu); });
-    connect(mdi_->Item(QStringLiteral("mnuOptions")), &QAction::triggered, this, &Shell::ShowOptions);
-    connect(mdi_->Item(QStringLiteral("mnuReview")), &QAction::triggered, this, [this] { ShowPackageReview(mdi_); });
+    connect(mdi_->Item(QStringLiteral("mnuMainMenu")), &QAction::triggered, this,
+            [this] { ShowScreen(kMainMenu); });
+    connect(mdi_->Item(QStringLiteral("mnuOptions")), &QAction::triggered, this,
+            &Shell::ShowOptions);
+    connect(mdi_->Item(QStringLiteral("mnuReview")), &QAction::triggered, this,
+            [this] { ShowPackageReview(mdi_); });
     connect(mdi_->Item(QStringLiteral("mnuAbout")), &QAction::triggered, this, &Shell::ShowAbout);
     connect(mdi_->Item(QStringLiteral("mnuContents")), &QAction::triggered, this,
             [this] { HelpWindow::Open(HelpPageOf(kMainMenu, true), mdi_); });
@@ -154,14 +158,18 @@ Shell::~Shell()
     g_shell = nullptr;
 }
 
-Shell *Shell::Instance() { return g_shell; }
+Shell *Shell::Instance()
+{
+    return g_shell;
+}
 
 void Shell::ShowMainWindow()
 {
     // Where the user left it last time; the first time (or when that no longer fits a screen)
     // fitted to the screen's available area, so the status bar is never cut off and nothing sits
     // small in a corner.
-    const QByteArray placement = QByteArray::fromBase64(ReadSettingText(setting::kMainWindowPlacement).toLatin1());
+    const QByteArray placement =
+        QByteArray::fromBase64(ReadSettingText(setting::kMainWindowPlacement).toLatin1());
     if (!placement.isEmpty() && mdi_->restoreGeometry(placement)) {
         mdi_->show();
     } else {
@@ -187,12 +195,17 @@ void Shell::BringToFront(QMdiSubWindow *window)
 
 QWidget *Shell::ActiveScreen() const
 {
-    return activeWindow_ && activeWindow_ != menuWindow_ ? ScreenIn(activeWindow_->widget()) : nullptr;
+    return activeWindow_ && activeWindow_ != menuWindow_ ? ScreenIn(activeWindow_->widget())
+                                                         : nullptr;
 }
 
-// ---- The dispatcher ------------------------------------------------------------------------------
+// ---- The dispatcher
+// ------------------------------------------------------------------------------
 
-void Shell::RequestSection(int sectionIndex) { ShowScreen(sectionIndex); }
+void Shell::RequestSection(int sectionIndex)
+{
+    ShowScreen(sectionIndex);
+}
 
 void Shell::SetOpenExistingToolTip(const QString &text)
 {
@@ -205,14 +218,17 @@ void Shell::ShowScreen(int index, bool fromHistory)
 {
     ErrorStep = 1100;
     try {
-        const bool menuOrList = index == kMainMenu || index == kChooseBorrower || index == kChooseLender;
+        const bool menuOrList =
+            index == kMainMenu || index == kChooseBorrower || index == kChooseLender;
         if (!fromHistory && !menuOrList)
             history_.Push();
         if (!menuOrList)
             history_.SetCurrent(index);
         UpdateBackForward();
         if (index == kMainMenu && history_.Current() >= 0)
-            SetBackForward(true, history_.CanGoForward()); // from the main menu Back returns to the last screen
+            SetBackForward(
+                true,
+                history_.CanGoForward()); // from the main menu Back returns to the last screen
 
         QAction *home = mdi_->Item(QStringLiteral("mnuMainMenu"));
         QAction *mainMenuButton = mdi_->Button(QStringLiteral("MAIN_MENU"));
@@ -231,11 +247,13 @@ void Shell::ShowScreen(int index, bool fromHistory)
         }
         if ((index == 10 || index == 11 || index == 12) && !ProjectNeedsMarketSections()) {
             SetBusy(false);
-            ShowMessage(QStringLiteral("You only need to complete this section if the following two conditions are "
-                                       "true. \n\n1) Loan amount is more than $1 million dollars\n2) Increase Direct "
-                                       "Employment at project completion by 50 or more\n\nTo enter this information "
-                                       "choose 'General Project Info' button"),
-                        QStringLiteral("Section Not Needed"), MsgIcon::Information);
+            ShowMessage(
+                QStringLiteral(
+                    "You only need to complete this section if the following two conditions are "
+                    "true. \n\n1) Loan amount is more than $1 million dollars\n2) Increase Direct "
+                    "Employment at project completion by 50 or more\n\nTo enter this information "
+                    "choose 'General Project Info' button"),
+                QStringLiteral("Section Not Needed"), MsgIcon::Information);
             return;
         }
         if (index >= 13 && index <= 21)
@@ -261,9 +279,11 @@ void Shell::ShowScreen(int index, bool fromHistory)
         }
 
         if (App().userType == kLender && index >= 13 && index <= 21)
-            ShowMessage(QStringLiteral("The data on this screen is to be entered by a AGCY Loan Officer, you will be "
-                                       "able to view the screen but will not be able to enter anything."),
-                        QStringLiteral("Internal Use"), MsgIcon::Information);
+            ShowMessage(
+                QStringLiteral(
+                    "The data on this screen is to be entered by a AGCY Loan Officer, you will be "
+                    "able to view the screen but will not be able to enter anything."),
+                QStringLiteral("Internal Use"), MsgIcon::Information);
         const bool section = App().currentScreen >= 0 && App().currentScreen <= 21;
         mdi_->Item(QStringLiteral("mnuShowHelp"))->setEnabled(section);
         mdi_->Item(QStringLiteral("mnuEditHelp"))->setEnabled(section);
@@ -314,7 +334,8 @@ void Shell::OpenChooseList(int index, bool applyAccess)
 void Shell::OpenSection(int index, bool applyAccess)
 {
     QMdiSubWindow *previous = activeWindow_;
-    if (previous && previous != menuWindow_ && ScreenIdentity(activeIndex_) == ScreenIdentity(index)) {
+    if (previous && previous != menuWindow_ &&
+        ScreenIdentity(activeIndex_) == ScreenIdentity(index)) {
         // The screen already in front is closed; the main menu behind it is seen.
         SetActiveWindow(menuWindow_);
         activeIndex_ = kMainMenu;
@@ -325,6 +346,9 @@ void Shell::OpenSection(int index, bool applyAccess)
     QWidget *screen = CreateScreen(index, nullptr);
     if (!screen)
         return;
+    // The field the screen chose to start in; the window's activation below would otherwise
+    // leave the focus on the window itself, and the first keys typed would go nowhere.
+    const QPointer<QWidget> startField = screen->focusWidget();
     QMdiSubWindow *window = mdi_->Area()->addSubWindow(new ScreenScroll(screen));
     window->setAttribute(Qt::WA_DeleteOnClose);
     // Closed by the user from its own title bar: the main menu behind it is in front again.
@@ -356,6 +380,8 @@ void Shell::OpenSection(int index, bool applyAccess)
         entry->SetBeingOpened(false);
     screen->update();
     UnloadPreviousScreen(previous);
+    if (startField && startField->isVisible() && activeWindow_ == window)
+        startField->setFocus(Qt::OtherFocusReason);
 }
 
 void Shell::UnloadPreviousScreen(QMdiSubWindow *window)
@@ -366,60 +392,8 @@ void Shell::UnloadPreviousScreen(QMdiSubWindow *window)
     window->close();
 }
 
-void Shell::StyleScreen(QWidget *screen, bool applyAccess)
-{
-    if (!screen)
-        return;
-    if (screen != menu_ && !screen->windowTitle().isEmpty()) {
-        const QColor back = App().screenBackColor.isValid()
-                                ? App().screenBackColor
-                                : QApplication::palette().color(QPalette::Button); // system button face
-        screen->setAutoFillBackground(true);
-        Tint(screen, QPalette::Window, back);
-        for (QWidget *w : screen->findChildren<QWidget *>()) {
-            const QString name = w->objectName();
-            if (name.startsWith(QLatin1String("fra")) || name.startsWith(QLatin1String("chk"))) {
-                w->setAutoFillBackground(true);
-                Tint(w, QPalette::Window, back);
-            } else if (name.startsWith(QLatin1String("ssg")) || name.startsWith(QLatin1String("sso"))) {
-                Tint(w, QPalette::Button, back);
-                Tint(w, QPalette::Window, back);
-            }
-        }
-    }
-    if (!applyAccess || App().userType != kLender)
-        return;
-    // The Lender lock, by the first three letters of each named control.
-    for (QWidget *w : screen->findChildren<QWidget *>()) {
-        const QString name = w->objectName();
-        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
-            continue; // Qt's own inner widgets are not controls of the screen
-        const QString prefix = name.left(3).toUpper();
-        static const QStringList texts{QStringLiteral("TXT"), QStringLiteral("TEX"), QStringLiteral("MSK"),
-                                       QStringLiteral("MAS")};
-        static const QStringList grids{QStringLiteral("GRD"), QStringLiteral("SSD"), QStringLiteral("SSG"),
-                                       QStringLiteral("SSC")};
-        static const QStringList buttons{QStringLiteral("OPT"), QStringLiteral("SSO"), QStringLiteral("CMD")};
-        static const QStringList unchanged{QStringLiteral("DAT"), QStringLiteral("LAB"), QStringLiteral("LBL"),
-                                           QStringLiteral("PIC"), QStringLiteral("LIN")};
-        if (texts.contains(prefix)) {
-            w->setEnabled(false);
-            Tint(w, QPalette::Base, kLockGrey);
-        } else if (grids.contains(prefix)) {
-            w->setEnabled(false);
-            Tint(w, QPalette::Base, kLockGrey);
-            Tint(w, QPalette::AlternateBase, kLockGrey);
-            Tint(w, QPalette::Window, kLockGrey);
-        } else if (buttons.contains(prefix)) {
-            w->setEnabled(false);
-        } else if (!unchanged.contains(prefix)) {
-            ShowMessage(QStringLiteral("Control Not Known : ") + name + QStringLiteral("  - ") + prefix, QString(),
-                        MsgIcon::None);
-        }
-    }
-}
-
-// ---- History and enabling ------------------------------------------------------------------------
+// ---- History and enabling
+// ------------------------------------------------------------------------
 
 void Shell::SetBackForward(bool back, bool forward)
 {
@@ -442,7 +416,7 @@ void Shell::EnableProjectCommands(bool enabled)
     for (int i = 0; i < 22; ++i) {
         const bool on = enabled && IsScreenRegistered(i);
         menu_->Button(i)->setEnabled(on);
-        const QString name = i < 5 ? QStringLiteral("mnuLenders%1").arg(i)
+        const QString name = i < 5    ? QStringLiteral("mnuLenders%1").arg(i)
                              : i < 13 ? QStringLiteral("mnuBorrowers%1").arg(i - 5)
                                       : QStringLiteral("mnuAGCY%1").arg(i - 13);
         mdi_->Item(name)->setEnabled(on);
@@ -472,9 +446,12 @@ void Shell::MainMenuActivated()
     if (App().currentProjectPath.isEmpty()) {
         EnableProjectCommands(false);
         if (!App().doNotShowNoProjectOpenMsg &&
-            ShowMessage(QStringLiteral("No project is currently open. Choose 'File/New' of 'File/Open' to open a "
-                                       "project.\n\nDo you wish to show this message in the future?"),
-                        QStringLiteral("No Project Open"), MsgIcon::Information, MsgButtons::YesNo) == MsgAnswer::No) {
+            ShowMessage(
+                QStringLiteral(
+                    "No project is currently open. Choose 'File/New' of 'File/Open' to open a "
+                    "project.\n\nDo you wish to show this message in the future?"),
+                QStringLiteral("No Project Open"), MsgIcon::Information,
+                MsgButtons::YesNo) == MsgAnswer::No) {
             App().doNotShowNoProjectOpenMsg = true;
             WriteSettingBool(setting::kDoNotShowNoProjectOpenMsg, true);
         }
@@ -488,18 +465,21 @@ void Shell::ShowSectionMarks()
     for (int i = 0; i < kSectionCount; ++i) {
         QLabel *mark = menu_->CheckPicture(i);
         switch (MarkPictureOf(SectionMarks()[i])) {
-        case MarkPicture::None: mark->hide(); break;
+        case MarkPicture::None:
+            mark->hide();
+            break;
         case MarkPicture::Question:
-            mark->setPixmap(QIcon(QStringLiteral(":/icons/question.svg")).pixmap(22, 22));
+            mark->setPixmap(ShellPixmap(QStringLiteral("question"), 22));
             mark->setProperty("mark", QStringLiteral("question"));
             mark->show();
             break;
         case MarkPicture::Check:
-            mark->setPixmap(QIcon(QStringLiteral(":/icons/check.svg")).pixmap(22, 22));
+            mark->setPixmap(ShellPixmap(QStringLiteral("check"), 22));
             mark->setProperty("mark", QStringLiteral("check"));
             mark->show();
             break;
-        case MarkPicture::Unchanged: break;
+        case MarkPicture::Unchanged:
+            break;
         }
     }
 }
@@ -513,7 +493,8 @@ void Shell::RefreshRecentFileMenu()
         const QString path = entries.value(i - 1);
         // The caption is the place's number (its Alt key) and the full path; "&" in a path must
         // not turn into a shortcut.
-        a->setText(QStringLiteral("&%1 ").arg(i) + QString(path).replace(QLatin1Char('&'), QLatin1String("&&")));
+        a->setText(QStringLiteral("&%1 ").arg(i) +
+                   QString(path).replace(QLatin1Char('&'), QLatin1String("&&")));
         a->setData(path);
         a->setVisible(!path.isEmpty());
         any = any || !path.isEmpty();
@@ -531,7 +512,9 @@ void Shell::ApplyUserTypeMenus()
 
 void Shell::SwitchUserType()
 {
-    App().userType = App().userType == kLender ? kAgcyEmployee : App().userType == kAgcyEmployee ? kDeveloper : kLender;
+    App().userType = App().userType == kLender         ? kAgcyEmployee
+                     : App().userType == kAgcyEmployee ? kDeveloper
+                                                       : kLender;
     menu_->ShowUserTypeHeading(App().userType);
     ShowMessage(QStringLiteral("Switched user type to : ") + UserTypeName(App().userType),
                 QStringLiteral("Switch User Type"), MsgIcon::Information);
@@ -564,14 +547,17 @@ void Shell::RunCommand(const QString &key)
             ShowScreen(kPrintScreen);
     } else if (key == QLatin1String("EXIT")) {
         Exit();
-    } else if (key == QLatin1String("CUT") || key == QLatin1String("COPY") || key == QLatin1String("PASTE")) {
+    } else if (key == QLatin1String("CUT") || key == QLatin1String("COPY") ||
+               key == QLatin1String("PASTE")) {
         EditCommand(key);
     } else if (key == QLatin1String("CALC")) {
         if (!StartFirstProgram(kCalculators))
-            ShowMessage(QStringLiteral("No calculator program was found on this computer.\n\nAny of these can be "
-                                       "used: ") +
-                            kCalculators.join(QStringLiteral(", ")),
-                        QStringLiteral("Calculator"), MsgIcon::Information);
+            ShowMessage(
+                QStringLiteral(
+                    "No calculator program was found on this computer.\n\nAny of these can be "
+                    "used: ") +
+                    kCalculators.join(QStringLiteral(", ")),
+                QStringLiteral("Calculator"), MsgIcon::Information);
     } else if (key == QLatin1String("MAIN_MENU")) {
         ShowScreen(kMainMenu);
     } else if (key == QLatin1String("OPEN_EXISTING")) {
@@ -619,8 +605,9 @@ void Shell::EditCommand(const QString &key)
 
 bool Shell::ConfirmClose()
 {
-    if (ShowMessage(QStringLiteral("Are you sure you want to exit?"), QStringLiteral("Exiting QV Parvane 2000"),
-                    MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+    if (ShowMessage(QStringLiteral("Are you sure you want to exit?"),
+                    QStringLiteral("Exiting QV Parvane 2000"), MsgIcon::Question,
+                    MsgButtons::YesNo) != MsgAnswer::Yes)
         return false;
     if (!lifecycle_.OfferToSave())
         return false; // the save question was cancelled: the program goes on
@@ -643,7 +630,8 @@ void Shell::Exit()
 
 void Shell::RememberWindowPlacement()
 {
-    WriteSettingText(setting::kMainWindowPlacement, QString::fromLatin1(mdi_->saveGeometry().toBase64()));
+    WriteSettingText(setting::kMainWindowPlacement,
+                     QString::fromLatin1(mdi_->saveGeometry().toBase64()));
 }
 
 void Shell::CommitPendingEdits()
@@ -666,7 +654,10 @@ void Shell::ShowAbout()
     about.exec();
 }
 
-void Shell::ShowRegulationHelp(int index) { HelpWindow::ShowRegulation(index, mdi_); }
+void Shell::ShowRegulationHelp(int index)
+{
+    HelpWindow::ShowRegulation(index, mdi_);
+}
 
 void Shell::ShowHelp(const QString &page, QWidget *from)
 {
@@ -685,12 +676,30 @@ void Shell::OpenRecentItem(int place)
 
 // ---- LifecycleHost -----------------------------------------------------------------------------
 
-QString Shell::CurrentProjectPath() const { return App().currentProjectPath; }
-void Shell::SetCurrentProjectPath(const QString &path) { App().currentProjectPath = path; }
-QString Shell::DocsPath() const { return App().docsPath; }
-int Shell::RecentFileCount() const { return App().recentFileCount; }
-void Shell::SetCaption(const QString &caption) { mdi_->setWindowTitle(caption); }
-QString Shell::MainWindowCaption() const { return mdi_->windowTitle(); }
+QString Shell::CurrentProjectPath() const
+{
+    return App().currentProjectPath;
+}
+void Shell::SetCurrentProjectPath(const QString &path)
+{
+    App().currentProjectPath = path;
+}
+QString Shell::DocsPath() const
+{
+    return App().docsPath;
+}
+int Shell::RecentFileCount() const
+{
+    return App().recentFileCount;
+}
+void Shell::SetCaption(const QString &caption)
+{
+    mdi_->setWindowTitle(caption);
+}
+QString Shell::MainWindowCaption() const
+{
+    return mdi_->windowTitle();
+}
 
 void Shell::ProjectBaselineChanged(bool replaced)
 {
@@ -699,7 +708,10 @@ void Shell::ProjectBaselineChanged(bool replaced)
     if (undo_ && replaced)
         undo_->Clear();
 }
-void Shell::SetStatus(const QString &text) { mdi_->SetStatus(text); }
+void Shell::SetStatus(const QString &text)
+{
+    mdi_->SetStatus(text);
+}
 
 void Shell::SetBusy(bool busy)
 {
@@ -712,7 +724,8 @@ void Shell::SetBusy(bool busy)
     }
 }
 
-// ---- Free functions ------------------------------------------------------------------------------
+// ---- Free functions
+// ------------------------------------------------------------------------------
 
 void ShowScreen(int index, bool fromHistory)
 {

@@ -112,7 +112,7 @@ private:
     FrmMdi *mdi_ = nullptr;
     FrmProjMenu *menu_ = nullptr;
     QMdiSubWindow *menuWindow_ = nullptr;
-    QPointer<QMdiSubWindow> activeWindow_; // the screen in front, or the main menu's window
+    QPointer<QMdiSubWindow> activeWindow_;  // the screen in front, or the main menu's window
     const QObject *activeObject_ = nullptr; // the same window, compared without a cast
     int activeIndex_ = kMainMenu;
     NavHistory history_;

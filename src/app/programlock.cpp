@@ -20,14 +20,19 @@ QString CanonicalFolder(const QString &appPath)
 
 } // namespace
 
-QString ProgramLock::LockFilePath(const QString &appPath) { return appPath + QStringLiteral("/QV2000.lock"); }
+QString ProgramLock::LockFilePath(const QString &appPath)
+{
+    return appPath + QStringLiteral("/QV2000.lock");
+}
 
 QString ProgramLock::ServerName(const QString &appPath)
 {
     // Short and free of path characters, the same for every spelling of the folder.
     return QStringLiteral("QV2000-") +
            QString::fromLatin1(
-               QCryptographicHash::hash(CanonicalFolder(appPath).toUtf8(), QCryptographicHash::Sha1).toHex().left(24));
+               QCryptographicHash::hash(CanonicalFolder(appPath).toUtf8(), QCryptographicHash::Sha1)
+                   .toHex()
+                   .left(24));
 }
 
 ProgramLock::ProgramLock(const QString &appPath, QObject *parent)

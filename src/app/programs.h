@@ -8,8 +8,9 @@ namespace qv {
 inline const QStringList kCalculators{QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
                                       QStringLiteral("galculator"), QStringLiteral("qalculate-gtk"),
                                       QStringLiteral("xcalc")};
-inline const QStringList kSystemInfoPrograms{QStringLiteral("hardinfo2"), QStringLiteral("hardinfo"),
-                                             QStringLiteral("kinfocenter"), QStringLiteral("lshw-gtk")};
+inline const QStringList kSystemInfoPrograms{
+    QStringLiteral("hardinfo2"), QStringLiteral("hardinfo"), QStringLiteral("kinfocenter"),
+    QStringLiteral("lshw-gtk")};
 
 // The full path of the first program of the list found on PATH, or an empty text.
 QString FirstProgramOnPath(const QStringList &names);

@@ -28,7 +28,10 @@ bool InEntryScreen(const QWidget *w)
     return false;
 }
 
-bool IsSection(int index) { return index >= 0 && index <= 21; }
+bool IsSection(int index)
+{
+    return index >= 0 && index <= 21;
+}
 
 // The text a typing field holds, and whether the widget is one that is typed in.
 std::optional<QString> TypedText(const QWidget *w)
@@ -84,7 +87,10 @@ void RecoveryKeeper::Reset()
         RemoveRecoveryRecord(App().appPath);
 }
 
-void RecoveryKeeper::Forget() { Reset(); }
+void RecoveryKeeper::Forget()
+{
+    Reset();
+}
 
 RecoveryRecord RecoveryKeeper::CurrentRecord() const
 {
@@ -172,23 +178,27 @@ void RecoveryKeeper::Edited(QWidget *w)
     }
 }
 
-std::optional<RecoveryRecord> RecoveryKeeper::AskToRecover(const QString &appPath, ProjectLifecycle &lifecycle)
+std::optional<RecoveryRecord> RecoveryKeeper::AskToRecover(const QString &appPath,
+                                                           ProjectLifecycle &lifecycle)
 {
     const std::optional<RecoveryRecord> r = ReadRecoveryRecord(appPath);
     if (!r) {
         RemoveRecoveryRecord(appPath);
         return std::nullopt;
     }
-    if (r->fieldName.isEmpty() && !r->savedDigest.isEmpty() && lifecycle.CurrentDigest() == r->savedDigest) {
+    if (r->fieldName.isEmpty() && !r->savedDigest.isEmpty() &&
+        lifecycle.CurrentDigest() == r->savedDigest) {
         RemoveRecoveryRecord(appPath); // worked on, but nothing changed
         return std::nullopt;
     }
-    const QString name = r->projectPath == QLatin1String("New")
-                             ? QStringLiteral("The new project (never saved)")
-                             : QStringLiteral("The project ") + QDir::toNativeSeparators(r->projectPath);
-    const MsgAnswer answer =
-        ShowMessage(name + QStringLiteral(" was not saved when QV Parvane 2000 last ended. Recover the changes?"),
-                    QStringLiteral("Recover Changes"), MsgIcon::Question, MsgButtons::YesNo);
+    const QString name =
+        r->projectPath == QLatin1String("New")
+            ? QStringLiteral("The new project (never saved)")
+            : QStringLiteral("The project ") + QDir::toNativeSeparators(r->projectPath);
+    const MsgAnswer answer = ShowMessage(
+        name +
+            QStringLiteral(" was not saved when QV Parvane 2000 last ended. Recover the changes?"),
+        QStringLiteral("Recover Changes"), MsgIcon::Question, MsgButtons::YesNo);
     if (answer != MsgAnswer::Yes) {
         RemoveRecoveryRecord(appPath);
         return std::nullopt;
@@ -205,7 +215,8 @@ void RecoveryKeeper::Recover(const RecoveryRecord &r)
     shell_.ShowSectionMarks();
     shell_.Lifecycle().AdoptSavedDigest(r.savedDigest);
     changed_ = true;
-    const int screen = IsSection(r.fieldScreen) && !r.fieldName.isEmpty() ? r.fieldScreen : r.screen;
+    const int screen =
+        IsSection(r.fieldScreen) && !r.fieldName.isEmpty() ? r.fieldScreen : r.screen;
     if (IsSection(screen))
         shell_.ShowScreen(screen);
     if (!r.fieldName.isEmpty() && shell_.ActiveScreenIndex() == r.fieldScreen) {

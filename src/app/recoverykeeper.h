@@ -39,7 +39,8 @@ public:
     // The start-up's question. When a record is left and the working database differs from the
     // project as it was last saved (or a field was being typed in), asks whether to recover;
     // Yes returns the record, No removes it. Nothing left, or nothing changed: no question.
-    static std::optional<RecoveryRecord> AskToRecover(const QString &appPath, ProjectLifecycle &lifecycle);
+    static std::optional<RecoveryRecord> AskToRecover(const QString &appPath,
+                                                      ProjectLifecycle &lifecycle);
     // Reopens the recovered project as it was: path, caption, the screen in front and the text
     // of the field that was being typed in; the project counts as changed.
     void Recover(const RecoveryRecord &record);
@@ -58,9 +59,9 @@ private:
 
     Shell &shell_;
     QTimer typingTimer_;
-    QPointer<QWidget> typing_;  // the field being typed in, not yet written to its row
-    bool changed_ = false;      // the user worked on a screen since the project was last saved
-    bool written_ = false;      // the record on disk is up to date apart from typing
+    QPointer<QWidget> typing_; // the field being typed in, not yet written to its row
+    bool changed_ = false;     // the user worked on a screen since the project was last saved
+    bool written_ = false;     // the record on disk is up to date apart from typing
     bool recordHoldsTyping_ = false;
 };
 

@@ -18,7 +18,10 @@ ScreenScroll::ScreenScroll(QWidget *screen, QWidget *parent) : QScrollArea(paren
     });
 }
 
-ScreenScroll::~ScreenScroll() { delete widget(); }
+ScreenScroll::~ScreenScroll()
+{
+    delete widget();
+}
 
 void ScreenScroll::closeEvent(QCloseEvent *event)
 {

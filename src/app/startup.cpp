@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "app/icons.h"
 
 #include "entry/appstate.h"
 #include "app/fatalerror.h"
@@ -61,8 +62,9 @@ bool LoadPictureIfPresent(QWidget *window, const QString &path)
     if (picture.isNull())
         return false;
     QPalette p = window->palette();
-    p.setBrush(QPalette::Window, QBrush(picture.scaled(window->size(), Qt::KeepAspectRatioByExpanding,
-                                                       Qt::SmoothTransformation)));
+    p.setBrush(QPalette::Window,
+               QBrush(picture.scaled(window->size(), Qt::KeepAspectRatioByExpanding,
+                                     Qt::SmoothTransformation)));
     window->setPalette(p);
     window->setAutoFillBackground(true);
     return true;
@@ -103,7 +105,8 @@ void ReadStoredSettings()
 
 // ---- Windows ---------------------------------------------------------------------------------
 
-FrmIntroQV::FrmIntroQV(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+FrmIntroQV::FrmIntroQV(QWidget *parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmIntroQV"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -116,7 +119,7 @@ FrmIntroQV::FrmIntroQV(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt:
     ErrorStep = 10;
     auto *picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("picIntro"));
-    picture->setPixmap(QIcon(QStringLiteral(":/icons/app.svg")).pixmap(56, 56));
+    picture->setPixmap(ShellPixmap(QStringLiteral("app"), 56));
     picture->setAlignment(Qt::AlignCenter);
     auto *label = new QLabel(QStringLiteral("Loading Program..."), this);
     label->setObjectName(QStringLiteral("lblLoading"));
@@ -138,7 +141,7 @@ FrmIntro::FrmIntro(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmIntro"));
     setWindowTitle(QStringLiteral("Quillvale Parvane 2000"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
+    setWindowIcon(ShellIcon(QStringLiteral("app")));
     lblVersion_->setObjectName(QStringLiteral("lblVersion"));
     lblRelease_->setObjectName(QStringLiteral("lblRelease"));
     lblUserId_->setObjectName(QStringLiteral("lblUserId"));
@@ -149,7 +152,7 @@ FrmIntro::FrmIntro(QWidget *parent)
 
     auto *logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("picLogo"));
-    logo->setPixmap(QIcon(QStringLiteral(":/icons/app.svg")).pixmap(72, 72));
+    logo->setPixmap(ShellPixmap(QStringLiteral("app"), 72));
     logo->setAlignment(Qt::AlignCenter);
     auto *title = new QLabel(QStringLiteral("Quillvale Parvane 2000"), this);
     title->setObjectName(QStringLiteral("lblTitle"));
@@ -158,7 +161,8 @@ FrmIntro::FrmIntro(QWidget *parent)
     f.setBold(true);
     title->setFont(f);
     title->setAlignment(Qt::AlignCenter);
-    auto *subtitle = new QLabel(QStringLiteral("Guaranteed business loan application and processing forms"), this);
+    auto *subtitle = new QLabel(
+        QStringLiteral("Guaranteed business loan application and processing forms"), this);
     subtitle->setAlignment(Qt::AlignCenter);
     for (QLabel *l : {lblVersion_, lblRelease_, lblUserId_}) {
         l->setAlignment(Qt::AlignCenter);
@@ -208,11 +212,12 @@ bool Startup::Run()
     if (!lock_->Acquire()) {
         const bool raised = lock_->AskHolderToRaise();
         lock_.reset();
-        ShowMessage(QStringLiteral("QV Parvane 2000 is already running from this program folder:\n\n") +
-                        QDir::toNativeSeparators(options_.appPath) +
-                        (raised ? QStringLiteral("\n\nIts window has been brought to the front.")
-                                : QStringLiteral("\n\nSwitch to its window to go on working.")),
-                    QStringLiteral("QV Parvane 2000"), MsgIcon::Information);
+        ShowMessage(
+            QStringLiteral("QV Parvane 2000 is already running from this program folder:\n\n") +
+                QDir::toNativeSeparators(options_.appPath) +
+                (raised ? QStringLiteral("\n\nIts window has been brought to the front.")
+                        : QStringLiteral("\n\nSwitch to its window to go on working.")),
+            QStringLiteral("QV Parvane 2000"), MsgIcon::Information);
         return false;
     }
     connect(lock_.get(), &ProgramLock::raiseRequested, this, [this] {
@@ -278,7 +283,8 @@ void Startup::StartWork()
     // The main window and the main menu load first (both hidden until the menu is shown).
     shell_ = std::make_unique<Shell>();
     // Work the last run did not save comes first: with Yes it is the open project.
-    const std::optional<RecoveryRecord> recovered = RecoveryKeeper::AskToRecover(App().appPath, shell_->Lifecycle());
+    const std::optional<RecoveryRecord> recovered =
+        RecoveryKeeper::AskToRecover(App().appPath, shell_->Lifecycle());
     if (recovered) {
         // nothing else opens: the recovered project is restored once the window shows
     } else if (!options_.projectFile.isEmpty()) {

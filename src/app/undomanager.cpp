@@ -17,8 +17,7 @@ class UndoManager::Step : public QUndoCommand {
 public:
     Step(UndoManager &manager, const QString &name, UndoRange range, int screen)
         : QUndoCommand(name), manager_(manager), range_(range), screen_(screen)
-    {
-    }
+    {}
     // The action has been done already when the step is pushed.
     void redo() override
     {
@@ -45,7 +44,8 @@ UndoManager::UndoManager(Shell &shell) : shell_(shell)
     undo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     redo_ = stack_.createRedoAction(this, QStringLiteral("Redo"));
     redo_->setObjectName(QStringLiteral("mnuRedo"));
-    redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    redo_->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     if (auto *edit = shell_.MainWindow()->findChild<QMenu *>(QStringLiteral("mnuEdit"))) {
         QAction *first = edit->actions().value(0);
         edit->insertAction(first, undo_);
@@ -66,7 +66,10 @@ bool UndoManager::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-UndoManager::~UndoManager() { SetActionHandler({}); }
+UndoManager::~UndoManager()
+{
+    SetActionHandler({});
+}
 
 void UndoManager::Clear()
 {
@@ -112,8 +115,8 @@ UndoRange UndoManager::Run(const UndoRange &range, int screen)
     QString error;
     const UndoRange back = UndoLog::Apply(range, &error);
     if (!error.isEmpty())
-        ShowMessage(QStringLiteral("The change could not be taken back:\n\n") + error, QStringLiteral("Undo"),
-                    MsgIcon::Error);
+        ShowMessage(QStringLiteral("The change could not be taken back:\n\n") + error,
+                    QStringLiteral("Undo"), MsgIcon::Error);
     if (screen >= 0 && screen <= 21)
         shell_.ShowScreen(screen, true);
     running_ = false;

@@ -11,8 +11,14 @@ inline constexpr int kVersionRevision = 8;
 // "Version 1.1.8"
 inline QString VersionText()
 {
-    return QStringLiteral("Version %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision);
+    return QStringLiteral("Version %1.%2.%3")
+        .arg(kVersionMajor)
+        .arg(kVersionMinor)
+        .arg(kVersionRevision);
 }
-inline QString ReleaseText() { return QStringLiteral("Release Date : June 5, 2002"); }
+inline QString ReleaseText()
+{
+    return QStringLiteral("Release Date : June 5, 2002");
+}
 
 } // namespace qv

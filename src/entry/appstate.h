@@ -20,7 +20,7 @@ struct AppState {
     bool allowAnalysis = false;
     QString webSite;
     QString userId;
-    int currentScreen = -1;     // index of the screen last shown by ShowScreen
+    int currentScreen = -1; // index of the screen last shown by ShowScreen
 };
 
 AppState &App();

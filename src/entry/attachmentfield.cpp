@@ -37,7 +37,10 @@ void SetBoxText(QWidget *box, const QString &text)
 
 } // namespace
 
-QString AttachmentSupportContact() { return QStringLiteral("QV Parvane 2000 support"); }
+QString AttachmentSupportContact()
+{
+    return QStringLiteral("QV Parvane 2000 support");
+}
 
 void AttachmentFieldGotFocus(QWidget *box, int formId, const QString &table, const QString &field)
 {
@@ -47,12 +50,13 @@ void AttachmentFieldGotFocus(QWidget *box, int formId, const QString &table, con
     int state = 0;
     const QString shown = AttachmentTextOnEnter(BoxText(box), formId, table, field, &state);
     if (state == kFieldNotRegistered)
-        ShowMessage(AttachmentErrorText(table, field, AttachmentSupportContact()), QStringLiteral("Attachment Error"),
-                    MsgIcon::Error);
+        ShowMessage(AttachmentErrorText(table, field, AttachmentSupportContact()),
+                    QStringLiteral("Attachment Error"), MsgIcon::Error);
     SetBoxText(box, shown);
 }
 
-void AttachmentFieldLostFocus(QWidget *box, int maxLines, int formId, const QString &table, const QString &field)
+void AttachmentFieldLostFocus(QWidget *box, int maxLines, int formId, const QString &table,
+                              const QString &field)
 {
     if (!box)
         return;
@@ -61,8 +65,8 @@ void AttachmentFieldLostFocus(QWidget *box, int maxLines, int formId, const QStr
     SetBoxText(box, r.fieldText);
     // An unregistered field was named when it got the focus; a failed write is told now.
     if (registered && !r.error.isEmpty())
-        ShowMessage(QStringLiteral("The attachment could not be saved:\n") + r.error, QStringLiteral("Attachment Error"),
-                    MsgIcon::Error);
+        ShowMessage(QStringLiteral("The attachment could not be saved:\n") + r.error,
+                    QStringLiteral("Attachment Error"), MsgIcon::Error);
     SetFocusColours(box, false);
 }
 

@@ -12,6 +12,7 @@ namespace qv {
 QString AttachmentSupportContact();
 
 void AttachmentFieldGotFocus(QWidget *box, int formId, const QString &table, const QString &field);
-void AttachmentFieldLostFocus(QWidget *box, int maxLines, int formId, const QString &table, const QString &field);
+void AttachmentFieldLostFocus(QWidget *box, int maxLines, int formId, const QString &table,
+                              const QString &field);
 
 } // namespace qv

@@ -6,8 +6,8 @@
 
 namespace qv {
 
-ChoiceSet::ChoiceSet(const QString &objectName, const QList<Choice> &choices, Qt::Orientation orientation,
-                     QWidget *parent)
+ChoiceSet::ChoiceSet(const QString &objectName, const QList<Choice> &choices,
+                     Qt::Orientation orientation, QWidget *parent)
     : QFrame(parent), choices_(choices), group_(new QButtonGroup(this))
 {
     setObjectName(objectName);
@@ -31,7 +31,8 @@ ChoiceSet::ChoiceSet(const QString &objectName, const QList<Choice> &choices, Qt
             layout->addWidget(b);
     }
     layout->addStretch(1);
-    connect(group_, &QButtonGroup::idClicked, this, [this](int id) { emit choiceClicked(choices_[id].code); });
+    connect(group_, &QButtonGroup::idClicked, this,
+            [this](int id) { emit choiceClicked(choices_[id].code); });
 }
 
 QString ChoiceSet::Code() const
@@ -40,7 +41,10 @@ QString ChoiceSet::Code() const
     return id < 0 ? QString() : choices_[id].code;
 }
 
-bool ChoiceSet::HasSelection() const { return group_->checkedId() >= 0; }
+bool ChoiceSet::HasSelection() const
+{
+    return group_->checkedId() >= 0;
+}
 
 bool ChoiceSet::SelectCode(const QString &code, const QString &fallbackCode)
 {

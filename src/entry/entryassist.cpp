@@ -19,12 +19,14 @@
 
 namespace qv {
 
-QString SaveFieldValue(const QString &table, const QString &field, const QString &text, const QString &projectPath)
+QString SaveFieldValue(const QString &table, const QString &field, const QString &text,
+                       const QString &projectPath)
 {
     if (text.isEmpty() || projectPath.size() <= 3)
         return {};
     QSqlQuery q(GlobalDb());
-    q.prepare(QStringLiteral("SELECT COUNT(*) FROM \"Field_Values\" WHERE \"Table_Name\" = ? AND \"Field_Name\" = ? AND \"Field_Value\" = ?"));
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM \"Field_Values\" WHERE \"Table_Name\" = ? AND "
+                             "\"Field_Name\" = ? AND \"Field_Value\" = ?"));
     q.addBindValue(table);
     q.addBindValue(field);
     q.addBindValue(text);
@@ -33,7 +35,8 @@ QString SaveFieldValue(const QString &table, const QString &field, const QString
     if (q.value(0).toLongLong() > 0)
         return {};
     return RunSql(GlobalDb(),
-                  QStringLiteral("INSERT INTO \"Field_Values\" (\"Table_Name\", \"Field_Name\", \"File_Name\", \"Field_Value\") VALUES (?, ?, ?, ?)"),
+                  QStringLiteral("INSERT INTO \"Field_Values\" (\"Table_Name\", \"Field_Name\", "
+                                 "\"File_Name\", \"Field_Value\") VALUES (?, ?, ?, ?)"),
                   {table, field, projectPath.left(projectPath.size() - 4), text});
 }
 
@@ -46,7 +49,8 @@ QList<FieldValueRow> StoredFieldValues(const QString &table, const QString &fiel
 {
     QList<FieldValueRow> out;
     QSqlQuery q(GlobalDb());
-    q.prepare(QStringLiteral("SELECT \"File_Name\", \"Field_Value\" FROM \"Field_Values\" WHERE \"Table_Name\" = ? AND \"Field_Name\" = ? "
+    q.prepare(QStringLiteral("SELECT \"File_Name\", \"Field_Value\" FROM \"Field_Values\" WHERE "
+                             "\"Table_Name\" = ? AND \"Field_Name\" = ? "
                              "ORDER BY rowid"));
     q.addBindValue(table);
     q.addBindValue(field);
@@ -65,7 +69,9 @@ frmEntryAssist::frmEntryAssist(const QString &table, const QString &field, QWidg
     setModal(true);
     auto *layout = new QVBoxLayout(this);
 
-    auto *notice = new QLabel(QStringLiteral("Deletion or edits in this section will in no may affect existing data for those records."), this);
+    auto *notice = new QLabel(QStringLiteral("Deletion or edits in this section will in no may "
+                                             "affect existing data for those records."),
+                              this);
     notice->setObjectName(QStringLiteral("lblNotice"));
     notice->setAutoFillBackground(true);
     notice->setStyleSheet(QStringLiteral("background-color: #ffff00; padding: 4px;"));
@@ -100,7 +106,10 @@ frmEntryAssist::frmEntryAssist(const QString &table, const QString &field, QWidg
     grid_->setCurrentCell(-1, -1);
     layout->addWidget(grid_, 1);
 
-    auto *howTo = new QLabel(QStringLiteral("To COPY text, highlite text to be copied and press \"Copy Selected Text\" button.  Press Ctrl V to insert."), this);
+    auto *howTo =
+        new QLabel(QStringLiteral("To COPY text, highlite text to be copied and press \"Copy "
+                                  "Selected Text\" button.  Press Ctrl V to insert."),
+                   this);
     howTo->setObjectName(QStringLiteral("lblHowTo"));
     howTo->setAutoFillBackground(true);
     howTo->setStyleSheet(QStringLiteral("background-color: #ffff00; padding: 4px;"));
@@ -139,8 +148,9 @@ void frmEntryAssist::CopySelected()
 void ShowEntryAssist(const QString &table, QWidget *box, const QString &field)
 {
     if (StoredFieldValues(table, field).isEmpty()) {
-        ShowMessage(QStringLiteral("No existing data is available at this time for copying for this field"), QString(),
-                    MsgIcon::None, MsgButtons::Ok);
+        ShowMessage(
+            QStringLiteral("No existing data is available at this time for copying for this field"),
+            QString(), MsgIcon::None, MsgButtons::Ok);
         return;
     }
     frmEntryAssist window(table, field, box ? box->window() : nullptr);
@@ -161,9 +171,11 @@ void ShowEntryAssist(const QString &table, QWidget *box, const QString &field)
             line->setText(text);
         return;
     }
-    ShowMessage(QStringLiteral("Text already exist for this item, delete the existing text or move to the area where you "
+    ShowMessage(QStringLiteral("Text already exist for this item, delete the existing text or move "
+                               "to the area where you "
                                "want the copied text to be pasted and do a Paste") +
-                    QStringLiteral("\n\n") + QStringLiteral("(Control 'V' or click on 'Paste' on the tool bar)"),
+                    QStringLiteral("\n\n") +
+                    QStringLiteral("(Control 'V' or click on 'Paste' on the tool bar)"),
                 QStringLiteral("Text already exist"), MsgIcon::Information);
 }
 

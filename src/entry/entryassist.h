@@ -14,7 +14,8 @@ namespace qv {
 // 3 characters or fewer: none, or "New"), or the same text is stored already. The file name is
 // projectPath without its last four characters. Texts are stored exactly as typed. Returns an
 // error text, empty on success (or when nothing was to be stored).
-QString SaveFieldValue(const QString &table, const QString &field, const QString &text, const QString &projectPath);
+QString SaveFieldValue(const QString &table, const QString &field, const QString &text,
+                       const QString &projectPath);
 // The same with the open project's path.
 QString SaveFieldValue(const QString &table, const QString &field, const QString &text);
 

@@ -4,6 +4,7 @@
 
 #include "entry/fieldset.h"
 #include "entry/gridview.h"
+#include "entry/sheet.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,21 +15,20 @@
 
 namespace qv {
 
-EntryScreen::EntryScreen(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_DeleteOnClose, false); }
+EntryScreen::EntryScreen(const QString &objectName, const QString &title, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(objectName);
+    setWindowTitle(title); // the shell styles screens with a caption
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
 
 EntryScreen::~EntryScreen()
 {
     // The subclass is gone here: only what the declarations know can be written, and no hook of
     // a field set may call back into the subclass (the focused field is still left when the
     // widget hides).
-    for (const auto &fs : fieldSets_)
-        if (fs) {
-            fs->beforeEnter = nullptr;
-            fs->beforeLeave = nullptr;
-            fs->leaveOverride = nullptr;
-            fs->afterLeave = [](QLineEdit *) {};
-            fs->save = nullptr;
-        }
+    DetachHooks();
     if (unloaded_)
         return;
     unloaded_ = true;
@@ -103,9 +103,15 @@ void EntryScreen::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
-void EntryScreen::RegisterGrid(GridView *grid) { grids_.append(grid); }
+void EntryScreen::RegisterGrid(GridView *grid)
+{
+    grids_.append(grid);
+}
 
-void EntryScreen::RegisterFields(FieldSet *fields) { fieldSets_.append(fields); }
+void EntryScreen::RegisterFields(FieldSet *fields)
+{
+    fieldSets_.append(fields);
+}
 
 void EntryScreen::SaveAll()
 {
@@ -137,9 +143,31 @@ void EntryScreen::Unload()
 {
     if (unloaded_)
         return;
+    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
     unloaded_ = true;
     SaveAll();
     OnUnload();
+    DetachHooks();
+}
+
+void EntryScreen::DetachHooks()
+{
+    QList<FieldSet *> sets = findChildren<FieldSet *>();
+    for (const auto &fs : fieldSets_)
+        if (fs && !sets.contains(fs.data()))
+            sets.append(fs.data());
+    for (FieldSet *fs : sets) {
+        fs->beforeEnter = nullptr;
+        fs->beforeLeave = nullptr;
+        fs->leaveOverride = nullptr;
+        fs->afterLeave = [](QLineEdit *) {};
+        fs->save = nullptr;
+    }
+    for (Sheet *sheet : findChildren<Sheet *>()) {
+        sheet->compute = nullptr;
+        sheet->save = nullptr;
+    }
 }
 
 void EntryScreen::hideEvent(QHideEvent *event)
@@ -178,8 +206,8 @@ void EntryScreen::resizeEvent(QResizeEvent *event)
     if (!layoutMargins_)
         layoutMargins_ = l->contentsMargins();
     const int side = std::max(0, (width() - kReadableFormWidth) / 2);
-    const QMargins centred(layoutMargins_->left() + side, layoutMargins_->top(), layoutMargins_->right() + side,
-                           layoutMargins_->bottom());
+    const QMargins centred(layoutMargins_->left() + side, layoutMargins_->top(),
+                           layoutMargins_->right() + side, layoutMargins_->bottom());
     if (l->contentsMargins() != centred)
         l->setContentsMargins(centred);
 }

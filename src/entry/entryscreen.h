@@ -3,6 +3,10 @@
 // sets call SaveScreen), when it is hidden, and once more when it closes or is
 // destroyed (Unload, which also runs the screen's closing work such as refreshing saved lists).
 // Open grid editors are committed first, so nothing typed is lost.
+//
+// One lifecycle for every screen: a screen with its own SaveScreen or OnUnload has the destructor
+// `~frmX() override { Unload(); }`, so a screen deleted unclosed still runs them; the rest
+// (leaving the focused field, detaching the hooks) Unload does for every screen.
 #include <QList>
 #include <QPointer>
 #include <QMargins>
@@ -19,7 +23,8 @@ class FieldSet;
 class EntryScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit EntryScreen(QWidget *parent = nullptr);
+    // The screen's object name ("frmBorrower") and window title ("Borrower Information").
+    EntryScreen(const QString &objectName, const QString &title, QWidget *parent = nullptr);
     // A screen deleted without being closed still writes its declared fields back.
     ~EntryScreen() override;
 
@@ -28,7 +33,10 @@ public:
     virtual void SaveScreen();
     // Commits open grid editors and the field that has the focus, then SaveScreen.
     void SaveAll();
-    // Once: SaveAll, then the screen's closing work.
+    // Once: the field with the focus is left while the screen is whole (its leave rules and the
+    // save call back into the screen), SaveAll, the screen's closing work (OnUnload); then the
+    // hooks of its field sets and sheets are detached, so nothing of the screen runs while its
+    // window goes away.
     void Unload();
 
     // Activation of the screen's window (the main window's child window becoming the active one,
@@ -42,6 +50,7 @@ public:
 protected:
     void RegisterGrid(GridView *grid);
     void RegisterFields(FieldSet *fields);
+    // The screen's own closing work (refreshing a saved list …), after the last save.
     virtual void OnUnload() {}
     // Activation hooks: the first activation after loading, every activation (after the first-
     // activation hook), every deactivation (after the grids' editors are committed).
@@ -57,6 +66,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void DetachHooks();
+
     QList<QPointer<GridView>> grids_;
     QList<QPointer<FieldSet>> fieldSets_;
     bool unloaded_ = false;

@@ -64,8 +64,14 @@ void ReturnFocus(QWidget *field)
     });
 }
 
-QColor FocusBackColor() { return QColor(255, 0, 0); }
-QColor FocusTextColor() { return QColor(255, 255, 255); }
+QColor FocusBackColor()
+{
+    return QColor(255, 0, 0);
+}
+QColor FocusTextColor()
+{
+    return QColor(255, 255, 255);
+}
 
 QString PercentTextOnEnter(const QString &text)
 {
@@ -117,18 +123,21 @@ bool IsNumericEntry(const QString &text)
 
 QString PercentQuestionText()
 {
-    return QStringLiteral("You have entered a percentage larger than 100%.  ") + QStringLiteral("\n\n") +
-           QStringLiteral("Is this correct?");
+    return QStringLiteral("You have entered a percentage larger than 100%.  ") +
+           QStringLiteral("\n\n") + QStringLiteral("Is this correct?");
 }
 
 QString DateControlMessage(const QString &text)
 {
-    return text + QStringLiteral(" is not a valid date format. Please Enter a Valid Date (mm/dd/yy)");
+    return text +
+           QStringLiteral(" is not a valid date format. Please Enter a Valid Date (mm/dd/yy)");
 }
 
 QString DateCellMessage(const QString &text)
 {
-    return text + QStringLiteral(" is not a valid date format. Please Enter a Valid Date (mm/dd/yy or m/d/yyyy)");
+    return text +
+           QStringLiteral(
+               " is not a valid date format. Please Enter a Valid Date (mm/dd/yy or m/d/yyyy)");
 }
 
 void SetFocusColours(QWidget *field, bool focused)
@@ -150,7 +159,8 @@ void SetFocusColours(QWidget *field, bool focused)
         // sheet keeps its own palette: without this the text would be white on white.
         if (auto *area = qobject_cast<QPlainTextEdit *>(field)) {
             if (!area->viewport()->property(kHasSavedPalette).toBool()) {
-                area->viewport()->setProperty(kSavedPalette, QVariant::fromValue(area->viewport()->palette()));
+                area->viewport()->setProperty(kSavedPalette,
+                                              QVariant::fromValue(area->viewport()->palette()));
                 area->viewport()->setProperty(kHasSavedPalette, true);
             }
             QPalette vp = area->viewport()->palette();
@@ -161,8 +171,10 @@ void SetFocusColours(QWidget *field, bool focused)
     } else if (field->property(kHasSavedPalette).toBool()) {
         field->setPalette(field->property(kSavedPalette).value<QPalette>());
         field->setProperty(kHasSavedPalette, false);
-        if (auto *area = qobject_cast<QPlainTextEdit *>(field); area && area->viewport()->property(kHasSavedPalette).toBool()) {
-            area->viewport()->setPalette(area->viewport()->property(kSavedPalette).value<QPalette>());
+        if (auto *area = qobject_cast<QPlainTextEdit *>(field);
+            area && area->viewport()->property(kHasSavedPalette).toBool()) {
+            area->viewport()->setPalette(
+                area->viewport()->property(kSavedPalette).value<QPalette>());
             area->viewport()->setProperty(kHasSavedPalette, false);
         }
     }
@@ -234,7 +246,8 @@ bool CheckNumericText(QLineEdit *field)
     const QVariant last = field->property(kLastNumericText);
     QString before = last.isValid() ? last.toString() : QString();
     qsizetype added = text.size() - before.size();
-    if (!last.isValid() || added <= 0 || added > pos || text.left(pos - added) + text.mid(pos) != before) {
+    if (!last.isValid() || added <= 0 || added > pos ||
+        text.left(pos - added) + text.mid(pos) != before) {
         added = 1;
         before = text.left(pos - 1) + text.mid(pos);
     }
@@ -245,7 +258,8 @@ bool CheckNumericText(QLineEdit *field)
             break;
         }
     field->setSelection(int(pos - added), int(added));
-    ShowMessage(bad + QStringLiteral(" is not a number.") + QLatin1Char('\n') + QStringLiteral("Please enter only Numbers"),
+    ShowMessage(bad + QStringLiteral(" is not a number.") + QLatin1Char('\n') +
+                    QStringLiteral("Please enter only Numbers"),
                 QStringLiteral("Data Input Mistake"), MsgIcon::Error);
     field->setText(before);
     field->setCursorPosition(int(pos - added));
@@ -261,7 +275,8 @@ bool ValidateDateControl(QLineEdit *field)
     if (text.trimmed().isEmpty() || DateFromText(text))
         return true;
     field->clear();
-    ShowMessage(DateControlMessage(text), QStringLiteral("Date Entry Mistake"), MsgIcon::None, MsgButtons::Ok);
+    ShowMessage(DateControlMessage(text), QStringLiteral("Date Entry Mistake"), MsgIcon::None,
+                MsgButtons::Ok);
     ReturnFocus(field);
     return false;
 }
@@ -281,7 +296,8 @@ void TakeIdNumberMask(QLineEdit *field)
 {
     QString shown = field->displayText();
     shown.remove(QLatin1Char('_'));
-    while (!shown.isEmpty() && (shown.endsWith(QLatin1Char('-')) || shown.endsWith(QLatin1Char(' '))))
+    while (!shown.isEmpty() &&
+           (shown.endsWith(QLatin1Char('-')) || shown.endsWith(QLatin1Char(' '))))
         shown.chop(1);
     field->setInputMask(QString());
     field->setText(shown);

@@ -11,9 +11,9 @@ class QWidget;
 namespace qv {
 
 enum FieldKind : int {
-    kMaskedField = 101,  // masked box: select-all takes the mask's prompt characters too
-    kTextField = 105,    // plain text box
-    kPercentField = 108  // percentage box: shown as a percent number, stored as a fraction
+    kMaskedField = 101, // masked box: select-all takes the mask's prompt characters too
+    kTextField = 105,   // plain text box
+    kPercentField = 108 // percentage box: shown as a percent number, stored as a fraction
 };
 
 // A field with the focus: pure red background, white text.

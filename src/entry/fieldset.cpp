@@ -2,6 +2,7 @@
 #include "entry/undoaction.h"
 
 #include "entry/choiceset.h"
+#include "entry/codetextcombo.h"
 #include "entry/memofield.h"
 #include "entry/textfilter.h"
 #include "store/catalog.h"
@@ -32,7 +33,8 @@ QSqlRecord ReadSingleRow(const QSqlDatabase &db, const QString &table)
     if (!info)
         return {};
     QSqlQuery q(db);
-    if (q.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid LIMIT 1").arg(info->name)) && q.next())
+    if (q.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid LIMIT 1").arg(info->name)) &&
+        q.next())
         return q.record();
     return {};
 }
@@ -44,7 +46,8 @@ QString ShownValue(const QVariant &value, const QString &format)
     if (!format.isEmpty())
         return FormatValue(value, format);
     const int id = value.metaType().id();
-    if (id == QMetaType::Double || id == QMetaType::Float || id == QMetaType::Int || id == QMetaType::LongLong)
+    if (id == QMetaType::Double || id == QMetaType::Float || id == QMetaType::Int ||
+        id == QMetaType::LongLong)
         return PlainNumberText(value.toDouble());
     return value.toString();
 }
@@ -53,13 +56,14 @@ void ReportSaveError(const QString &what, const QString &error)
 {
     if (error.isEmpty())
         return;
-    ShowMessage(QStringLiteral("The changes could not be saved to ") + what + QStringLiteral(":\n") + error,
+    ShowMessage(QStringLiteral("The changes could not be saved to ") + what +
+                    QStringLiteral(":\n") + error,
                 QStringLiteral("Save Error"), MsgIcon::Error);
 }
 
 FieldSet::FieldSet(const QString &table, QObject *parent) : QObject(parent), table_(table) {}
 
-QLineEdit *FieldSet::Add(QLineEdit *edit, const FieldSpec &fieldSpec)
+QLineEdit *FieldSet::Add(QLineEdit *edit, const FieldDecl &fieldSpec)
 {
     lineFields_.insert(edit, fieldSpec);
     order_.append(edit);
@@ -81,7 +85,8 @@ QLineEdit *FieldSet::Add(QLineEdit *edit, const FieldSpec &fieldSpec)
     int length = fieldSpec.maxLength;
     if (length == 0) {
         if (const TableInfo *t = CatalogOf(WorkingDb()).Table(table_))
-            if (const ColumnInfo *c = t->Column(fieldSpec.column); c && IsTextType(c->type) && c->type != kMemo)
+            if (const ColumnInfo *c = t->Column(fieldSpec.column);
+                c && IsTextType(c->type) && c->type != kMemo)
                 length = c->size;
     }
     if (length > 0 && fieldSpec.mask.isEmpty()) {
@@ -101,6 +106,75 @@ QLineEdit *FieldSet::Add(QLineEdit *edit, const FieldSpec &fieldSpec)
     return edit;
 }
 
+QWidget *FieldSet::Screen() const
+{
+    return qobject_cast<QWidget *>(parent());
+}
+
+QLineEdit *FieldSet::Line(const QString &objectName, const FieldDecl &declared)
+{
+    auto *edit = new QLineEdit(Screen());
+    edit->setObjectName(objectName);
+    if (declared.kind == kPercentField ||
+        (!declared.format.isEmpty() && !IsDateFormat(declared.format)) ||
+        (declared.kind == kMaskedField && declared.numericKeys))
+        edit->setAlignment(Qt::AlignRight);
+    return Add(edit, declared);
+}
+
+QLineEdit *FieldSet::Masked(const QString &objectName, FieldDecl declared)
+{
+    declared.kind = kMaskedField;
+    return Line(objectName, declared);
+}
+
+QLineEdit *FieldSet::Percent(const QString &objectName, FieldDecl declared)
+{
+    declared.kind = kPercentField;
+    declared.selectAll = true;
+    return Line(objectName, declared);
+}
+
+QLineEdit *FieldSet::Date(const QString &objectName, FieldDecl declared)
+{
+    declared.kind = kMaskedField;
+    declared.selectAll = true;
+    declared.dateCheck = true;
+    declared.format = kDateFormat;
+    if (declared.maxLength == 0)
+        declared.maxLength = 10; // m/d/yyyy
+    return Line(objectName, declared);
+}
+
+MemoEdit *FieldSet::Memo(const QString &objectName, const MemoDecl &declared)
+{
+    auto *box = new MemoEdit(Screen());
+    box->setObjectName(objectName);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return AddMemo(box, declared);
+}
+
+QComboBox *FieldSet::Combo(const QString &objectName, const ComboDecl &declared)
+{
+    auto *combo = new QComboBox(Screen());
+    combo->setObjectName(objectName);
+    return AddCombo(combo, declared);
+}
+
+ChoiceSet *FieldSet::Choice(const QString &objectName, const QList<qv::Choice> &choices,
+                            const ChoiceDecl &declared, Qt::Orientation orientation)
+{
+    return AddChoice(new ChoiceSet(objectName, choices, orientation, Screen()), declared);
+}
+
+QCheckBox *FieldSet::Check(const QString &objectName, const QString &caption,
+                           const CheckDecl &declared)
+{
+    auto *box = new QCheckBox(caption, Screen());
+    box->setObjectName(objectName);
+    return AddCheck(box, declared);
+}
+
 QLineEdit *FieldSet::Field(const QString &column) const
 {
     for (QLineEdit *e : order_)
@@ -109,9 +183,12 @@ QLineEdit *FieldSet::Field(const QString &column) const
     return nullptr;
 }
 
-QList<QLineEdit *> FieldSet::Fields() const { return order_; }
+QList<QLineEdit *> FieldSet::Fields() const
+{
+    return order_;
+}
 
-const FieldSpec *FieldSet::FieldSpecOf(const QLineEdit *edit) const
+const FieldDecl *FieldSet::FieldSpecOf(const QLineEdit *edit) const
 {
     auto it = lineFields_.constFind(edit);
     return it == lineFields_.constEnd() ? nullptr : &it.value();
@@ -178,9 +255,10 @@ void FieldSet::SetValue(const QString &column, const QVariant &stored)
         break;
     }
     case Bound::Check:
-        static_cast<QCheckBox *>(b->widget)->setChecked(!stored.isNull() && stored.toString() != QLatin1String("0") &&
-                                                         stored.toString().compare(QLatin1String("False"), Qt::CaseInsensitive) != 0 &&
-                                                         !stored.toString().isEmpty());
+        static_cast<QCheckBox *>(b->widget)->setChecked(
+            !stored.isNull() && stored.toString() != QLatin1String("0") &&
+            stored.toString().compare(QLatin1String("False"), Qt::CaseInsensitive) != 0 &&
+            !stored.toString().isEmpty());
         break;
     case Bound::Choice: {
         auto *set = static_cast<ChoiceSet *>(b->widget);
@@ -200,8 +278,9 @@ void FieldSet::SetValue(const QString &column, const QVariant &stored)
         if (!code.isEmpty())
             for (int i = 0; i < combo->count() && found < 0; ++i) {
                 const QVariant item = combo->itemData(i);
-                if (b->combo.stores == ComboStores::CodeNumber ? (!item.isNull() && SameCode(item, code))
-                                                               : combo->itemData(i, Qt::UserRole + 1).toString() == code)
+                if (b->combo.stores == ComboStores::CodeNumber
+                        ? (!item.isNull() && SameCode(item, code))
+                        : combo->itemData(i, Qt::UserRole + 1).toString() == code)
                     found = i;
             }
         const QSignalBlocker block(combo); // showing the stored code is no pick
@@ -211,7 +290,8 @@ void FieldSet::SetValue(const QString &column, const QVariant &stored)
     case Bound::Memo: {
         // Marked while it is shown, so a screen's own length limit knows it is no typing.
         b->widget->setProperty(kShowingStored, true);
-        static_cast<MemoEdit *>(b->widget)->SetStoredText(stored.isNull() ? QString() : stored.toString());
+        static_cast<MemoEdit *>(b->widget)->SetStoredText(stored.isNull() ? QString()
+                                                                          : stored.toString());
         b->widget->setProperty(kShowingStored, false);
         break;
     }
@@ -227,7 +307,8 @@ QString FieldSet::Value(const QString &column) const
     case Bound::Line:
         return Text(column);
     case Bound::Check:
-        return static_cast<QCheckBox *>(b->widget)->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        return static_cast<QCheckBox *>(b->widget)->isChecked() ? QStringLiteral("1")
+                                                                : QStringLiteral("0");
     case Bound::Choice:
         return static_cast<ChoiceSet *>(b->widget)->Code();
     case Bound::Combo: {
@@ -235,8 +316,9 @@ QString FieldSet::Value(const QString &column) const
         const int i = combo->currentIndex();
         if (i < 0)
             return {};
-        return b->combo.stores == ComboStores::CodeNumber ? combo->itemData(i).toString()
-                                                          : combo->itemData(i, Qt::UserRole + 1).toString();
+        return b->combo.stores == ComboStores::CodeNumber
+                   ? combo->itemData(i).toString()
+                   : combo->itemData(i, Qt::UserRole + 1).toString();
     }
     case Bound::Memo:
         return static_cast<MemoEdit *>(b->widget)->StoredText();
@@ -305,7 +387,7 @@ void FieldSet::Picked(const Bound &bound, OnPick onPick)
     ActionDone(CaptionOf(bound.widget));
 }
 
-QCheckBox *FieldSet::AddCheck(QCheckBox *box, const CheckSpec &declared)
+QCheckBox *FieldSet::AddCheck(QCheckBox *box, const CheckDecl &declared)
 {
     bound_.append(Bound{declared.column, declared.save, box, Bound::Check, {}, {}});
     const QString column = declared.column;
@@ -318,7 +400,7 @@ QCheckBox *FieldSet::AddCheck(QCheckBox *box, const CheckSpec &declared)
     return box;
 }
 
-ChoiceSet *FieldSet::AddChoice(ChoiceSet *set, const ChoiceSpec &declared)
+ChoiceSet *FieldSet::AddChoice(ChoiceSet *set, const ChoiceDecl &declared)
 {
     bound_.append(Bound{declared.column, declared.save, set, Bound::Choice, {}, declared});
     if (!declared.whenEmpty.isEmpty())
@@ -341,7 +423,7 @@ void FieldSet::FillCombo(QComboBox *combo)
             bound = &b;
     if (!bound)
         return;
-    const ComboSpec &declared = bound->combo;
+    const ComboDecl &declared = bound->combo;
     const QString keep = Value(bound->column);
     const QSignalBlocker block(combo);
     combo->clear();
@@ -349,7 +431,9 @@ void FieldSet::FillCombo(QComboBox *combo)
         combo->addItem(QString());
     for (const CodeEntry &e : CodeList(declared.codeList, declared.orderByNumber)) {
         const QString number = e.number.isNull() ? QString() : PlainNumberText(e.number.toDouble());
-        const QString shown = declared.showCode && !number.isEmpty() ? number + QStringLiteral(" - ") + e.text : e.text;
+        const QString shown = declared.showCode && !number.isEmpty()
+                                  ? number + QStringLiteral(" - ") + e.text
+                                  : e.text;
         combo->addItem(shown, number);
         combo->setItemData(combo->count() - 1, e.text, Qt::UserRole + 1);
     }
@@ -358,12 +442,14 @@ void FieldSet::FillCombo(QComboBox *combo)
         SetValue(bound->column, keep);
 }
 
-QComboBox *FieldSet::AddCombo(QComboBox *combo, const ComboSpec &declared)
+QComboBox *FieldSet::AddCombo(QComboBox *combo, const ComboDecl &declared)
 {
     bound_.append(Bound{declared.column, declared.save, combo, Bound::Combo, declared, {}});
     combo->setEditable(false);
     combo->installEventFilter(this); // the value comes only from the list: typed keys are ignored
     FillCombo(combo);
+    if (declared.codeAndText)
+        ShowCodeAndText(combo);
     const QString column = declared.column;
     connect(combo, &QComboBox::activated, this, [this, column, declared](int index) {
         if (declared.onChoose)
@@ -374,10 +460,10 @@ QComboBox *FieldSet::AddCombo(QComboBox *combo, const ComboSpec &declared)
     return combo;
 }
 
-MemoEdit *FieldSet::AddMemo(MemoEdit *box, const MemoSpec &declared)
+MemoEdit *FieldSet::AddMemo(MemoEdit *box, const MemoDecl &declared)
 {
     bound_.append(Bound{declared.column, declared.save, box, Bound::Memo, {}, {}});
-    MemoFieldSpec m;
+    MemoFieldDecl m;
     m.table = declared.assistTable.isEmpty() ? table_ : declared.assistTable;
     m.column = declared.column;
     m.entryAssist = declared.entryAssist;
@@ -436,7 +522,7 @@ int FieldSet::ColumnType(const QString &column) const
     return kText;
 }
 
-bool FieldSet::IsNumberField(const FieldSpec &fieldSpec) const
+bool FieldSet::IsNumberField(const FieldDecl &fieldSpec) const
 {
     const int type = ColumnType(fieldSpec.column);
     return !IsTextType(type) && type != kDate && type != kBoolean && !IsBinaryType(type);
@@ -451,7 +537,7 @@ bool FieldSet::Update(const QStringList &columns) const
 
 void FieldSet::LeaveField(QLineEdit *edit)
 {
-    const FieldSpec *s = FieldSpecOf(edit);
+    const FieldDecl *s = FieldSpecOf(edit);
     if (!s)
         return;
     edit->setProperty("qvEntered", false);
@@ -477,7 +563,8 @@ void FieldSet::LeaveField(QLineEdit *edit)
         ValidateDateControl(edit);
     const QString stored = Text(s->column);
     const bool number = IsNumberField(*s);
-    if (const QString refused = number ? NumberRefusal(ColumnType(s->column), stored) : QString(); !refused.isEmpty()) {
+    if (const QString refused = number ? NumberRefusal(ColumnType(s->column), stored) : QString();
+        !refused.isEmpty()) {
         // Refused as typed: the text stays for the user to mend, and the stored value with it.
         ShowMessage(refused, NumberRefusalTitle(), MsgIcon::Error);
         ReturnFocus(edit);
@@ -502,7 +589,8 @@ void PutCursorAtFirstFreePlace(QLineEdit *edit)
             return;
         const QString mask = edit->inputMask();
         const int semicolon = mask.lastIndexOf(QLatin1Char(';'));
-        const QChar blank = semicolon >= 0 && semicolon + 1 < mask.size() ? mask.at(semicolon + 1) : QLatin1Char(' ');
+        const QChar blank = semicolon >= 0 && semicolon + 1 < mask.size() ? mask.at(semicolon + 1)
+                                                                          : QLatin1Char(' ');
         const int free = edit->displayText().indexOf(blank);
         edit->setCursorPosition(free >= 0 ? free : int(edit->displayText().size()));
     });
@@ -510,7 +598,8 @@ void PutCursorAtFirstFreePlace(QLineEdit *edit)
 
 bool FieldSet::eventFilter(QObject *watched, QEvent *event)
 {
-    if (auto *combo = qobject_cast<QComboBox *>(watched); combo && event->type() == QEvent::KeyPress) {
+    if (auto *combo = qobject_cast<QComboBox *>(watched);
+        combo && event->type() == QEvent::KeyPress) {
         const QString text = static_cast<QKeyEvent *>(event)->text();
         return !text.isEmpty() && text.at(0).isPrint();
     }
@@ -532,16 +621,19 @@ bool FieldSet::eventFilter(QObject *watched, QEvent *event)
             // before the field's own entry rule runs.
             // From 100 % up the fraction is 1 or more, which the entry rule would leave as it is
             // (and leaving would divide it again): the field shows the percent number itself.
-            if (lineFields_[edit].kind == kPercentField && edit->text().contains(QLatin1Char('%'))) {
+            if (lineFields_[edit].kind == kPercentField &&
+                edit->text().contains(QLatin1Char('%'))) {
                 const double shown = NumberFromText(edit->text());
-                edit->setText(shown >= 100 ? PlainNumberText(shown) : Text(lineFields_[edit].column));
+                edit->setText(shown >= 100 ? PlainNumberText(shown)
+                                           : Text(lineFields_[edit].column));
             }
             FieldGotFocus(edit, lineFields_[edit].kind, lineFields_[edit].selectAll);
             if (!edit->inputMask().isEmpty() && !lineFields_[edit].selectAll)
                 PutCursorAtFirstFreePlace(edit);
             if (lineFields_[edit].onEnter)
                 lineFields_[edit].onEnter();
-        } else if (entered && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+        } else if (entered && reason != Qt::PopupFocusReason &&
+                   reason != Qt::ActiveWindowFocusReason) {
             LeaveField(edit);
         }
     }

@@ -20,25 +20,26 @@ namespace qv {
 
 class ChoiceSet;
 class MemoEdit;
+struct Choice;
 
 // What a pick or a click on a check box, choice set or combo writes at once.
 enum class OnPick {
-    Nothing,     // the column waits for the next save of its statement
-    OwnColumn,   // "UPDATE table SET column = value" at once
-    Statement,   // the whole save statement the control belongs to
-    Screen       // the screen's save (FieldSet::save)
+    Nothing,   // the column waits for the next save of its statement
+    OwnColumn, // "UPDATE table SET column = value" at once
+    Statement, // the whole save statement the control belongs to
+    Screen     // the screen's save (FieldSet::save)
 };
 
-struct FieldSpec {
+struct FieldDecl {
     QString column;
     int kind = kTextField;
     bool selectAll = false;
     bool upperCaseOnLeave = false;
-    bool numericKeys = false;  // CheckNumericText on every change
-    bool dateCheck = false;    // ValidateDateControl when left
-    QString format;            // display format (applied when loaded and when left)
-    QString mask;              // input mask ("00-0000000;_")
-    int maxLength = 0;         // 0: the column's size in the catalogue
+    bool numericKeys = false; // CheckNumericText on every change
+    bool dateCheck = false;   // ValidateDateControl when left
+    QString format;           // display format (applied when loaded and when left)
+    QString mask;             // input mask ("00-0000000;_")
+    int maxLength = 0;        // 0: the column's size in the catalogue
     // The save statement the field belongs to (1, 2, …; statements run in that order); 0: the
     // field is written by the screen's own code.
     int save = 1;
@@ -50,7 +51,7 @@ struct FieldSpec {
 };
 
 // A check box bound to a Boolean (or number) column: ticked stores 1, clear stores 0.
-struct CheckSpec {
+struct CheckDecl {
     QString column;
     int save = 1;
     OnPick onPick = OnPick::Screen;
@@ -58,7 +59,7 @@ struct CheckSpec {
 };
 
 // A choice set bound to a column: each choice's code is the stored value.
-struct ChoiceSpec {
+struct ChoiceDecl {
     QString column;
     int save = 1;
     OnPick onPick = OnPick::Screen;
@@ -70,29 +71,29 @@ struct ChoiceSpec {
 // A combo showing a code list. The code is kept as item data; the column stores the code number
 // or the code text.
 enum class ComboStores { CodeNumber, CodeText };
-struct ComboSpec {
+struct ComboDecl {
     QString column;
     int codeList = 0;
     ComboStores stores = ComboStores::CodeNumber;
-    bool showCode = false;      // items read "code - text"
+    bool showCode = false;    // items read "code - text"
+    bool codeAndText = false; // the open list shows the code number and the text in two columns
     bool orderByNumber = false;
-    bool emptyItem = false;     // an empty first item clears the choice
+    bool emptyItem = false; // an empty first item clears the choice
     int save = 1;
     OnPick onPick = OnPick::OwnColumn;
     std::function<void(int index)> onChoose; // before the write
 };
 
 // A multi-line box bound to a column, with entry assist and the attachment hooks.
-struct MemoSpec {
+struct MemoDecl {
     QString column;
     bool entryAssist = false;
-    int attachmentForm = 0;    // 0: no attachment
-    QString attachmentTable;   // the table X_descLst registers ("LOAN")
-    int maxLines = 0;          // lines the form's box holds
+    int attachmentForm = 0;  // 0: no attachment
+    QString attachmentTable; // the table X_descLst registers ("LOAN")
+    int maxLines = 0;        // lines the form's box holds
     int save = 1;
-    QString assistTable;       // entry assist's table name; empty: the set's table
+    QString assistTable; // entry assist's table name; empty: the set's table
 };
-
 
 // The row of a single-row table (empty record when it cannot be read).
 QSqlRecord ReadSingleRow(const QSqlDatabase &db, const QString &table);
@@ -105,18 +106,39 @@ public:
     FieldSet(const QString &table, QObject *parent);
 
     const QString &Table() const { return table_; }
+
+    // The controls of a screen, made from their declarations: each is created on the set's
+    // screen (its parent widget), named, aligned and declared. A screen is its declarations plus
+    // a short layout block.
+    // A one-line box as declared. A box for a number (a percentage, a number format, or a masked
+    // box that takes number keys only) is right-aligned.
+    QLineEdit *Line(const QString &objectName, const FieldDecl &declared);
+    // A masked box (kind 105).
+    QLineEdit *Masked(const QString &objectName, FieldDecl declared);
+    // A percentage box (kind 108), its text selected when entered.
+    QLineEdit *Percent(const QString &objectName, FieldDecl declared);
+    // A date box: masked, selected when entered, checked when left, shown m/d/yyyy, 10 characters
+    // unless declared otherwise.
+    QLineEdit *Date(const QString &objectName, FieldDecl declared);
+    // A multi-line box with its vertical scroll bar always shown.
+    MemoEdit *Memo(const QString &objectName, const MemoDecl &declared);
+    QComboBox *Combo(const QString &objectName, const ComboDecl &declared);
+    // A choice set of the given choices (side by side unless vertical is asked).
+    ChoiceSet *Choice(const QString &objectName, const QList<qv::Choice> &choices,
+                      const ChoiceDecl &declared, Qt::Orientation orientation = Qt::Horizontal);
+    QCheckBox *Check(const QString &objectName, const QString &caption, const CheckDecl &declared);
     // Declares a field; the edit gets its mask, length, the Windows-1252 check and the focus hooks.
-    QLineEdit *Add(QLineEdit *edit, const FieldSpec &fieldSpec);
+    QLineEdit *Add(QLineEdit *edit, const FieldDecl &fieldSpec);
     QLineEdit *Field(const QString &column) const;
     QList<QLineEdit *> Fields() const;
-    const FieldSpec *FieldSpecOf(const QLineEdit *edit) const;
+    const FieldDecl *FieldSpecOf(const QLineEdit *edit) const;
 
     // The other kinds of bound control. Each is declared once; loading, the value to store and
     // the save statements come with the declaration.
-    QCheckBox *AddCheck(QCheckBox *box, const CheckSpec &declared);
-    ChoiceSet *AddChoice(ChoiceSet *set, const ChoiceSpec &declared);
-    QComboBox *AddCombo(QComboBox *combo, const ComboSpec &declared);
-    MemoEdit *AddMemo(MemoEdit *box, const MemoSpec &declared);
+    QCheckBox *AddCheck(QCheckBox *box, const CheckDecl &declared);
+    ChoiceSet *AddChoice(ChoiceSet *set, const ChoiceDecl &declared);
+    QComboBox *AddCombo(QComboBox *combo, const ComboDecl &declared);
+    MemoEdit *AddMemo(MemoEdit *box, const MemoDecl &declared);
     QWidget *Control(const QString &column) const;
     // Fills a code-list combo again (its text is kept when it is still offered).
     void FillCombo(QComboBox *combo);
@@ -153,13 +175,14 @@ public:
     bool Update(const QStringList &columns) const;
 
     // Hooks of the screen. beforeEnter / beforeLeave run around the shared behaviour (masks,
-    // upper case); leaveOverride replaces the shared leave handling when it returns true; afterLeave
-    // is the screen's save.
+    // upper case); leaveOverride replaces the shared leave handling when it returns true;
+    // afterLeave is the screen's save.
     std::function<void(QLineEdit *)> beforeEnter;
     std::function<void(QLineEdit *)> beforeLeave;
     std::function<bool(QLineEdit *)> leaveOverride;
     std::function<void(QLineEdit *)> afterLeave;
-    // The screen's save, run after a field is left (when afterLeave is not set) and by OnPick::Screen.
+    // The screen's save, run after a field is left (when afterLeave is not set) and by
+    // OnPick::Screen.
     std::function<void()> save;
 
     // Runs the leave handling of a field as if it lost the focus (used when the screen closes
@@ -175,17 +198,18 @@ private:
         int save = 1;
         QWidget *widget = nullptr;
         enum Kind { Line, Check, Choice, Combo, Memo } kind = Line;
-        ComboSpec combo;
-        ChoiceSpec choice;
+        ComboDecl combo;
+        ChoiceDecl choice;
     };
     const Bound *BoundOf(const QString &column) const;
-    bool IsNumberField(const FieldSpec &fieldSpec) const;  // bound to a number column
+    QWidget *Screen() const; // the parent widget the set's controls are made on
+    bool IsNumberField(const FieldDecl &fieldSpec) const; // bound to a number column
     void Picked(const Bound &bound, OnPick onPick);
     void RunScreenSave() const;
 
     QString table_;
     QList<QLineEdit *> order_;
-    QHash<const QLineEdit *, FieldSpec> lineFields_;
+    QHash<const QLineEdit *, FieldDecl> lineFields_;
     QList<Bound> bound_; // every control in declaration order
 };
 

@@ -44,7 +44,8 @@ bool IsFieldKey(const QKeyEvent *key, bool *forward)
         *forward = true;
         return true;
     }
-    if ((key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Tab) && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+    if ((key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Tab) &&
+        mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
         *forward = false;
         return true;
     }
@@ -62,7 +63,8 @@ protected:
             return false;
         auto *widget = qobject_cast<QWidget *>(watched);
         bool forward = true;
-        if (!widget || widget != QApplication::focusWidget() || !IsFieldKey(static_cast<QKeyEvent *>(event), &forward))
+        if (!widget || widget != QApplication::focusWidget() ||
+            !IsFieldKey(static_cast<QKeyEvent *>(event), &forward))
             return false;
         QWidget *next = NextFieldOutside(widget, forward);
         if (!next)

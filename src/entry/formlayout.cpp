@@ -1,11 +1,13 @@
 #include "entry/formlayout.h"
 
+#include "entry/choiceset.h"
 #include "entry/gridview.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -22,6 +24,15 @@ QLabel *ScreenTitle(const QString &objectName, const QString &text, QWidget *par
     return l;
 }
 
+QVBoxLayout *ScreenColumn(QWidget *screen, const QString &title, int spacing)
+{
+    auto *outer = new QVBoxLayout(screen);
+    outer->setContentsMargins(16, 12, 16, 12);
+    outer->setSpacing(spacing);
+    outer->addWidget(ScreenTitle(QStringLiteral("lblTitle"), title, screen));
+    return outer;
+}
+
 QGroupBox *Frame(const QString &objectName, const QString &title, QWidget *parent)
 {
     auto *g = new QGroupBox(title, parent);
@@ -29,6 +40,15 @@ QGroupBox *Frame(const QString &objectName, const QString &title, QWidget *paren
     // Only the frame's own title is bold (a style-sheet font is not passed on to the fields).
     g->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
     return g;
+}
+
+void RegularTexts(QWidget *frame)
+{
+    for (QWidget *w : frame->findChildren<QWidget *>()) {
+        QFont f = w->font();
+        f.setBold(false);
+        w->setFont(f);
+    }
 }
 
 QLabel *Caption(const QString &objectName, const QString &text, QWidget *parent)
@@ -46,7 +66,8 @@ void FormGrid(QGridLayout *grid)
     grid->setVerticalSpacing(6);
 }
 
-void AddRow(QGridLayout *grid, int row, QLabel *caption, QWidget *field, int labelColumn, int fieldSpan)
+void AddRow(QGridLayout *grid, int row, QLabel *caption, QWidget *field, int labelColumn,
+            int fieldSpan)
 {
     grid->addWidget(caption, row, labelColumn);
     caption->setBuddy(field);
@@ -55,13 +76,14 @@ void AddRow(QGridLayout *grid, int row, QLabel *caption, QWidget *field, int lab
 
 QWidget *Narrow(QLineEdit *field, int characters)
 {
-    field->setMaximumWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('W')) * characters / 2 +
+    field->setMaximumWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('W')) * characters /
+                               2 +
                            field->fontMetrics().averageCharWidth() * characters / 2 + 16);
     return field;
 }
 
-GridView *FramedGrid(QWidget *screen, QVBoxLayout *outer, const QString &frameName, const QString &caption, GridDef def,
-                     int minimumHeight)
+GridView *FramedGrid(QWidget *screen, QVBoxLayout *outer, const QString &frameName,
+                     const QString &caption, GridDef def, int minimumHeight)
 {
     auto *frame = Frame(frameName, caption, screen);
     auto *l = new QVBoxLayout(frame);
@@ -73,6 +95,22 @@ GridView *FramedGrid(QWidget *screen, QVBoxLayout *outer, const QString &frameNa
     l->addWidget(grid);
     outer->addWidget(frame, 1);
     return grid;
+}
+
+void ChainTabOrder(const QList<QWidget *> &order)
+{
+    QList<QWidget *> stops;
+    for (QWidget *w : order) {
+        if (auto *set = qobject_cast<ChoiceSet *>(w)) {
+            for (QRadioButton *b : set->findChildren<QRadioButton *>())
+                if (b->isVisibleTo(set))
+                    stops.append(b);
+        } else if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+            stops.append(w);
+        }
+    }
+    for (int i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1], stops[i]);
 }
 
 } // namespace qv

@@ -19,7 +19,6 @@ namespace qv {
 
 namespace {
 
-
 // A stored value as the grid holds it.
 QString CellTextOf(const QVariant &v, GridType type)
 {
@@ -39,12 +38,15 @@ QString CellTextOf(const QVariant &v, GridType type)
     return ok ? PlainNumberText(d) : v.toString();
 }
 
-bool IsNumberType(GridType t) { return t != GridType::String && t != GridType::Boolean && t != GridType::Date; }
+bool IsNumberType(GridType t)
+{
+    return t != GridType::String && t != GridType::Boolean && t != GridType::Date;
+}
 
 } // namespace
 
-GridColumn CodeListColumn(const QString &caption, const QString &name, int codeList, CodeStores stores, Qt::Alignment align,
-                          int width, bool orderByNumber)
+GridColumn CodeListColumn(const QString &caption, const QString &name, int codeList,
+                          CodeStores stores, Qt::Alignment align, int width, bool orderByNumber)
 {
     QStringList texts;
     QList<QPair<QString, QString>> map;
@@ -65,9 +67,11 @@ GridColumn CodeListColumn(const QString &caption, const QString &name, int codeL
 
 GridColumn YesNoColumn(const QString &caption, const QString &name, Qt::Alignment align, int width)
 {
-    GridColumn c = DropDownColumn(caption, name, {QStringLiteral("Yes"), QStringLiteral("No")}, align, width);
+    GridColumn c =
+        DropDownColumn(caption, name, {QStringLiteral("Yes"), QStringLiteral("No")}, align, width);
     c.type = GridType::Boolean;
-    c.shownStored = {{QStringLiteral("Yes"), QStringLiteral("1")}, {QStringLiteral("No"), QStringLiteral("0")}};
+    c.shownStored = {{QStringLiteral("Yes"), QStringLiteral("1")},
+                     {QStringLiteral("No"), QStringLiteral("0")}};
     return c;
 }
 
@@ -100,24 +104,26 @@ GridColumn TextColumn(const QString &caption, const QString &name, Qt::Alignment
 
 GridColumn MoneyColumn(const QString &caption, const QString &name, Qt::Alignment align, int width)
 {
-    return NumberColumn(caption, name, GridType::Currency, QStringLiteral("CURRENCY"), align, width);
+    return NumberColumn(caption, name, GridType::Currency, QStringLiteral("CURRENCY"), align,
+                        width);
 }
 
 GridColumn DateColumn(const QString &caption, const QString &name, Qt::Alignment align, int width)
 {
     GridColumn c = TextColumn(caption, name, align, width);
     c.type = GridType::Date;
-    c.format = QStringLiteral("m/d/yyyy");
+    c.format = kDateFormat;
     return c;
 }
 
-GridColumn PercentColumn(const QString &caption, const QString &name, const QString &format, Qt::Alignment align, int width)
+GridColumn PercentColumn(const QString &caption, const QString &name, const QString &format,
+                         Qt::Alignment align, int width)
 {
     return NumberColumn(caption, name, GridType::Single, format, align, width);
 }
 
-GridColumn NumberColumn(const QString &caption, const QString &name, GridType type, const QString &format,
-                        Qt::Alignment align, int width)
+GridColumn NumberColumn(const QString &caption, const QString &name, GridType type,
+                        const QString &format, Qt::Alignment align, int width)
 {
     GridColumn c = TextColumn(caption, name, align, width);
     c.type = type;
@@ -125,15 +131,17 @@ GridColumn NumberColumn(const QString &caption, const QString &name, GridType ty
     return c;
 }
 
-GridColumn DropDownColumn(const QString &caption, const QString &name, const QStringList &choices, Qt::Alignment align,
-                          int width)
+GridColumn DropDownColumn(const QString &caption, const QString &name, const QStringList &choices,
+                          Qt::Alignment align, int width)
 {
     GridColumn c = TextColumn(caption, name, align, width);
     c.choices = choices;
     return c;
 }
 
-GridModel::GridModel(GridDef def, QObject *parent) : QAbstractTableModel(parent), def_(std::move(def)) {}
+GridModel::GridModel(GridDef def, QObject *parent)
+    : QAbstractTableModel(parent), def_(std::move(def))
+{}
 
 int GridModel::ColumnIndex(const QString &name) const
 {
@@ -143,7 +151,10 @@ int GridModel::ColumnIndex(const QString &name) const
     return -1;
 }
 
-bool GridModel::IsPercentColumn(const GridColumn &c) { return IsPercentFormat(c.format); }
+bool GridModel::IsPercentColumn(const GridColumn &c)
+{
+    return IsPercentFormat(c.format);
+}
 
 void GridModel::Reload()
 {
@@ -154,7 +165,8 @@ void GridModel::Reload()
     if (info) {
         QStringList names;
         for (const GridColumn &c : def_.columns)
-            names.append(c.stored && info->Column(c.name) ? QuotedName(info->Column(c.name)->name) : QStringLiteral("NULL"));
+            names.append(c.stored && info->Column(c.name) ? QuotedName(info->Column(c.name)->name)
+                                                          : QStringLiteral("NULL"));
         QStringList where;
         QVariantList values;
         for (auto it = def_.fixedValues.cbegin(); it != def_.fixedValues.cend(); ++it)
@@ -165,7 +177,9 @@ void GridModel::Reload()
         QSqlQuery q(db);
         q.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY rowid")
                       .arg(names.join(QLatin1Char(',')), QuotedName(info->name),
-                           where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))));
+                           where.isEmpty()
+                               ? QString()
+                               : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))));
         for (const QVariant &v : values)
             q.addBindValue(v);
         if (q.exec()) {
@@ -177,8 +191,10 @@ void GridModel::Reload()
             }
         } else {
             lastError_ = q.lastError().text();
-            // An empty grid over rows that could not be read would look like a project without them.
-            Report(QStringLiteral("The rows of ") + def_.table + QStringLiteral(" could not be read:\n") + lastError_,
+            // An empty grid over rows that could not be read would look like a project without
+            // them.
+            Report(QStringLiteral("The rows of ") + def_.table +
+                       QStringLiteral(" could not be read:\n") + lastError_,
                    QStringLiteral("Grid Error"), MsgIcon::Error);
         }
     }
@@ -195,7 +211,10 @@ int GridModel::rowCount(const QModelIndex &parent) const
     return int(rows_.size()) + (def_.allowAdd && !def_.readOnly ? 1 : 0);
 }
 
-int GridModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(def_.columns.size()); }
+int GridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(def_.columns.size());
+}
 
 QString GridModel::Text(int row, int column) const
 {
@@ -209,7 +228,8 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.column() >= def_.columns.size())
         return {};
     const GridColumn &c = def_.columns[index.column()];
-    const QString text = c.shownStored.isEmpty() ? Text(index.row(), index.column()) : ShownText(index.row(), index.column());
+    const QString text = c.shownStored.isEmpty() ? Text(index.row(), index.column())
+                                                 : ShownText(index.row(), index.column());
     switch (role) {
     case Qt::DisplayRole:
         if (!c.shownStored.isEmpty())
@@ -224,7 +244,8 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(c.align | Qt::AlignVCenter);
     case Qt::ToolTipRole:
-        return c.type == GridType::String && text.size() > 30 ? QVariant(PlainToolTip(text)) : QVariant();
+        return c.type == GridType::String && text.size() > 30 ? QVariant(PlainToolTip(text))
+                                                              : QVariant();
     default:
         return {};
     }
@@ -235,7 +256,9 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal)
-        return section >= 0 && section < def_.columns.size() ? QVariant(def_.columns[section].caption) : QVariant();
+        return section >= 0 && section < def_.columns.size()
+                   ? QVariant(def_.columns[section].caption)
+                   : QVariant();
     if (IsNewRowPlaceholder(section))
         return QStringLiteral("*");
     return QString();
@@ -254,7 +277,8 @@ Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
 
 void GridModel::SetDisplayText(int row, int column, const QString &text)
 {
-    if (row < 0 || row >= rows_.size() || column < 0 || column >= def_.columns.size() || rows_[row][column] == text)
+    if (row < 0 || row >= rows_.size() || column < 0 || column >= def_.columns.size() ||
+        rows_[row][column] == text)
         return;
     rows_[row][column] = text;
     emit dataChanged(index(row, column), index(row, column));
@@ -263,7 +287,8 @@ void GridModel::SetDisplayText(int row, int column, const QString &text)
 QString GridModel::ShownText(int row, int column) const
 {
     const QString stored = Text(row, column);
-    if (column < 0 || column >= def_.columns.size() || def_.columns[column].shownStored.isEmpty() || stored.isEmpty())
+    if (column < 0 || column >= def_.columns.size() || def_.columns[column].shownStored.isEmpty() ||
+        stored.isEmpty())
         return stored;
     for (const auto &[shown, code] : def_.columns[column].shownStored)
         if (code == stored)
@@ -283,7 +308,8 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
         for (const auto &[shown, code] : map)
             if (shown == text)
                 stored = code;
-        if (stored.isEmpty() && !text.isEmpty() && row < rows_.size() && ShownText(row, column).isEmpty())
+        if (stored.isEmpty() && !text.isEmpty() && row < rows_.size() &&
+            ShownText(row, column).isEmpty())
             return false; // nothing of the list was chosen
         text = stored;
     }
@@ -303,25 +329,68 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
         endInsertRows();
         emit headerDataChanged(Qt::Vertical, row, row + 1);
     }
-    if (IsNumberType(def_.columns[column].type) && def_.columns[column].shownStored.isEmpty() && !text.trimmed().isEmpty())
+    if (IsNumberType(def_.columns[column].type) && def_.columns[column].shownStored.isEmpty() &&
+        !text.trimmed().isEmpty())
         text = PlainNumberText(*TypedNumber(text) + 0.0); // "637,500.00" is the amount 637500
     if (rows_[row][column] == text)
         return true;
     rows_[row][column] = text;
     emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
-    // The row and whatever the screen writes after it (totals, dependent rows) reach the disk in
-    // one commit.
+    CommitRow(row, column);
+    return true;
+}
+
+void GridModel::CommitRow(int row, int column)
+{
+    // The row and whatever the screen writes after it (computed cells, totals, dependent rows)
+    // reach the disk in one commit.
+    QSqlDatabase db = QSqlDatabase::database(def_.database, false);
+    ++committing_;
+    {
+        Transaction transaction(db);
+        WriteRow(row, column);
+        if (afterUpdate)
+            afterUpdate(*this, row, column);
+        if (transaction.Begun() && !transaction.Commit())
+            Report(QStringLiteral("The row could not be saved to ") + def_.table +
+                       QStringLiteral(":\n") + db.lastError().text(),
+                   QStringLiteral("Grid Error"), MsgIcon::Error);
+    }
+    if (--committing_ == 0)
+        ActionDone(headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+}
+
+double GridModel::Number(int row, int column) const
+{
+    return NumberFromText(Text(row, column));
+}
+
+bool GridModel::WriteComputedCell(int row, int column, const QString &text)
+{
+    if (row < 0 || row >= rows_.size() || column < 0 || column >= def_.columns.size())
+        return false;
+    const QString before = rows_[row][column];
+    SetDisplayText(row, column, text);
+    const GridColumn &c = def_.columns[column];
+    const QString key = rows_[row][def_.keyColumn].trimmed();
+    if (def_.readOnly || !c.stored || key.isEmpty())
+        return true;
     QSqlDatabase db = QSqlDatabase::database(def_.database, false);
     Transaction transaction(db);
-    WriteRow(row, column);
-    if (afterUpdate)
-        afterUpdate(*this, row, column);
-    if (transaction.Begun() && !transaction.Commit())
-        ShowMessage(QStringLiteral("The row could not be saved to ") + def_.table + QStringLiteral(":\n") +
-                        db.lastError().text(),
-                    QStringLiteral("Grid Error"), MsgIcon::Error);
-    ActionDone(headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
-    return true;
+    const SqlAssign assign = SqlAssignOfCell(def_.table, c.name, text);
+    lastError_ = !assign.error.isEmpty()
+                     ? assign.error
+                     : RunUpdate(db, def_.table, {assign}, def_.columns[def_.keyColumn].name,
+                                 static_cast<qlonglong>(NumberFromText(key)));
+    if (lastError_.isEmpty() && transaction.Begun() && !transaction.Commit())
+        lastError_ = db.lastError().text();
+    if (lastError_.isEmpty())
+        return true;
+    SetDisplayText(row, column, before); // the grid shows what the table holds
+    Report(QStringLiteral("The row could not be saved to ") + def_.table + QStringLiteral(":\n") +
+               lastError_,
+           QStringLiteral("Grid Error"), MsgIcon::Error);
+    return false;
 }
 
 QString GridModel::Refusal(int column, const QString &text) const
@@ -331,12 +400,13 @@ QString GridModel::Refusal(int column, const QString &text) const
     const GridColumn &c = def_.columns[column];
     if (!IsNumberType(c.type) || !c.shownStored.isEmpty())
         return {};
-    int type = c.type == GridType::Currency ? kCurrency
-               : c.type == GridType::Single ? kSingle
+    int type = c.type == GridType::Currency  ? kCurrency
+               : c.type == GridType::Single  ? kSingle
                : c.type == GridType::Integer ? kInteger
                                              : kLong;
     if (c.stored)
-        if (const TableInfo *t = CatalogOf(QSqlDatabase::database(def_.database, false)).Table(def_.table))
+        if (const TableInfo *t =
+                CatalogOf(QSqlDatabase::database(def_.database, false)).Table(def_.table))
             if (const ColumnInfo *info = t->Column(c.name))
                 type = info->type;
     return NumberRefusal(type, text);
@@ -370,7 +440,8 @@ bool GridModel::WriteRow(int row, int column)
     const QString before = rows_[row][def_.keyColumn];
     lastError_ = SaveGridRow(def_.table, gr);
     if (!lastError_.isEmpty()) {
-        Report(QStringLiteral("The row could not be saved to ") + def_.table + QStringLiteral(":\n") + lastError_,
+        Report(QStringLiteral("The row could not be saved to ") + def_.table +
+                   QStringLiteral(":\n") + lastError_,
                QStringLiteral("Grid Error"), MsgIcon::Error);
         return false;
     }
@@ -402,20 +473,26 @@ bool GridModel::LeaveCell(int row, int column)
             emit dataChanged(index(row, column), index(row, column));
         }
     }
-    if (IsPercentColumn(c) && IsNumberType(c.type)) {
-        bool changed = false;
-        const QString fraction = PercentCellText(text, &changed);
-        if (changed) {
-            rows_[row][column] = fraction;
-            emit dataChanged(index(row, column), index(row, column));
-            WriteRow(row, column);
-            if (afterUpdate)
-                afterUpdate(*this, row, column);
-            ActionDone(headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
-        }
-    }
+    PercentCellToFraction(row, column);
     if (cellLeft)
         cellLeft(*this, row, column);
+    return true;
+}
+
+bool GridModel::PercentCellToFraction(int row, int column)
+{
+    if (row < 0 || row >= rows_.size() || column < 0 || column >= def_.columns.size())
+        return false;
+    const GridColumn &c = def_.columns[column];
+    if (!IsPercentColumn(c) || !IsNumberType(c.type))
+        return false;
+    bool changed = false;
+    const QString fraction = PercentCellText(rows_[row][column], &changed);
+    if (!changed)
+        return false;
+    rows_[row][column] = fraction;
+    emit dataChanged(index(row, column), index(row, column));
+    CommitRow(row, column);
     return true;
 }
 
@@ -428,29 +505,37 @@ bool GridModel::DeleteRow(int row)
     if (!key.isEmpty()) {
         QSqlDatabase db = QSqlDatabase::database(def_.database, false);
         const TableInfo *info = CatalogOf(db).Table(def_.table);
-        const ColumnInfo *keyInfo = info ? info->Column(def_.columns[def_.keyColumn].name) : nullptr;
+        const ColumnInfo *keyInfo =
+            info ? info->Column(def_.columns[def_.keyColumn].name) : nullptr;
         if (!keyInfo) {
-            lastError_ = QStringLiteral("Unknown table or key %1.%2").arg(def_.table, def_.columns[def_.keyColumn].name);
+            lastError_ = QStringLiteral("Unknown table or key %1.%2")
+                             .arg(def_.table, def_.columns[def_.keyColumn].name);
         } else {
             const QVariant keyValue = static_cast<qlonglong>(NumberFromText(key));
             Transaction transaction(db);
             for (const auto &[table, column] : def_.cascadeDeletes) {
                 const TableInfo *dependent = CatalogOf(db).Table(table);
                 const ColumnInfo *link = dependent ? dependent->Column(column) : nullptr;
-                lastError_ = link ? RunSql(db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(QuotedName(dependent->name), QuotedName(link->name)),
-                                           {keyValue})
-                                  : QStringLiteral("Unknown table or column %1.%2").arg(table, column);
+                lastError_ =
+                    link ? RunSql(db,
+                                  QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                      .arg(QuotedName(dependent->name), QuotedName(link->name)),
+                                  {keyValue})
+                         : QStringLiteral("Unknown table or column %1.%2").arg(table, column);
                 if (!lastError_.isEmpty())
                     break;
             }
             if (lastError_.isEmpty())
-                lastError_ = RunSql(db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(QuotedName(info->name), QuotedName(keyInfo->name)),
+                lastError_ = RunSql(db,
+                                    QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                        .arg(QuotedName(info->name), QuotedName(keyInfo->name)),
                                     {keyValue});
             if (lastError_.isEmpty() && transaction.Begun() && !transaction.Commit())
                 lastError_ = QStringLiteral("The deletion could not be committed");
         }
         if (!lastError_.isEmpty()) {
-            Report(QStringLiteral("The row could not be deleted from ") + def_.table + QStringLiteral(":\n") + lastError_,
+            Report(QStringLiteral("The row could not be deleted from ") + def_.table +
+                       QStringLiteral(":\n") + lastError_,
                    QStringLiteral("Grid Error"), MsgIcon::Error);
             return false;
         }

@@ -35,17 +35,27 @@ GridKeyContext ContextOf(const GridModel *model, int column)
 int KeyCodeOf(const QKeyEvent *event)
 {
     switch (event->key()) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
-    case Qt::Key_Return: case Qt::Key_Enter: return 13;
-    default: break;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    default:
+        break;
     }
     if (event->modifiers() & Qt::ControlModifier) {
         switch (event->key()) {
-        case Qt::Key_C: return 3;
-        case Qt::Key_V: return 22;
-        case Qt::Key_X: return 24;
-        default: return 0;
+        case Qt::Key_C:
+            return 3;
+        case Qt::Key_V:
+            return 22;
+        case Qt::Key_X:
+            return 24;
+        default:
+            return 0;
         }
     }
     const QString t = event->text();
@@ -57,7 +67,8 @@ bool IsLeavingEditor(const QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<const QKeyEvent *>(event)->key();
-        return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter;
+        return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return ||
+               key == Qt::Key_Enter;
     }
     if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<const QFocusEvent *>(event)->reason();
@@ -68,11 +79,21 @@ bool IsLeavingEditor(const QEvent *event)
 
 } // namespace
 
-QString NoCellClickedText() { return QStringLiteral("Click in the cell you wish to enter/edit"); }
+QString NoCellClickedText()
+{
+    return QStringLiteral("Click in the cell you wish to enter/edit");
+}
 
-QString NotANumberText(QChar c) { return QString(c) + QStringLiteral(" is not a number, Please enter only numbers for this field"); }
+QString NotANumberText(QChar c)
+{
+    return QString(c) +
+           QStringLiteral(" is not a number, Please enter only numbers for this field");
+}
 
-QString TwoDecimalsText() { return QStringLiteral("Can't have two decimals"); }
+QString TwoDecimalsText()
+{
+    return QStringLiteral("Can't have two decimals");
+}
 
 int FilterGridKey(const GridKeyContext &context, const QString &cellText, int key)
 {
@@ -81,7 +102,12 @@ int FilterGridKey(const GridKeyContext &context, const QString &cellText, int ke
         return 0;
     }
     switch (key) {
-    case 3: case 8: case 9: case 13: case 22: case 24:
+    case 3:
+    case 8:
+    case 9:
+    case 13:
+    case 22:
+    case 24:
         return key;
     default:
         break;
@@ -105,9 +131,12 @@ int FilterGridKey(const GridKeyContext &context, const QString &cellText, int ke
     return key;
 }
 
-GridDelegate::GridDelegate(GridModel *model, QObject *parent) : QStyledItemDelegate(parent), model_(model) {}
+GridDelegate::GridDelegate(GridModel *model, QObject *parent)
+    : QStyledItemDelegate(parent), model_(model)
+{}
 
-QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                    const QModelIndex &index) const
 {
     const GridColumn &c = model_->Def().columns[index.column()];
     QStringList choices = choicesFor ? choicesFor(index.row(), index.column()) : QStringList();
@@ -144,7 +173,8 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
     QStyledItemDelegate::setEditorData(editor, index);
 }
 
-void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                const QModelIndex &index) const
 {
     if (auto *combo = qobject_cast<QComboBox *>(editor)) {
         model->setData(index, combo->currentText(), Qt::EditRole);
@@ -159,16 +189,19 @@ bool GridDelegate::eventFilter(QObject *watched, QEvent *event)
     // to the message box): the editor stays open with its text and cursor, and the keys typed
     // after the message go on into it.
     if (event->type() == QEvent::FocusOut &&
-        (keyMessageShown_ || (static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason &&
-                              QApplication::activeModalWidget())))
+        (keyMessageShown_ ||
+         (static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason &&
+          QApplication::activeModalWidget())))
         return true;
     auto *le = qobject_cast<QLineEdit *>(watched);
-    auto *view = le ? qobject_cast<QAbstractItemView *>(le->parentWidget() ? le->parentWidget()->parentWidget() : nullptr)
+    auto *view = le ? qobject_cast<QAbstractItemView *>(
+                          le->parentWidget() ? le->parentWidget()->parentWidget() : nullptr)
                     : nullptr;
     if (le && view && IsLeavingEditor(event)) {
         // A number the column cannot take is refused before the editor closes: the text stays
         // for the user to mend.
-        if (const QString refused = model_->Refusal(view->currentIndex().column(), le->text()); !refused.isEmpty()) {
+        if (const QString refused = model_->Refusal(view->currentIndex().column(), le->text());
+            !refused.isEmpty()) {
             keyMessageShown_ = true;
             ShowMessage(refused, NumberRefusalTitle(), MsgIcon::Error);
             keyMessageShown_ = false;
@@ -184,7 +217,8 @@ bool GridDelegate::eventFilter(QObject *watched, QEvent *event)
             if (le->hasSelectedText())
                 text.remove(le->selectionStart(), le->selectedText().size());
             keyMessageShown_ = true;
-            const int passed = FilterGridKey(ContextOf(model_, view->currentIndex().column()), text, code);
+            const int passed =
+                FilterGridKey(ContextOf(model_, view->currentIndex().column()), text, code);
             keyMessageShown_ = false;
             if (passed == 0) {
                 le->setFocus(Qt::OtherFocusReason);
@@ -195,7 +229,8 @@ bool GridDelegate::eventFilter(QObject *watched, QEvent *event)
     return QStyledItemDelegate::eventFilter(watched, event);
 }
 
-void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                         const QModelIndex &index) const
 {
     QStyledItemDelegate::paint(painter, option, index);
     const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
@@ -218,15 +253,18 @@ GridView::GridView(GridModel *model, QWidget *parent)
     setModel(model_);
     setItemDelegate(delegate_);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setSelectionBehavior(model_->Def().readOnly ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
-    setEditTriggers(model_->Def().readOnly ? QAbstractItemView::NoEditTriggers
-                                           : QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                                                 QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    setSelectionBehavior(model_->Def().readOnly ? QAbstractItemView::SelectRows
+                                                : QAbstractItemView::SelectItems);
+    setEditTriggers(model_->Def().readOnly
+                        ? QAbstractItemView::NoEditTriggers
+                        : QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                              QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     setAlternatingRowColors(true);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     verticalHeader()->setFixedWidth(22);
     horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter) | Qt::Alignment(Qt::TextWordWrap));
+    horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter) |
+                                            Qt::Alignment(Qt::TextWordWrap));
     setWordWrap(false);
     for (int i = 0; i < model_->Def().columns.size(); ++i)
         setColumnHidden(i, model_->Def().columns[i].hidden);
@@ -261,11 +299,13 @@ void GridView::FitColumns()
     for (int i = 0; i < cols.size(); ++i) {
         if (cols[i].hidden)
             continue;
-        int w = cols[i].width > 0 ? cols[i].width : fontMetrics().horizontalAdvance(cols[i].caption) + 24;
+        int w = cols[i].width > 0 ? cols[i].width
+                                  : fontMetrics().horizontalAdvance(cols[i].caption) + 24;
         int content = 0;
         for (int r = 0; r < rows; ++r)
-            content = std::max(content, fontMetrics().horizontalAdvance(
-                                            model_->data(model_->index(r, i), Qt::DisplayRole).toString()));
+            content = std::max(content,
+                               fontMetrics().horizontalAdvance(
+                                   model_->data(model_->index(r, i), Qt::DisplayRole).toString()));
         // A text column may give back what its contents took beyond its own width when the grid
         // is narrower than all columns together.
         narrowestWidths_[i] = cols[i].type == GridType::String && cols[i].choices.isEmpty() ? w : 0;
@@ -304,15 +344,24 @@ void GridView::ApplyColumnWidths()
         }
     }
     const int room = std::max(0, viewport()->width() - total);
-    bool wrapped = false;
+    int lines = 1;
     const auto &cols = model_->Def().columns;
     for (int i = 0; i < widths.size(); ++i)
         if (widths[i] > 0) {
             setColumnWidth(i, widths[i] + (i == stretchColumn_ ? room : 0));
-            wrapped = wrapped || fontMetrics().horizontalAdvance(cols[i].caption) + 12 > columnWidth(i);
+            lines = std::max(lines, CaptionLines(cols[i].caption, columnWidth(i)));
         }
-    // Captions wider than their columns wrap onto a second line.
-    horizontalHeader()->setMinimumHeight(wrapped ? 2 * fontMetrics().lineSpacing() + 10 : 0);
+    // Captions wider than their columns wrap: the header is as tall as the longest one needs.
+    horizontalHeader()->setMinimumHeight(
+        lines > 1 ? lines * horizontalHeader()->fontMetrics().lineSpacing() + 10 : 0);
+}
+
+int GridView::CaptionLines(const QString &caption, int columnWidth) const
+{
+    const QFontMetrics metrics = horizontalHeader()->fontMetrics();
+    const int room = std::max(1, columnWidth - 12);
+    const QRect wrapped = metrics.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, caption);
+    return std::max(1, (wrapped.height() + metrics.lineSpacing() / 2) / metrics.lineSpacing());
 }
 
 void GridView::resizeEvent(QResizeEvent *event)
@@ -323,7 +372,8 @@ void GridView::resizeEvent(QResizeEvent *event)
 
 void GridView::FinishEditing()
 {
-    if (QWidget *editor = delegate_->OpenEditor(); editor && state() == QAbstractItemView::EditingState) {
+    if (QWidget *editor = delegate_->OpenEditor();
+        editor && state() == QAbstractItemView::EditingState) {
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
@@ -343,8 +393,8 @@ void GridView::DeleteSelectedRows()
     if (rows.isEmpty() || !model_->Def().allowDelete)
         return;
     if (model_->Def().confirmDelete &&
-        ShowMessage(QStringLiteral("Delete the selected row?"), QStringLiteral("Delete Row"), MsgIcon::Question,
-                    MsgButtons::YesNo) != MsgAnswer::Yes)
+        ShowMessage(QStringLiteral("Delete the selected row?"), QStringLiteral("Delete Row"),
+                    MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
     std::sort(rows.begin(), rows.end(), std::greater<int>());
     for (int r : rows)
@@ -387,7 +437,8 @@ void GridView::focusInEvent(QFocusEvent *event)
 void GridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
-    if (returning_ || !previous.isValid() || (current.row() == previous.row() && current.column() == previous.column()))
+    if (returning_ || !previous.isValid() ||
+        (current.row() == previous.row() && current.column() == previous.column()))
         return;
     if (!model_->LeaveCell(previous.row(), previous.column())) {
         // Back to the cell whose date was refused.

@@ -14,8 +14,8 @@ namespace qv {
 // Key filter of editable grid cells. Returns the key, or 0 when it is dropped (with its message
 // through the message seam). cellText is the text the key would be added to.
 struct GridKeyContext {
-    int column = 0;            // the current column
-    int keyColumn = 0;         // typing is refused in column 0 unless the key sits elsewhere
+    int column = 0;    // the current column
+    int keyColumn = 0; // typing is refused in column 0 unless the key sits elsewhere
     GridType type = GridType::String;
 };
 int FilterGridKey(const GridKeyContext &context, const QString &cellText, int key);
@@ -29,12 +29,15 @@ class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     explicit GridDelegate(GridModel *model, QObject *parent = nullptr);
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     // The current cell carries a frame while its grid has the focus, whatever the style draws.
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
 
     // Drop-down texts of a column, asked each time a cell of it is edited (a screen may rebind
     // a column's list per row); empty: the column's declared choices.
@@ -77,9 +80,11 @@ private:
     GridModel *model_;
     GridDelegate *delegate_;
     void ApplyColumnWidths();
+    // The lines a caption takes when it wraps in a column of the given width.
+    int CaptionLines(const QString &caption, int columnWidth) const;
 
     bool returning_ = false;
-    QList<int> naturalWidths_; // per column, 0 for a hidden one
+    QList<int> naturalWidths_;   // per column, 0 for a hidden one
     QList<int> narrowestWidths_; // what a column keeps when the grid is too narrow for all
     int stretchColumn_ = -1;
 };

@@ -7,13 +7,14 @@
 
 namespace qv {
 
-void WireMemoField(MemoEdit *box, const MemoFieldSpec &fieldSpec, std::function<void()> save)
+void WireMemoField(MemoEdit *box, const MemoFieldDecl &fieldSpec, std::function<void()> save)
 {
     QObject::connect(box, &MemoEdit::focusGained, box, [box, fieldSpec] {
         if (!box->isEnabled() || box->isReadOnly())
             return;
         if (fieldSpec.attachmentForm > 0)
-            AttachmentFieldGotFocus(box, fieldSpec.attachmentForm, fieldSpec.attachmentTable, fieldSpec.column);
+            AttachmentFieldGotFocus(box, fieldSpec.attachmentForm, fieldSpec.attachmentTable,
+                                    fieldSpec.column);
         else
             FieldGotFocus(box, kTextField, false);
     });
@@ -23,14 +24,17 @@ void WireMemoField(MemoEdit *box, const MemoFieldSpec &fieldSpec, std::function<
         if (fieldSpec.entryAssist)
             SaveFieldValue(fieldSpec.table, fieldSpec.column, box->StoredText());
         if (fieldSpec.attachmentForm > 0)
-            AttachmentFieldLostFocus(box, fieldSpec.maxLines, fieldSpec.attachmentForm, fieldSpec.attachmentTable, fieldSpec.column);
+            AttachmentFieldLostFocus(box, fieldSpec.maxLines, fieldSpec.attachmentForm,
+                                     fieldSpec.attachmentTable, fieldSpec.column);
         else
             FieldLostFocus(box, kTextField);
         if (save)
             save();
     });
     if (fieldSpec.entryAssist)
-        QObject::connect(box, &MemoEdit::doubleClicked, box, [box, fieldSpec] { ShowEntryAssist(fieldSpec.table, box, fieldSpec.column); });
+        QObject::connect(box, &MemoEdit::doubleClicked, box, [box, fieldSpec] {
+            ShowEntryAssist(fieldSpec.table, box, fieldSpec.column);
+        });
 }
 
 } // namespace qv

@@ -14,15 +14,15 @@ class MemoEdit;
 // length limit leaves that text whole.
 inline constexpr const char *kShowingStored = "qvShowingStored";
 
-struct MemoFieldSpec {
-    QString table;            // the screen's table, as entry assist names it ("Loan")
-    QString column;           // the box's column
+struct MemoFieldDecl {
+    QString table;  // the screen's table, as entry assist names it ("Loan")
+    QString column; // the box's column
     bool entryAssist = false;
-    int attachmentForm = 0;   // 0: no attachment; else the form number of X_descLst
-    QString attachmentTable;  // the table name X_descLst registers ("LOAN")
-    int maxLines = 0;         // lines the form's box holds
+    int attachmentForm = 0;  // 0: no attachment; else the form number of X_descLst
+    QString attachmentTable; // the table name X_descLst registers ("LOAN")
+    int maxLines = 0;        // lines the form's box holds
 };
 
-void WireMemoField(MemoEdit *box, const MemoFieldSpec &fieldSpec, std::function<void()> save);
+void WireMemoField(MemoEdit *box, const MemoFieldDecl &fieldSpec, std::function<void()> save);
 
 } // namespace qv

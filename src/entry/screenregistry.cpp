@@ -11,9 +11,15 @@ QHash<int, ScreenFactory> &Factories()
 }
 } // namespace
 
-void RegisterScreen(int sectionIndex, ScreenFactory factory) { Factories().insert(sectionIndex, std::move(factory)); }
+void RegisterScreen(int sectionIndex, ScreenFactory factory)
+{
+    Factories().insert(sectionIndex, std::move(factory));
+}
 
-bool IsScreenRegistered(int sectionIndex) { return Factories().contains(sectionIndex); }
+bool IsScreenRegistered(int sectionIndex)
+{
+    return Factories().contains(sectionIndex);
+}
 
 QWidget *CreateScreen(int sectionIndex, QWidget *parent)
 {

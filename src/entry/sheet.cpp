@@ -18,7 +18,8 @@ namespace {
 
 constexpr int kNumberLength = 64; // a masked box's default length
 
-QLabel *SheetLabel(const QString &objectName, const QString &text, QWidget *parent, Qt::Alignment align, bool bold)
+QLabel *SheetLabel(const QString &objectName, const QString &text, QWidget *parent,
+                   Qt::Alignment align, bool bold)
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(objectName);
@@ -49,7 +50,7 @@ QStringList Sheet::YearColumns(const QStringList &patterns)
     return out;
 }
 
-Sheet::Sheet(const QString &objectName, const SheetSpec &layout, QWidget *parent) : QWidget(parent)
+Sheet::Sheet(const QString &objectName, const SheetDecl &layout, QWidget *parent) : QWidget(parent)
 {
     setObjectName(objectName);
     fields_ = new FieldSet(layout.table, this);
@@ -69,10 +70,12 @@ Sheet::Sheet(const QString &objectName, const SheetSpec &layout, QWidget *parent
 
     // Headings of the year columns and of the RMA column.
     for (int y = 1; y <= kYears && y <= layout.yearHeadings.size(); ++y)
-        grid->addWidget(SheetLabel(QStringLiteral("lblYearHeading%1").arg(y), layout.yearHeadings[y - 1], this,
-                                   Qt::AlignHCenter, true),
+        grid->addWidget(SheetLabel(QStringLiteral("lblYearHeading%1").arg(y),
+                                   layout.yearHeadings[y - 1], this, Qt::AlignHCenter, true),
                         0, amountColumn(y), 1, 2);
-    grid->addWidget(SheetLabel(QStringLiteral("lblRMA"), layout.rmaHeading, this, Qt::AlignHCenter, true), 0, rmaColumn);
+    grid->addWidget(
+        SheetLabel(QStringLiteral("lblRMA"), layout.rmaHeading, this, Qt::AlignHCenter, true), 0,
+        rmaColumn);
 
     // An officer's own line label is reached in the first year column, just before its line's
     // amount (it stands on that row, left of it): the screen opens on the first year's input.
@@ -81,11 +84,13 @@ Sheet::Sheet(const QString &objectName, const SheetSpec &layout, QWidget *parent
 
     int row = 1;
     if (!layout.yearPattern.isEmpty()) {
-        auto *caption = SheetLabel(QStringLiteral("lblYear"), layout.yearCaption, this, Qt::AlignRight, false);
+        auto *caption =
+            SheetLabel(QStringLiteral("lblYear"), layout.yearCaption, this, Qt::AlignRight, false);
         grid->addWidget(caption, row, 0);
         captions_.insert(QStringLiteral("Year"), caption);
         for (int y = 1; y <= kYears; ++y) {
-            QLineEdit *e = AddCell(QStringLiteral("txtYear%1").arg(y), layout.yearPattern.arg(y), Role::Text, {});
+            QLineEdit *e = AddCell(QStringLiteral("txtYear%1").arg(y), layout.yearPattern.arg(y),
+                                   Role::Text, {});
             e->setAlignment(Qt::AlignCenter);
             grid->addWidget(e, row, amountColumn(y), 1, 2);
             yearOrder[y - 1].append(e);
@@ -97,9 +102,10 @@ Sheet::Sheet(const QString &objectName, const SheetSpec &layout, QWidget *parent
 
     for (const SheetLine &line : layout.lines) {
         if (!line.heading.isEmpty()) {
-            grid->addWidget(SheetLabel(QStringLiteral("lbl") + line.name + QStringLiteral("Heading"), line.heading, this,
-                                       Qt::AlignLeft, true),
-                            row, 0, 1, rmaColumn + 1);
+            grid->addWidget(
+                SheetLabel(QStringLiteral("lbl") + line.name + QStringLiteral("Heading"),
+                           line.heading, this, Qt::AlignLeft, true),
+                row, 0, 1, rmaColumn + 1);
             ++row;
         }
         QLabel *caption = nullptr;
@@ -108,8 +114,10 @@ Sheet::Sheet(const QString &objectName, const SheetSpec &layout, QWidget *parent
             auto *h = new QHBoxLayout(box);
             h->setContentsMargins(0, 0, 0, 0);
             h->setSpacing(4);
-            caption = SheetLabel(QStringLiteral("lbl") + line.name, line.caption, box, Qt::AlignRight, line.bold);
-            QLineEdit *own = AddCell(QStringLiteral("txt") + line.name + QStringLiteral("Label"), line.labelColumn, Role::Text, {}, box);
+            caption = SheetLabel(QStringLiteral("lbl") + line.name, line.caption, box,
+                                 Qt::AlignRight, line.bold);
+            QLineEdit *own = AddCell(QStringLiteral("txt") + line.name + QStringLiteral("Label"),
+                                     line.labelColumn, Role::Text, {}, box);
             own->setAlignment(Qt::AlignCenter);
             h->addWidget(caption);
             h->addWidget(own, 1);
@@ -117,13 +125,15 @@ Sheet::Sheet(const QString &objectName, const SheetSpec &layout, QWidget *parent
             if (!line.computed)
                 yearOrder[0].append(own);
         } else {
-            caption = SheetLabel(QStringLiteral("lbl") + line.name, line.caption, this, Qt::AlignRight, line.bold);
+            caption = SheetLabel(QStringLiteral("lbl") + line.name, line.caption, this,
+                                 Qt::AlignRight, line.bold);
             grid->addWidget(caption, row, 0);
         }
         captions_.insert(line.name, caption);
         for (int y = 1; y <= kYears; ++y) {
-            QLineEdit *e = AddCell(QStringLiteral("msk%1%2").arg(line.name).arg(y), line.pattern.arg(y),
-                                   line.computed ? Role::Result : Role::Amount, line.format);
+            QLineEdit *e =
+                AddCell(QStringLiteral("msk%1%2").arg(line.name).arg(y), line.pattern.arg(y),
+                        line.computed ? Role::Result : Role::Amount, line.format);
             grid->addWidget(e, row, amountColumn(y));
             if (!line.computed) {
                 yearOrder[y - 1].append(e);
@@ -131,15 +141,16 @@ Sheet::Sheet(const QString &objectName, const SheetSpec &layout, QWidget *parent
                     caption->setBuddy(e);
             }
             if (!line.ratioPattern.isEmpty()) {
-                QLineEdit *r = AddCell(QStringLiteral("msk%1Ratio%2").arg(line.name).arg(y), line.ratioPattern.arg(y),
-                                       Role::Result, layout.ratioFormat);
+                QLineEdit *r = AddCell(QStringLiteral("msk%1Ratio%2").arg(line.name).arg(y),
+                                       line.ratioPattern.arg(y), Role::Result, layout.ratioFormat);
                 r->setFixedWidth(r->fontMetrics().horizontalAdvance(QStringLiteral("-000%")) + 8);
                 r->setVisible(line.ratioShown);
                 grid->addWidget(r, row, amountColumn(y) + 1);
             }
         }
         if (!line.rmaColumn.isEmpty()) {
-            QLineEdit *e = AddCell(QStringLiteral("msk%1RMA").arg(line.name), line.rmaColumn, Role::Rma, layout.rmaFormat);
+            QLineEdit *e = AddCell(QStringLiteral("msk%1RMA").arg(line.name), line.rmaColumn,
+                                   Role::Rma, layout.rmaFormat);
             e->setVisible(line.rmaShown);
             grid->addWidget(e, row, rmaColumn);
             if (line.rmaShown)
@@ -158,12 +169,12 @@ Sheet::Sheet(const QString &objectName, const SheetSpec &layout, QWidget *parent
         QWidget::setTabOrder(tabOrder_[i - 1], tabOrder_[i]);
 }
 
-QLineEdit *Sheet::AddCell(const QString &objectName, const QString &column, Role role, const QString &format,
-                          QWidget *parent)
+QLineEdit *Sheet::AddCell(const QString &objectName, const QString &column, Role role,
+                          const QString &format, QWidget *parent)
 {
     auto *e = new QLineEdit(parent ? parent : this);
     e->setObjectName(objectName);
-    FieldSpec s;
+    FieldDecl s;
     s.column = column;
     s.save = 0; // the screen's statements write the sheet
     if (role == Role::Text) {
@@ -175,7 +186,8 @@ QLineEdit *Sheet::AddCell(const QString &objectName, const QString &column, Role
         s.maxLength = kNumberLength;
         s.computed = role == Role::Result;
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        // Seven digits and a sign show whole ("-9,999,999"); the ratio cells are narrow of their own.
+        // Seven digits and a sign show whole ("-9,999,999"); the ratio cells are narrow of their
+        // own.
         e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-0,000,000")) + 10);
     }
     if (role == Role::Amount) // the flag is read when the cell is entered
@@ -211,9 +223,15 @@ void Sheet::Show(const QSqlRecord &row)
     }
 }
 
-QLineEdit *Sheet::Cell(const QString &column) const { return byColumn_.value(column.toLower()); }
+QLineEdit *Sheet::Cell(const QString &column) const
+{
+    return byColumn_.value(column.toLower());
+}
 
-QLabel *Sheet::CaptionOf(const QString &name) const { return captions_.value(name); }
+QLabel *Sheet::CaptionOf(const QString &name) const
+{
+    return captions_.value(name);
+}
 
 QString Sheet::Value(const QString &column) const
 {
@@ -221,7 +239,10 @@ QString Sheet::Value(const QString &column) const
     return e ? cells_.value(e).stored : QString();
 }
 
-double Sheet::Number(const QString &column) const { return NumberFromText(Value(column)); }
+double Sheet::Number(const QString &column) const
+{
+    return NumberFromText(Value(column));
+}
 
 void Sheet::SetResult(const QString &column, double value)
 {
@@ -272,11 +293,14 @@ bool Sheet::Left(QLineEdit *edit)
     auto it = cells_.find(edit);
     if (it == cells_.end())
         return false;
-    FieldLostFocus(edit, it->role == Role::Rma ? kPercentField : (it->role == Role::Text ? kTextField : kMaskedField));
+    FieldLostFocus(edit, it->role == Role::Rma
+                             ? kPercentField
+                             : (it->role == Role::Text ? kTextField : kMaskedField));
     if (it->role != Role::Text) {
         // A number the column cannot take is refused: the text stays for the user to mend, the
         // stored value with it.
-        if (const QString refused = NumberRefusal(fields_->ColumnType(it->column), edit->text()); !refused.isEmpty()) {
+        if (const QString refused = NumberRefusal(fields_->ColumnType(it->column), edit->text());
+            !refused.isEmpty()) {
             ShowMessage(refused, NumberRefusalTitle(), MsgIcon::Error);
             ReturnFocus(edit);
             return true;

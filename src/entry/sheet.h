@@ -12,6 +12,7 @@
 // Results are written through SetResult inside Recompute, which holds a guard: while it runs (and
 // while the sheet is not ready) the screen's save does nothing, so the writes start no saves of
 // their own.
+#include "store/format.h"
 #include "store/moddb.h"
 
 #include <QHash>
@@ -30,25 +31,25 @@ namespace qv {
 class FieldSet;
 
 struct SheetLine {
-    QString caption;           // "Current Assets"
-    QString name;              // object-name stem: "CurrAssets" → mskCurrAssets1 … 6
-    QString pattern;           // "Curr_Assets_%1" (%1 = year 1 … 6)
+    QString caption; // "Current Assets"
+    QString name;    // object-name stem: "CurrAssets" → mskCurrAssets1 … 6
+    QString pattern; // "Curr_Assets_%1" (%1 = year 1 … 6)
     bool computed = false;
-    QString format = QStringLiteral("#,##0");
-    QString ratioPattern;      // a computed ratio cell beside each amount ("Curr_Asset_Ratio_%1")
-    bool ratioShown = true;    // false: the cell is hidden, its column still read and written
-    QString rmaColumn;         // a typed percentage in the RMA column
+    QString format = kCountFormat;
+    QString ratioPattern;   // a computed ratio cell beside each amount ("Curr_Asset_Ratio_%1")
+    bool ratioShown = true; // false: the cell is hidden, its column still read and written
+    QString rmaColumn;      // a typed percentage in the RMA column
     bool rmaShown = true;
-    QString heading;           // a heading line above this line
-    QString labelColumn;       // the caption is "+" and a typed text bound to this column
-    bool bold = false;         // the caption in bold (totals)
+    QString heading;     // a heading line above this line
+    QString labelColumn; // the caption is "+" and a typed text bound to this column
+    bool bold = false;   // the caption in bold (totals)
 };
 
-struct SheetSpec {
+struct SheetDecl {
     QString table;
-    QStringList yearHeadings;  // above the six year columns ("Historic 3" …)
+    QStringList yearHeadings; // above the six year columns ("Historic 3" …)
     QString yearCaption = QStringLiteral("Year");
-    QString yearPattern;       // "Year_%1": the typed year labels
+    QString yearPattern; // "Year_%1": the typed year labels
     QString rmaHeading = QStringLiteral("RMA");
     QString ratioFormat = QStringLiteral("0%");
     QString rmaFormat = QStringLiteral("0.0%");
@@ -61,7 +62,7 @@ public:
     static constexpr int kYears = 6;
 
     // objectName is the sheet's own ("picSheet": a container the Lender lock leaves alone).
-    Sheet(const QString &objectName, const SheetSpec &layout, QWidget *parent);
+    Sheet(const QString &objectName, const SheetDecl &layout, QWidget *parent);
 
     // The binder of the typed cells (focus colours, numeric keys, Windows-1252): the screen
     // registers it so that a cell still being edited is left before the screen's save.
@@ -111,8 +112,8 @@ private:
         Role role = Role::Amount;
         QString stored;
     };
-    QLineEdit *AddCell(const QString &objectName, const QString &column, Role role, const QString &format,
-                       QWidget *parent = nullptr);
+    QLineEdit *AddCell(const QString &objectName, const QString &column, Role role,
+                       const QString &format, QWidget *parent = nullptr);
     QString Shown(const CellState &cell) const;
     void Entered(QLineEdit *edit);
     bool Left(QLineEdit *edit);

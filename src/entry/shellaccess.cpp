@@ -11,9 +11,15 @@ namespace {
 ShellAccess *g_shell = nullptr;
 } // namespace
 
-void InstallShellAccess(ShellAccess *shell) { g_shell = shell; }
+void InstallShellAccess(ShellAccess *shell)
+{
+    g_shell = shell;
+}
 
-ShellAccess *InstalledShell() { return g_shell; }
+ShellAccess *InstalledShell()
+{
+    return g_shell;
+}
 
 void ShowChooser(int sectionIndex, QWidget *parent)
 {

@@ -47,9 +47,11 @@ QString LeftOut(const QString &text)
 
 QString LeftOutCharactersText(const QString &characters)
 {
-    return QStringLiteral("These characters cannot be kept in a project file and were left out: ") + characters +
-           QStringLiteral("\n\nA project file holds only the letters, digits and signs of Western European "
-                          "languages (Windows-1252).");
+    return QStringLiteral("These characters cannot be kept in a project file and were left out: ") +
+           characters +
+           QStringLiteral(
+               "\n\nA project file holds only the letters, digits and signs of Western European "
+               "languages (Windows-1252).");
 }
 
 void TellCharactersLeftOut(QWidget *widget, const QString &typed)
@@ -62,7 +64,8 @@ void TellCharactersLeftOut(QWidget *widget, const QString &typed)
     // After the key or the paste is done: the message must not cut into the field's editing.
     QPointer<QWidget> back(widget);
     QTimer::singleShot(0, field, [characters, back] {
-        ShowMessage(LeftOutCharactersText(characters), QStringLiteral("Characters Left Out"), MsgIcon::Information);
+        ShowMessage(LeftOutCharactersText(characters), QStringLiteral("Characters Left Out"),
+                    MsgIcon::Information);
         if (back)
             back->setFocus(Qt::OtherFocusReason);
     });
@@ -95,7 +98,10 @@ QString Windows1252Only(const QString &text)
     return out;
 }
 
-MemoEdit::MemoEdit(QWidget *parent) : QPlainTextEdit(parent) { setTabChangesFocus(true); }
+MemoEdit::MemoEdit(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+}
 
 QString MemoEdit::StoredText() const
 {

@@ -39,7 +39,8 @@ void SetBold(QWidget *w, bool bold)
 
 } // namespace
 
-TopicMemo::TopicMemo(const QString &table, const QList<Topic> &topics, int firstPosition, QWidget *parent)
+TopicMemo::TopicMemo(const QString &table, const QList<Topic> &topics, int firstPosition,
+                     QWidget *parent)
     : QWidget(parent), table_(table), topics_(topics), firstPosition_(firstPosition)
 {
     auto *outer = new QVBoxLayout(this);
@@ -49,7 +50,8 @@ TopicMemo::TopicMemo(const QString &table, const QList<Topic> &topics, int first
     list->setHorizontalSpacing(8);
     list->setVerticalSpacing(2);
     const QPixmap tick = CheckMarkPicture();
-    // Each topic's label carries an Alt key that clicks its button (the label is the button's buddy).
+    // Each topic's label carries an Alt key that clicks its button (the label is the button's
+    // buddy).
     QSet<QChar> taken = MenuBarMnemonics();
     for (int i = 0; i < topics.size(); ++i) {
         auto *mark = new QLabel(this);
@@ -63,7 +65,8 @@ TopicMemo::TopicMemo(const QString &table, const QList<Topic> &topics, int first
         mark->hide();
         auto *button = new QPushButton(QStringLiteral("   ") + topics[i].button, this);
         button->setObjectName(QStringLiteral("cmdTopic%1").arg(i));
-        button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("    20AW")) + 16);
+        button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("    20AW")) +
+                              16);
         QPalette grey = button->palette();
         grey.setColor(QPalette::Button, QColor(192, 192, 192));
         button->setPalette(grey);
@@ -122,7 +125,8 @@ void TopicMemo::ShowMarks(const QSqlRecord &row)
 {
     for (int i = 0; i < topics_.size(); ++i) {
         const int at = firstPosition_ >= 0 ? firstPosition_ + i : row.indexOf(topics_[i].column);
-        const bool filled = at >= 0 && at < row.count() && !row.value(at).toString().trimmed().isEmpty();
+        const bool filled =
+            at >= 0 && at < row.count() && !row.value(at).toString().trimmed().isEmpty();
         marks_[i]->setVisible(filled);
     }
 }

@@ -18,9 +18,9 @@ namespace qv {
 class MemoEdit;
 
 struct Topic {
-    QString button;  // the button caption ("11", "20A")
-    QString label;   // the topic text beside the button
-    QString column;  // the column the box is bound to for this topic
+    QString button; // the button caption ("11", "20A")
+    QString label;  // the topic text beside the button
+    QString column; // the column the box is bound to for this topic
 };
 
 class TopicMemo : public QWidget {

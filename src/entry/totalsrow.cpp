@@ -12,8 +12,8 @@
 
 namespace qv {
 
-TotalsRow::TotalsRow(GridView *grid, const QList<TotalSpec> &totals, const QString &caption, const QString &table,
-                     QWidget *parent)
+TotalsRow::TotalsRow(GridView *grid, const QList<TotalDecl> &totals, const QString &caption,
+                     const QString &table, QWidget *parent)
     : QWidget(parent), grid_(grid), totals_(totals), fields_(new FieldSet(table, this))
 {
     // "pic": a plain holder the Lender lock leaves alone (its fields are locked one by one).
@@ -25,11 +25,13 @@ TotalsRow::TotalsRow(GridView *grid, const QList<TotalSpec> &totals, const QStri
         f.setBold(true);
         caption_->setFont(f);
     }
-    for (const TotalSpec &t : totals_) {
+    for (const TotalDecl &t : totals_) {
         auto *e = new QLineEdit(this);
         e->setObjectName(t.objectName);
-        e->setAccessibleName(caption.isEmpty() ? t.column : caption + QLatin1Char(' ') + t.gridColumn);
-        fields_->Add(e, {.column = t.column, .kind = kMaskedField, .format = t.format, .computed = true});
+        e->setAccessibleName(caption.isEmpty() ? t.column
+                                               : caption + QLatin1Char(' ') + t.gridColumn);
+        fields_->Add(
+            e, {.column = t.column, .kind = kMaskedField, .format = t.format, .computed = true});
         edits_.append(e);
     }
     setFixedHeight(edits_.isEmpty() ? 24 : edits_.first()->sizeHint().height() + 2);
@@ -39,21 +41,33 @@ TotalsRow::TotalsRow(GridView *grid, const QList<TotalSpec> &totals, const QStri
     connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this, &TotalsRow::Place);
 }
 
-QLineEdit *TotalsRow::Field(const QString &column) const { return fields_->Field(column); }
+QLineEdit *TotalsRow::Field(const QString &column) const
+{
+    return fields_->Field(column);
+}
 
-void TotalsRow::Load() { fields_->Load(); }
+void TotalsRow::Load()
+{
+    fields_->Load();
+}
 
 void TotalsRow::SetTotal(const QString &column, double value)
 {
-    for (const TotalSpec &t : totals_)
+    for (const TotalDecl &t : totals_)
         if (t.column.compare(column, Qt::CaseInsensitive) == 0)
             if (QLineEdit *e = fields_->Field(column))
                 e->setText(FormatNumber(value, t.format));
 }
 
-double TotalsRow::Total(const QString &column) const { return NumberFromText(fields_->Text(column)); }
+double TotalsRow::Total(const QString &column) const
+{
+    return NumberFromText(fields_->Text(column));
+}
 
-bool TotalsRow::Save() const { return fields_->Save(); }
+bool TotalsRow::Save() const
+{
+    return fields_->Save();
+}
 
 void TotalsRow::resizeEvent(QResizeEvent *event)
 {
@@ -72,12 +86,14 @@ void TotalsRow::Place()
 {
     // Field positions follow the grid's columns, in this widget's coordinates.
     QHeaderView *header = grid_->horizontalHeader();
-    const int offset = grid_->mapTo(window(), QPoint(grid_->frameWidth() + (grid_->verticalHeader()->isVisible()
-                                                                                ? grid_->verticalHeader()->width()
-                                                                                : 0),
-                                                      0))
-                           .x() -
-                       mapTo(window(), QPoint(0, 0)).x();
+    const int offset =
+        grid_
+            ->mapTo(window(), QPoint(grid_->frameWidth() + (grid_->verticalHeader()->isVisible()
+                                                                ? grid_->verticalHeader()->width()
+                                                                : 0),
+                                     0))
+            .x() -
+        mapTo(window(), QPoint(0, 0)).x();
     int leftmost = width();
     for (int i = 0; i < totals_.size(); ++i) {
         const int column = grid_->Model()->ColumnIndex(totals_[i].gridColumn);

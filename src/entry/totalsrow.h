@@ -3,6 +3,7 @@
 // `Totals` (or another single-row table), each one placed under the grid column it sums and kept
 // there when the columns are resized or scrolled. The screen computes the values; the row shows
 // them under their format and writes them with one UPDATE statement.
+#include "store/format.h"
 #include "entry/fieldset.h"
 
 #include <QList>
@@ -16,18 +17,18 @@ namespace qv {
 
 class GridView;
 
-struct TotalSpec {
-    QString gridColumn;   // the grid column the field sits under
-    QString column;       // the totals table's column
-    QString objectName;   // "mskCollValue"
-    QString format = QStringLiteral("$#,##0.00;($#,##0.00)");
+struct TotalDecl {
+    QString gridColumn; // the grid column the field sits under
+    QString column;     // the totals table's column
+    QString objectName; // "mskCollValue"
+    QString format = kMoneyFormat;
 };
 
 class TotalsRow : public QWidget {
     Q_OBJECT
 public:
     // caption: the label left of the first field ("TOTAL"); empty for none.
-    TotalsRow(GridView *grid, const QList<TotalSpec> &totals, const QString &caption,
+    TotalsRow(GridView *grid, const QList<TotalDecl> &totals, const QString &caption,
               const QString &table = QStringLiteral("Totals"), QWidget *parent = nullptr);
 
     FieldSet *Fields() const { return fields_; }
@@ -48,7 +49,7 @@ private:
     void Place();
 
     GridView *grid_;
-    QList<TotalSpec> totals_;
+    QList<TotalDecl> totals_;
     FieldSet *fields_;
     QList<QLineEdit *> edits_;
     QLabel *caption_ = nullptr;

@@ -45,7 +45,8 @@ QString CaptionOf(const QWidget *field)
         for (const QLabel *label : window->findChildren<QLabel *>())
             if (label->buddy() == field && !Plain(label->text()).isEmpty())
                 return Plain(label->text());
-    if (auto *button = qobject_cast<const QAbstractButton *>(field); button && !Plain(button->text()).isEmpty())
+    if (auto *button = qobject_cast<const QAbstractButton *>(field);
+        button && !Plain(button->text()).isEmpty())
         return Plain(button->text());
     if (!field->accessibleName().isEmpty())
         return field->accessibleName();

@@ -31,16 +31,19 @@ QTextStream &Err()
 // True when both paths name the same file (through a symbolic or a hard link too).
 bool SameFile(const QString &a, const QString &b)
 {
-    struct stat sa {}, sb {};
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
-           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    struct stat sa {
+    }, sb{};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 const char *kPrintUsage =
     "Usage: QV2000 --print PROJECT.qv2 --forms LIST --pdf OUT.pdf [--pdfa] [--user-type N]\n"
     "LIST is a comma-separated list of: all (every numbered form), partA, partB, compliance,\n"
     "environmental, nonrelocation, notice, schedule, summary, obligation, commitment, guarantee,\n"
-    "lendersagreement, assignment, closing, civilrights, coi-guarantee, coi-lenders, coi-assignment\n"
+    "lendersagreement, assignment, closing, civilrights, coi-guarantee, coi-lenders, "
+    "coi-assignment\n"
     "(\"all\" leaves out the amortization schedules: \"all,schedule\" prints them too)\n"
     "--pdfa writes PDF/A-1b (for archiving: every font embedded).\n";
 
@@ -52,14 +55,16 @@ QString ArgAfter(const QStringList &args, const QString &name)
 
 } // namespace
 
-int RunPrintCommand(const QStringList &args, const QString &appPath, bool packageDocument)
+int RunPrintCommand(const QStringList &args, const QString &appPath, bool packageDocument,
+                    const PrintedPages &printed)
 {
     const QString project = ArgAfter(args, QStringLiteral("--print"));
     const QString forms = ArgAfter(args, QStringLiteral("--forms"));
     const QString pdf = ArgAfter(args, QStringLiteral("--pdf"));
     const QString userType = ArgAfter(args, QStringLiteral("--user-type"));
     if (project.isEmpty() || forms.isEmpty() || pdf.isEmpty() ||
-        (args.contains(QLatin1String("--user-type")) && !QStringList{"1", "2", "3"}.contains(userType))) {
+        (args.contains(QLatin1String("--user-type")) &&
+         !QStringList{"1", "2", "3"}.contains(userType))) {
         Err() << kPrintUsage;
         return kExitUsage;
     }
@@ -69,11 +74,13 @@ int RunPrintCommand(const QStringList &args, const QString &appPath, bool packag
     for (const QString &name : forms.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         QList<int> found;
         for (const PrintBox &b : PrintBoxes())
-            if (name.trimmed().compare(QLatin1String("all"), Qt::CaseInsensitive) == 0 ? b.inAll
-                                                                                    : b.batchName.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            if (name.trimmed().compare(QLatin1String("all"), Qt::CaseInsensitive) == 0
+                    ? b.inAll
+                    : b.batchName.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
                 found.append(b.index);
         if (found.isEmpty()) {
-            Err() << "QV2000: unknown form \"" << PrintableText(name.trimmed()) << "\"\n" << kPrintUsage;
+            Err() << "QV2000: unknown form \"" << PrintableText(name.trimmed()) << "\"\n"
+                  << kPrintUsage;
             return kExitUsage;
         }
         for (int index : found)
@@ -96,7 +103,8 @@ int RunPrintCommand(const QStringList &args, const QString &appPath, bool packag
         return kExitUsage;
     }
     if (!QFileInfo(QFileInfo(pdf).absolutePath()).isDir()) {
-        Err() << "QV2000: the folder of the PDF file does not exist: " << PrintableFileName(pdf) << '\n';
+        Err() << "QV2000: the folder of the PDF file does not exist: " << PrintableFileName(pdf)
+              << '\n';
         return kExitUsage;
     }
 
@@ -148,7 +156,9 @@ int RunPrintCommand(const QStringList &args, const QString &appPath, bool packag
         }
         if (index == 4 && !ProjectNeedsMarketSections()) {
             Err() << "QV2000: " << kFormNotNeededTitle << ": "
-                  << QString::fromLatin1(kFormNotNeededText).replace(QLatin1String("\n\n"), QLatin1String(" ")) << '\n';
+                  << QString::fromLatin1(kFormNotNeededText)
+                         .replace(QLatin1String("\n\n"), QLatin1String(" "))
+                  << '\n';
             continue;
         }
         error = QueueBoxPages(index);
@@ -162,15 +172,21 @@ int RunPrintCommand(const QStringList &args, const QString &appPath, bool packag
         return kExitUsage;
     }
 
-    PackagePdf sink(pdf, ProjectPackageProperties(project), args.contains(QLatin1String("--pdfa")), packageDocument);
+    PackagePdf sink(pdf, ProjectPackageProperties(project), args.contains(QLatin1String("--pdfa")),
+                    packageDocument);
     RunHooks hooks;
-    hooks.print = [&](const QueuedPage &page, const LaidOutReport &report) { return sink.Print(page, report); };
+    hooks.print = [&](const QueuedPage &page, const LaidOutReport &report) {
+        if (printed)
+            printed(report);
+        return sink.Print(page, report);
+    };
     const RunResult run = RunPrintQueue(appPath, hooks);
     const QString finish = sink.Finish();
     for (const QString &f : run.failures)
         Err() << "QV2000: page not printed: " << f << '\n';
     if (!finish.isEmpty() || sink.PageCount() == 0) {
-        Err() << "QV2000: " << (finish.isEmpty() ? QStringLiteral("no page was printed") : finish) << '\n';
+        Err() << "QV2000: " << (finish.isEmpty() ? QStringLiteral("no page was printed") : finish)
+              << '\n';
         code = kExitUsage;
     } else if (!run.failures.isEmpty()) {
         code = kExitProblems;

@@ -37,10 +37,14 @@ QString PrintedLabel(const LaidOutReport &report, qsizetype sheet)
     return report.pageLabel;
 }
 
-std::string Utf8(const QString &text) { return text.toUtf8().toStdString(); }
+std::string Utf8(const QString &text)
+{
+    return text.toUtf8().toStdString();
+}
 
 // One level of outline items under `parent`, linked to each other; returns the items.
-std::vector<QPDFObjectHandle> AddItems(QPDF &pdf, QPDFObjectHandle parent, const QList<OutlineEntry> &entries,
+std::vector<QPDFObjectHandle> AddItems(QPDF &pdf, QPDFObjectHandle parent,
+                                       const QList<OutlineEntry> &entries,
                                        const std::vector<QPDFPageObjectHelper> &pages)
 {
     std::vector<QPDFObjectHandle> items;
@@ -64,7 +68,8 @@ std::vector<QPDFObjectHandle> AddItems(QPDF &pdf, QPDFObjectHandle parent, const
             item.replaceKey("/First", kids.front());
             item.replaceKey("/Last", kids.back());
             // A negative count: the form's entry opens closed, showing the forms at a glance.
-            item.replaceKey("/Count", QPDFObjectHandle::newInteger(-static_cast<long long>(kids.size())));
+            item.replaceKey("/Count",
+                            QPDFObjectHandle::newInteger(-static_cast<long long>(kids.size())));
         }
     }
     return items;
@@ -76,9 +81,11 @@ std::string XmpWithProperties(const std::string &xmp, const PackageProperties &p
     const QString xmlEscaped[2] = {p.author.toHtmlEscaped(), p.subject.toHtmlEscaped()};
     const std::string description =
         "<rdf:Description xmlns:dc='http://purl.org/dc/elements/1.1/' rdf:about=''>"
-        "<dc:creator><rdf:Seq><rdf:li>" + Utf8(xmlEscaped[0]) + "</rdf:li></rdf:Seq></dc:creator>"
-        "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>" + Utf8(xmlEscaped[1]) +
-        "</rdf:li></rdf:Alt></dc:description></rdf:Description>\n";
+        "<dc:creator><rdf:Seq><rdf:li>" +
+        Utf8(xmlEscaped[0]) +
+        "</rdf:li></rdf:Seq></dc:creator>"
+        "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>" +
+        Utf8(xmlEscaped[1]) + "</rdf:li></rdf:Alt></dc:description></rdf:Description>\n";
     const size_t end = xmp.rfind("</rdf:RDF>");
     if (end == std::string::npos)
         return xmp;
@@ -87,7 +94,8 @@ std::string XmpWithProperties(const std::string &xmp, const PackageProperties &p
 
 } // namespace
 
-void OutlineBuilder::Add(short formID, bool continuation, const LaidOutReport &report, int firstSheet)
+void OutlineBuilder::Add(short formID, bool continuation, const LaidOutReport &report,
+                         int firstSheet)
 {
     if (report.pages.isEmpty())
         return;
@@ -128,10 +136,12 @@ PackageProperties ProjectPackageProperties(const QString &projectPath)
                                   ? QStringLiteral("New project")
                                   : QFileInfo(projectPath).completeBaseName();
     p.title = fileTitle + QStringLiteral(" \u2014 loan package");
-    const QString borrower = first(QStringLiteral("SELECT BORR_NAME FROM Borrower")).toString().trimmed();
+    const QString borrower =
+        first(QStringLiteral("SELECT BORR_NAME FROM Borrower")).toString().trimmed();
     const QVariant amount = first(QStringLiteral("SELECT PROJ_LOAN_AMT FROM Project"));
     QStringList subject;
-    subject.append(QStringLiteral("Borrower: ") + (borrower.isEmpty() ? QStringLiteral("(not entered)") : borrower));
+    subject.append(QStringLiteral("Borrower: ") +
+                   (borrower.isEmpty() ? QStringLiteral("(not entered)") : borrower));
     subject.append(QStringLiteral("loan amount ") +
                    (amount.isNull() || amount.toString().trimmed().isEmpty()
                         ? QStringLiteral("(not entered)")
@@ -142,11 +152,12 @@ PackageProperties ProjectPackageProperties(const QString &projectPath)
     return p;
 }
 
-PackagePdf::PackagePdf(const QString &path, const PackageProperties &properties, bool pdfa, bool document)
+PackagePdf::PackagePdf(const QString &path, const PackageProperties &properties, bool pdfa,
+                       bool document)
     : path_(path), properties_(properties),
-      sink_(path, document ? PdfOptions{properties.title, properties.creator, pdfa} : PdfOptions{}), document_(document)
-{
-}
+      sink_(path, document ? PdfOptions{properties.title, properties.creator, pdfa} : PdfOptions{}),
+      document_(document)
+{}
 
 QString PackagePdf::Print(const QueuedPage &page, const LaidOutReport &report)
 {
@@ -169,7 +180,8 @@ QString PackagePdf::Finish()
     return FinishPackagePdf(path_, outline_.Entries(), properties_);
 }
 
-QString FinishPackagePdf(const QString &path, const QList<OutlineEntry> &outline, const PackageProperties &properties)
+QString FinishPackagePdf(const QString &path, const QList<OutlineEntry> &outline,
+                         const PackageProperties &properties)
 {
     const QString temp = path + QStringLiteral(".part");
     try {
@@ -183,12 +195,14 @@ QString FinishPackagePdf(const QString &path, const QList<OutlineEntry> &outline
         const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
 
         if (!outline.isEmpty()) {
-            QPDFObjectHandle outlines = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Outlines >>"));
+            QPDFObjectHandle outlines =
+                pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Outlines >>"));
             const std::vector<QPDFObjectHandle> top = AddItems(pdf, outlines, outline, pages);
             if (!top.empty()) {
                 outlines.replaceKey("/First", top.front());
                 outlines.replaceKey("/Last", top.back());
-                outlines.replaceKey("/Count", QPDFObjectHandle::newInteger(static_cast<long long>(top.size())));
+                outlines.replaceKey(
+                    "/Count", QPDFObjectHandle::newInteger(static_cast<long long>(top.size())));
                 root.replaceKey("/Outlines", outlines);
                 root.replaceKey("/PageMode", QPDFObjectHandle::newName("/UseOutlines"));
             }
@@ -213,9 +227,10 @@ QString FinishPackagePdf(const QString &path, const QList<OutlineEntry> &outline
         QPDFObjectHandle metadata = root.getKey("/Metadata");
         if (metadata.isStream()) {
             std::shared_ptr<Buffer> data = metadata.getStreamData(qpdf_dl_all);
-            const std::string xmp(reinterpret_cast<const char *>(data->getBuffer()), data->getSize());
-            metadata.replaceStreamData(XmpWithProperties(xmp, properties), QPDFObjectHandle::newNull(),
-                                       QPDFObjectHandle::newNull());
+            const std::string xmp(reinterpret_cast<const char *>(data->getBuffer()),
+                                  data->getSize());
+            metadata.replaceStreamData(XmpWithProperties(xmp, properties),
+                                       QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
         }
 
         QPDFWriter writer(pdf, targetName.constData());
@@ -228,7 +243,8 @@ QString FinishPackagePdf(const QString &path, const QList<OutlineEntry> &outline
         writer.write();
     } catch (const std::exception &e) {
         QFile::remove(temp);
-        return QStringLiteral("cannot finish the PDF file %1: %2").arg(path, QString::fromLocal8Bit(e.what()));
+        return QStringLiteral("cannot finish the PDF file %1: %2")
+            .arg(path, QString::fromLocal8Bit(e.what()));
     }
     QFile::remove(path);
     if (!QFile::rename(temp, path)) {

@@ -52,7 +52,8 @@ PackageProperties ProjectPackageProperties(const QString &projectPath);
 class PackagePdf {
 public:
     // document false: the bare pages, without outline and properties.
-    PackagePdf(const QString &path, const PackageProperties &properties, bool pdfa, bool document = true);
+    PackagePdf(const QString &path, const PackageProperties &properties, bool pdfa,
+               bool document = true);
     QString Print(const QueuedPage &page, const LaidOutReport &report);
     QString Finish();
     int PageCount() const { return sink_.PageCount(); }
@@ -69,6 +70,7 @@ private:
 
 // Adds the outline and the properties to a written PDF file, in place. A PDF/A file stays one:
 // the XMP metadata gets the same author and subject. Returns an error text, empty on success.
-QString FinishPackagePdf(const QString &path, const QList<OutlineEntry> &outline, const PackageProperties &properties);
+QString FinishPackagePdf(const QString &path, const QList<OutlineEntry> &outline,
+                         const PackageProperties &properties);
 
 } // namespace qv

@@ -22,7 +22,10 @@ void Tell(bool holdsPages)
         g_listener(holdsPages);
 }
 
-QString Error(const QSqlQuery &q) { return q.lastError().text(); }
+QString Error(const QSqlQuery &q)
+{
+    return q.lastError().text();
+}
 
 } // namespace
 
@@ -68,9 +71,11 @@ QString QueueReport(const QString &reportFile, const QString &description, short
     if (!find.exec())
         return Error(find);
     if (!find.next()) {
-        if (QString e = RunSql(PrintConnection(),
-                               QStringLiteral("INSERT INTO X_PRINT_QUE (reportNme, reportDesc, formID) VALUES (?, ?, ?)"),
-                               {reportFile, description, int(formId)});
+        if (QString e = RunSql(
+                PrintConnection(),
+                QStringLiteral(
+                    "INSERT INTO X_PRINT_QUE (reportNme, reportDesc, formID) VALUES (?, ?, ?)"),
+                {reportFile, description, int(formId)});
             !e.isEmpty())
             return e;
     }
@@ -83,8 +88,9 @@ QString UnqueueReport(const QString &reportFile, short formId)
     if (g_runActive)
         return {};
     QSqlQuery find(CodeDb());
-    find.prepare(QStringLiteral("SELECT QUE_SEQ FROM X_PRINT_QUE WHERE reportNme = ? AND formID = ? "
-                                "ORDER BY QUE_SEQ LIMIT 1"));
+    find.prepare(
+        QStringLiteral("SELECT QUE_SEQ FROM X_PRINT_QUE WHERE reportNme = ? AND formID = ? "
+                       "ORDER BY QUE_SEQ LIMIT 1"));
     find.addBindValue(reportFile);
     find.addBindValue(int(formId));
     if (!find.exec())
@@ -107,28 +113,33 @@ QList<QueuedPage> QueuedPages()
 {
     QList<QueuedPage> out;
     QSqlQuery q(CodeDb());
-    if (!q.exec(QStringLiteral("SELECT QUE_SEQ, reportNme, reportDesc, formID FROM X_PRINT_QUE ORDER BY QUE_SEQ")))
+    if (!q.exec(QStringLiteral(
+            "SELECT QUE_SEQ, reportNme, reportDesc, formID FROM X_PRINT_QUE ORDER BY QUE_SEQ")))
         return out;
     while (q.next())
-        out.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), short(q.value(3).toInt())});
+        out.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
+                    short(q.value(3).toInt())});
     return out;
 }
 
 bool FirstQueuedPage(QueuedPage *page, qint64 afterSeq)
 {
     QSqlQuery q(CodeDb());
-    q.prepare(QStringLiteral("SELECT QUE_SEQ, reportNme, reportDesc, formID FROM X_PRINT_QUE WHERE QUE_SEQ > ? "
-                             "ORDER BY QUE_SEQ LIMIT 1"));
+    q.prepare(QStringLiteral(
+        "SELECT QUE_SEQ, reportNme, reportDesc, formID FROM X_PRINT_QUE WHERE QUE_SEQ > ? "
+        "ORDER BY QUE_SEQ LIMIT 1"));
     q.addBindValue(afterSeq);
     if (!q.exec() || !q.next())
         return false;
-    *page = {q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), short(q.value(3).toInt())};
+    *page = {q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
+             short(q.value(3).toInt())};
     return true;
 }
 
 QString RemoveQueuedPage(qint64 seq)
 {
-    return RunSql(PrintConnection(), QStringLiteral("DELETE FROM X_PRINT_QUE WHERE QUE_SEQ = ?"), {seq});
+    return RunSql(PrintConnection(), QStringLiteral("DELETE FROM X_PRINT_QUE WHERE QUE_SEQ = ?"),
+                  {seq});
 }
 
 QString MoveQueuedPagesAfter(const QList<qint64> &pages, qint64 afterSeq)
@@ -147,7 +158,9 @@ QString MoveQueuedPagesAfter(const QList<qint64> &pages, qint64 afterSeq)
     if (!db.transaction())
         return db.lastError().text();
     for (const QueuedPage &p : moved + behind) {
-        if (QString e = RunSql(db, QStringLiteral("UPDATE X_PRINT_QUE SET QUE_SEQ = ? WHERE QUE_SEQ = ?"), {++top, p.seq});
+        if (QString e =
+                RunSql(db, QStringLiteral("UPDATE X_PRINT_QUE SET QUE_SEQ = ? WHERE QUE_SEQ = ?"),
+                       {++top, p.seq});
             !e.isEmpty()) {
             db.rollback();
             return e;
@@ -161,14 +174,23 @@ QString MoveQueuedPagesAfter(const QList<qint64> &pages, qint64 afterSeq)
     return {};
 }
 
-bool IsRunActive() { return g_runActive; }
+bool IsRunActive()
+{
+    return g_runActive;
+}
 void SetRunActive(bool active)
 {
     g_runActive = active;
     g_takenThisRun.clear();
 }
-void MarkTakenInRun(const QString &reportFile) { g_takenThisRun.insert(reportFile); }
+void MarkTakenInRun(const QString &reportFile)
+{
+    g_takenThisRun.insert(reportFile);
+}
 
-void SetQueueListener(QueueListener listener) { g_listener = std::move(listener); }
+void SetQueueListener(QueueListener listener)
+{
+    g_listener = std::move(listener);
+}
 
 } // namespace qv

@@ -12,21 +12,21 @@ namespace qv {
 
 // Form numbers of the agency's printed forms.
 enum FormNumber : short {
-    kFormApplication = 1,   // 6150-1 (Parts A and B) and every overflow attachment
-    kFormNonRelocation = 2, // 6150-2
-    kFormNotice = 4,        // 715-3
-    kFormEnvironmental = 5, // 3320-20
-    kFormCompliance = 8,    // 715-6
+    kFormApplication = 1,        // 6150-1 (Parts A and B) and every overflow attachment
+    kFormNonRelocation = 2,      // 6150-2
+    kFormNotice = 4,             // 715-3
+    kFormEnvironmental = 5,      // 3320-20
+    kFormCompliance = 8,         // 715-6
     kFormLoanNoteGuarantee = 13, // 6150-5
     kFormProjectSummary = 14,
-    kFormLendersAgreement = 15,  // 6150-4
+    kFormLendersAgreement = 15,      // 6150-4
     kFormConditionalCommitment = 16, // 6150-3
-    kFormCertificate = 17,       // 6150-7
-    kFormAssignment = 18,        // 6150-6
-    kFormClosingReport = 19,     // 3517-19
-    kFormObligation = 20,        // 3320-3
-    kFormCivilRights = 21,       // 8264-38
-    kFormSchedule = 22           // the amortization schedules of the proposed loans
+    kFormCertificate = 17,           // 6150-7
+    kFormAssignment = 18,            // 6150-6
+    kFormClosingReport = 19,         // 3517-19
+    kFormObligation = 20,            // 3320-3
+    kFormCivilRights = 21,           // 8264-38
+    kFormSchedule = 22               // the amortization schedules of the proposed loans
 };
 
 struct QueuedPage {

@@ -30,40 +30,61 @@ QList<PrintBox> MakeBoxes()
     QList<PrintBox> b;
     b.append({0, QStringLiteral("Part A - Borrower Information (6 Pages)"), kFormApplication,
               Numbered(QStringLiteral("6150-1_%1.rpt"), app, 1, 6), QStringLiteral("partA")});
-    b.append({1, QStringLiteral("Part B - Lender Information (5 Pages)"), kFormApplication,
+    b.append({1,
+              QStringLiteral("Part B - Lender Information (5 Pages)"),
+              kFormApplication,
               {{QStringLiteral("6150-1_7.rpt"), app.arg(7)},
-               {QStringLiteral("attachmt.rpt"), QStringLiteral("Attachments for - Application For Loan And Guarantee"), true},
+               {QStringLiteral("attachmt.rpt"),
+                QStringLiteral("Attachments for - Application For Loan And Guarantee"), true},
                {QStringLiteral("6150-1_8.rpt"), app.arg(8)},
                {QStringLiteral("6150-1_9.rpt"), app.arg(9)},
                {QStringLiteral("6150-110.rpt"), app.arg(10)},
                {QStringLiteral("6150-111.rpt"), app.arg(11)}},
               QStringLiteral("partB")});
-    b.append({2, QStringLiteral("Compliance Statement (2 Pages)"), kFormCompliance,
-              {{QStringLiteral("715-6a.rpt"), QStringLiteral("715-6  Page 1  -  Compliance Statement")},
-               {QStringLiteral("715-6b.rpt"), QStringLiteral("715-6  Page 2  -  Compliance Statement")}},
-              QStringLiteral("compliance")});
+    b.append(
+        {2,
+         QStringLiteral("Compliance Statement (2 Pages)"),
+         kFormCompliance,
+         {{QStringLiteral("715-6a.rpt"), QStringLiteral("715-6  Page 1  -  Compliance Statement")},
+          {QStringLiteral("715-6b.rpt"), QStringLiteral("715-6  Page 2  -  Compliance Statement")}},
+         QStringLiteral("compliance")});
     {
-        QList<BoxPage> env{{QStringLiteral("3320-20a.rpt"), QStringLiteral("3320-20  -  Request For Environmental Information")}};
-        env += Numbered(QStringLiteral("332020_%1.rpt"),
-                        QStringLiteral("3320-20  -  Request For Environmental Information (Page %1)"), 2, 6);
-        b.append({3, QStringLiteral("Request for Environmental Information"), kFormEnvironmental, env,
-                  QStringLiteral("environmental")});
+        QList<BoxPage> env{{QStringLiteral("3320-20a.rpt"),
+                            QStringLiteral("3320-20  -  Request For Environmental Information")}};
+        env += Numbered(
+            QStringLiteral("332020_%1.rpt"),
+            QStringLiteral("3320-20  -  Request For Environmental Information (Page %1)"), 2, 6);
+        b.append({3, QStringLiteral("Request for Environmental Information"), kFormEnvironmental,
+                  env, QStringLiteral("environmental")});
     }
     const QString nr = QStringLiteral("6150-2  Page %1  -  Non-Relocation And Market Capacity");
-    b.append({4, QStringLiteral("Non-Relocation and Market Capacity (4 Pages)"), kFormNonRelocation,
+    b.append({4,
+              QStringLiteral("Non-Relocation and Market Capacity (4 Pages)"),
+              kFormNonRelocation,
               {{QStringLiteral("6150-2_1.rpt"), nr.arg(1)},
                {QStringLiteral("6150-2_2.rpt"), nr.arg(2)},
-               {QStringLiteral("attachmt.rpt"), QStringLiteral("Attachments for - Non-Relocation And Market Capacity"), true},
+               {QStringLiteral("attachmt.rpt"),
+                QStringLiteral("Attachments for - Non-Relocation And Market Capacity"), true},
                {QStringLiteral("6150-2_3.rpt"), nr.arg(3)},
                {QStringLiteral("6150-2_4.rpt"), nr.arg(4)}},
               QStringLiteral("nonrelocation")});
-    b.append({5, QStringLiteral("Notice to Contractors and Applicants (1 Page)"), kFormNotice,
-              {{QStringLiteral("715-3.rpt"), QStringLiteral("Notice to Contractors and Applicants")}},
-              QStringLiteral("notice")});
-    // The lender's payment schedules go with the application package (a box without a form of its own).
-    b.append({6, QStringLiteral("Amortization Schedule"), kFormSchedule,
-              {{QStringLiteral("schedule.rpt"), QStringLiteral("Amortization Schedule")}}, QStringLiteral("schedule"), false});
-    b.append({10, QStringLiteral("Part C - AGCY Project Summary"), kFormProjectSummary,
+    b.append(
+        {5,
+         QStringLiteral("Notice to Contractors and Applicants (1 Page)"),
+         kFormNotice,
+         {{QStringLiteral("715-3.rpt"), QStringLiteral("Notice to Contractors and Applicants")}},
+         QStringLiteral("notice")});
+    // The lender's payment schedules go with the application package (a box without a form of its
+    // own).
+    b.append({6,
+              QStringLiteral("Amortization Schedule"),
+              kFormSchedule,
+              {{QStringLiteral("schedule.rpt"), QStringLiteral("Amortization Schedule")}},
+              QStringLiteral("schedule"),
+              false});
+    b.append({10,
+              QStringLiteral("Part C - AGCY Project Summary"),
+              kFormProjectSummary,
               {{QStringLiteral("PS_1.rpt"), QStringLiteral("Project Summary, Page 1")},
                {QStringLiteral("PS_2.rpt"), QStringLiteral("Project Summary, Page 2")},
                {QStringLiteral("PS_Collateral.rpt"), QStringLiteral("Project Summary, Page 3")},
@@ -71,29 +92,50 @@ QList<PrintBox> MakeBoxes()
                {QStringLiteral("PS_3.rpt"), QStringLiteral("Project Summary, Page 5")}},
               QStringLiteral("summary")});
     b.append({16, QStringLiteral("Obligation of Funds"), kFormObligation,
-              Numbered(QStringLiteral("3320-3_%1.rpt"), QStringLiteral("Request for Obligation of Funds, Page %1"), 1, 2),
+              Numbered(QStringLiteral("3320-3_%1.rpt"),
+                       QStringLiteral("Request for Obligation of Funds, Page %1"), 1, 2),
               QStringLiteral("obligation")});
     b.append({11, QStringLiteral("Conditional Commitment"), kFormConditionalCommitment,
-              Numbered(QStringLiteral("6150-3_%1.rpt"), QStringLiteral("Conditional Commitment, Page %1"), 1, 3),
+              Numbered(QStringLiteral("6150-3_%1.rpt"),
+                       QStringLiteral("Conditional Commitment, Page %1"), 1, 3),
               QStringLiteral("commitment")});
     b.append({12, QStringLiteral("Loan Note Guarantee"), kFormLoanNoteGuarantee,
-              Numbered(QStringLiteral("6150-5_%1.rpt"), QStringLiteral("Loan Note Guarantee, Page %1"), 1, 3),
+              Numbered(QStringLiteral("6150-5_%1.rpt"),
+                       QStringLiteral("Loan Note Guarantee, Page %1"), 1, 3),
               QStringLiteral("guarantee")});
     b.append({14, QStringLiteral("Lender's Agreement"), kFormLendersAgreement,
-              Numbered(QStringLiteral("6150-4_%1.rpt"), QStringLiteral("Lender's Agreement, Page %1"), 1, 7),
+              Numbered(QStringLiteral("6150-4_%1.rpt"),
+                       QStringLiteral("Lender's Agreement, Page %1"), 1, 7),
               QStringLiteral("lendersagreement")});
     b.append({15, QStringLiteral("Assignment Agreement"), kFormAssignment,
-              Numbered(QStringLiteral("6150-6_%1.rpt"), QStringLiteral("Assignment Guarantee Agreement, Page %1"), 1, 3),
+              Numbered(QStringLiteral("6150-6_%1.rpt"),
+                       QStringLiteral("Assignment Guarantee Agreement, Page %1"), 1, 3),
               QStringLiteral("assignment")});
-    b.append({17, QStringLiteral("Guaranteed Loan Closing Report"), kFormClosingReport,
+    b.append({17,
+              QStringLiteral("Guaranteed Loan Closing Report"),
+              kFormClosingReport,
               {{QStringLiteral("3517-19.rpt"), QStringLiteral("Guaranteed Loan Closing Report")}},
               QStringLiteral("closing")});
-    b.append({18, QStringLiteral("Civil Rights Impact Analysis"), kFormCivilRights,
-              {{QStringLiteral("8264-38.rpt"), QStringLiteral("Civil Rights Impact Analysis Certification")}},
+    b.append({18,
+              QStringLiteral("Civil Rights Impact Analysis"),
+              kFormCivilRights,
+              {{QStringLiteral("8264-38.rpt"),
+                QStringLiteral("Civil Rights Impact Analysis Certification")}},
               QStringLiteral("civilrights")});
-    b.append({kCoiBase + 0, QStringLiteral("For Loan Note Guarantee"), kFormCertificate, {}, QStringLiteral("coi-guarantee")});
-    b.append({kCoiBase + 1, QStringLiteral("For Lender's Agreement"), kFormCertificate, {}, QStringLiteral("coi-lenders")});
-    b.append({kCoiBase + 2, QStringLiteral("For Assignment Guarantee Agreement"), kFormCertificate, {},
+    b.append({kCoiBase + 0,
+              QStringLiteral("For Loan Note Guarantee"),
+              kFormCertificate,
+              {},
+              QStringLiteral("coi-guarantee")});
+    b.append({kCoiBase + 1,
+              QStringLiteral("For Lender's Agreement"),
+              kFormCertificate,
+              {},
+              QStringLiteral("coi-lenders")});
+    b.append({kCoiBase + 2,
+              QStringLiteral("For Assignment Guarantee Agreement"),
+              kFormCertificate,
+              {},
               QStringLiteral("coi-assignment")});
     return b;
 }
@@ -157,14 +199,16 @@ QString FillForPage(const QString &file)
     else if (file == QLatin1String("6150-1_2.rpt"))
         fills = {[] { return FillTransProjMgmt(QStringLiteral("Key")); }};
     else if (file == QLatin1String("6150-1_7.rpt"))
-        fills = {FillTransProjRelation, [] { return FillTransServiceFee(QStringLiteral("L")); }, FillTransLenderPrevLoans,
-                 [] { return FillTransProjMgmt(QStringLiteral("Life")); }, FillTransCollateral};
+        fills = {FillTransProjRelation, [] { return FillTransServiceFee(QStringLiteral("L")); },
+                 FillTransLenderPrevLoans, [] { return FillTransProjMgmt(QStringLiteral("Life")); },
+                 FillTransCollateral};
     else if (file == QLatin1String("6150-1_8.rpt"))
         fills = {FillTransLoanUse, FillTransLoanTerm};
     else if (file == QLatin1String("6150-2_1.rpt"))
         fills = {[] { return FillTransProduct(QStringLiteral("P")); }};
     else if (file == QLatin1String("6150-2_2.rpt"))
-        fills = {[] { return FillTransProduct(QStringLiteral("O")); }, FillTransProductArea, FillTransProductComp};
+        fills = {[] { return FillTransProduct(QStringLiteral("O")); }, FillTransProductArea,
+                 FillTransProductComp};
     else if (file == QLatin1String("6150-5_1.rpt"))
         fills = {FillTransAgcyNotes};
     else if (file == QLatin1String("PS_1.rpt"))
@@ -191,8 +235,8 @@ int BoxOfFirstPage(const QString &file)
 
 namespace {
 
-qint64 LastPageOfForm(const QList<QueuedPage> &queue, const QueuedPage &current, const QSet<QString> &continuations,
-                      const QList<qint64> &added)
+qint64 LastPageOfForm(const QList<QueuedPage> &queue, const QueuedPage &current,
+                      const QSet<QString> &continuations, const QList<qint64> &added)
 {
     qint64 last = current.seq;
     for (const QueuedPage &p : queue) {
@@ -207,7 +251,8 @@ qint64 LastPageOfForm(const QList<QueuedPage> &queue, const QueuedPage &current,
 
 // The list pages a fill queued for the page being printed follow the last page of that page's
 // form (and the list pages queued for it before), not the end of the run.
-QString PlaceContinuations(const QueuedPage &current, qint64 lastBefore, QSet<QString> *continuations)
+QString PlaceContinuations(const QueuedPage &current, qint64 lastBefore,
+                           QSet<QString> *continuations)
 {
     const QList<QueuedPage> queue = QueuedPages();
     QList<qint64> added;
@@ -231,7 +276,8 @@ RunResult RunPrintQueue(const QString &appPath, const RunHooks &hooks)
             hooks.progress(upper, lower);
     };
     auto failed = [&](const QString &file, const QString &error) {
-        result.failures.append(error.startsWith(file) ? error : file + QStringLiteral(": ") + error);
+        result.failures.append(error.startsWith(file) ? error
+                                                      : file + QStringLiteral(": ") + error);
         result.failedFiles.append(file);
     };
     // The laid-out pages of the form being printed: they print together once the form ends, when
@@ -271,7 +317,8 @@ RunResult RunPrintQueue(const QString &appPath, const RunHooks &hooks)
         if (!error.isEmpty()) {
             failed(page.reportNme, page.reportNme + QStringLiteral(": ") + error);
         } else {
-            LaidOutReport report = LayoutReportFile(appPath + QStringLiteral("/reports/") + page.reportNme);
+            LaidOutReport report =
+                LayoutReportFile(appPath + QStringLiteral("/reports/") + page.reportNme);
             if (!report.error.isEmpty()) {
                 failed(page.reportNme, report.error);
             } else {

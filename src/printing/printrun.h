@@ -39,7 +39,8 @@ const PrintBox *PrintBoxOf(int index);
 // The market form is needed only when the project needs the market sections
 // (ProjectNeedsMarketSections); otherwise ticking it shows this notice.
 inline constexpr const char *kFormNotNeededText =
-    "You only need this form when the loan is for more than $1 million dollars and 50 or more employees.\n\n"
+    "You only need this form when the loan is for more than $1 million dollars and 50 or more "
+    "employees.\n\n"
     "To enter this information choose 'General Project Info' button on the menu screen.";
 inline constexpr const char *kFormNotNeededTitle = "Form Not Needed";
 
@@ -60,7 +61,8 @@ struct RunHooks {
     std::function<void(const QString &upper, const QString &lower)> progress;
     // Prints one laid-out page (or reports why it cannot be); returns an error text.
     std::function<QString(const QueuedPage &, const LaidOutReport &)> print;
-    // Called after a page printed, never for a page that failed (the screen unticks the page's box).
+    // Called after a page printed, never for a page that failed (the screen unticks the page's
+    // box).
     std::function<void(const QString &reportFile)> printed;
 };
 
@@ -75,9 +77,12 @@ struct RunResult {
 // that cannot be filled or laid out is reported and the run goes on with the next page.
 RunResult RunPrintQueue(const QString &appPath, const RunHooks &hooks);
 
-// The batch print command: QV2000 --print PROJECT.qv2 --forms LIST --pdf OUT.pdf [--pdfa] [--user-type N].
-// packageDocument false writes the bare pages, without the outline and the document properties
-// (what the benchmark measures the package document against).
-int RunPrintCommand(const QStringList &args, const QString &appPath, bool packageDocument = true);
+// The batch print command: QV2000 --print PROJECT.qv2 --forms LIST --pdf OUT.pdf [--pdfa]
+// [--user-type N]. packageDocument false writes the bare pages, without the outline and the
+// document properties (what the benchmark measures the package document against). printed, when
+// given, sees every laid-out page as it is printed (the benchmark draws them again as its floor).
+using PrintedPages = std::function<void(const LaidOutReport &report)>;
+int RunPrintCommand(const QStringList &args, const QString &appPath, bool packageDocument = true,
+                    const PrintedPages &printed = {});
 
 } // namespace qv

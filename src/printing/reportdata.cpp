@@ -35,8 +35,8 @@ bool ReportData::Locate(const QString &table, QSqlDatabase *db, QString *name) c
 
 namespace {
 
-QList<DataRow> ReadRows(const QSqlDatabase &db, const TableInfo &t, const QString &where, const QVariant &bound,
-                        const QString &order, int limit, QString *error)
+QList<DataRow> ReadRows(const QSqlDatabase &db, const TableInfo &t, const QString &where,
+                        const QVariant &bound, const QString &order, int limit, QString *error)
 {
     QStringList cols;
     DataRow shape;
@@ -45,10 +45,13 @@ QList<DataRow> ReadRows(const QSqlDatabase &db, const TableInfo &t, const QStrin
         shape.columns.append(c.name.toUpper());
         shape.types.append(c.type);
     }
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QLatin1Char(',')), QuotedName(t.name));
+    QString sql =
+        QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QLatin1Char(',')), QuotedName(t.name));
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE \"%1\" = ? COLLATE NOCASE").arg(where);
-    sql += QStringLiteral(" ORDER BY %1").arg(order.isEmpty() ? QStringLiteral("rowid") : QLatin1Char('"') + order + QLatin1Char('"'));
+    sql += QStringLiteral(" ORDER BY %1")
+               .arg(order.isEmpty() ? QStringLiteral("rowid")
+                                    : QLatin1Char('"') + order + QLatin1Char('"'));
     if (limit > 0)
         sql += QStringLiteral(" LIMIT %1").arg(limit);
     QSqlQuery q(db);
@@ -93,8 +96,8 @@ const DataRow *ReportData::FirstRow(const QString &table, QString *error)
     return &*first_.insert(key, rows.first());
 }
 
-const DataRow *ReportData::KeyedRow(const QString &table, const QList<QPair<QString, QString>> &keys,
-                                   QString *error)
+const DataRow *ReportData::KeyedRow(const QString &table,
+                                    const QList<QPair<QString, QString>> &keys, QString *error)
 {
     const QString key = table.toUpper();
     auto it = all_.find(key);
@@ -113,7 +116,8 @@ const DataRow *ReportData::KeyedRow(const QString &table, const QList<QPair<QStr
                 *error = QStringLiteral("unknown column \"%1.%2\"").arg(table, column);
                 return nullptr;
             }
-            all = all && r.values[i].toString().trimmed().compare(value.trimmed(), Qt::CaseInsensitive) == 0;
+            all = all && r.values[i].toString().trimmed().compare(value.trimmed(),
+                                                                  Qt::CaseInsensitive) == 0;
         }
         if (all)
             return &r;
@@ -129,8 +133,9 @@ const DataRow *ReportData::KeyedRow(const QString &table, const QList<QPair<QStr
     return &*first_.insert(emptyKey, blank);
 }
 
-QList<DataRow> ReportData::Rows(const QString &table, const QString &filterColumn, const QString &filterValue,
-                                const QString &orderColumn, QString *error)
+QList<DataRow> ReportData::Rows(const QString &table, const QString &filterColumn,
+                                const QString &filterValue, const QString &orderColumn,
+                                QString *error)
 {
     QSqlDatabase db;
     QString name;
@@ -163,7 +168,8 @@ QList<ReportData::Attachment> ReportData::Attachments(QString *error)
 {
     QList<Attachment> out;
     QSqlQuery q(WorkingDb());
-    if (!q.exec(QStringLiteral("SELECT formID, descKey, memo FROM X_attachments ORDER BY formID, descKey"))) {
+    if (!q.exec(QStringLiteral(
+            "SELECT formID, descKey, memo FROM X_attachments ORDER BY formID, descKey"))) {
         *error = q.lastError().text();
         return out;
     }
@@ -172,7 +178,8 @@ QList<ReportData::Attachment> ReportData::Attachments(QString *error)
         a.formID = q.value(0).toInt();
         a.text = q.value(2).toString();
         QSqlQuery d(CodeDb());
-        d.prepare(QStringLiteral("SELECT descText FROM X_descLst WHERE formID = ? AND descKey = ?"));
+        d.prepare(
+            QStringLiteral("SELECT descText FROM X_descLst WHERE formID = ? AND descKey = ?"));
         d.addBindValue(a.formID);
         d.addBindValue(q.value(1));
         if (d.exec() && d.next())

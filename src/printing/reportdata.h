@@ -25,11 +25,12 @@ public:
     const DataRow *FirstRow(const QString &table, QString *error);
     // The first row whose key columns hold the values, compared without regard to case or
     // surrounding blanks (an empty row when none does).
-    const DataRow *KeyedRow(const QString &table, const QList<QPair<QString, QString>> &keys, QString *error);
+    const DataRow *KeyedRow(const QString &table, const QList<QPair<QString, QString>> &keys,
+                            QString *error);
     // Every row of a table, optionally where a column equals a value (no regard to case), in the
     // order they were added, or by a column.
-    QList<DataRow> Rows(const QString &table, const QString &filterColumn, const QString &filterValue,
-                        const QString &orderColumn, QString *error);
+    QList<DataRow> Rows(const QString &table, const QString &filterColumn,
+                        const QString &filterValue, const QString &orderColumn, QString *error);
 
     struct Attachment {
         int formID = 0;

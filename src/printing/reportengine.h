@@ -25,17 +25,30 @@ inline constexpr double kPageHeight = 7920;
 inline constexpr double kCellPadX = 40;
 inline constexpr double kCellPadY = 22;
 
-enum class FontRole { Label, Value, Text, Note, Heading, Title, Subtitle, Small, TableHead, Cell, Bold, Mark };
+enum class FontRole {
+    Label,
+    Value,
+    Text,
+    Note,
+    Heading,
+    Title,
+    Subtitle,
+    Small,
+    TableHead,
+    Cell,
+    Bold,
+    Mark
+};
 
 struct DrawOp {
     enum Kind { Text, Rect, Fill, Line } kind = Text;
-    QRectF rect;          // Line: from topLeft to bottomRight
+    QRectF rect; // Line: from topLeft to bottomRight
     QString text;
     FontRole font = FontRole::Value;
-    int align = 0;        // Qt::Alignment flags for Text
-    double pen = 6;       // line width for Rect / Line
-    int gray = 0;         // fill gray level 0..255 for Fill
-    double scale = 1;     // Text: the font's size times this (an amount shrunk to fit its box)
+    int align = 0;    // Qt::Alignment flags for Text
+    double pen = 6;   // line width for Rect / Line
+    int gray = 0;     // fill gray level 0..255 for Fill
+    double scale = 1; // Text: the font's size times this (an amount shrunk to fit its box)
 };
 
 // The texts of a box's value as printed, never outside the box: a number too wide for the box
@@ -59,8 +72,8 @@ struct LaidOutPage {
 };
 
 struct LaidOutReport {
-    QString error;               // empty when the report could be laid out
-    QList<LaidOutPage> pages;    // physical pages (a long list continues on further pages)
+    QString error;            // empty when the report could be laid out
+    QList<LaidOutPage> pages; // physical pages (a long list continues on further pages)
     // The definition's header: form number, title, subtitle and page label ("Page 5 of 5").
     QString form, title, subtitle, pageLabel;
 };
@@ -90,8 +103,8 @@ protected:
 };
 
 struct PdfOptions {
-    QString title;   // the document's title (empty: a general one)
-    QString creator; // the program that made it (empty: the program's name)
+    QString title;     // the document's title (empty: a general one)
+    QString creator;   // the program that made it (empty: the program's name)
     bool pdfa = false; // PDF/A-1b, for archiving
 };
 

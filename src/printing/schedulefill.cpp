@@ -43,8 +43,10 @@ QString FillTransSchedule(const QList<LoanSchedule> &loans)
     if (QString e = RunSql(db, QStringLiteral("DELETE FROM TRANS_SCHEDULE")); !e.isEmpty())
         return e;
     QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("INSERT INTO TRANS_SCHEDULE (LINE_NO, LOAN_NO, BORROWER, LOAN_HEAD, PAY_NO, "
-                                  "PAY_DATE, PAYMENT, INTEREST, PRINCIPAL, BALANCE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+    if (!q.prepare(QStringLiteral(
+            "INSERT INTO TRANS_SCHEDULE (LINE_NO, LOAN_NO, BORROWER, LOAN_HEAD, PAY_NO, "
+            "PAY_DATE, PAYMENT, INTEREST, PRINCIPAL, BALANCE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?)")))
         return q.lastError().text();
     const QString borrower = BorrowerName();
     int lineNo = 0;
@@ -52,9 +54,11 @@ QString FillTransSchedule(const QList<LoanSchedule> &loans)
         if (!loan.schedule.Ok())
             continue;
         // The loan's title, its terms and its notes, one a line.
-        const QString head = (QStringList{loan.title, TermsLine(loan), FirstDateNote(loan)} + loan.notes).join(QLatin1Char('\n'));
-        auto add = [&](const QString &number, const QString &date, qint64 payment, qint64 interest, qint64 principal,
-                       const QString &balance) {
+        const QString head =
+            (QStringList{loan.title, TermsLine(loan), FirstDateNote(loan)} + loan.notes)
+                .join(QLatin1Char('\n'));
+        auto add = [&](const QString &number, const QString &date, qint64 payment, qint64 interest,
+                       qint64 principal, const QString &balance) {
             q.addBindValue(++lineNo);
             q.addBindValue(loan.number);
             q.addBindValue(borrower);
@@ -73,22 +77,26 @@ QString FillTransSchedule(const QList<LoanSchedule> &loans)
         for (const LoanYearTotals &year : years) {
             for (; next < lines.size() && (lines[next].number - 1) / 12 + 1 == year.year; ++next) {
                 const ScheduleLine &l = lines[next];
-                if (QString e = add(QString::number(l.number), ShownDateText(l.date), l.payment, l.interest, l.principal,
-                                    Amount(l.balance));
+                if (QString e = add(QString::number(l.number), ShownDateText(l.date), l.payment,
+                                    l.interest, l.principal, Amount(l.balance));
                     !e.isEmpty())
                     return e;
             }
-            if (QString e = add(QStringLiteral("Year %1").arg(year.year), QString(), year.totals.payment,
-                                year.totals.interest, year.totals.principal, Amount(lines[next - 1].balance));
+            if (QString e = add(QStringLiteral("Year %1").arg(year.year), QString(),
+                                year.totals.payment, year.totals.interest, year.totals.principal,
+                                Amount(lines[next - 1].balance));
                 !e.isEmpty())
                 return e;
         }
         const ScheduleTotals all = TotalsOf(lines);
-        if (QString e = add(QStringLiteral("Total"), QString(), all.payment, all.interest, all.principal, QString());
+        if (QString e = add(QStringLiteral("Total"), QString(), all.payment, all.interest,
+                            all.principal, QString());
             !e.isEmpty())
             return e;
     }
-    return transaction.Commit() ? QString() : QStringLiteral("The schedules could not be stored: %1").arg(db.lastError().text());
+    return transaction.Commit()
+               ? QString()
+               : QStringLiteral("The schedules could not be stored: %1").arg(db.lastError().text());
 }
 
 QString FillTransSchedules()

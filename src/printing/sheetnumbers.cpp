@@ -15,7 +15,8 @@ struct PageLabel {
 
 std::optional<PageLabel> ParseLabel(const QString &label)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\s*Page\\s+(\\d+)\\s+of\\s+(\\d+)\\s*$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*Page\\s+(\\d+)\\s+of\\s+(\\d+)\\s*$"));
     const QRegularExpressionMatch m = pattern.match(label);
     if (!m.hasMatch())
         return std::nullopt;

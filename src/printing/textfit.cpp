@@ -13,22 +13,54 @@ namespace {
 QFont MakeFont(FontRole role)
 {
     QFont f;
-    f.setFamilies({QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    f.setFamilies({QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans"),
+                   QStringLiteral("DejaVu Sans")});
     f.setStyleHint(QFont::SansSerif);
     int size = 86;
     switch (role) {
-    case FontRole::Label: size = 62; break;
-    case FontRole::Value: size = 90; break;
-    case FontRole::Text: size = 84; break;
-    case FontRole::Note: size = 78; f.setItalic(true); break;
-    case FontRole::Heading: size = 88; f.setBold(true); break;
-    case FontRole::Title: size = 150; f.setBold(true); break;
-    case FontRole::Subtitle: size = 100; f.setBold(true); break;
-    case FontRole::Small: size = 66; break;
-    case FontRole::TableHead: size = 62; f.setBold(true); break;
-    case FontRole::Cell: size = 80; break;
-    case FontRole::Bold: size = 86; f.setBold(true); break;
-    case FontRole::Mark: size = 80; f.setBold(true); break;
+    case FontRole::Label:
+        size = 62;
+        break;
+    case FontRole::Value:
+        size = 90;
+        break;
+    case FontRole::Text:
+        size = 84;
+        break;
+    case FontRole::Note:
+        size = 78;
+        f.setItalic(true);
+        break;
+    case FontRole::Heading:
+        size = 88;
+        f.setBold(true);
+        break;
+    case FontRole::Title:
+        size = 150;
+        f.setBold(true);
+        break;
+    case FontRole::Subtitle:
+        size = 100;
+        f.setBold(true);
+        break;
+    case FontRole::Small:
+        size = 66;
+        break;
+    case FontRole::TableHead:
+        size = 62;
+        f.setBold(true);
+        break;
+    case FontRole::Cell:
+        size = 80;
+        break;
+    case FontRole::Bold:
+        size = 86;
+        f.setBold(true);
+        break;
+    case FontRole::Mark:
+        size = 80;
+        f.setBold(true);
+        break;
     }
     f.setPixelSize(size);
     return f;
@@ -54,7 +86,15 @@ const QFontMetricsF &MetricsOf(FontRole role)
     return **it;
 }
 
-double LineHeight(FontRole role) { return std::ceil(MetricsOf(role).height() * 1.08); }
+double LineHeight(FontRole role)
+{
+    // Asked for every line placed: kept once per role.
+    static QHash<int, double> heights;
+    auto it = heights.find(int(role));
+    if (it == heights.end())
+        it = heights.insert(int(role), std::ceil(MetricsOf(role).height() * 1.08));
+    return *it;
+}
 
 namespace {
 
@@ -76,7 +116,8 @@ QList<Piece> Pieces(const QString &para)
         first = false;
         // A hyphen between two letters or digits is a place to break ("Secretary-|Treasurer").
         for (qsizetype i = 1; i + 1 < word.size(); ++i)
-            if (word[i] == QLatin1Char('-') && word[i - 1].isLetterOrNumber() && word[i + 1].isLetterOrNumber()) {
+            if (word[i] == QLatin1Char('-') && word[i - 1].isLetterOrNumber() &&
+                word[i + 1].isLetterOrNumber()) {
                 out.append({word.mid(from, i + 1 - from), spaced});
                 spaced = false;
                 from = i + 1;
@@ -90,7 +131,8 @@ QList<Piece> Pieces(const QString &para)
 double WidestPiece(const QString &text, const QFontMetricsF &fm)
 {
     double widest = 0;
-    for (const QString &para : QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n')))
+    for (const QString &para :
+         QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n')))
         for (const Piece &p : Pieces(para))
             widest = std::max(widest, fm.horizontalAdvance(p.text));
     return widest;
@@ -108,21 +150,41 @@ QStringList Wrap(QString text, FontRole role, double width)
     while (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     const QFontMetricsF &fm = MetricsOf(role);
+    // Each piece is measured once and a line's width is the sum of its pieces and blanks; only
+    // a line whose sum is near the width is measured whole (kerning between pieces is far
+    // smaller than the margin), so a paragraph costs one measure per word, not one per word
+    // and line.
+    const double blank = fm.horizontalAdvance(QLatin1Char(' '));
+    const double margin = 2 * blank + width / 50;
     QStringList out;
     for (const QString &para : text.split(QLatin1Char('\n'))) {
         QString line;
+        double lineWidth = 0;
         bool lineEmpty = true;
         for (const Piece &piece : Pieces(para)) {
-            const QString tryLine = lineEmpty ? piece.text : line + (piece.spaced ? QStringLiteral(" ") : QString()) + piece.text;
-            if (fm.horizontalAdvance(tryLine) <= width || lineEmpty) {
-                line = tryLine;
-            } else {
-                out.append(line);
-                line = piece.text;
+            const double pieceWidth = fm.horizontalAdvance(piece.text);
+            bool joined = false;
+            if (!lineEmpty) {
+                const QString tryLine =
+                    line + (piece.spaced ? QStringLiteral(" ") : QString()) + piece.text;
+                double sum = lineWidth + (piece.spaced ? blank : 0) + pieceWidth;
+                if (sum > width - margin && sum < width + margin)
+                    sum = fm.horizontalAdvance(tryLine);
+                if (sum <= width) {
+                    line = tryLine;
+                    lineWidth = sum;
+                    joined = true;
+                } else {
+                    out.append(line);
+                }
             }
             lineEmpty = false;
+            if (joined)
+                continue;
+            line = piece.text;
+            lineWidth = pieceWidth;
             // A piece wider than the line is cut (the cut found by halving: words can be long).
-            while (fm.horizontalAdvance(line) > width && line.size() > 1) {
+            while (lineWidth > width && line.size() > 1) {
                 qsizetype lo = 1, hi = line.size() - 1;
                 while (lo < hi) {
                     const qsizetype mid = (lo + hi + 1) / 2;
@@ -134,6 +196,7 @@ QStringList Wrap(QString text, FontRole role, double width)
                 const qsizetype cut = lo;
                 out.append(line.left(cut));
                 line = line.mid(cut);
+                lineWidth = fm.horizontalAdvance(line);
             }
         }
         out.append(line);
@@ -146,7 +209,8 @@ QStringList FitHeading(const QString &text, FontRole role, double width, double 
     *scale = 1;
     const QFontMetricsF &fm = MetricsOf(role);
     double widest = 0;
-    for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+    for (const QString &word :
+         text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
         widest = std::max(widest, fm.horizontalAdvance(word));
     if (widest > width && widest > 0)
         *scale = std::max(kMinHeadingScale, std::floor(width / widest * 100) / 100);
@@ -175,11 +239,15 @@ QStringList FitToBox(const QString &text, FontRole role, double width, int maxLi
     maxLines = std::max(1, maxLines);
     const QFontMetricsF &fm = MetricsOf(role);
     // A formatted amount, ratio or count ("$1,234.50", "(12)", "45.00%", "1e+300").
-    static const QRegularExpression number(QStringLiteral("^[-+($]*\\d[\\d,]*(\\.\\d*)?([eE][-+]?\\d+)?[%)]*$"));
+    static const QRegularExpression number(
+        QStringLiteral("^[-+($]*\\d[\\d,]*(\\.\\d*)?([eE][-+]?\\d+)?[%)]*$"));
+    if (text.isEmpty()) // the most common value of all: nothing entered
+        return {text};
     const QString trimmed = text.trimmed();
     // "#" is what a number its format cannot show prints as: a row of them, as a number too wide.
     if (text == QLatin1String("#"))
-        return {QString(std::max(1, int(width / fm.horizontalAdvance(QLatin1Char('#')))), QLatin1Char('#'))};
+        return {QString(std::max(1, int(width / fm.horizontalAdvance(QLatin1Char('#')))),
+                        QLatin1Char('#'))};
     if (number.match(trimmed).hasMatch()) {
         const double w = fm.horizontalAdvance(trimmed);
         if (w <= width)
@@ -188,7 +256,8 @@ QStringList FitToBox(const QString &text, FontRole role, double width, int maxLi
             *scale = std::floor(width / w * 100) / 100;
             return {trimmed};
         }
-        return {QString(std::max(1, int(width / fm.horizontalAdvance(QLatin1Char('#')))), QLatin1Char('#'))};
+        return {QString(std::max(1, int(width / fm.horizontalAdvance(QLatin1Char('#')))),
+                        QLatin1Char('#'))};
     }
     // Only what can show is wrapped: a text of any length costs the same.
     const double narrowest = std::max(1.0, fm.horizontalAdvance(QLatin1Char('i')));

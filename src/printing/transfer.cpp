@@ -38,8 +38,8 @@ QStringList WorkingColumns(const QString &table)
 // Reads the named columns of a working table, optionally only rows whose filter column equals
 // the value (compared without regard to case, as the forms' type letters always were), in the
 // order the rows were added.
-SourceRows ReadSource(const QString &table, const QStringList &columns, const QString &filterColumn = {},
-                      const QVariant &filterValue = {})
+SourceRows ReadSource(const QString &table, const QStringList &columns,
+                      const QString &filterColumn = {}, const QVariant &filterValue = {})
 {
     SourceRows out;
     const TableInfo *t = CatalogOf(WorkingDb()).Table(table);
@@ -117,7 +117,7 @@ QVariant DateValue(const QVariant &stored, DateRule rule)
 struct ListFill {
     QString transfer;
     QString source;
-    QStringList columns;  // source columns of a slot, in slot order
+    QStringList columns; // source columns of a slot, in slot order
     int slotCount = 0;
     QStringList dateColumns;
     DateRule dateRule = DateRule::AsStored;
@@ -178,56 +178,104 @@ QVariant FirstValue(const QSqlDatabase &db, const QString &sql)
 
 QString FillTransLenderPrevLoans()
 {
-    return RunListFill({QStringLiteral("TRANS_LENDER_PREV_LOANS"), QStringLiteral("LENDER_PREV_LOANS"),
-                        {QStringLiteral("BORR_NAME"), QStringLiteral("PROGRAM_TYPE"), QStringLiteral("FULL_LOAN_AMT"),
-                         QStringLiteral("GUAR_LOAN_AMT"), QStringLiteral("CLOSING_DATE")},
-                        4, {QStringLiteral("CLOSING_DATE")}, DateRule::ShownOrNull, 1, QStringLiteral("allloans.rpt"),
-                        QStringLiteral("Attachment - Other Guaranteed Loans Made By Lender"), {}, {}});
+    return RunListFill({QStringLiteral("TRANS_LENDER_PREV_LOANS"),
+                        QStringLiteral("LENDER_PREV_LOANS"),
+                        {QStringLiteral("BORR_NAME"), QStringLiteral("PROGRAM_TYPE"),
+                         QStringLiteral("FULL_LOAN_AMT"), QStringLiteral("GUAR_LOAN_AMT"),
+                         QStringLiteral("CLOSING_DATE")},
+                        4,
+                        {QStringLiteral("CLOSING_DATE")},
+                        DateRule::ShownOrNull,
+                        1,
+                        QStringLiteral("allloans.rpt"),
+                        QStringLiteral("Attachment - Other Guaranteed Loans Made By Lender"),
+                        {},
+                        {}});
 }
 
 QString FillTransLoanDebt()
 {
-    return RunListFill({QStringLiteral("TRANS_LOAN_DEBT"), QStringLiteral("LOAN_DEBT"),
-                        {QStringLiteral("CREDITOR"), QStringLiteral("ORI_LOAN_AMT"), QStringLiteral("LOAN_BALANCE"),
-                         QStringLiteral("LOAN_DATE"), QStringLiteral("INT_RATE"), QStringLiteral("MATURE_DATE"),
-                         QStringLiteral("PAYMENT_AMT"), QStringLiteral("PAYMENT_SCH"), QStringLiteral("CURRENT_YN"),
-                         QStringLiteral("SECURITY"), QStringLiteral("PAID_WITH_LOAN_YN")},
-                        8, {QStringLiteral("LOAN_DATE"), QStringLiteral("MATURE_DATE")}, DateRule::ShownOrBlank, 1,
-                        QStringLiteral("loandebt.rpt"), QStringLiteral("Attachment - Schedule Of Installment Debts"), {}, {}});
+    return RunListFill(
+        {QStringLiteral("TRANS_LOAN_DEBT"),
+         QStringLiteral("LOAN_DEBT"),
+         {QStringLiteral("CREDITOR"), QStringLiteral("ORI_LOAN_AMT"),
+          QStringLiteral("LOAN_BALANCE"), QStringLiteral("LOAN_DATE"), QStringLiteral("INT_RATE"),
+          QStringLiteral("MATURE_DATE"), QStringLiteral("PAYMENT_AMT"),
+          QStringLiteral("PAYMENT_SCH"), QStringLiteral("CURRENT_YN"), QStringLiteral("SECURITY"),
+          QStringLiteral("PAID_WITH_LOAN_YN")},
+         8,
+         {QStringLiteral("LOAN_DATE"), QStringLiteral("MATURE_DATE")},
+         DateRule::ShownOrBlank,
+         1,
+         QStringLiteral("loandebt.rpt"),
+         QStringLiteral("Attachment - Schedule Of Installment Debts"),
+         {},
+         {}});
 }
 
 QString FillTransLoanTerm()
 {
-    return RunListFill({QStringLiteral("TRANS_LOAN_TERM"), QStringLiteral("LOAN_TERM"),
-                        ColumnsFrom(QStringLiteral("LOAN_TERM"), 1, 17), 6, {}, DateRule::AsStored, 1,
-                        QStringLiteral("loanterm.rpt"), QStringLiteral("Attachment - Proposed Financing"), {}, {}});
+    return RunListFill({QStringLiteral("TRANS_LOAN_TERM"),
+                        QStringLiteral("LOAN_TERM"),
+                        ColumnsFrom(QStringLiteral("LOAN_TERM"), 1, 17),
+                        6,
+                        {},
+                        DateRule::AsStored,
+                        1,
+                        QStringLiteral("loanterm.rpt"),
+                        QStringLiteral("Attachment - Proposed Financing"),
+                        {},
+                        {}});
 }
 
 QString FillTransProductComp()
 {
-    return RunListFill({QStringLiteral("TRANS_PRODUCT_COMP"), QStringLiteral("PRODUCT_COMP"),
-                        {QStringLiteral("COMP_NAME"), QStringLiteral("COMP_ADDRESS"), QStringLiteral("COMP_CITY"),
-                         QStringLiteral("COMP_STATE"), QStringLiteral("COMP_ZIP")},
-                        5, {}, DateRule::AsStored, 1, QStringLiteral("comp.rpt"),
-                        QStringLiteral("Attachment - Competitor Information"), {}, {}});
+    return RunListFill(
+        {QStringLiteral("TRANS_PRODUCT_COMP"),
+         QStringLiteral("PRODUCT_COMP"),
+         {QStringLiteral("COMP_NAME"), QStringLiteral("COMP_ADDRESS"), QStringLiteral("COMP_CITY"),
+          QStringLiteral("COMP_STATE"), QStringLiteral("COMP_ZIP")},
+         5,
+         {},
+         DateRule::AsStored,
+         1,
+         QStringLiteral("comp.rpt"),
+         QStringLiteral("Attachment - Competitor Information"),
+         {},
+         {}});
 }
 
 QString FillTransProjRelation()
 {
-    return RunListFill({QStringLiteral("TRANS_PROJ_RELATION"), QStringLiteral("LENDER_PROJ_RELATION"),
-                        {QStringLiteral("RELATION_NAME"), QStringLiteral("RELATION_TITLE"), QStringLiteral("RELATION_INT")},
-                        4, {}, DateRule::AsStored, 1, QStringLiteral("mgmt7-9.rpt"),
-                        QStringLiteral("Attachment - Officer, Director, Stockholder Information"), {}, {}});
+    return RunListFill({QStringLiteral("TRANS_PROJ_RELATION"),
+                        QStringLiteral("LENDER_PROJ_RELATION"),
+                        {QStringLiteral("RELATION_NAME"), QStringLiteral("RELATION_TITLE"),
+                         QStringLiteral("RELATION_INT")},
+                        4,
+                        {},
+                        DateRule::AsStored,
+                        1,
+                        QStringLiteral("mgmt7-9.rpt"),
+                        QStringLiteral("Attachment - Officer, Director, Stockholder Information"),
+                        {},
+                        {}});
 }
 
 QString FillTransProduct(const QString &type)
 {
     const bool products = type.compare(QLatin1String("P"), Qt::CaseInsensitive) == 0;
-    ListFill f{QStringLiteral("TRANS_PRODUCT"), QStringLiteral("PRODUCT_OR_OCCUP"),
-               ColumnsFrom(QStringLiteral("PRODUCT_OR_OCCUP"), 2, 8), 4, {}, DateRule::AsStored, 1,
+    ListFill f{QStringLiteral("TRANS_PRODUCT"),
+               QStringLiteral("PRODUCT_OR_OCCUP"),
+               ColumnsFrom(QStringLiteral("PRODUCT_OR_OCCUP"), 2, 8),
+               4,
+               {},
+               DateRule::AsStored,
+               1,
                products ? QStringLiteral("product1.rpt") : QStringLiteral("product2.rpt"),
                products ? QStringLiteral("Attachment - Product / Service Information")
-                        : QStringLiteral("Attachment - Occupation Information"), {}, {}};
+                        : QStringLiteral("Attachment - Occupation Information"),
+               {},
+               {}};
     f.filterColumn = QStringLiteral("PROD_TYPE");
     f.filterValue = type;
     return RunListFill(f);
@@ -236,11 +284,18 @@ QString FillTransProduct(const QString &type)
 QString FillTransProjMgmt(const QString &kind)
 {
     const bool key = kind.compare(QLatin1String("Key"), Qt::CaseInsensitive) == 0;
-    ListFill f{QStringLiteral("TRANS_PROJ_MGMT"), QStringLiteral("PROJ_MGMT"),
-               ColumnsFrom(QStringLiteral("PROJ_MGMT"), 1, 12), key ? 6 : 4, {}, DateRule::AsStored, 2,
+    ListFill f{QStringLiteral("TRANS_PROJ_MGMT"),
+               QStringLiteral("PROJ_MGMT"),
+               ColumnsFrom(QStringLiteral("PROJ_MGMT"), 1, 12),
+               key ? 6 : 4,
+               {},
+               DateRule::AsStored,
+               2,
                key ? QStringLiteral("mgmt1.rpt") : QStringLiteral("mgmt7-13.rpt"),
                key ? QStringLiteral("Attachment - Key People Information")
-                   : QStringLiteral("Attachment - Key Employee Information"), {}, {}};
+                   : QStringLiteral("Attachment - Key Employee Information"),
+               {},
+               {}};
     f.filterColumn = QStringLiteral("MGMT_INSURANCE");
     f.filterValue = kind;
     return RunListFill(f);
@@ -249,11 +304,18 @@ QString FillTransProjMgmt(const QString &kind)
 QString FillTransServiceFee(const QString &type)
 {
     const bool borrower = type.compare(QLatin1String("B"), Qt::CaseInsensitive) == 0;
-    ListFill f{QStringLiteral("TRANS_SERVICE_FEE"), QStringLiteral("SERVICE_FEE"),
-               ColumnsFrom(QStringLiteral("SERVICE_FEE"), 1, 6), borrower ? 8 : 4, {}, DateRule::AsStored, 2,
+    ListFill f{QStringLiteral("TRANS_SERVICE_FEE"),
+               QStringLiteral("SERVICE_FEE"),
+               ColumnsFrom(QStringLiteral("SERVICE_FEE"), 1, 6),
+               borrower ? 8 : 4,
+               {},
+               DateRule::AsStored,
+               2,
                borrower ? QStringLiteral("service1.rpt") : QStringLiteral("service7.rpt"),
                borrower ? QStringLiteral("Attachment - Professional Service Fees")
-                        : QStringLiteral("Attachment - Lender Fees"), {}, {}};
+                        : QStringLiteral("Attachment - Lender Fees"),
+               {},
+               {}};
     f.filterColumn = QStringLiteral("SERVICE_TYPE");
     f.filterValue = type;
     return RunListFill(f);
@@ -261,25 +323,44 @@ QString FillTransServiceFee(const QString &type)
 
 QString FillTransCollateral()
 {
-    return RunListFill({QStringLiteral("TRANS_COLLATERAL"), QStringLiteral("COLLATERAL"),
-                        {QStringLiteral("COLLATERAL_TYPE"), QStringLiteral("COLL_MARKET_VALUE"), QStringLiteral("VALUE_TYPE"),
-                         QStringLiteral("DISCOUNT_FACTOR"), QStringLiteral("COLL_LIEN"), QStringLiteral("PAID_WITH_AGY"),
+    return RunListFill({QStringLiteral("TRANS_COLLATERAL"),
+                        QStringLiteral("COLLATERAL"),
+                        {QStringLiteral("COLLATERAL_TYPE"), QStringLiteral("COLL_MARKET_VALUE"),
+                         QStringLiteral("VALUE_TYPE"), QStringLiteral("DISCOUNT_FACTOR"),
+                         QStringLiteral("COLL_LIEN"), QStringLiteral("PAID_WITH_AGY"),
                          QStringLiteral("NET_COLLATERAL_VALUE")},
-                        8, {}, DateRule::AsStored, 1, QStringLiteral("collat.rpt"),
-                        QStringLiteral("Attachment - Collateral"), {}, {}, true});
+                        8,
+                        {},
+                        DateRule::AsStored,
+                        1,
+                        QStringLiteral("collat.rpt"),
+                        QStringLiteral("Attachment - Collateral"),
+                        {},
+                        {},
+                        true});
 }
 
 QString FillTransLoanUse()
 {
-    return RunListFill({QStringLiteral("TRANS_LOAN_USE"), QStringLiteral("LOAN_USE"),
-                        ColumnsFrom(QStringLiteral("LOAN_USE"), 2, 6), 8, {}, DateRule::AsStored, 1,
-                        QStringLiteral("loanuse.rpt"), QStringLiteral("Attachment - Uses of Funds"), {}, {}, true});
+    return RunListFill({QStringLiteral("TRANS_LOAN_USE"),
+                        QStringLiteral("LOAN_USE"),
+                        ColumnsFrom(QStringLiteral("LOAN_USE"), 2, 6),
+                        8,
+                        {},
+                        DateRule::AsStored,
+                        1,
+                        QStringLiteral("loanuse.rpt"),
+                        QStringLiteral("Attachment - Uses of Funds"),
+                        {},
+                        {},
+                        true});
 }
 
 QString FillTransAgcyNotes()
 {
-    const SourceRows src = ReadSource(QStringLiteral("AGCY_NOTES"), ColumnsFrom(QStringLiteral("AGCY_NOTES"), 1, 6),
-                                      QStringLiteral("ATTACHED_INSTRUMENT"), QStringLiteral("Yes"));
+    const SourceRows src =
+        ReadSource(QStringLiteral("AGCY_NOTES"), ColumnsFrom(QStringLiteral("AGCY_NOTES"), 1, 6),
+                   QStringLiteral("ATTACHED_INSTRUMENT"), QStringLiteral("Yes"));
     if (!src.error.isEmpty())
         return src.error;
     QHash<int, QVariant> values;
@@ -291,9 +372,10 @@ QString FillTransAgcyNotes()
 
 QString FillTransProductArea()
 {
-    const SourceRows products = ReadSource(QStringLiteral("PRODUCT_OR_OCCUP"),
-                                           {QStringLiteral("PROD_KEY"), QStringLiteral("PROD_NAME")},
-                                           QStringLiteral("PROD_TYPE"), QStringLiteral("P"));
+    const SourceRows products =
+        ReadSource(QStringLiteral("PRODUCT_OR_OCCUP"),
+                   {QStringLiteral("PROD_KEY"), QStringLiteral("PROD_NAME")},
+                   QStringLiteral("PROD_TYPE"), QStringLiteral("P"));
     if (!products.error.isEmpty())
         return products.error;
     // The areas of every product, read once.
@@ -302,9 +384,10 @@ QString FillTransProductArea()
     for (const QVariantList &p : products.rows) {
         QList<QVariantList> rows;
         if (!p[0].isNull()) {
-            const SourceRows a = ReadSource(QStringLiteral("PRODUCT_AREA"),
-                                            {QStringLiteral("SALES_AREA"), QStringLiteral("SALES_PERCENT")},
-                                            QStringLiteral("PROD_KEY"), p[0]);
+            const SourceRows a =
+                ReadSource(QStringLiteral("PRODUCT_AREA"),
+                           {QStringLiteral("SALES_AREA"), QStringLiteral("SALES_PERCENT")},
+                           QStringLiteral("PROD_KEY"), p[0]);
             if (!a.error.isEmpty())
                 return a.error;
             rows = a.rows;
@@ -321,9 +404,11 @@ QString FillTransProductArea()
     };
     if (budget <= 0 || products.rows.size() > budget) {
         values.insert(0, QString::fromLatin1(kSeeAttachment));
-        if (QString e = WriteTransferRow(QStringLiteral("TRANS_PRODUCT_AREA"), values); !e.isEmpty())
+        if (QString e = WriteTransferRow(QStringLiteral("TRANS_PRODUCT_AREA"), values);
+            !e.isEmpty())
             return e;
-        return QueueReport(QStringLiteral("area.rpt"), QStringLiteral("Attachment - Market Area Information"),
+        return QueueReport(QStringLiteral("area.rpt"),
+                           QStringLiteral("Attachment - Market Area Information"),
                            kFormApplication);
     }
     if (products.rows.isEmpty()) {
@@ -333,7 +418,8 @@ QString FillTransProductArea()
     }
     int line = 0;
     for (qsizetype i = 0; i < products.rows.size(); ++i) {
-        const QString name = products.rows[i][1].isNull() ? QString() : products.rows[i][1].toString();
+        const QString name =
+            products.rows[i][1].isNull() ? QString() : products.rows[i][1].toString();
         const QList<QVariantList> &a = areas[i];
         qsizetype next = 0;
         do {
@@ -354,9 +440,10 @@ QString FillTransProductArea()
 
 QString FillTransEnvInfo()
 {
-    const SourceRows src = ReadSource(QStringLiteral("ENV_INFO"),
-                                      {QStringLiteral("ENV_KEY"), QStringLiteral("YES_BOX"), QStringLiteral("NO_BOX"),
-                                       QStringLiteral("UNKNOWN_BOX"), QStringLiteral("SHPO_DATE")});
+    const SourceRows src =
+        ReadSource(QStringLiteral("ENV_INFO"),
+                   {QStringLiteral("ENV_KEY"), QStringLiteral("YES_BOX"), QStringLiteral("NO_BOX"),
+                    QStringLiteral("UNKNOWN_BOX"), QStringLiteral("SHPO_DATE")});
     if (!src.error.isEmpty())
         return src.error;
     const TableInfo *t = CatalogOf(CodeDb()).Table(QStringLiteral("TRANS_ENV_INFO"));
@@ -366,7 +453,9 @@ QString FillTransEnvInfo()
     for (const QVariantList &r : src.rows)
         if (!byKey.contains(r[0].toString().trimmed()))
             byKey.insert(r[0].toString().trimmed(), r);
-    auto mark = [](const QVariant &v) { return QVariant(v.toInt() != 0 ? QStringLiteral("X") : kBlank); };
+    auto mark = [](const QVariant &v) {
+        return QVariant(v.toInt() != 0 ? QStringLiteral("X") : kBlank);
+    };
     // The row is overwritten, never emptied: earlier values of other columns stay.
     QHash<QString, QVariant> named;
     for (int i = 1; i <= 32; ++i) {
@@ -381,8 +470,10 @@ QString FillTransEnvInfo()
             named.insert(cols[b], it == byKey.constEnd() ? QVariant(kBlank) : mark((*it)[1 + b]));
         return it;
     };
-    namedBoxes(QStringLiteral("Item 1a"), {QStringLiteral("41Y"), QStringLiteral("41N"), QStringLiteral("41Copy")});
-    const auto item2 = namedBoxes(QStringLiteral("Item 2"), {QStringLiteral("42Y"), QStringLiteral("42N")});
+    namedBoxes(QStringLiteral("Item 1a"),
+               {QStringLiteral("41Y"), QStringLiteral("41N"), QStringLiteral("41Copy")});
+    const auto item2 =
+        namedBoxes(QStringLiteral("Item 2"), {QStringLiteral("42Y"), QStringLiteral("42N")});
     named.insert(QStringLiteral("SHPO_DATE"), item2 == byKey.constEnd() ? QVariant() : (*item2)[4]);
     namedBoxes(QStringLiteral("Item 4"), {QStringLiteral("44Y"), QStringLiteral("44N")});
     if (src.rows.isEmpty())
@@ -393,7 +484,8 @@ QString FillTransEnvInfo()
     if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM TRANS_ENV_INFO")) || !count.next())
         return count.lastError().text();
     if (count.value(0).toInt() == 0)
-        if (QString e = RunSql(db, QStringLiteral("INSERT INTO TRANS_ENV_INFO (ENV_RESERVED_1) VALUES (NULL)"));
+        if (QString e = RunSql(
+                db, QStringLiteral("INSERT INTO TRANS_ENV_INFO (ENV_RESERVED_1) VALUES (NULL)"));
             !e.isEmpty())
             return e;
     count.finish();
@@ -405,9 +497,12 @@ QString FillTransEnvInfo()
         sets.append(QStringLiteral("\"%1\" = ?").arg(t->Column(it.key())->name));
         bound.append(it.value());
     }
-    return RunSql(db, QStringLiteral("UPDATE TRANS_ENV_INFO SET %1 WHERE rowid = (SELECT MIN(rowid) FROM TRANS_ENV_INFO)")
-                          .arg(sets.join(QStringLiteral(", "))),
-                  bound);
+    return RunSql(
+        db,
+        QStringLiteral(
+            "UPDATE TRANS_ENV_INFO SET %1 WHERE rowid = (SELECT MIN(rowid) FROM TRANS_ENV_INFO)")
+            .arg(sets.join(QStringLiteral(", "))),
+        bound);
 }
 
 QString FillTransCoi(bool forLoanNoteGuarantee, bool forLendersAgreement, bool forAssignment)
@@ -415,12 +510,15 @@ QString FillTransCoi(bool forLoanNoteGuarantee, bool forLendersAgreement, bool f
     if (!forLoanNoteGuarantee && !forLendersAgreement && !forAssignment)
         return {};
     const QSqlDatabase work = WorkingDb();
-    const QString lender = FirstValue(work, QStringLiteral("SELECT LEND_NAME FROM LENDER")).toString() + kBlank;
-    const QString borrower = FirstValue(work, QStringLiteral("SELECT BORR_NAME FROM BORROWER")).toString() + kBlank;
+    const QString lender =
+        FirstValue(work, QStringLiteral("SELECT LEND_NAME FROM LENDER")).toString() + kBlank;
+    const QString borrower =
+        FirstValue(work, QStringLiteral("SELECT BORR_NAME FROM BORROWER")).toString() + kBlank;
     QString caseNumber;
     {
         QSqlQuery q(work);
-        if (q.exec(QStringLiteral("SELECT STATE_CODE, COUNTY_CODE, BORR_TAX_ID FROM BORROWER")) && q.next())
+        if (q.exec(QStringLiteral("SELECT STATE_CODE, COUNTY_CODE, BORR_TAX_ID FROM BORROWER")) &&
+            q.next())
             for (int i = 0; i < 3; ++i)
                 caseNumber += q.value(i).toString().trimmed();
     }
@@ -431,12 +529,14 @@ QString FillTransCoi(bool forLoanNoteGuarantee, bool forLendersAgreement, bool f
         return QStringLiteral("Unknown transfer table TRANS_COI");
     QHash<int, QVariant> values;
     // The office defaults; when the global database holds no row they stay empty.
-    const QStringList office = {QStringLiteral("AGCY_OFFICER_1"), QStringLiteral("AGCY_OFFICER_TITLE_1"),
-                                QStringLiteral("AGCY_OFFICER_2"), QStringLiteral("AGCY_OFFICER_TITLE_2"),
-                                QStringLiteral("AGCY_AREA_OF_RESPON")};
+    const QStringList office = {
+        QStringLiteral("AGCY_OFFICER_1"), QStringLiteral("AGCY_OFFICER_TITLE_1"),
+        QStringLiteral("AGCY_OFFICER_2"), QStringLiteral("AGCY_OFFICER_TITLE_2"),
+        QStringLiteral("AGCY_AREA_OF_RESPON")};
     {
         QSqlQuery q(GlobalDb());
-        if (q.exec(QStringLiteral("SELECT \"AGCY_OFFICER_1\", \"AGCY_OFFICER_TITLE_1\", \"AGCY_OFFICER_2\", \"AGCY_OFFICER_TITLE_2\", "
+        if (q.exec(QStringLiteral("SELECT \"AGCY_OFFICER_1\", \"AGCY_OFFICER_TITLE_1\", "
+                                  "\"AGCY_OFFICER_2\", \"AGCY_OFFICER_TITLE_2\", "
                                   "\"AGCY_AREA_OF_RESPON\" FROM \"AGCY_GLOBAL\"")) &&
             q.next())
             for (int i = 0; i < office.size(); ++i)
@@ -444,7 +544,8 @@ QString FillTransCoi(bool forLoanNoteGuarantee, bool forLendersAgreement, bool f
     }
     QSqlQuery dates(work);
     QVariantList dateValues(3);
-    if (dates.exec(QStringLiteral("SELECT DATE_LOAN_NOTE_GUAR, DATE_LENDER_AGREE, DATE_ASSIGN_AGREE FROM PROJECT")) &&
+    if (dates.exec(QStringLiteral(
+            "SELECT DATE_LOAN_NOTE_GUAR, DATE_LENDER_AGREE, DATE_ASSIGN_AGREE FROM PROJECT")) &&
         dates.next())
         for (int i = 0; i < 3; ++i)
             dateValues[i] = dates.value(i);
@@ -455,14 +556,16 @@ QString FillTransCoi(bool forLoanNoteGuarantee, bool forLendersAgreement, bool f
             continue;
         const QString p = QLatin1String(prefixes[i]);
         const auto date = DateFromText(dateValues[i].toString().left(10));
-        values.insert(t->ColumnIndex(p + QStringLiteral("_Date")), date ? FormatDate(*date, QStringLiteral("mm/dd/yyyy")) : QString());
+        values.insert(t->ColumnIndex(p + QStringLiteral("_Date")),
+                      date ? FormatDate(*date, QStringLiteral("mm/dd/yyyy")) : QString());
         values.insert(t->ColumnIndex(p + QStringLiteral("_BorrowerName")), borrower);
         values.insert(t->ColumnIndex(p + QStringLiteral("_CaseNumber")), caseNumber);
         values.insert(t->ColumnIndex(p + QStringLiteral("_LenderName")), lender);
     }
     if (QString e = WriteTransferRow(QStringLiteral("TRANS_COI"), values); !e.isEmpty())
         return e;
-    return QueueReport(QStringLiteral("6150-7.rpt"), QStringLiteral("Certificate of Incumbency"), kFormCertificate);
+    return QueueReport(QStringLiteral("6150-7.rpt"), QStringLiteral("Certificate of Incumbency"),
+                       kFormCertificate);
 }
 
 } // namespace qv

@@ -16,8 +16,8 @@ QString FillTransLoanDebt();
 QString FillTransLoanTerm();
 QString FillTransProductComp();
 QString FillTransProjRelation();
-QString FillTransProduct(const QString &type);   // "P" products, "O" occupations
-QString FillTransProjMgmt(const QString &kind);  // "Key" key people, "Life" life insurance
+QString FillTransProduct(const QString &type);    // "P" products, "O" occupations
+QString FillTransProjMgmt(const QString &kind);   // "Key" key people, "Life" life insurance
 QString FillTransServiceFee(const QString &type); // "B" professional services, "L" lender fees
 QString FillTransCollateral();
 QString FillTransLoanUse();

@@ -34,14 +34,16 @@ std::optional<qint64> LevelPaymentCents(qint64 amountCents, double annualRate, i
     if (scaled == 0)
         return RoundedQuotient(amountCents, payments);
     const long double r = static_cast<long double>(scaled) / kRateScale / 12;
-    const long double payment = amountCents * r / (1 - std::pow(1 + r, -static_cast<long double>(payments)));
+    const long double payment =
+        amountCents * r / (1 - std::pow(1 + r, -static_cast<long double>(payments)));
     return std::llround(payment);
 }
 
 qint64 PeriodInterestCents(qint64 balanceCents, qint64 scaledRate, int dayBasis, int days)
 {
     if (dayBasis == 365)
-        return RoundedQuotient(__int128(balanceCents) * scaledRate * days, __int128(kRateScale) * 365);
+        return RoundedQuotient(__int128(balanceCents) * scaledRate * days,
+                               __int128(kRateScale) * 365);
     return RoundedQuotient(__int128(balanceCents) * scaledRate, __int128(kRateScale) * 12);
 }
 
@@ -64,8 +66,9 @@ Schedule ComputeSchedule(const ScheduleTerms &terms)
     } else if (terms.paymentCents) {
         s.payment = *terms.paymentCents;
     } else {
-        s.payment = *LevelPaymentCents(terms.amountCents, terms.annualRate,
-                                       terms.amortPayments > 0 ? terms.amortPayments : terms.payments);
+        s.payment =
+            *LevelPaymentCents(terms.amountCents, terms.annualRate,
+                               terms.amortPayments > 0 ? terms.amortPayments : terms.payments);
         s.levelPayment = true;
     }
     qint64 balance = terms.amountCents;
@@ -75,7 +78,8 @@ Schedule ComputeSchedule(const ScheduleTerms &terms)
         ScheduleLine line;
         line.number = k;
         line.date = terms.firstDate.addMonths(k - 1);
-        line.interest = PeriodInterestCents(balance, rate, terms.dayBasis, int(before.daysTo(line.date)));
+        line.interest =
+            PeriodInterestCents(balance, rate, terms.dayBasis, int(before.daysTo(line.date)));
         const qint64 regular = terms.interestOnly ? line.interest : s.payment;
         if (k == terms.payments || balance + line.interest <= regular) {
             line.payment = balance + line.interest;
@@ -143,7 +147,7 @@ QString CentsText(qint64 cents)
 QString CentsMoney(qint64 cents)
 {
     // The formatter rounds doubles; whole cents divided by 100 always land on the right cent.
-    return FormatNumber(double(cents) / 100, QStringLiteral("$#,##0.00;($#,##0.00)"));
+    return FormatNumber(double(cents) / 100, kMoneyFormat);
 }
 
 qint64 CentsOf(double amount)

@@ -25,12 +25,12 @@ namespace qv {
 
 struct ScheduleTerms {
     qint64 amountCents = 0;
-    double annualRate = 0;      // a fraction (0.05); a rate above 1 is a percentage (5 = 5 %)
-    int dayBasis = 360;         // 360 or 365
-    int payments = 0;           // payments to the term (the last one settles the balance)
-    int amortPayments = 0;      // payments the level payment is figured over (0: payments)
+    double annualRate = 0; // a fraction (0.05); a rate above 1 is a percentage (5 = 5 %)
+    int dayBasis = 360;    // 360 or 365
+    int payments = 0;      // payments to the term (the last one settles the balance)
+    int amortPayments = 0; // payments the level payment is figured over (0: payments)
     std::optional<qint64> paymentCents; // the loan's own payment; none: the level payment
-    bool interestOnly = false;  // every payment is the period's interest; the principal at the term
+    bool interestOnly = false; // every payment is the period's interest; the principal at the term
     QDate firstDate;
 };
 
@@ -57,10 +57,10 @@ struct LoanYearTotals {
 
 struct Schedule {
     QList<ScheduleLine> lines;
-    qint64 payment = 0;           // the regular payment used
-    bool levelPayment = false;    // true when it is the annuity's level payment, not the loan's own
+    qint64 payment = 0;        // the regular payment used
+    bool levelPayment = false; // true when it is the annuity's level payment, not the loan's own
     bool negativeAmortization = false; // the regular payment does not cover a period's interest
-    QString error;                // why there is no schedule; empty when there is one
+    QString error;                     // why there is no schedule; empty when there is one
     bool Ok() const { return error.isEmpty(); }
 };
 
@@ -82,7 +82,8 @@ Schedule ComputeSchedule(const ScheduleTerms &terms);
 
 ScheduleTotals TotalsOf(const QList<ScheduleLine> &lines);
 QList<LoanYearTotals> LoanYears(const QList<ScheduleLine> &lines);
-// The total of the first twelve payments (all of them on a shorter schedule): the annual debt service.
+// The total of the first twelve payments (all of them on a shorter schedule): the annual debt
+// service.
 qint64 FirstYearPayments(const QList<ScheduleLine> &lines);
 
 // Cents as a plain amount with two decimals, no separators ("-12.05", "1610.46").

@@ -17,8 +17,9 @@ const QString kCrLf = QStringLiteral("\r\n");
 std::optional<int> DescKeyOf(int formId, const QString &table, const QString &field)
 {
     QSqlQuery q(CodeDb());
-    q.prepare(QStringLiteral("SELECT descKey FROM X_descLst WHERE formID = ? AND fieldID = ? COLLATE NOCASE "
-                             "AND tableNme = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"));
+    q.prepare(QStringLiteral(
+        "SELECT descKey FROM X_descLst WHERE formID = ? AND fieldID = ? COLLATE NOCASE "
+        "AND tableNme = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"));
     q.addBindValue(formId);
     q.addBindValue(field);
     q.addBindValue(table);
@@ -35,8 +36,9 @@ struct FoundRow {
 FoundRow AttachmentRowOf(int formId, int descKey)
 {
     QSqlQuery q(WorkingDb());
-    q.prepare(QStringLiteral("SELECT memo FROM X_attachments WHERE formID = ? AND descKey = ? AND duplicateNum = 0 "
-                             "ORDER BY rowid LIMIT 1"));
+    q.prepare(QStringLiteral(
+        "SELECT memo FROM X_attachments WHERE formID = ? AND descKey = ? AND duplicateNum = 0 "
+        "ORDER BY rowid LIMIT 1"));
     q.addBindValue(formId);
     q.addBindValue(descKey);
     FoundRow r;
@@ -94,7 +96,8 @@ QString AttachmentText(int formId, const QString &table, const QString &field)
     return key ? AttachmentRowOf(formId, *key).memo : QString();
 }
 
-QString StoreAttachment(const QString &text, int formId, const QString &table, const QString &field, bool keep)
+QString StoreAttachment(const QString &text, int formId, const QString &table, const QString &field,
+                        bool keep)
 {
     const auto key = DescKeyOf(formId, table, field);
     if (!key)
@@ -104,25 +107,30 @@ QString StoreAttachment(const QString &text, int formId, const QString &table, c
         return {};
     if (!present)
         return RunSql(WorkingDb(),
-                      QStringLiteral("INSERT INTO X_attachments (formID, descKey, duplicateNum, memo) VALUES (?, ?, 0, ?)"),
+                      QStringLiteral("INSERT INTO X_attachments (formID, descKey, duplicateNum, "
+                                     "memo) VALUES (?, ?, 0, ?)"),
                       {formId, *key, text});
     if (!keep)
-        return RunSql(WorkingDb(),
-                      QStringLiteral("DELETE FROM X_attachments WHERE formID = ? AND descKey = ? AND duplicateNum = 0"),
-                      {formId, *key});
+        return RunSql(
+            WorkingDb(),
+            QStringLiteral(
+                "DELETE FROM X_attachments WHERE formID = ? AND descKey = ? AND duplicateNum = 0"),
+            {formId, *key});
     return RunSql(WorkingDb(),
-                  QStringLiteral("UPDATE X_attachments SET memo = ? WHERE formID = ? AND descKey = ? AND duplicateNum = 0"),
+                  QStringLiteral("UPDATE X_attachments SET memo = ? WHERE formID = ? AND descKey = "
+                                 "? AND duplicateNum = 0"),
                   {text, formId, *key});
 }
 
-QString AttachmentErrorText(const QString &table, const QString &field, const QString &supportContact)
+QString AttachmentErrorText(const QString &table, const QString &field,
+                            const QString &supportContact)
 {
-    return QStringLiteral("Error in assigning attachment value \nTABLE: ") + table + QStringLiteral("\nFIELD: ") +
-           field + QStringLiteral("\nContact ") + supportContact;
+    return QStringLiteral("Error in assigning attachment value \nTABLE: ") + table +
+           QStringLiteral("\nFIELD: ") + field + QStringLiteral("\nContact ") + supportContact;
 }
 
-QString AttachmentTextOnEnter(const QString &boxText, int formId, const QString &table, const QString &field,
-                              int *state)
+QString AttachmentTextOnEnter(const QString &boxText, int formId, const QString &table,
+                              const QString &field, int *state)
 {
     const int s = AttachmentState(formId, table, field);
     if (state)
@@ -131,8 +139,8 @@ QString AttachmentTextOnEnter(const QString &boxText, int formId, const QString 
     return StripTrailingBreaks(shown);
 }
 
-AttachmentLeave LeaveAttachmentField(const QString &boxText, int maxLines, int formId, const QString &table,
-                                     const QString &field)
+AttachmentLeave LeaveAttachmentField(const QString &boxText, int maxLines, int formId,
+                                     const QString &table, const QString &field)
 {
     AttachmentLeave out;
     const int lines = CountTextLines(boxText);
@@ -154,17 +162,20 @@ QList<AttachmentRow> AttachmentRows(int formId)
 {
     QList<AttachmentRow> rows;
     QSqlQuery q(WorkingDb());
-    q.prepare(QStringLiteral("SELECT formID, descKey, memo FROM X_attachments WHERE formID = ? AND duplicateNum = 0 "
-                             "ORDER BY descKey, rowid"));
+    q.prepare(QStringLiteral(
+        "SELECT formID, descKey, memo FROM X_attachments WHERE formID = ? AND duplicateNum = 0 "
+        "ORDER BY descKey, rowid"));
     q.addBindValue(formId);
     if (!q.exec())
         return rows;
     while (q.next())
-        rows.append(AttachmentRow{q.value(0).toInt(), q.value(1).toInt(), {}, {}, q.value(2).toString()});
+        rows.append(
+            AttachmentRow{q.value(0).toInt(), q.value(1).toInt(), {}, {}, q.value(2).toString()});
     for (AttachmentRow &r : rows) {
         QSqlQuery d(CodeDb());
-        d.prepare(QStringLiteral("SELECT descText, fieldID FROM X_descLst WHERE formID = ? AND descKey = ? "
-                                 "ORDER BY rowid LIMIT 1"));
+        d.prepare(QStringLiteral(
+            "SELECT descText, fieldID FROM X_descLst WHERE formID = ? AND descKey = ? "
+            "ORDER BY rowid LIMIT 1"));
         d.addBindValue(r.formId);
         d.addBindValue(r.descKey);
         if (d.exec() && d.next()) {
@@ -175,17 +186,21 @@ QList<AttachmentRow> AttachmentRows(int formId)
     return rows;
 }
 
-bool FormHasAttachments(int formId) { return !AttachmentRows(formId).isEmpty(); }
+bool FormHasAttachments(int formId)
+{
+    return !AttachmentRows(formId).isEmpty();
+}
 
 QList<RegisteredField> RegisteredAttachmentFields()
 {
     QList<RegisteredField> fields;
     QSqlQuery q(CodeDb());
-    if (!q.exec(QStringLiteral("SELECT formID, descKey, tableNme, fieldID, descText FROM X_descLst ORDER BY rowid")))
+    if (!q.exec(QStringLiteral(
+            "SELECT formID, descKey, tableNme, fieldID, descText FROM X_descLst ORDER BY rowid")))
         return fields;
     while (q.next())
-        fields.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString(),
-                       q.value(4).toString()});
+        fields.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(),
+                       q.value(3).toString(), q.value(4).toString()});
     return fields;
 }
 

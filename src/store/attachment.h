@@ -28,20 +28,23 @@ int AttachmentState(int formId, const QString &table, const QString &field);
 // The stored full text, empty when there is none.
 QString AttachmentText(int formId, const QString &table, const QString &field);
 // keep true stores text as the field's attachment (added or replaced); keep false removes it.
-// Returns an error text, empty on success (an unregistered field is an error only when keep is true).
-QString StoreAttachment(const QString &text, int formId, const QString &table, const QString &field, bool keep);
+// Returns an error text, empty on success (an unregistered field is an error only when keep is
+// true).
+QString StoreAttachment(const QString &text, int formId, const QString &table, const QString &field,
+                        bool keep);
 
 // The "Attachment Error" message text for a field that is not registered.
-QString AttachmentErrorText(const QString &table, const QString &field, const QString &supportContact);
+QString AttachmentErrorText(const QString &table, const QString &field,
+                            const QString &supportContact);
 
 // What entering a registered field shows: the full text of an attached field, otherwise the text
 // itself; trailing breaks removed either way. *state receives AttachmentState.
-QString AttachmentTextOnEnter(const QString &boxText, int formId, const QString &table, const QString &field,
-                              int *state = nullptr);
+QString AttachmentTextOnEnter(const QString &boxText, int formId, const QString &table,
+                              const QString &field, int *state = nullptr);
 
 // Leaving a field: a text over maxLines is stored as the attachment and the field then holds
-// "ATTACHMENT"; a text that fits is padded with CR LF pairs (maxLines - lines + 1 of them, after its
-// own trailing breaks are removed) and any earlier attachment of the field is removed. When the
+// "ATTACHMENT"; a text that fits is padded with CR LF pairs (maxLines - lines + 1 of them, after
+// its own trailing breaks are removed) and any earlier attachment of the field is removed. When the
 // attachment cannot be stored (field not registered, database failure) the field keeps the full
 // text, so nothing typed is lost, and error says why.
 struct AttachmentLeave {
@@ -49,8 +52,8 @@ struct AttachmentLeave {
     bool attached = false;
     QString error;
 };
-AttachmentLeave LeaveAttachmentField(const QString &boxText, int maxLines, int formId, const QString &table,
-                                     const QString &field);
+AttachmentLeave LeaveAttachmentField(const QString &boxText, int maxLines, int formId,
+                                     const QString &table, const QString &field);
 
 // The attachment rows of one form for the attachment page, in description-key order.
 struct AttachmentRow {

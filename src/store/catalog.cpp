@@ -27,7 +27,8 @@ Catalog Catalog::Load(const QSqlDatabase &db)
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, TYPE_CODE, SIZE, CAPTION FROM %1 "
-                               "ORDER BY TABLE_POS, COLUMN_POS").arg(QLatin1String(kCatalogTable))))
+                               "ORDER BY TABLE_POS, COLUMN_POS")
+                    .arg(QLatin1String(kCatalogTable))))
         return c;
     while (q.next()) {
         const QString table = q.value(0).toString();
@@ -41,8 +42,8 @@ Catalog Catalog::Load(const QSqlDatabase &db)
         } else {
             index = *it;
         }
-        c.tables_[index].columns.append(
-            ColumnInfo{q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt(), q.value(4).toString()});
+        c.tables_[index].columns.append(ColumnInfo{q.value(1).toString(), q.value(2).toInt(),
+                                                   q.value(3).toInt(), q.value(4).toString()});
     }
     return c;
 }
@@ -84,9 +85,15 @@ CachedCatalog &CachedOf(const QSqlDatabase &db)
 
 } // namespace
 
-const Catalog &CatalogOf(const QSqlDatabase &db) { return CachedOf(db).catalog; }
+const Catalog &CatalogOf(const QSqlDatabase &db)
+{
+    return CachedOf(db).catalog;
+}
 
-void ForgetCatalog(const QString &connectionName) { Cache().erase(connectionName); }
+void ForgetCatalog(const QString &connectionName)
+{
+    Cache().erase(connectionName);
+}
 
 int KeyColumnIndex(const QSqlDatabase &db, const QString &table)
 {
@@ -101,12 +108,15 @@ int KeyColumnIndex(const QSqlDatabase &db, const QString &table)
             if (caption == QLatin1String(kRowKeyCaption)) {
                 result = i;
             } else if (caption == QLatin1String("KEY_ROW")) {
-                ShowMessage(QStringLiteral("Multirow Key Error\nThe caption found is KEY_ROW and should be "
-                                           "ROW_KEY\n\nThis will be fixed now"),
-                            QStringLiteral("Row Key Error"), MsgIcon::Information);
+                ShowMessage(
+                    QStringLiteral("Multirow Key Error\nThe caption found is KEY_ROW and should be "
+                                   "ROW_KEY\n\nThis will be fixed now"),
+                    QStringLiteral("Row Key Error"), MsgIcon::Information);
                 QSqlQuery fix(db);
-                fix.prepare(QStringLiteral("UPDATE %1 SET CAPTION = ? WHERE TABLE_NAME = ? AND COLUMN_NAME = ?")
-                                .arg(QLatin1String(kCatalogTable)));
+                fix.prepare(
+                    QStringLiteral(
+                        "UPDATE %1 SET CAPTION = ? WHERE TABLE_NAME = ? AND COLUMN_NAME = ?")
+                        .arg(QLatin1String(kCatalogTable)));
                 fix.addBindValue(QLatin1String(kRowKeyCaption));
                 fix.addBindValue(info->name);
                 fix.addBindValue(info->columns[i].name);

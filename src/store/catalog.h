@@ -11,14 +11,40 @@ namespace qv {
 
 // Field-type codes as the databases have always numbered them.
 enum FieldType : int {
-    kBoolean = 1, kByte = 2, kInteger = 3, kLong = 4, kCurrency = 5, kSingle = 6, kDouble = 7,
-    kDate = 8, kBinary = 9, kText = 10, kLongBinary = 11, kMemo = 12, kBigInt = 16, kVarBinary = 17,
-    kChar = 18, kNumeric = 19, kDecimal = 20, kFloat = 21, kDateOnly = 22, kTimeOnly = 23
+    kBoolean = 1,
+    kByte = 2,
+    kInteger = 3,
+    kLong = 4,
+    kCurrency = 5,
+    kSingle = 6,
+    kDouble = 7,
+    kDate = 8,
+    kBinary = 9,
+    kText = 10,
+    kLongBinary = 11,
+    kMemo = 12,
+    kBigInt = 16,
+    kVarBinary = 17,
+    kChar = 18,
+    kNumeric = 19,
+    kDecimal = 20,
+    kFloat = 21,
+    kDateOnly = 22,
+    kTimeOnly = 23
 };
 
-inline bool IsTextType(int t) { return t == kText || t == kMemo || t == kChar; }
-inline bool IsBinaryType(int t) { return t == kBinary || t == kLongBinary || t == kVarBinary; }
-inline bool IsWholeNumberType(int t) { return t == kByte || t == kInteger || t == kLong || t == kBigInt; }
+inline bool IsTextType(int t)
+{
+    return t == kText || t == kMemo || t == kChar;
+}
+inline bool IsBinaryType(int t)
+{
+    return t == kBinary || t == kLongBinary || t == kVarBinary;
+}
+inline bool IsWholeNumberType(int t)
+{
+    return t == kByte || t == kInteger || t == kLong || t == kBigInt;
+}
 
 inline constexpr const char *kCatalogTable = "QV_COLUMNS";
 inline constexpr const char *kRowKeyCaption = "ROW_KEY";

@@ -11,8 +11,9 @@ QList<CodeEntry> CodeList(int codeId, bool orderByNumber)
     QList<CodeEntry> out;
     QSqlQuery q(CodeDb());
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT Code_Number, Code_Text FROM FldCodes WHERE Code_ID = ? ORDER BY %1")
-                  .arg(orderByNumber ? QStringLiteral("Code_Number, rowid") : QStringLiteral("rowid")));
+    q.prepare(
+        QStringLiteral("SELECT Code_Number, Code_Text FROM FldCodes WHERE Code_ID = ? ORDER BY %1")
+            .arg(orderByNumber ? QStringLiteral("Code_Number, rowid") : QStringLiteral("rowid")));
     q.addBindValue(codeId);
     if (!q.exec())
         return out;
@@ -39,7 +40,8 @@ QStringList CodeListChoices(int codeId)
 QString CodeOfText(int codeId, const QString &text)
 {
     QSqlQuery q(CodeDb());
-    q.prepare(QStringLiteral("SELECT Code_Number FROM FldCodes WHERE Code_ID = ? AND Code_Text = ? ORDER BY rowid"));
+    q.prepare(QStringLiteral(
+        "SELECT Code_Number FROM FldCodes WHERE Code_ID = ? AND Code_Text = ? ORDER BY rowid"));
     q.addBindValue(codeId);
     q.addBindValue(text);
     return q.exec() && q.next() ? q.value(0).toString() : QString();
@@ -49,8 +51,9 @@ QString TextOfCode(int codeId, const QString &code)
 {
     // Codes are compared as text, as they are stored in text columns of the project tables.
     QSqlQuery q(CodeDb());
-    q.prepare(QStringLiteral("SELECT Code_Text FROM FldCodes WHERE Code_ID = ? AND CAST(Code_Number AS TEXT) = ? "
-                             "ORDER BY rowid"));
+    q.prepare(QStringLiteral(
+        "SELECT Code_Text FROM FldCodes WHERE Code_ID = ? AND CAST(Code_Number AS TEXT) = ? "
+        "ORDER BY rowid"));
     q.addBindValue(codeId);
     q.addBindValue(code.trimmed());
     return q.exec() && q.next() ? q.value(0).toString() : QString();

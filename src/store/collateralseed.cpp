@@ -19,8 +19,10 @@ QString SeedCollateralRows()
     Transaction t(db);
     qlonglong key = 0;
     for (const CodeEntry &e : CodeList(3)) {
-        if (const QString error = RunSql(db, QStringLiteral("INSERT INTO Collateral (COLL_KEY, COLLATERAL_TYPE) VALUES (?, ?)"),
-                                         {++key, e.text});
+        if (const QString error = RunSql(
+                db,
+                QStringLiteral("INSERT INTO Collateral (COLL_KEY, COLLATERAL_TYPE) VALUES (?, ?)"),
+                {++key, e.text});
             !error.isEmpty())
             return error; // rolled back: the next opening seeds again
     }

@@ -51,7 +51,10 @@ QByteArray EncodeWindows1252(const QString &text)
     return out;
 }
 
-bool IsWindows1252Char(QChar c) { return ByteOf(c) >= 0; }
+bool IsWindows1252Char(QChar c)
+{
+    return ByteOf(c) >= 0;
+}
 
 bool IsWindows1252Text(const QString &text)
 {

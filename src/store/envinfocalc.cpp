@@ -34,11 +34,14 @@ bool IsEnvDelayItem(const QString &envKey)
 
 QStringList EnvDelayReminderTexts()
 {
-    return {QStringLiteral("The Environmental Process requires further explanation in many cases and can cause delays.  If you "
-                           "checked any of the following items \"yes\", you should contact your Fieldhaven Representative to "
+    return {QStringLiteral("The Environmental Process requires further explanation in many cases "
+                           "and can cause delays.  If you "
+                           "checked any of the following items \"yes\", you should contact your "
+                           "Fieldhaven Representative to "
                            "discuss the level of information needed:"),
             QStringLiteral("Items 14, 21-26, or 32."),
-            QStringLiteral("Contacting the AGCY Fieldhaven early, in almost all cases, will result in lessening the time needed "
+            QStringLiteral("Contacting the AGCY Fieldhaven early, in almost all cases, will result "
+                           "in lessening the time needed "
                            "to process the Environmental Review.")};
 }
 

@@ -13,7 +13,10 @@ double ComputedNumber(double value)
     return QString::number(value, 'g', 15).toDouble();
 }
 
-QString ComputedNumberText(double value) { return PlainNumberText(ComputedNumber(value)); }
+QString ComputedNumberText(double value)
+{
+    return PlainNumberText(ComputedNumber(value));
+}
 
 BalanceSheetAnalysis AnalyseBalanceSheet(const BalanceSheetYear &y)
 {

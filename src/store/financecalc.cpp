@@ -23,7 +23,8 @@ float MonthlyRate(double annualRate, double dayBasis)
 std::optional<int> PaymentCount(double termYears)
 {
     const double n = RoundHalfEven(termYears * 12);
-    if (!std::isfinite(n) || n < std::numeric_limits<qint16>::min() || n > std::numeric_limits<qint16>::max())
+    if (!std::isfinite(n) || n < std::numeric_limits<qint16>::min() ||
+        n > std::numeric_limits<qint16>::max())
         return std::nullopt;
     return static_cast<int>(n);
 }

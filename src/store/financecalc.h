@@ -19,7 +19,8 @@ std::optional<int> PaymentCount(double termYears);
 std::optional<double> PaymentFactor(float monthlyRate, int payments);
 
 // The monthly payment as the "Monthly Payment" cell takes it ("###.##": two decimals at most, no
-// grouping), or empty when there is no payment (a day basis other than 360 / 365, no rate, no term).
+// grouping), or empty when there is no payment (a day basis other than 360 / 365, no rate, no
+// term).
 QString MonthlyPaymentText(double amount, double annualRate, double dayBasis, double termYears);
 
 } // namespace qv

@@ -13,13 +13,11 @@ namespace qv {
 
 namespace {
 
-const QString kCurrencyFormat = QStringLiteral("$#,##0.00;($#,##0.00)");
-
 QString Resolved(const QString &format)
 {
     const QString f = format.trimmed();
     if (f.compare(QLatin1String("CURRENCY"), Qt::CaseInsensitive) == 0)
-        return kCurrencyFormat;
+        return kMoneyFormat;
     return f;
 }
 
@@ -27,9 +25,9 @@ QString Resolved(const QString &format)
 struct Picture {
     QString prefix;
     QString suffix;
-    int minInt = 0;      // "0" places before the point
-    int minFrac = 0;     // "0" places after the point
-    int maxFrac = 0;     // "0" and "#" places after the point
+    int minInt = 0;  // "0" places before the point
+    int minFrac = 0; // "0" places after the point
+    int maxFrac = 0; // "0" and "#" places after the point
     bool grouping = false;
     bool percent = false;
     bool hasDigits = false;
@@ -111,7 +109,8 @@ struct RoundedDecimal {
 RoundedDecimal RoundDecimal(double magnitude, int shift, int decimals)
 {
     char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
     const std::string text = ec == std::errc() ? std::string(buffer, end) : std::string("0e+00");
     // "d.ddde±xx": the digits and the place of the decimal point after the first of them.
     const size_t e = text.find('e');
@@ -120,7 +119,7 @@ RoundedDecimal RoundDecimal(double magnitude, int shift, int decimals)
         if (text[i] != '.')
             digits += text[i];
     int point = std::atoi(text.c_str() + e + 1) + 1 + shift; // digits before the decimal point
-    int keep = point + decimals;                              // digits that stay
+    int keep = point + decimals;                             // digits that stay
     if (keep < 0) {
         digits.assign(1, '0');
         point = 1;
@@ -164,7 +163,8 @@ QString Digits(double magnitude, int shift, const Picture &p)
         frac.chop(1);
     // Leading zeros beyond the "0" places are not shown ("#.00" shows .50 for a half).
     int strip = 0;
-    while (strip < intPart.size() && intPart[strip] == QLatin1Char('0') && intPart.size() - strip > p.minInt)
+    while (strip < intPart.size() && intPart[strip] == QLatin1Char('0') &&
+           intPart.size() - strip > p.minInt)
         ++strip;
     intPart = intPart.mid(strip);
     if (intPart.size() < p.minInt)
@@ -176,7 +176,10 @@ QString Digits(double magnitude, int shift, const Picture &p)
     return intPart + QLatin1Char('.') + frac;
 }
 
-bool IsZeroUnder(double magnitude, int shift, const Picture &p) { return RoundDecimal(magnitude, shift, p.maxFrac).IsZero(); }
+bool IsZeroUnder(double magnitude, int shift, const Picture &p)
+{
+    return RoundDecimal(magnitude, shift, p.maxFrac).IsZero();
+}
 
 } // namespace
 
@@ -195,8 +198,9 @@ bool IsDateFormat(const QString &format)
     for (QChar c : f) {
         if (c == QLatin1Char('y'))
             hasY = true;
-        else if (c != QLatin1Char('m') && c != QLatin1Char('d') && c != QLatin1Char('/') && c != QLatin1Char('-') &&
-                 c != QLatin1Char(' ') && c != QLatin1Char(',') && c != QLatin1Char('.'))
+        else if (c != QLatin1Char('m') && c != QLatin1Char('d') && c != QLatin1Char('/') &&
+                 c != QLatin1Char('-') && c != QLatin1Char(' ') && c != QLatin1Char(',') &&
+                 c != QLatin1Char('.'))
             return false;
     }
     return hasY || f.contains(QLatin1Char('d'));
@@ -227,7 +231,7 @@ QString FormatDate(const QDate &date, const QString &format)
 {
     if (!date.isValid())
         return {};
-    const QString f = format.trimmed().isEmpty() ? QStringLiteral("m/d/yyyy") : format.trimmed();
+    const QString f = format.trimmed().isEmpty() ? QString(kDateFormat) : format.trimmed();
     const QLocale c = QLocale::c();
     QString out;
     int i = 0;
@@ -273,9 +277,10 @@ QString FormatValue(const QVariant &value, const QString &format)
         return FormatDate(value.toDate(), dateFormat ? format : QString());
     if (typeId == QMetaType::QDateTime)
         return FormatDate(value.toDateTime().date(), dateFormat ? format : QString());
-    const bool numeric = typeId == QMetaType::Double || typeId == QMetaType::Float || typeId == QMetaType::Int ||
-                         typeId == QMetaType::LongLong || typeId == QMetaType::UInt ||
-                         typeId == QMetaType::ULongLong || typeId == QMetaType::Short;
+    const bool numeric = typeId == QMetaType::Double || typeId == QMetaType::Float ||
+                         typeId == QMetaType::Int || typeId == QMetaType::LongLong ||
+                         typeId == QMetaType::UInt || typeId == QMetaType::ULongLong ||
+                         typeId == QMetaType::Short;
     if (numeric) {
         // A value that is no number (a ratio with a zero or infinite divisor) prints empty.
         if (!std::isfinite(value.toDouble()))

@@ -15,6 +15,13 @@
 
 namespace qv {
 
+// The formats the screens and the printed pages share, named once.
+inline constexpr QLatin1String kMoneyFormat("$#,##0.00;($#,##0.00)"); // "CURRENCY" shows as this
+inline constexpr QLatin1String kWholeMoneyFormat("$#,##0;($#,##0)");
+inline constexpr QLatin1String kCountFormat("#,##0");
+inline constexpr QLatin1String kRateFormat("0.0000%");
+inline constexpr QLatin1String kDateFormat("m/d/yyyy");
+
 // True for formats that show a fraction as a percentage (0.085 under "0.0000%" is 8.5000%).
 bool IsPercentFormat(const QString &format);
 // True for date formats ("m/d/yyyy" ...).

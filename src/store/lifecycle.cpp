@@ -8,7 +8,6 @@
 #include "store/undolog.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -77,7 +76,8 @@ QString FileTitleOf(const QString &path)
 {
     if (path.size() < 4)
         return path;
-    const qsizetype sep = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    const qsizetype sep =
+        std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
     QString name = path.mid(sep + 1);
     name.chop(4);
     return name;
@@ -109,7 +109,8 @@ QByteArray DigestOfFile(const QString &path)
 qint64 WrittenRows()
 {
     QSqlQuery q(WorkingDb());
-    return q.exec(QStringLiteral("SELECT total_changes()")) && q.next() ? q.value(0).toLongLong() : -1;
+    return q.exec(QStringLiteral("SELECT total_changes()")) && q.next() ? q.value(0).toLongLong()
+                                                                        : -1;
 }
 
 } // namespace
@@ -120,16 +121,20 @@ namespace {
 void ReportRead(const QString &path, const ReadResult &result)
 {
     const QString text =
-        (result.Clean() ? QStringLiteral("The project file was read; please note:")
-                        : QStringLiteral("The project file was read with problems: %1 line(s) could not be stored and "
-                                         "were left out, %2 line(s) name a column this program does not have, %3 "
-                                         "warning(s).")
-                              .arg(result.rejected.size())
-                              .arg(result.skipped.size())
-                              .arg(result.warnings.size())) +
+        (result.Clean()
+             ? QStringLiteral("The project file was read; please note:")
+             : QStringLiteral(
+                   "The project file was read with problems: %1 line(s) could not be stored and "
+                   "were left out, %2 line(s) name a column this program does not have, %3 "
+                   "warning(s).")
+                   .arg(result.rejected.size())
+                   .arg(result.skipped.size())
+                   .arg(result.warnings.size())) +
         QStringLiteral("\n\n") + PrintableFileName(path) + QStringLiteral("\n\n") +
         ReadReportLines(result, QStringLiteral("Line ")).join(QLatin1Char('\n'));
-    ShowMessage(text, result.Clean() ? QStringLiteral("Project File Read") : QStringLiteral("Lines Not Read"),
+    ShowMessage(text,
+                result.Clean() ? QStringLiteral("Project File Read")
+                               : QStringLiteral("Lines Not Read"),
                 result.Clean() ? MsgIcon::Information : MsgIcon::Warning);
 }
 
@@ -137,15 +142,18 @@ void ReportRead(const QString &path, const ReadResult &result)
 
 QByteArray ProjectLifecycle::ContentDigest()
 {
-    // The project file that would be written now, read back: exactly what a save would keep.
-    QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/digest.qv2");
-    if (!dir.isValid() || !WriteProjectFile(path).isEmpty())
+    // The bytes of the project file a save would write now: exactly what it would keep, without
+    // a file on the disk.
+    QByteArray bytes;
+    if (!ProjectFileBytes(&bytes).isEmpty())
         return {};
-    return DigestOfFile(path);
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
-QByteArray ProjectLifecycle::CurrentDigest() { return ContentDigest(); }
+QByteArray ProjectLifecycle::CurrentDigest()
+{
+    return ContentDigest();
+}
 
 void ProjectLifecycle::RememberSavedContent()
 {
@@ -192,7 +200,9 @@ bool ProjectLifecycle::NewProject()
     {
         BusyStatus busy(host_, QStringLiteral("Creating - New"));
         UndoLogPause noUndo; // emptying the database is no step to undo
-        if (const QString e = ClearWorkingDatabase([this](const QString &s) { host_.SetStatus(s); }); !e.isEmpty())
+        if (const QString e =
+                ClearWorkingDatabase([this](const QString &s) { host_.SetStatus(s); });
+            !e.isEmpty())
             ShowMessage(QStringLiteral("The working database could not be emptied:\n\n") + e,
                         QStringLiteral("New Project"), MsgIcon::Error);
         LoadSectionMarks();
@@ -231,10 +241,12 @@ bool ProjectLifecycle::OpenProject(const QString &givenPath)
         if (!result.Ok()) {
             // Nothing was read and nothing was emptied: the project that was open stays open.
             host_.EnableProjectCommands(!previous.isEmpty());
-            ShowMessage(QStringLiteral("The project file could not be opened:\n\n") + QDir::toNativeSeparators(path) +
-                            QStringLiteral("\n\n") + result.error +
-                            QStringLiteral("\n\nNothing was read; the project that was open before stays as it was."),
-                        QStringLiteral("Open Project"), MsgIcon::Error);
+            ShowMessage(
+                QStringLiteral("The project file could not be opened:\n\n") +
+                    QDir::toNativeSeparators(path) + QStringLiteral("\n\n") + result.error +
+                    QStringLiteral(
+                        "\n\nNothing was read; the project that was open before stays as it was."),
+                QStringLiteral("Open Project"), MsgIcon::Error);
         } else {
             host_.SetCurrentProjectPath(path);
             AddRecentFile(path, host_.RecentFileCount());
@@ -269,8 +281,8 @@ bool ProjectLifecycle::SaveProject(bool askName, bool confirm, bool announce)
     {
         BusyStatus busy(host_, QStringLiteral("Saving - ") + path);
         const bool write =
-            !confirm || ShowMessage(QStringLiteral("Save changes to\n\n") + path, kConfirmSave, MsgIcon::Question,
-                                    MsgButtons::YesNo) == MsgAnswer::Yes;
+            !confirm || ShowMessage(QStringLiteral("Save changes to\n\n") + path, kConfirmSave,
+                                    MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
         if (write) {
             QString error = WriteProjectFile(path);
             if (error.isEmpty() && !marksError.isEmpty())
@@ -278,9 +290,10 @@ bool ProjectLifecycle::SaveProject(bool askName, bool confirm, bool announce)
             if (!error.isEmpty()) {
                 // The previous file (if any) is left whole and the project stays as it was.
                 host_.SetCurrentProjectPath(current);
-                ShowMessage(QStringLiteral("The project could not be saved to\n\n") + QDir::toNativeSeparators(path) +
-                                QStringLiteral("\n\n") + error +
-                                QStringLiteral("\n\nThe project stays open as it was; no file was changed."),
+                ShowMessage(QStringLiteral("The project could not be saved to\n\n") +
+                                QDir::toNativeSeparators(path) + QStringLiteral("\n\n") + error +
+                                QStringLiteral(
+                                    "\n\nThe project stays open as it was; no file was changed."),
                             QStringLiteral("Save Failed"), MsgIcon::Error);
             } else {
                 written = true;
@@ -291,7 +304,8 @@ bool ProjectLifecycle::SaveProject(bool askName, bool confirm, bool announce)
                 AddRecentFile(path, host_.RecentFileCount());
                 host_.RecentFilesChanged();
                 if (!confirm && announce)
-                    ShowMessage(QStringLiteral("File Saved"), kProgramCaption, MsgIcon::Information);
+                    ShowMessage(QStringLiteral("File Saved"), kProgramCaption,
+                                MsgIcon::Information);
             }
         }
         host_.EnableProjectCommands(true);
@@ -307,12 +321,13 @@ bool ProjectLifecycle::OfferToSave()
         return true;
     MsgAnswer answer = MsgAnswer::Cancel;
     if (isNew) {
-        answer = ShowMessage(QStringLiteral("Save changes to file?"), kConfirmSave, MsgIcon::Question, MsgButtons::YesNoCancel);
+        answer = ShowMessage(QStringLiteral("Save changes to file?"), kConfirmSave,
+                             MsgIcon::Question, MsgButtons::YesNoCancel);
     } else {
         // Asked while the status bar says what a Yes does.
         BusyStatus busy(host_, QStringLiteral("Saving - ") + current);
-        answer = ShowMessage(QStringLiteral("Save changes to\n\n") + current, kConfirmSave, MsgIcon::Question,
-                             MsgButtons::YesNoCancel);
+        answer = ShowMessage(QStringLiteral("Save changes to\n\n") + current, kConfirmSave,
+                             MsgIcon::Question, MsgButtons::YesNoCancel);
     }
     if (answer == MsgAnswer::No)
         return true;

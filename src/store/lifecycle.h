@@ -13,10 +13,10 @@ namespace qv {
 struct FileDialogRequest {
     enum class Kind { Open, Save };
     Kind kind = Kind::Open;
-    QString folder;          // first folder shown
-    QStringList filters;     // "All Files (*.*)", "Text Files(*.txt)", "QV Parvane 2000 Files (*.qv2)"
-    QString selectedFilter;  // the project-file filter
-    QString defaultSuffix;   // "qv2"
+    QString folder;      // first folder shown
+    QStringList filters; // "All Files (*.*)", "Text Files(*.txt)", "QV Parvane 2000 Files (*.qv2)"
+    QString selectedFilter;        // the project-file filter
+    QString defaultSuffix;         // "qv2"
     bool mustExist = false;        // Open: only existing files
     bool confirmOverwrite = false; // Save: ask before replacing an existing file
 };
@@ -54,10 +54,10 @@ public:
     virtual int RecentFileCount() const = 0;
     virtual void SetCaption(const QString &caption) = 0;
     virtual void SetStatus(const QString &text) = 0; // status-bar panel 1
-    virtual void SetBusy(bool busy) = 0;              // busy mouse pointer
+    virtual void SetBusy(bool busy) = 0;             // busy mouse pointer
     virtual void EnableProjectCommands(bool enabled) = 0;
-    virtual void ShowMainMenu() = 0;                  // the dispatcher with index 31
-    virtual void RecentFilesChanged() = 0;            // refresh the recent-file menu
+    virtual void ShowMainMenu() = 0;       // the dispatcher with index 31
+    virtual void RecentFilesChanged() = 0; // refresh the recent-file menu
     // Writes what the screen in front still holds (the field being typed in, an open grid
     // editor) into the working database, so a save never misses it.
     virtual void CommitPendingEdits() {}
@@ -111,7 +111,8 @@ private:
 
     LifecycleHost &host_;
     QByteArray savedDigest_;
-    qint64 unchangedAt_ = -1; // the working database's written-row count when it matched savedDigest_
+    qint64 unchangedAt_ =
+        -1; // the working database's written-row count when it matched savedDigest_
 };
 
 } // namespace qv

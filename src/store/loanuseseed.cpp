@@ -23,9 +23,11 @@ QString SeedLoanUseRows()
     Transaction t(db);
     int key = 0;
     for (const CodeEntry &e : CodeList(kUsesOfFundsList)) {
-        const QString error =
-            RunSql(db, QStringLiteral("INSERT INTO Loan_Use (Loan_Use_Key, Loan_Type_Key, LOAN_TYPE) VALUES (?, ?, ?)"),
-                   {++key, e.number, e.text});
+        const QString error = RunSql(
+            db,
+            QStringLiteral(
+                "INSERT INTO Loan_Use (Loan_Use_Key, Loan_Type_Key, LOAN_TYPE) VALUES (?, ?, ?)"),
+            {++key, e.number, e.text});
         if (!error.isEmpty())
             return error;
     }

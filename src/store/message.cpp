@@ -10,11 +10,14 @@ namespace {
 MsgAnswer ConsoleResponder(const Message &m)
 {
     QTextStream err(stderr);
-    err << m.title << ": " << QString(m.text).replace(QLatin1String("\r\n"), QLatin1String("\n")) << Qt::endl;
+    err << m.title << ": " << QString(m.text).replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        << Qt::endl;
     switch (m.buttons) {
     case MsgButtons::YesNo:
-    case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
-    default: return MsgAnswer::Ok;
+    case MsgButtons::YesNoCancel:
+        return MsgAnswer::Yes;
+    default:
+        return MsgAnswer::Ok;
     }
 }
 
@@ -32,7 +35,10 @@ NoticeResponder &Notices()
 
 } // namespace
 
-MsgAnswer ShowMessage(const Message &message) { return Responder()(message); }
+MsgAnswer ShowMessage(const Message &message)
+{
+    return Responder()(message);
+}
 
 void ShowNotice(const Message &notice)
 {

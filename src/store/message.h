@@ -22,15 +22,15 @@ struct Message {
     MsgIcon icon = MsgIcon::None;
     MsgButtons buttons = MsgButtons::Ok;
     MsgWindow window = MsgWindow::Box;
-    int fontPoint = 18;      // MsgFrm: size of the message line (callers may reduce it to 12)
-    QString secondLine;      // MsgFrm: the smaller line below the message
+    int fontPoint = 18; // MsgFrm: size of the message line (callers may reduce it to 12)
+    QString secondLine; // MsgFrm: the smaller line below the message
 };
 
 using MessageResponder = std::function<MsgAnswer(const Message &)>;
 
 // Shows a message through the current responder and returns the answer.
-MsgAnswer ShowMessage(const QString &text, const QString &title, MsgIcon icon = MsgIcon::Information,
-                      MsgButtons buttons = MsgButtons::Ok);
+MsgAnswer ShowMessage(const QString &text, const QString &title,
+                      MsgIcon icon = MsgIcon::Information, MsgButtons buttons = MsgButtons::Ok);
 // Installs a responder; returns the previous one so a caller can put it back.
 MessageResponder SetMessageResponder(MessageResponder responder);
 // Shows a fully described message (window kind, font size) through the current responder.

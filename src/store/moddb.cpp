@@ -23,7 +23,10 @@
 
 namespace qv {
 
-QString QuotedName(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+QString QuotedName(const QString &name)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
 
 QString InsertStatement(const QString &table, const QStringList &columns)
 {
@@ -36,7 +39,8 @@ QString InsertStatement(const QString &table, const QStringList &columns)
         .arg(QuotedName(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
 }
 
-QString RunInsert(const QSqlDatabase &db, const QString &table, const QStringList &columns, const QVariantList &values)
+QString RunInsert(const QSqlDatabase &db, const QString &table, const QStringList &columns,
+                  const QVariantList &values)
 {
     return RunSql(db, InsertStatement(table, columns), values);
 }
@@ -54,19 +58,26 @@ QString EnsureOneRow(const QSqlDatabase &db, const QString &table)
 int ErrorStep = 0;
 bool SavingRow = false;
 
-QSqlDatabase WorkingDb() { return QSqlDatabase::database(QLatin1String(kWorkingDb), false); }
-QSqlDatabase CodeDb() { return QSqlDatabase::database(QLatin1String(kCodeDb), false); }
+QSqlDatabase WorkingDb()
+{
+    return QSqlDatabase::database(QLatin1String(kWorkingDb), false);
+}
+QSqlDatabase CodeDb()
+{
+    return QSqlDatabase::database(QLatin1String(kCodeDb), false);
+}
 QSqlDatabase GlobalDb()
 {
-    return SharedListsOnServer() ? ServerGlobalDb() : QSqlDatabase::database(QLatin1String(kGlobalDb), false);
+    return SharedListsOnServer() ? ServerGlobalDb()
+                                 : QSqlDatabase::database(QLatin1String(kGlobalDb), false);
 }
 
 namespace {
 
-
 void MissingFileMessage(const QString &path)
 {
-    ShowMessage(QStringLiteral("Could not find file : '") + QDir::toNativeSeparators(path) + QLatin1Char('\''),
+    ShowMessage(QStringLiteral("Could not find file : '") + QDir::toNativeSeparators(path) +
+                    QLatin1Char('\''),
                 QStringLiteral("Missing File"), MsgIcon::Error);
 }
 
@@ -81,9 +92,12 @@ bool HasTables(const QSqlDatabase &db, const QStringList &tables)
 {
     QSqlQuery q(db);
     if (tables.isEmpty())
-        return q.exec(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(QLatin1String(kCatalogTable))) && q.next();
+        return q.exec(
+                   QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(QLatin1String(kCatalogTable))) &&
+               q.next();
     q.prepare(QStringLiteral("SELECT COUNT(DISTINCT TABLE_NAME) FROM %1 WHERE TABLE_NAME IN (%2)")
-                  .arg(QLatin1String(kCatalogTable), QStringList(tables.size(), QStringLiteral("?")).join(QLatin1Char(','))));
+                  .arg(QLatin1String(kCatalogTable),
+                       QStringList(tables.size(), QStringLiteral("?")).join(QLatin1Char(','))));
     for (const QString &t : tables)
         q.addBindValue(t);
     return q.exec() && q.next() && q.value(0).toInt() == tables.size();
@@ -106,7 +120,8 @@ bool OpenDatabaseFile(const QString &connectionName, const QString &path, QStrin
     ForgetCatalog(connectionName);
     if (!QFileInfo::exists(path)) {
         if (error)
-            *error = QStringLiteral("Could not find file : '%1'").arg(QDir::toNativeSeparators(path));
+            *error =
+                QStringLiteral("Could not find file : '%1'").arg(QDir::toNativeSeparators(path));
         return false;
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
@@ -133,7 +148,8 @@ std::optional<FatalError> OpenDatabases(const QString &appPath)
     QString error;
 
     ErrorStep = 61;
-    const bool codeOk = QFileInfo::exists(codePath) && OpenDatabaseFile(QLatin1String(kCodeDb), codePath, &error);
+    const bool codeOk =
+        QFileInfo::exists(codePath) && OpenDatabaseFile(QLatin1String(kCodeDb), codePath, &error);
     if (!QFileInfo::exists(codePath))
         MissingFileMessage(codePath);
 
@@ -150,8 +166,8 @@ std::optional<FatalError> OpenDatabases(const QString &appPath)
     }
 
     ErrorStep = 68;
-    const bool workingOk =
-        QFileInfo::exists(workingPath) && OpenDatabaseFile(QLatin1String(kWorkingDb), workingPath, &error);
+    const bool workingOk = QFileInfo::exists(workingPath) &&
+                           OpenDatabaseFile(QLatin1String(kWorkingDb), workingPath, &error);
     if (!QFileInfo::exists(workingPath))
         MissingFileMessage(workingPath);
 
@@ -159,9 +175,13 @@ std::optional<FatalError> OpenDatabases(const QString &appPath)
     // database they cannot be, and start-up ends here.
     ErrorStep = 69;
     if (!codeOk || !HasTables(CodeDb(), {QStringLiteral("X_descLst"), QStringLiteral("X_FormLst")}))
-        return FatalError{ErrorStep, error.isEmpty() ? QStringLiteral("Could not open the code database") : error};
+        return FatalError{ErrorStep, error.isEmpty()
+                                         ? QStringLiteral("Could not open the code database")
+                                         : error};
     if (!workingOk || !HasTables(WorkingDb(), {QStringLiteral("X_attachments")}))
-        return FatalError{ErrorStep, error.isEmpty() ? QStringLiteral("Could not open the working database") : error};
+        return FatalError{ErrorStep, error.isEmpty()
+                                         ? QStringLiteral("Could not open the working database")
+                                         : error};
     return std::nullopt;
 }
 
@@ -173,7 +193,10 @@ UpgradeStepHook &StepHook()
     return hook;
 }
 
-bool UpgradeStepReached(UpgradeStep step) { return !StepHook() || StepHook()(step); }
+bool UpgradeStepReached(UpgradeStep step)
+{
+    return !StepHook() || StepHook()(step);
+}
 
 // fsync of a file or a folder (a folder: its entries, such as a rename in it).
 bool FlushToDisk(const QString &path)
@@ -188,7 +211,10 @@ bool FlushToDisk(const QString &path)
 
 } // namespace
 
-UpgradeStepHook SetUpgradeStepHook(UpgradeStepHook hook) { return std::exchange(StepHook(), std::move(hook)); }
+UpgradeStepHook SetUpgradeStepHook(UpgradeStepHook hook)
+{
+    return std::exchange(StepHook(), std::move(hook));
+}
 
 std::optional<FatalError> UpgradeDatabaseFormat(const QString &path)
 {
@@ -196,7 +222,9 @@ std::optional<FatalError> UpgradeDatabaseFormat(const QString &path)
     int version = -1;
     {
         if (!QFileInfo::exists(path))
-            return FatalError{ErrorStep, QStringLiteral("Could not find file : '%1'").arg(QDir::toNativeSeparators(path))};
+            return FatalError{
+                ErrorStep,
+                QStringLiteral("Could not find file : '%1'").arg(QDir::toNativeSeparators(path))};
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(path);
         if (db.open())
@@ -205,14 +233,16 @@ std::optional<FatalError> UpgradeDatabaseFormat(const QString &path)
     }
     QSqlDatabase::removeDatabase(connection);
     if (version < 0)
-        return FatalError{ErrorStep, QStringLiteral("Cannot open %1").arg(QDir::toNativeSeparators(path))};
+        return FatalError{ErrorStep,
+                          QStringLiteral("Cannot open %1").arg(QDir::toNativeSeparators(path))};
     ErrorStep = 63;
     if (version >= kSchemaVersion)
         return std::nullopt;
 
     const QString tmp = path + QStringLiteral("Tmp");
     if (QFileInfo::exists(tmp) && !QFile::remove(tmp))
-        return FatalError{ErrorStep, QStringLiteral("Cannot delete %1").arg(QDir::toNativeSeparators(tmp))};
+        return FatalError{ErrorStep,
+                          QStringLiteral("Cannot delete %1").arg(QDir::toNativeSeparators(tmp))};
     if (!UpgradeStepReached(UpgradeStep::LeftoverRemoved))
         return FatalError{ErrorStep, QStringLiteral("The upgrade was stopped")};
     ErrorStep = 64;
@@ -243,10 +273,13 @@ std::optional<FatalError> UpgradeDatabaseFormat(const QString &path)
             if (common.isEmpty())
                 continue;
             const QString list = common.join(QLatin1Char(','));
-            if (QString e = RunSql(db, QStringLiteral("DELETE FROM %1").arg(QuotedName(table.name))); !e.isEmpty())
+            if (QString e =
+                    RunSql(db, QStringLiteral("DELETE FROM %1").arg(QuotedName(table.name)));
+                !e.isEmpty())
                 copyError = e;
-            else if (QString e2 = RunSql(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM old.%1")
-                                                 .arg(QuotedName(table.name), list));
+            else if (QString e2 =
+                         RunSql(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM old.%1")
+                                        .arg(QuotedName(table.name), list));
                      !e2.isEmpty())
                 copyError = e2;
         }
@@ -261,12 +294,15 @@ std::optional<FatalError> UpgradeDatabaseFormat(const QString &path)
     // The new file is on the disk before it takes the old one's place, and the place changes in
     // one rename: whenever the upgrade stops, the path holds the old file or the new one, whole.
     if (!FlushToDisk(tmp))
-        return FatalError{ErrorStep, QStringLiteral("Cannot write %1 to the disk").arg(QDir::toNativeSeparators(tmp))};
+        return FatalError{
+            ErrorStep,
+            QStringLiteral("Cannot write %1 to the disk").arg(QDir::toNativeSeparators(tmp))};
     if (!UpgradeStepReached(UpgradeStep::Flushed))
         return FatalError{ErrorStep, QStringLiteral("The upgrade was stopped")};
     ErrorStep = 65;
     if (::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) != 0)
-        return FatalError{ErrorStep, QStringLiteral("Cannot rename %1").arg(QDir::toNativeSeparators(tmp))};
+        return FatalError{ErrorStep,
+                          QStringLiteral("Cannot rename %1").arg(QDir::toNativeSeparators(tmp))};
     if (!UpgradeStepReached(UpgradeStep::Renamed))
         return FatalError{ErrorStep, QStringLiteral("The upgrade was stopped")};
     FlushToDisk(QFileInfo(path).absolutePath()); // the rename itself
@@ -297,22 +333,30 @@ struct WholeRange {
 std::optional<WholeRange> WholeRangeOf(int fieldType)
 {
     switch (fieldType) {
-    case kByte: return WholeRange{0, 255, "0 to 255"};
-    case kInteger: return WholeRange{-32768, 32767, "-32,768 to 32,767"};
-    case kLong: return WholeRange{-2147483648.0, 2147483647.0, "-2,147,483,648 to 2,147,483,647"};
-    case kBigInt: return WholeRange{-999999999999.0, 999999999999.0, "-999,999,999,999 to 999,999,999,999"};
-    default: return std::nullopt;
+    case kByte:
+        return WholeRange{0, 255, "0 to 255"};
+    case kInteger:
+        return WholeRange{-32768, 32767, "-32,768 to 32,767"};
+    case kLong:
+        return WholeRange{-2147483648.0, 2147483647.0, "-2,147,483,648 to 2,147,483,647"};
+    case kBigInt:
+        return WholeRange{-999999999999.0, 999999999999.0, "-999,999,999,999 to 999,999,999,999"};
+    default:
+        return std::nullopt;
     }
 }
 
 } // namespace
 
-QString NumberRefusalTitle() { return QStringLiteral("Data Input Mistake"); }
+QString NumberRefusalTitle()
+{
+    return QStringLiteral("Data Input Mistake");
+}
 
 QString NumberRefusal(int fieldType, const QString &text)
 {
-    if (text.trimmed().isEmpty() || IsTextType(fieldType) || fieldType == kDate || fieldType == kBoolean ||
-        IsBinaryType(fieldType))
+    if (text.trimmed().isEmpty() || IsTextType(fieldType) || fieldType == kDate ||
+        fieldType == kBoolean || IsBinaryType(fieldType))
         return {};
     const QString shown = text.trimmed();
     std::optional<double> v = TypedNumber(text);
@@ -323,21 +367,26 @@ QString NumberRefusal(int fieldType, const QString &text)
             if (c.isDigit())
                 c = QLatin1Char('0');
         if (!TypedNumber(zeros))
-            return shown + QStringLiteral(" is not a number.") + QLatin1Char('\n') + QStringLiteral("Please enter only Numbers");
-        v = text.contains(QLatin1Char('-')) || text.contains(QLatin1Char('(')) ? -HUGE_VAL : HUGE_VAL;
+            return shown + QStringLiteral(" is not a number.") + QLatin1Char('\n') +
+                   QStringLiteral("Please enter only Numbers");
+        v = text.contains(QLatin1Char('-')) || text.contains(QLatin1Char('(')) ? -HUGE_VAL
+                                                                               : HUGE_VAL;
     }
     if (const auto range = WholeRangeOf(fieldType)) {
         if (*v != std::trunc(*v))
             return shown + QStringLiteral(" is not a whole number.") + QLatin1Char('\n') +
-                   QStringLiteral("Please enter a whole number from %1 for this field").arg(QLatin1String(range->shown));
+                   QStringLiteral("Please enter a whole number from %1 for this field")
+                       .arg(QLatin1String(range->shown));
         if (*v < range->low || *v > range->high)
             return shown + QStringLiteral(" is out of range.") + QLatin1Char('\n') +
-                   QStringLiteral("Please enter a whole number from %1 for this field").arg(QLatin1String(range->shown));
+                   QStringLiteral("Please enter a whole number from %1 for this field")
+                       .arg(QLatin1String(range->shown));
         return {};
     }
     if (std::fabs(*v) > kLargestAmount)
         return shown + QStringLiteral(" is too large.") + QLatin1Char('\n') +
-               QStringLiteral("Please enter a number from -999,999,999,999.99 to 999,999,999,999.99 for this field");
+               QStringLiteral("Please enter a number from -999,999,999,999.99 to "
+                              "999,999,999,999.99 for this field");
     return {};
 }
 
@@ -377,7 +426,8 @@ QVariant SqlValueOfText(int fieldType, const QString &text, QString *error)
 
 namespace {
 
-SqlAssign AssignOf(const QSqlDatabase &db, const QString &table, const QString &column, const QString &text)
+SqlAssign AssignOf(const QSqlDatabase &db, const QString &table, const QString &column,
+                   const QString &text)
 {
     SqlAssign a{column, {}, {}};
     const ColumnInfo *info = ColumnOf(db, table, column);
@@ -445,7 +495,8 @@ QString RunUpdate(const QSqlDatabase &db, const QString &table, const QList<SqlA
         return {};
     if (IsServerConnection(db))
         sets.append(QStringLiteral("row_version = row_version + 1")); // other seats see the change
-    QString sql = QStringLiteral("UPDATE %1 SET %2").arg(QuotedName(table), sets.join(QStringLiteral(", ")));
+    QString sql =
+        QStringLiteral("UPDATE %1 SET %2").arg(QuotedName(table), sets.join(QStringLiteral(", ")));
     if (!whereColumn.isEmpty()) {
         const TableInfo *t = CatalogOf(db).Table(table);
         if (t->ColumnIndex(whereColumn) < 0)
@@ -467,7 +518,8 @@ QString SaveGridRow(const QString &table, GridRow &row)
     if (row.currentColumn >= 0 && row.currentColumn < row.columns.size()) {
         const ColumnInfo *current = info->Column(row.columns[row.currentColumn]);
         const QString text = row.texts[row.currentColumn];
-        if (current && current->type == kDate && !text.trimmed().isEmpty() && !DateTimeFromText(text))
+        if (current && current->type == kDate && !text.trimmed().isEmpty() &&
+            !DateTimeFromText(text))
             return {};
     }
     QList<SqlAssign> assigns;
@@ -494,7 +546,8 @@ QString SaveGridRow(const QString &table, GridRow &row)
         row.texts[0] = QString::number(LastKeyValue(table, keyColumn));
         return {};
     }
-    return RunUpdate(db, table, assigns, keyColumn, static_cast<qlonglong>(NumberFromText(row.texts[0])));
+    return RunUpdate(db, table, assigns, keyColumn,
+                     static_cast<qlonglong>(NumberFromText(row.texts[0])));
 }
 
 bool RowExists(const QSqlDatabase &db, const QString &table, int keyColumnIndex, qint64 key)
@@ -521,7 +574,8 @@ qint64 NextKeyValue(const QSqlDatabase &db, const QString &table, const QString 
     SavingRow = true;
     QSqlQuery q(db);
     qint64 result = 1;
-    if (q.exec(QStringLiteral("SELECT MAX(%1) FROM %2").arg(QuotedName(info->Column(column)->name), QuotedName(info->name))) &&
+    if (q.exec(QStringLiteral("SELECT MAX(%1) FROM %2")
+                   .arg(QuotedName(info->Column(column)->name), QuotedName(info->name))) &&
         q.next() && !q.value(0).isNull() && q.value(0).toLongLong() > 0)
         result = q.value(0).toLongLong() + 1;
     SavingRow = false;
@@ -550,7 +604,8 @@ QString ClearWorkingDatabase(const std::function<void(const QString &)> &status)
             status(QStringLiteral("Initalizing database table : ") + table.name);
         if (table.name.left(4).toUpper() == QLatin1String("MSYS"))
             continue;
-        if (QString e = RunSql(db, QStringLiteral("DELETE FROM %1").arg(QuotedName(table.name))); !e.isEmpty())
+        if (QString e = RunSql(db, QStringLiteral("DELETE FROM %1").arg(QuotedName(table.name)));
+            !e.isEmpty())
             return e;
     }
     if (status)
@@ -581,7 +636,8 @@ Transaction::Transaction(QSqlDatabase db) : db_(std::move(db))
 {
     int &open = OpenTransactions(db_.connectionName());
     nested_ = open > 0;
-    begun_ = nested_ ? RunSavepointSql(db_, QStringLiteral("SAVEPOINT ") + kSavepoint) : db_.transaction();
+    begun_ = nested_ ? RunSavepointSql(db_, QStringLiteral("SAVEPOINT ") + kSavepoint)
+                     : db_.transaction();
     if (begun_)
         ++open;
 }

@@ -11,8 +11,8 @@
 namespace qv {
 
 // Application-wide state owned by the store.
-extern int ErrorStep;   // number of the step being run, shown by the fatal-error report
-extern bool SavingRow;  // true while NextKeyValue runs; grid handlers that add rows wait
+extern int ErrorStep;  // number of the step being run, shown by the fatal-error report
+extern bool SavingRow; // true while NextKeyValue runs; grid handlers that add rows wait
 
 inline constexpr const char *kWorkingDb = "WorkingDb";
 inline constexpr const char *kCodeDb = "CodeDb";
@@ -47,7 +47,8 @@ QString QuotedName(const QString &name);
 // "INSERT INTO table (columns…) VALUES (?, …)"; the names come from the catalogue.
 QString InsertStatement(const QString &table, const QStringList &columns);
 // Runs that statement with the values bound. Returns an error text, empty on success.
-QString RunInsert(const QSqlDatabase &db, const QString &table, const QStringList &columns, const QVariantList &values);
+QString RunInsert(const QSqlDatabase &db, const QString &table, const QStringList &columns,
+                  const QVariantList &values);
 // Adds a blank row to a single-row table that has none. Returns an error text.
 QString EnsureOneRow(const QSqlDatabase &db, const QString &table);
 

@@ -18,12 +18,12 @@ enum class ReviewSeverity { Error, Warning, Notice };
 QString SeverityName(ReviewSeverity severity);
 
 struct ReviewProblem {
-    QString rule;                 // the rule's identifier ("loan-amount")
+    QString rule; // the rule's identifier ("loan-amount")
     ReviewSeverity severity = ReviewSeverity::Error;
-    int section = 0;              // the section index of the screen that shows the value
-    QString table;                // the working table
-    QString column;               // its column
-    QVariant rowKey;              // list rows: the row key; Null for single-row tables
+    int section = 0; // the section index of the screen that shows the value
+    QString table;   // the working table
+    QString column;  // its column
+    QVariant rowKey; // list rows: the row key; Null for single-row tables
     QString message;
 
     // "Table.COLUMN", with "[key]" after the table for a list row ("Loan_Term[2].LOAN_AMOUNT").

@@ -32,16 +32,22 @@ struct FileValue {
     QString error;
     bool skip = false;
 };
-FileValue ValueFromFileText(const QString &text, int fieldType);
+FileValue ValueFromFileText(QStringView text, int fieldType);
 
 // The row number of a line: an optional sign and decimal digits, nothing else, within
 // -32768 to 32767. The one rule by which a row number is both checked and read.
-std::optional<int> RowNumberFromText(const QString &text);
+std::optional<int> RowNumberFromText(QStringView text);
 
 // A text from a file as a message shows it: control characters written as \xNN.
 QString PrintableText(const QString &text);
 // A file name as messages and the terminal show it: native separators, printable.
 QString PrintableFileName(const QString &path);
+// A long value in a message: its start and its length.
+QString Abbreviated(QStringView text);
+// True when the table and column (compared case-sensitively) are a retired column.
+bool IsRetired(QStringView table, QStringView column);
+// The "Unused Field Found" words as one line of a report.
+QString RetiredLine(QStringView table, QStringView column);
 
 // The largest project file read: a larger one is refused with a message.
 inline constexpr qint64 kMaxProjectFileBytes = qint64(256) << 20;
@@ -50,22 +56,25 @@ inline constexpr qint64 kMaxProjectFileBytes = qint64(256) << 20;
 bool IsKnownField(const QString &table, const QString &column);
 
 struct LineProblem {
-    int line = 0;     // 1-based line number in the file
+    int line = 0; // 1-based line number in the file
     QString reason;
 };
 
 struct ReadResult {
-    QString error;                 // the file could not be read: nothing was changed
-    int applied = 0;               // lines applied
-    QList<LineProblem> rejected;   // lines whose value the database could not take
-    QList<LineProblem> skipped;    // lines naming a table or column the database does not have
-    QList<LineProblem> warnings;   // read, but suspect: a last line without its line end, a text
-                                   // longer than its column (kept whole)
-    QList<LineProblem> notices;    // read as meant, told all the same: a byte-order mark, line
-                                   // ends of carriage returns alone, a retired column still in use
+    QString error;               // the file could not be read: nothing was changed
+    int applied = 0;             // lines applied
+    QList<LineProblem> rejected; // lines whose value the database could not take
+    QList<LineProblem> skipped;  // lines naming a table or column the database does not have
+    QList<LineProblem> warnings; // read, but suspect: a last line without its line end, a text
+                                 // longer than its column (kept whole)
+    QList<LineProblem> notices;  // read as meant, told all the same: a byte-order mark, line
+                                 // ends of carriage returns alone, a retired column still in use
     bool Ok() const { return error.isEmpty(); }
     // Read without a problem: the batch commands exit 0 (notices may still be reported).
-    bool Clean() const { return Ok() && rejected.isEmpty() && skipped.isEmpty() && warnings.isEmpty(); }
+    bool Clean() const
+    {
+        return Ok() && rejected.isEmpty() && skipped.isEmpty() && warnings.isEmpty();
+    }
     // Something to tell the user: a problem or a notice.
     bool HasReport() const { return !Clean() || !notices.isEmpty(); }
     // "Line 12: ..." for every rejected line and every warning, one per line of text.

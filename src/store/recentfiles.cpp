@@ -27,7 +27,8 @@ QStringList RecentFileMenuEntries(int count)
     for (int i = 1; i <= kMaxRecentFiles; ++i) {
         QString entry;
         if (i <= n) {
-            entry = SettingExists(RecentFileKey(i)) ? ReadSettingText(RecentFileKey(i)) : QStringLiteral("NO FILE");
+            entry = SettingExists(RecentFileKey(i)) ? ReadSettingText(RecentFileKey(i))
+                                                    : QStringLiteral("NO FILE");
             if (entry == QLatin1String("NO FILE"))
                 entry.clear();
         }

@@ -35,7 +35,10 @@ QList<qint64> RecordNumbers(const QString &appPath)
     return numbers;
 }
 
-QString RecordFile(const QString &appPath, qint64 n) { return appPath + QLatin1Char('/') + kPrefix + QString::number(n); }
+QString RecordFile(const QString &appPath, qint64 n)
+{
+    return appPath + QLatin1Char('/') + kPrefix + QString::number(n);
+}
 
 // The number of the record written last by this program, per folder.
 QHash<QString, qint64> &LastWritten()
@@ -46,7 +49,10 @@ QHash<QString, qint64> &LastWritten()
 
 } // namespace
 
-bool RecoveryRecordExists(const QString &appPath) { return !RecordNumbers(appPath).isEmpty(); }
+bool RecoveryRecordExists(const QString &appPath)
+{
+    return !RecordNumbers(appPath).isEmpty();
+}
 
 QString WriteRecoveryRecord(const QString &appPath, const RecoveryRecord &record)
 {
@@ -100,7 +106,8 @@ std::optional<RecoveryRecord> ReadRecoveryRecord(const QString &appPath)
         r.projectPath = o.value(QStringLiteral("projectPath")).toString();
         r.caption = o.value(QStringLiteral("caption")).toString();
         r.screen = o.value(QStringLiteral("screen")).toInt(-1);
-        r.savedDigest = QByteArray::fromHex(o.value(QStringLiteral("savedDigest")).toString().toLatin1());
+        r.savedDigest =
+            QByteArray::fromHex(o.value(QStringLiteral("savedDigest")).toString().toLatin1());
         r.fieldScreen = o.value(QStringLiteral("fieldScreen")).toInt(-1);
         r.fieldName = o.value(QStringLiteral("fieldName")).toString();
         r.fieldText = o.value(QStringLiteral("fieldText")).toString();

@@ -11,13 +11,13 @@
 namespace qv {
 
 struct RecoveryRecord {
-    QString projectPath;   // "New" for a project never saved
-    QString caption;       // the main window's caption
-    int screen = -1;       // the section screen in front (-1: the main menu)
+    QString projectPath;    // "New" for a project never saved
+    QString caption;        // the main window's caption
+    int screen = -1;        // the section screen in front (-1: the main menu)
     QByteArray savedDigest; // digest of the project as last opened or saved (empty: unknown)
     // The field being typed in when the record was written (empty name: none).
     int fieldScreen = -1;
-    QString fieldName;     // the field's object name on that screen
+    QString fieldName; // the field's object name on that screen
     QString fieldText;
 
     bool operator==(const RecoveryRecord &) const = default;

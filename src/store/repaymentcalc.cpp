@@ -11,7 +11,8 @@ RepaymentAnalysis AnalyseRepayment(const IncomeStatementYear &y)
     a.grossProfitRatio = share(a.grossProfit);
     a.netProfit = ComputedNumber(a.grossProfit - y.operatingExpenses);
     a.netProfitRatio = share(a.netProfit);
-    a.fundsAvailable = ComputedNumber(a.netProfit + y.otherAddBack + y.depreciation + y.allInterest - y.lineOfCreditInterest);
+    a.fundsAvailable = ComputedNumber(a.netProfit + y.otherAddBack + y.depreciation +
+                                      y.allInterest - y.lineOfCreditInterest);
     a.fundsAvailableRatio = share(a.fundsAvailable);
     a.debtService = ComputedNumber(y.qvDebtService + y.continuingDebt);
     a.margin = ComputedNumber(a.fundsAvailable - a.debtService);
@@ -38,15 +39,12 @@ IncomeStatementYear IncomeStatementYearOf(const SheetNumber &number, int year)
 SheetResults RepaymentResults(const RepaymentAnalysis &a, int year)
 {
     auto c = [year](const char *pattern) { return QString::fromLatin1(pattern).arg(year); };
-    return {{c("Gross_Profit_%1"), a.grossProfit},
-            {c("Gross_Profit_Ratio_%1"), a.grossProfitRatio},
-            {c("Net_Profit_%1"), a.netProfit},
-            {c("Net_Profit_Ratio_%1"), a.netProfitRatio},
-            {c("Funds_Avail_%1"), a.fundsAvailable},
-            {c("Funds_Avail_Ratio_%1"), a.fundsAvailableRatio},
-            {c("Tot_DS_%1"), a.debtService},
-            {c("Margin_%1"), a.margin},
-            {c("Coverage_%1"), a.coverage}};
+    return {
+        {c("Gross_Profit_%1"), a.grossProfit},   {c("Gross_Profit_Ratio_%1"), a.grossProfitRatio},
+        {c("Net_Profit_%1"), a.netProfit},       {c("Net_Profit_Ratio_%1"), a.netProfitRatio},
+        {c("Funds_Avail_%1"), a.fundsAvailable}, {c("Funds_Avail_Ratio_%1"), a.fundsAvailableRatio},
+        {c("Tot_DS_%1"), a.debtService},         {c("Margin_%1"), a.margin},
+        {c("Coverage_%1"), a.coverage}};
 }
 
 } // namespace qv

@@ -13,21 +13,21 @@ struct IncomeStatementYear {
     double depreciation = 0;
     double allInterest = 0;
     double lineOfCreditInterest = 0;
-    double otherAddBack = 0;        // the row the officer labels himself
+    double otherAddBack = 0; // the row the officer labels himself
     double qvDebtService = 0;
     double continuingDebt = 0;
 };
 
 struct RepaymentAnalysis {
     double grossProfit = 0;
-    double grossProfitRatio = 0;    // fractions of gross revenue; 0 without gross revenue
+    double grossProfitRatio = 0; // fractions of gross revenue; 0 without gross revenue
     double netProfit = 0;
     double netProfitRatio = 0;
     double fundsAvailable = 0;
     double fundsAvailableRatio = 0;
     double debtService = 0;
     double margin = 0;
-    double coverage = 0;            // a multiple of the debt service; 0 without debt service
+    double coverage = 0; // a multiple of the debt service; 0 without debt service
 };
 
 RepaymentAnalysis AnalyseRepayment(const IncomeStatementYear &year);

@@ -26,12 +26,14 @@ QDate Date(const RowTexts &row, const char *column)
 bool IsYes(const QString &text)
 {
     const QString t = text.trimmed();
-    return t.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0 || t.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+    return t.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0 ||
+           t.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
 }
 
 // The first payment date: the row's own, else one month after the closing date, else one month
 // after today.
-void SetFirstDate(LoanSchedule &loan, const QDate &own, FirstDateSource ownSource, const ScheduleDates &dates)
+void SetFirstDate(LoanSchedule &loan, const QDate &own, FirstDateSource ownSource,
+                  const ScheduleDates &dates)
 {
     if (own.isValid()) {
         loan.terms.firstDate = own;
@@ -47,13 +49,17 @@ void SetFirstDate(LoanSchedule &loan, const QDate &own, FirstDateSource ownSourc
 
 // The rows of a table in the order they were added (as the grids show them), or the row whose key
 // column holds key.
-QList<RowTexts> ReadRows(const QString &table, QString *error, const QString &keyColumn = {}, const QVariant &key = {})
+QList<RowTexts> ReadRows(const QString &table, QString *error, const QString &keyColumn = {},
+                         const QVariant &key = {})
 {
     QList<RowTexts> rows;
     QSqlQuery q(WorkingDb());
     q.setForwardOnly(true);
-    const QString sql = keyColumn.isEmpty() ? QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QuotedName(table))
-                                            : QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(QuotedName(table), QuotedName(keyColumn));
+    const QString sql =
+        keyColumn.isEmpty()
+            ? QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QuotedName(table))
+            : QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                  .arg(QuotedName(table), QuotedName(keyColumn));
     q.prepare(sql);
     if (!keyColumn.isEmpty())
         q.addBindValue(key);
@@ -67,8 +73,9 @@ QList<RowTexts> ReadRows(const QString &table, QString *error, const QString &ke
         RowTexts row;
         for (int i = 0; i < r.count(); ++i) {
             const QVariant v = r.value(i);
-            row.insert(r.fieldName(i).toUpper(),
-                       v.typeId() == QMetaType::Double ? PlainNumberText(v.toDouble()) : v.toString());
+            row.insert(r.fieldName(i).toUpper(), v.typeId() == QMetaType::Double
+                                                     ? PlainNumberText(v.toDouble())
+                                                     : v.toString());
         }
         rows.append(row);
     }
@@ -82,7 +89,8 @@ LoanSchedule ProposedLoanSchedule(const RowTexts &row, int number, const Schedul
     LoanSchedule loan;
     loan.number = number;
     const QString desc = row.value(QStringLiteral("LOAN_DESC")).trimmed();
-    loan.title = QStringLiteral("Loan %1").arg(number) + (desc.isEmpty() ? QString() : QStringLiteral(" - ") + desc);
+    loan.title = QStringLiteral("Loan %1").arg(number) +
+                 (desc.isEmpty() ? QString() : QStringLiteral(" - ") + desc);
     const double amount = Number(row, "LOAN_AMOUNT");
     const double rate = Number(row, "LOAN_INTEREST");
     const double basis = Number(row, "INTEREST_DAYS");
@@ -100,10 +108,12 @@ LoanSchedule ProposedLoanSchedule(const RowTexts &row, int number, const Schedul
         if (amortYears > years) {
             t.amortPayments = PaymentCount(amortYears).value_or(0);
             loan.balloon = true;
-            loan.notes << QStringLiteral("Balloon: amortized over %1 years, the balance due at the term is the last payment.")
+            loan.notes << QStringLiteral("Balloon: amortized over %1 years, the balance due at the "
+                                         "term is the last payment.")
                               .arg(PlainNumberText(amortYears));
         } else {
-            loan.notes << QStringLiteral("Balloon without amortization years beyond the term: amortized over the term.");
+            loan.notes << QStringLiteral(
+                "Balloon without amortization years beyond the term: amortized over the term.");
         }
     }
     const QString flag = row.value(QStringLiteral("LOAN_AGY_YN")).trimmed();
@@ -112,8 +122,9 @@ LoanSchedule ProposedLoanSchedule(const RowTexts &row, int number, const Schedul
     const double stored = Number(row, "LOAN_PAYMENT");
     // A balloon row's payment covers the amortization years: the screen's rule over those years.
     const QString overAmortization =
-        loan.balloon && IsYes(row.value(QStringLiteral("CALCULATIONS_YN"))) ? MonthlyPaymentText(amount, rate, basis, amortYears)
-                                                                            : QString();
+        loan.balloon && IsYes(row.value(QStringLiteral("CALCULATIONS_YN")))
+            ? MonthlyPaymentText(amount, rate, basis, amortYears)
+            : QString();
     if (!overAmortization.isEmpty()) {
         t.paymentCents = CentsOf(NumberFromText(overAmortization));
         loan.storedPayment = true;
@@ -122,7 +133,8 @@ LoanSchedule ProposedLoanSchedule(const RowTexts &row, int number, const Schedul
         t.paymentCents = CentsOf(stored);
         loan.storedPayment = true;
     } else {
-        loan.notes << QStringLiteral("No monthly payment stored: the level payment of the annuity formula.");
+        loan.notes << QStringLiteral(
+            "No monthly payment stored: the level payment of the annuity formula.");
     }
     SetFirstDate(loan, Date(row, "FIRST_PAYMENT_DATE"), FirstDateSource::Row, dates);
     loan.schedule = ComputeSchedule(t);
@@ -134,7 +146,8 @@ LoanSchedule DebtSchedule(const RowTexts &row, int number, const ScheduleDates &
     LoanSchedule loan;
     loan.number = number;
     const QString creditor = row.value(QStringLiteral("CREDITOR")).trimmed();
-    loan.title = QStringLiteral("Debt %1").arg(number) + (creditor.isEmpty() ? QString() : QStringLiteral(" - ") + creditor);
+    loan.title = QStringLiteral("Debt %1").arg(number) +
+                 (creditor.isEmpty() ? QString() : QStringLiteral(" - ") + creditor);
     ScheduleTerms &t = loan.terms;
     t.annualRate = Number(row, "INT_RATE");
     t.dayBasis = 360;
@@ -146,7 +159,8 @@ LoanSchedule DebtSchedule(const RowTexts &row, int number, const ScheduleDates &
     } else {
         t.amountCents = CentsOf(Number(row, "ORI_LOAN_AMT"));
         const QDate loanDate = Date(row, "LOAN_DATE");
-        SetFirstDate(loan, loanDate.isValid() ? loanDate.addMonths(1) : QDate(), FirstDateSource::LoanDate, dates);
+        SetFirstDate(loan, loanDate.isValid() ? loanDate.addMonths(1) : QDate(),
+                     FirstDateSource::LoanDate, dates);
         loan.notes << QStringLiteral("No loan balance: the original loan amount.");
     }
     const QString frequency = row.value(QStringLiteral("PAYMENT_SCH")).trimmed();
@@ -161,10 +175,14 @@ LoanSchedule DebtSchedule(const RowTexts &row, int number, const ScheduleDates &
         t.paymentCents = CentsOf(payment);
         loan.storedPayment = true;
     } else if (!t.interestOnly) {
-        loan.notes << QStringLiteral("No payment amount: the level payment of the annuity formula.");
+        loan.notes << QStringLiteral(
+            "No payment amount: the level payment of the annuity formula.");
     }
-    if (!frequency.isEmpty() && !t.interestOnly && frequency.compare(QLatin1String("Monthly"), Qt::CaseInsensitive) != 0) {
-        loan.schedule.error = QStringLiteral("Only monthly payments are scheduled; this debt is paid \"%1\".").arg(frequency);
+    if (!frequency.isEmpty() && !t.interestOnly &&
+        frequency.compare(QLatin1String("Monthly"), Qt::CaseInsensitive) != 0) {
+        loan.schedule.error =
+            QStringLiteral("Only monthly payments are scheduled; this debt is paid \"%1\".")
+                .arg(frequency);
         return loan;
     }
     if (!maturity.isValid()) {
@@ -245,9 +263,12 @@ QString FirstDateNote(const LoanSchedule &loan)
     case FirstDateSource::LoanDate:
         return QStringLiteral("First payment %1, one month after the date of the loan.").arg(date);
     case FirstDateSource::Closing:
-        return QStringLiteral("First payment %1, one month after the closing date of the Project Summary.").arg(date);
+        return QStringLiteral(
+                   "First payment %1, one month after the closing date of the Project Summary.")
+            .arg(date);
     case FirstDateSource::Today:
-        return QStringLiteral("First payment %1, one month after today (no first payment date and no closing date).")
+        return QStringLiteral("First payment %1, one month after today (no first payment date and "
+                              "no closing date).")
             .arg(date);
     }
     return {};
@@ -258,7 +279,7 @@ QString TermsLine(const LoanSchedule &loan)
     const ScheduleTerms &t = loan.terms;
     const double rate = ScaledRate(t.annualRate) / 1e10;
     QString line = QStringLiteral("%1 at %2 (%3-day basis), %4 monthly payments")
-                       .arg(CentsMoney(t.amountCents), FormatNumber(rate, QStringLiteral("0.0000%")))
+                       .arg(CentsMoney(t.amountCents), FormatNumber(rate, kRateFormat))
                        .arg(t.dayBasis)
                        .arg(loan.schedule.lines.size());
     if (t.interestOnly)
@@ -274,8 +295,8 @@ QStringList ScheduleCsvLines(const LoanSchedule &loan)
         out.append(QStringLiteral("%1,%2,%3,%4,%5,%6,%7")
                        .arg(loan.number)
                        .arg(l.number)
-                       .arg(ShownDateText(l.date), CentsText(l.payment), CentsText(l.interest), CentsText(l.principal),
-                            CentsText(l.balance)));
+                       .arg(ShownDateText(l.date), CentsText(l.payment), CentsText(l.interest),
+                            CentsText(l.principal), CentsText(l.balance)));
     return out;
 }
 

@@ -16,15 +16,15 @@ namespace qv {
 enum class FirstDateSource { Row, LoanDate, Closing, Today };
 
 struct LoanSchedule {
-    int number = 0;         // the row's place in its grid, from 1
-    QString title;          // "Loan 1 - Guaranteed term loan …" / "Debt 2 - Creditor"
+    int number = 0; // the row's place in its grid, from 1
+    QString title;  // "Loan 1 - Guaranteed term loan …" / "Debt 2 - Creditor"
     ScheduleTerms terms;
     FirstDateSource firstDateSource = FirstDateSource::Row;
-    bool balloon = false;   // amortized over more payments than the term has
+    bool balloon = false;       // amortized over more payments than the term has
     bool storedPayment = false; // the row's own payment (false: a level payment)
     bool guaranteed = false;    // a proposed loan marked "AGCY Guarantee" Yes
-    QStringList notes;      // how the terms were read, one sentence each, shown with the schedule
-    Schedule schedule;      // schedule.error says why there is none
+    QStringList notes; // how the terms were read, one sentence each, shown with the schedule
+    Schedule schedule; // schedule.error says why there is none
 };
 
 // A row: upper-case column name → its text as stored or shown (numbers, m/d/yyyy or ISO dates).
@@ -53,16 +53,19 @@ QList<LoanSchedule> DebtSchedules(QString *error = nullptr);
 // The guaranteed proposed loans' payments of loan years 1 … years (index 0 = year 1), summed over
 // those loans and given in whole thousands of dollars (half away from zero), as the repayment
 // analysis takes them ("in $1,000's"). *count is the number of loans summed.
-QList<qint64> GuaranteedDebtService(const QList<LoanSchedule> &loans, int years, int *count = nullptr);
+QList<qint64> GuaranteedDebtService(const QList<LoanSchedule> &loans, int years,
+                                    int *count = nullptr);
 
 // The schedule's sentence about its first payment date.
 QString FirstDateNote(const LoanSchedule &loan);
-// The terms in one line: "$300,000.00 at 5.0000% (360-day basis), 360 monthly payments of $1,610.46".
+// The terms in one line: "$300,000.00 at 5.0000% (360-day basis), 360 monthly payments of
+// $1,610.46".
 QString TermsLine(const LoanSchedule &loan);
 
 // The schedule as CSV lines "loan,number,date,payment,interest,principal,balance" (no header),
 // dates m/d/yyyy, amounts with two decimals and no separators.
 QStringList ScheduleCsvLines(const LoanSchedule &loan);
-inline constexpr const char *kScheduleCsvHeader = "loan,number,date,payment,interest,principal,balance";
+inline constexpr const char *kScheduleCsvHeader =
+    "loan,number,date,payment,interest,principal,balance";
 
 } // namespace qv

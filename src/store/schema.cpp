@@ -14,9 +14,12 @@ namespace qv {
 QString DatabaseFileName(DbKind kind)
 {
     switch (kind) {
-    case DbKind::Working: return QStringLiteral("guar.db");
-    case DbKind::Code: return QStringLiteral("fldcodes.db");
-    case DbKind::Global: return QStringLiteral("global.db");
+    case DbKind::Working:
+        return QStringLiteral("guar.db");
+    case DbKind::Code:
+        return QStringLiteral("fldcodes.db");
+    case DbKind::Global:
+        return QStringLiteral("global.db");
     }
     return {};
 }
@@ -26,10 +29,13 @@ namespace {
 QStringList SchemaFilesOf(DbKind kind)
 {
     switch (kind) {
-    case DbKind::Working: return {QStringLiteral("guar.sql")};
+    case DbKind::Working:
+        return {QStringLiteral("guar.sql")};
     case DbKind::Code:
-        return {QStringLiteral("fldcodes.sql"), QStringLiteral("codelists.sql"), QStringLiteral("fldcodes_data.sql")};
-    case DbKind::Global: return {QStringLiteral("global.sql"), QStringLiteral("global_data.sql")};
+        return {QStringLiteral("fldcodes.sql"), QStringLiteral("codelists.sql"),
+                QStringLiteral("fldcodes_data.sql")};
+    case DbKind::Global:
+        return {QStringLiteral("global.sql"), QStringLiteral("global_data.sql")};
     }
     return {};
 }
@@ -46,8 +52,7 @@ QString Exec(QSqlDatabase &db, const QString &sql)
 
 ScopedConnection::ScopedConnection(const QString &prefix)
     : name(prefix + QUuid::createUuid().toString(QUuid::WithoutBraces))
-{
-}
+{}
 
 ScopedConnection::~ScopedConnection()
 {
@@ -100,12 +105,12 @@ bool ParseDeclaredType(const QString &declared, int *type, int *size, QString *c
     if (!m.hasMatch())
         return false;
     static const QHash<QString, int> codes = {
-        {QStringLiteral("TEXT"), kText},       {QStringLiteral("LONGTEXT"), kMemo},
-        {QStringLiteral("CHAR"), kChar},       {QStringLiteral("DATETIME"), kDate},
-        {QStringLiteral("BOOLEAN"), kBoolean}, {QStringLiteral("TINYINT"), kByte},
-        {QStringLiteral("SMALLINT"), kInteger}, {QStringLiteral("INTEGER"), kLong},
+        {QStringLiteral("TEXT"), kText},         {QStringLiteral("LONGTEXT"), kMemo},
+        {QStringLiteral("CHAR"), kChar},         {QStringLiteral("DATETIME"), kDate},
+        {QStringLiteral("BOOLEAN"), kBoolean},   {QStringLiteral("TINYINT"), kByte},
+        {QStringLiteral("SMALLINT"), kInteger},  {QStringLiteral("INTEGER"), kLong},
         {QStringLiteral("CURRENCY"), kCurrency}, {QStringLiteral("FLOAT"), kSingle},
-        {QStringLiteral("DOUBLE"), kDouble},   {QStringLiteral("BIGINT"), kBigInt}};
+        {QStringLiteral("DOUBLE"), kDouble},     {QStringLiteral("BIGINT"), kBigInt}};
     const auto it = codes.constFind(m.captured(1).toUpper());
     if (it == codes.constEnd())
         return false;
@@ -127,17 +132,20 @@ QString CreateDatabaseFromSql(const QString &path, const QList<QPair<QString, QS
         return QStringLiteral("Cannot create %1: %2").arg(path, conn.db.lastError().text());
     if (QString e = Exec(conn.db, QStringLiteral("BEGIN")); !e.isEmpty())
         return e;
-    if (QString e = Exec(conn.db, QStringLiteral(
-            "CREATE TABLE %1 (TABLE_POS INTEGER, TABLE_NAME TEXT, COLUMN_POS INTEGER, COLUMN_NAME TEXT, "
-            "TYPE_CODE INTEGER, SIZE INTEGER, CAPTION TEXT)").arg(QLatin1String(kCatalogTable)));
+    if (QString e = Exec(conn.db, QStringLiteral("CREATE TABLE %1 (TABLE_POS INTEGER, TABLE_NAME "
+                                                 "TEXT, COLUMN_POS INTEGER, COLUMN_NAME TEXT, "
+                                                 "TYPE_CODE INTEGER, SIZE INTEGER, CAPTION TEXT)")
+                                      .arg(QLatin1String(kCatalogTable)));
         !e.isEmpty())
         return e;
 
     // Text columns compare without regard to case, as the project's queries expect ("LIFE" and
     // "Life" are the same insurance type).
-    static const QRegularExpression textType(QStringLiteral("\\b(TEXT\\s*\\(\\s*\\d+\\s*\\)|LONGTEXT|CHAR\\s*\\(\\s*\\d+\\s*\\))"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression createTable(QStringLiteral("^\\s*CREATE\\s+TABLE\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression textType(
+        QStringLiteral("\\b(TEXT\\s*\\(\\s*\\d+\\s*\\)|LONGTEXT|CHAR\\s*\\(\\s*\\d+\\s*\\))"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression createTable(QStringLiteral("^\\s*CREATE\\s+TABLE\\b"),
+                                                QRegularExpression::CaseInsensitiveOption);
     for (const auto &[fileName, sql] : files) {
         for (QString statement : SplitSqlStatements(sql)) {
             if (createTable.match(statement).hasMatch())
@@ -147,14 +155,17 @@ QString CreateDatabaseFromSql(const QString &path, const QList<QPair<QString, QS
         }
         // The catalogue follows each schema file's tables, so data files can rely on it.
         QSqlQuery tables(conn.db);
-        tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
-                                   "AND name <> '%1' AND name NOT IN (SELECT TABLE_NAME FROM %1) ORDER BY rowid")
-                        .arg(QLatin1String(kCatalogTable)));
+        tables.exec(
+            QStringLiteral(
+                "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+                "AND name <> '%1' AND name NOT IN (SELECT TABLE_NAME FROM %1) ORDER BY rowid")
+                .arg(QLatin1String(kCatalogTable)));
         QStringList names;
         while (tables.next())
             names.append(tables.value(0).toString());
         QSqlQuery posQuery(conn.db);
-        posQuery.exec(QStringLiteral("SELECT COALESCE(MAX(TABLE_POS), 0) FROM %1").arg(QLatin1String(kCatalogTable)));
+        posQuery.exec(QStringLiteral("SELECT COALESCE(MAX(TABLE_POS), 0) FROM %1")
+                          .arg(QLatin1String(kCatalogTable)));
         int tablePos = posQuery.next() ? posQuery.value(0).toInt() : 0;
         for (const QString &table : names) {
             ++tablePos;
@@ -170,21 +181,25 @@ QString CreateDatabaseFromSql(const QString &path, const QList<QPair<QString, QS
                     return QStringLiteral("%1: column %2.%3 has the unknown type \"%4\"")
                         .arg(fileName, table, column, declared);
                 QSqlQuery ins(conn.db);
-                ins.prepare(QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?, ?, ?, ?)").arg(QLatin1String(kCatalogTable)));
-                for (const QVariant &v : {QVariant(tablePos), QVariant(table), QVariant(++columnPos), QVariant(column),
-                                          QVariant(type), QVariant(size), QVariant(caption)})
+                ins.prepare(QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?, ?, ?, ?)")
+                                .arg(QLatin1String(kCatalogTable)));
+                for (const QVariant &v :
+                     {QVariant(tablePos), QVariant(table), QVariant(++columnPos), QVariant(column),
+                      QVariant(type), QVariant(size), QVariant(caption)})
                     ins.addBindValue(v);
                 if (!ins.exec())
                     return ins.lastError().text();
                 if (!caption.isEmpty())
-                    if (QString e = Exec(conn.db, QStringLiteral("CREATE INDEX \"QVIX_%1\" ON \"%1\" (\"%2\")")
-                                                      .arg(table, column));
+                    if (QString e = Exec(
+                            conn.db, QStringLiteral("CREATE INDEX \"QVIX_%1\" ON \"%1\" (\"%2\")")
+                                         .arg(table, column));
                         !e.isEmpty())
                         return e;
             }
         }
     }
-    if (QString e = Exec(conn.db, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion)); !e.isEmpty())
+    if (QString e = Exec(conn.db, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+        !e.isEmpty())
         return e;
     return Exec(conn.db, QStringLiteral("COMMIT"));
 }
@@ -205,7 +220,8 @@ QString CreateDatabase(DbKind kind, const QString &path)
 QString CreateAllDatabases(const QString &folder)
 {
     for (DbKind kind : {DbKind::Working, DbKind::Code, DbKind::Global})
-        if (QString e = CreateDatabase(kind, folder + QLatin1Char('/') + DatabaseFileName(kind)); !e.isEmpty())
+        if (QString e = CreateDatabase(kind, folder + QLatin1Char('/') + DatabaseFileName(kind));
+            !e.isEmpty())
             return e;
     return {};
 }

@@ -23,7 +23,10 @@ namespace {
 const QString kPrefix = QStringLiteral("QV2000-");
 const QString kLockName = QStringLiteral("scratch.lock");
 
-QString Native(const QString &path) { return PrintableFileName(path); }
+QString Native(const QString &path)
+{
+    return PrintableFileName(path);
+}
 
 // The scratch copy's path in a message becomes the path of the file the user named.
 QString NamedByOriginal(QString error, const QString &scratch, const QString &original)
@@ -38,7 +41,8 @@ ScratchFolder::ScratchFolder()
     RemoveStaleScratchFolders();
     QTemporaryDir dir(QDir::tempPath() + QLatin1Char('/') + kPrefix + QStringLiteral("XXXXXX"));
     if (!dir.isValid()) {
-        error_ = QStringLiteral("cannot create a scratch folder in %1: %2").arg(Native(QDir::tempPath()), dir.errorString());
+        error_ = QStringLiteral("cannot create a scratch folder in %1: %2")
+                     .arg(Native(QDir::tempPath()), dir.errorString());
         return;
     }
     // The lock is taken under a temporary name and then renamed, so a folder never shows an
@@ -46,7 +50,8 @@ ScratchFolder::ScratchFolder()
     const QByteArray pending = QFile::encodeName(dir.filePath(QStringLiteral("scratch.lock.new")));
     const int fd = ::open(pending.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
-        ::rename(pending.constData(), QFile::encodeName(dir.filePath(kLockName)).constData()) != 0) {
+        ::rename(pending.constData(), QFile::encodeName(dir.filePath(kLockName)).constData()) !=
+            0) {
         if (fd >= 0)
             ::close(fd);
         error_ = QStringLiteral("cannot lock the scratch folder %1").arg(Native(dir.path()));
@@ -69,26 +74,31 @@ int RemoveStaleScratchFolders(const QString &folder)
 {
     const QDir temp(folder.isEmpty() ? QDir::tempPath() : folder);
     int removed = 0;
-    const QFileInfoList entries =
-        temp.entryInfoList({kPrefix + QStringLiteral("??????")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QFileInfoList entries = temp.entryInfoList(
+        {kPrefix + QStringLiteral("??????")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QFileInfo &entry : entries) {
         if (entry.isSymLink() || entry.ownerId() != ::getuid())
             continue;
         const QDir dir(entry.absoluteFilePath());
         bool stale = false;
-        int fd = ::open(QFile::encodeName(dir.filePath(kLockName)).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0) // a run killed while it took its lock
-            fd = ::open(QFile::encodeName(dir.filePath(kLockName + QStringLiteral(".new"))).constData(),
+        int fd = ::open(QFile::encodeName(dir.filePath(kLockName)).constData(),
                         O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) // a run killed while it took its lock
+            fd = ::open(
+                QFile::encodeName(dir.filePath(kLockName + QStringLiteral(".new"))).constData(),
+                O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (fd >= 0) {
             stale = ::flock(fd, LOCK_EX | LOCK_NB) == 0; // nobody holds it: its run is gone
             ::close(fd);
         } else {
             // Left by a run without a lock file: only when it is old and holds databases only.
             stale = entry.lastModified().secsTo(QDateTime::currentDateTime()) > 24 * 3600;
-            const QStringList known{QStringLiteral("guar.db"), QStringLiteral("fldcodes.db"), QStringLiteral("global.db")};
-            for (const QFileInfo &f : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
-                if (!f.isFile() || !(known.contains(f.fileName()) || f.fileName().endsWith(QLatin1String("-journal"))))
+            const QStringList known{QStringLiteral("guar.db"), QStringLiteral("fldcodes.db"),
+                                    QStringLiteral("global.db")};
+            for (const QFileInfo &f :
+                 dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+                if (!f.isFile() || !(known.contains(f.fileName()) ||
+                                     f.fileName().endsWith(QLatin1String("-journal"))))
                     stale = false;
         }
         if (stale && QDir(entry.absoluteFilePath()).removeRecursively())
@@ -115,7 +125,8 @@ QString OpenScratchWorkingDb(const QString &appPath, const QString &scratchFolde
     Transaction transaction(WorkingDb());
     if (QString e = ClearWorkingDatabase(); !e.isEmpty())
         return copied ? NamedByOriginal(e, scratch, original) : e;
-    return transaction.Commit() ? QString() : QStringLiteral("Could not empty the scratch working database");
+    return transaction.Commit() ? QString()
+                                : QStringLiteral("Could not empty the scratch working database");
 }
 
 QString OpenScratchCodeDb(const QString &appPath, const QString &scratchFolder)
@@ -142,7 +153,8 @@ QString OpenGlobalDbReadOnly(const QString &appPath, const QString &scratchFolde
         if (QString e = CreateDatabase(DbKind::Global, path); !e.isEmpty())
             return e;
     }
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(kGlobalDb));
+    QSqlDatabase db =
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(kGlobalDb));
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (!db.open())

@@ -30,7 +30,9 @@ const char *const kSectionCaptions[22] = {
 QString SectionTitle(int index)
 {
     if (index >= 0 && index < 22)
-        return QString::fromLatin1(kSectionCaptions[index]).replace(QLatin1String("&&"), QLatin1String("&")).simplified();
+        return QString::fromLatin1(kSectionCaptions[index])
+            .replace(QLatin1String("&&"), QLatin1String("&"))
+            .simplified();
     if (index == kSecPrint)
         return QStringLiteral("Print");
     return QStringLiteral("Section %1").arg(index);

@@ -9,7 +9,7 @@ namespace qv {
 
 enum Section : int {
     kSecLender = 0,
-    kSecProposedFunding = 1,   // the funding screen without the agency lock
+    kSecProposedFunding = 1, // the funding screen without the agency lock
     kSecEquityCollateral = 2,
     kSecFinancing = 3,
     kSecLoanInfo = 4,
@@ -18,10 +18,10 @@ enum Section : int {
     kSecProject = 7,
     kSecServices = 8,
     kSecEnvironment = 9,
-    kSecProducts = 10,         // only when the project needs the market sections
-    kSecOccupations = 11,      // only when the project needs the market sections
-    kSecCompanyInfo = 12,      // only when the project needs the market sections
-    kSecProjectSummary = 13,   // 13-21: the agency's sections, read-only for a Lender
+    kSecProducts = 10,       // only when the project needs the market sections
+    kSecOccupations = 11,    // only when the project needs the market sections
+    kSecCompanyInfo = 12,    // only when the project needs the market sections
+    kSecProjectSummary = 13, // 13-21: the agency's sections, read-only for a Lender
     kSecAgencyCollateral = 14,
     kSecConditions = 15,
     kSecAgencyFunding = 16,
@@ -36,8 +36,14 @@ enum Section : int {
     kSecChooseLender = 33,
 };
 
-inline constexpr bool IsAgencySection(int index) { return index >= kSecProjectSummary && index <= kSecRepayment; }
-inline constexpr bool IsMarketSection(int index) { return index >= kSecProducts && index <= kSecCompanyInfo; }
+inline constexpr bool IsAgencySection(int index)
+{
+    return index >= kSecProjectSummary && index <= kSecRepayment;
+}
+inline constexpr bool IsMarketSection(int index)
+{
+    return index >= kSecProducts && index <= kSecCompanyInfo;
+}
 
 // The captions of the main-menu buttons 0-21 as stored ("&&" shows "&"; runs of blanks only wrap
 // words).

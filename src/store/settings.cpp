@@ -16,14 +16,17 @@ const QList<SettingEntry> &Catalogue()
             // A colour value: blue, green, red bytes; 0 = the system's button-face colour.
             {setting::kScreenColorBack, SettingType::Number, QStringLiteral("0"), 0, 0xFFFFFF},
             {setting::kDocsPath, SettingType::Text, QStringLiteral("NONE"), 0, 0},
-            {setting::kRecentFileCount, SettingType::Number, QStringLiteral("4"), 1, kMaxRecentFiles},
+            {setting::kRecentFileCount, SettingType::Number, QStringLiteral("4"), 1,
+             kMaxRecentFiles},
             {setting::kLoadLast, SettingType::Boolean, QStringLiteral("False"), 0, 0},
-            {setting::kDoNotShowNoProjectOpenMsg, SettingType::Boolean, QStringLiteral("False"), 0, 0},
+            {setting::kDoNotShowNoProjectOpenMsg, SettingType::Boolean, QStringLiteral("False"), 0,
+             0},
             {setting::kAllowAnalysis, SettingType::Boolean, QStringLiteral("False"), 0, 0},
             {setting::kUserId, SettingType::Text, QString(), 0, 0},
             // The update downloader's two keys (it keeps its own copy of these defaults).
             {setting::kUpdateFile, SettingType::Text, QStringLiteral("QV2000Update.exe"), 0, 0},
-            {setting::kSupportIP, SettingType::Text, QStringLiteral("support.qvparvane.example"), 0, 0},
+            {setting::kSupportIP, SettingType::Text, QStringLiteral("support.qvparvane.example"), 0,
+             0},
             {setting::kMainWindowPlacement, SettingType::Text, QString(), 0, 0},
             {setting::kPrintPdfA, SettingType::Boolean, QStringLiteral("False"), 0, 0},
             {setting::kSharedListsOnServer, SettingType::Boolean, QStringLiteral("False"), 0, 0},
@@ -43,7 +46,10 @@ const QList<SettingEntry> &Catalogue()
 
 class Store {
 public:
-    Store() : s_(QStringLiteral("QV2000"), QStringLiteral("QV2000")) { s_.beginGroup(QStringLiteral("PROPERTIES")); }
+    Store() : s_(QStringLiteral("QV2000"), QStringLiteral("QV2000"))
+    {
+        s_.beginGroup(QStringLiteral("PROPERTIES"));
+    }
     QSettings &operator*() { return s_; }
     QSettings *operator->() { return &s_; }
 
@@ -64,7 +70,10 @@ void Write(const QString &key, const QString &text)
 
 } // namespace
 
-QString RecentFileKey(int n) { return QStringLiteral("RECENT_FILE_%1").arg(n); }
+QString RecentFileKey(int n)
+{
+    return QStringLiteral("RECENT_FILE_%1").arg(n);
+}
 
 SettingEntry EntryOf(const QString &key)
 {
@@ -75,7 +84,10 @@ SettingEntry EntryOf(const QString &key)
     return SettingEntry{key, SettingType::Text, QString(), 0, 0};
 }
 
-bool SettingExists(const QString &key) { return Store()->contains(key); }
+bool SettingExists(const QString &key)
+{
+    return Store()->contains(key);
+}
 
 QString ReadSettingText(const QString &key)
 {
@@ -104,9 +116,15 @@ bool BoolOfSettingText(const QString &text)
     return ok && v != 0.0;
 }
 
-long long ReadSettingNumber(const QString &key) { return NumberOfSettingText(EntryOf(key), ReadSettingText(key)); }
+long long ReadSettingNumber(const QString &key)
+{
+    return NumberOfSettingText(EntryOf(key), ReadSettingText(key));
+}
 
-bool ReadSettingBool(const QString &key) { return BoolOfSettingText(ReadSettingText(key)); }
+bool ReadSettingBool(const QString &key)
+{
+    return BoolOfSettingText(ReadSettingText(key));
+}
 
 void WriteSettingText(const QString &key, const QString &text)
 {

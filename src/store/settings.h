@@ -46,10 +46,12 @@ inline const QString kSharedListsPort = QStringLiteral("SHARED_LISTS_PORT");
 inline const QString kSharedListsDatabase = QStringLiteral("SHARED_LISTS_DATABASE");
 inline const QString kSharedListsUser = QStringLiteral("SHARED_LISTS_USER");
 // Configuration values of this program (not stored keys).
-inline const QString kDefaultWebSite = QStringLiteral("https://www.qvparvane.example/guaranteed-loans");
+inline const QString kDefaultWebSite =
+    QStringLiteral("https://www.qvparvane.example/guaranteed-loans");
 inline const QString kRetiredWebSite1 = QStringLiteral("http://www.qvparvane.example/qv2000");
 inline const QString kRetiredWebSite2 = QStringLiteral("http://qvparvane.example/parvane");
-inline const QString kSupportContact = QStringLiteral("QV Parvane support, support@qvparvane.example, 1-800-555-0142");
+inline const QString kSupportContact =
+    QStringLiteral("QV Parvane support, support@qvparvane.example, 1-800-555-0142");
 } // namespace setting
 
 inline constexpr int kMaxRecentFiles = 9;

@@ -57,7 +57,8 @@ QSqlDatabase ServerGlobalDb();
 // name the server does not hold yet (with new keys; a lender's previous loans follow it),
 // entry-assist texts it does not hold yet, and the office defaults while the server still holds
 // the shipped ones. A second run copies nothing. One transaction. report gets one line per table.
-QString CopyListsToServer(const QString &globalDbPath, const QSqlDatabase &server, QStringList *report);
+QString CopyListsToServer(const QString &globalDbPath, const QSqlDatabase &server,
+                          QStringList *report);
 
 // Checked update of one row of a saved list: "UPDATE table SET c = ? … WHERE key = ?" and, on
 // the server, "AND row_version = expected", raising the version. *conflict is set when the row
@@ -66,6 +67,7 @@ QString UpdateSavedRow(const QSqlDatabase &db, const QString &table, const QStri
                        const QVariantList &values, const QString &keyColumn, const QVariant &key,
                        qint64 expectedVersion, bool *conflict);
 // The row version of a saved row; 0 on a local file (no versions) or when the row is missing.
-qint64 SavedRowVersion(const QSqlDatabase &db, const QString &table, const QString &keyColumn, const QVariant &key);
+qint64 SavedRowVersion(const QSqlDatabase &db, const QString &table, const QString &keyColumn,
+                       const QVariant &key);
 
 } // namespace qv

@@ -21,9 +21,15 @@ bool Exec(QSqlQuery &q, const QString &sql, QString *error = nullptr)
 
 // A name inside the text of a statement that a trigger builds (itself inside an SQL literal).
 // Trigger bodies name the log tables unqualified: temporary tables come first.
-QString Name(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+QString Name(const QString &name)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
 
-QString LoggedInsert(const QString &text) { return QStringLiteral("INSERT INTO qv_undo_log(stmt) VALUES(%1);").arg(text); }
+QString LoggedInsert(const QString &text)
+{
+    return QStringLiteral("INSERT INTO qv_undo_log(stmt) VALUES(%1);").arg(text);
+}
 
 // The three triggers of a table.
 QStringList TriggersOf(const TableInfo &t, int n)
@@ -37,17 +43,23 @@ QStringList TriggersOf(const TableInfo &t, int n)
         names.append(Name(c.name));
         values.append(QStringLiteral("quote(old.%1)").arg(Name(c.name)));
     }
-    const QString insertBack = QStringLiteral("'INSERT INTO %1(rowid,%2) VALUES(' || old.rowid || ',' || %3 || ')'")
-                                   .arg(table, names.join(QLatin1Char(',')), values.join(QStringLiteral(" || ',' || ")));
-    const QString updateBack = QStringLiteral("'UPDATE %1 SET ' || %2 || ' WHERE rowid=' || old.rowid")
-                                   .arg(table, sets.join(QStringLiteral(" || ',' || ")));
-    const QString deleteBack = QStringLiteral("'DELETE FROM %1 WHERE rowid=' || new.rowid").arg(table);
+    const QString insertBack =
+        QStringLiteral("'INSERT INTO %1(rowid,%2) VALUES(' || old.rowid || ',' || %3 || ')'")
+            .arg(table, names.join(QLatin1Char(',')), values.join(QStringLiteral(" || ',' || ")));
+    const QString updateBack =
+        QStringLiteral("'UPDATE %1 SET ' || %2 || ' WHERE rowid=' || old.rowid")
+            .arg(table, sets.join(QStringLiteral(" || ',' || ")));
+    const QString deleteBack =
+        QStringLiteral("'DELETE FROM %1 WHERE rowid=' || new.rowid").arg(table);
     const QString prefix = QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS qv_undo_%1_").arg(n);
-    return {prefix + QStringLiteral("i AFTER INSERT ON main.%1").arg(table) + when + LoggedInsert(deleteBack) + QStringLiteral(" END"),
+    return {prefix + QStringLiteral("i AFTER INSERT ON main.%1").arg(table) + when +
+                LoggedInsert(deleteBack) + QStringLiteral(" END"),
             // A statement that writes a row as it was (a field passed through) logs nothing.
-            prefix + QStringLiteral("u AFTER UPDATE ON main.%1").arg(table) + when.chopped(7) + QStringLiteral(" AND (") +
-                differs.join(QStringLiteral(" OR ")) + QStringLiteral(") BEGIN ") + LoggedInsert(updateBack) + QStringLiteral(" END"),
-            prefix + QStringLiteral("d BEFORE DELETE ON main.%1").arg(table) + when + LoggedInsert(insertBack) + QStringLiteral(" END")};
+            prefix + QStringLiteral("u AFTER UPDATE ON main.%1").arg(table) + when.chopped(7) +
+                QStringLiteral(" AND (") + differs.join(QStringLiteral(" OR ")) +
+                QStringLiteral(") BEGIN ") + LoggedInsert(updateBack) + QStringLiteral(" END"),
+            prefix + QStringLiteral("d BEFORE DELETE ON main.%1").arg(table) + when +
+                LoggedInsert(insertBack) + QStringLiteral(" END")};
 }
 
 bool SetLogging(bool on)
@@ -59,7 +71,8 @@ bool SetLogging(bool on)
 bool Logging()
 {
     QSqlQuery q(WorkingDb());
-    return q.exec(QStringLiteral("SELECT logging FROM temp.qv_undo_state")) && q.next() && q.value(0).toInt() == 1;
+    return q.exec(QStringLiteral("SELECT logging FROM temp.qv_undo_state")) && q.next() &&
+           q.value(0).toInt() == 1;
 }
 
 } // namespace
@@ -67,8 +80,9 @@ bool Logging()
 bool UndoLog::Installed()
 {
     QSqlQuery q(WorkingDb());
-    return q.exec(QStringLiteral("SELECT COUNT(*) FROM temp.sqlite_master WHERE name = 'qv_undo_state'")) && q.next() &&
-           q.value(0).toInt() == 1;
+    return q.exec(QStringLiteral(
+               "SELECT COUNT(*) FROM temp.sqlite_master WHERE name = 'qv_undo_state'")) &&
+           q.next() && q.value(0).toInt() == 1;
 }
 
 QString UndoLog::Install()
@@ -76,10 +90,18 @@ QString UndoLog::Install()
     if (Installed())
         return {};
     QSqlDatabase db = WorkingDb();
+    // One transaction for the few hundred statements: each would otherwise be one of its own.
+    Transaction transaction(db);
     QSqlQuery q(db);
     QString error;
-    if (!Exec(q, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS qv_undo_log(seq INTEGER PRIMARY KEY AUTOINCREMENT, stmt TEXT NOT NULL)"), &error) ||
-        !Exec(q, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS qv_undo_state(logging INTEGER NOT NULL)"), &error) ||
+    if (!Exec(q,
+              QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS qv_undo_log(seq INTEGER PRIMARY KEY "
+                             "AUTOINCREMENT, stmt TEXT NOT NULL)"),
+              &error) ||
+        !Exec(q,
+              QStringLiteral(
+                  "CREATE TEMP TABLE IF NOT EXISTS qv_undo_state(logging INTEGER NOT NULL)"),
+              &error) ||
         !Exec(q, QStringLiteral("INSERT INTO temp.qv_undo_state VALUES(1)"), &error))
         return error;
     // A table that refuses its triggers is left out (its changes cannot be undone); the others
@@ -96,6 +118,8 @@ QString UndoLog::Install()
                 break;
             }
     }
+    if (transaction.Begun() && !transaction.Commit())
+        return db.lastError().text();
     return refused.join(QLatin1Char('\n'));
 }
 
@@ -112,7 +136,8 @@ UndoRange UndoLog::Apply(const UndoRange &range, QString *error)
     QSqlDatabase db = WorkingDb();
     Transaction transaction(db);
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT stmt FROM temp.qv_undo_log WHERE seq > ? AND seq <= ? ORDER BY seq DESC"));
+    q.prepare(QStringLiteral(
+        "SELECT stmt FROM temp.qv_undo_log WHERE seq > ? AND seq <= ? ORDER BY seq DESC"));
     q.addBindValue(range.after);
     q.addBindValue(range.last);
     QStringList statements;

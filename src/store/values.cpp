@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -65,7 +66,7 @@ double NumberFromText(const QString &text)
     return LeadingNumber(cleaned);
 }
 
-bool IsPlainNumber(const QString &text)
+bool IsPlainNumber(QStringView text)
 {
     // [blanks] [sign] digits [. digits] | . digits, [exponent] [blanks]
     qsizetype i = 0, n = text.size();
@@ -105,9 +106,12 @@ double PlainNumberValue(const QString &text)
     return ParseDecimal(latin.constData(), latin.constData() + latin.size());
 }
 
-std::optional<double> FiniteNumberValue(const QString &text)
+std::optional<double> FiniteNumberValue(QStringView text)
 {
-    const QByteArray latin = text.trimmed().toLatin1();
+    const QStringView trimmed = text.trimmed();
+    QVarLengthArray<char, 64> latin(trimmed.size());
+    for (qsizetype i = 0; i < trimmed.size(); ++i)
+        latin[i] = trimmed[i].toLatin1();
     const char *begin = latin.constData(), *end = begin + latin.size();
     if (begin != end && *begin == '+')
         ++begin;
@@ -147,7 +151,8 @@ std::optional<double> TypedNumber(const QString &text)
     for (qsizetype i = 0; i < t.size(); ++i) {
         const QChar c = t[i];
         if (c == QLatin1Char(',')) {
-            if (i == 0 || (point >= 0 && i > point) || !t[i - 1].isDigit() || i + 1 >= t.size() || !t[i + 1].isDigit())
+            if (i == 0 || (point >= 0 && i > point) || !t[i - 1].isDigit() || i + 1 >= t.size() ||
+                !t[i + 1].isDigit())
                 return std::nullopt;
             continue;
         }
@@ -176,7 +181,8 @@ int FullYear(int year, int digits)
 
 std::optional<QDate> DateFromText(const QString &text)
 {
-    static const QRegularExpression us(QStringLiteral("^\\s*(\\d{1,2})[/-](\\d{1,2})[/-](\\d{4}|\\d{1,2})\\s*$"));
+    static const QRegularExpression us(
+        QStringLiteral("^\\s*(\\d{1,2})[/-](\\d{1,2})[/-](\\d{4}|\\d{1,2})\\s*$"));
     static const QRegularExpression iso(QStringLiteral("^\\s*(\\d{4})-(\\d{1,2})-(\\d{1,2})\\s*$"));
     QDate d;
     if (const auto m = us.match(text); m.hasMatch()) {
@@ -192,8 +198,8 @@ std::optional<QDate> DateFromText(const QString &text)
 
 std::optional<QDateTime> DateTimeFromText(const QString &text)
 {
-    static const QRegularExpression withTime(QStringLiteral(
-        "^\\s*(\\S+)\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*([AaPp][Mm])?\\s*$"));
+    static const QRegularExpression withTime(
+        QStringLiteral("^\\s*(\\S+)\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*([AaPp][Mm])?\\s*$"));
     const auto m = withTime.match(text);
     if (!m.hasMatch()) {
         const auto d = DateFromText(text);
@@ -226,7 +232,10 @@ std::optional<QDate> DateOfText(const QString &text)
     return std::nullopt;
 }
 
-QString StoredDateText(const QDate &value) { return value.toString(QStringLiteral("yyyy-MM-dd")); }
+QString StoredDateText(const QDate &value)
+{
+    return value.toString(QStringLiteral("yyyy-MM-dd"));
+}
 
 QString StoredDateText(const QDateTime &value)
 {
@@ -235,14 +244,18 @@ QString StoredDateText(const QDateTime &value)
     return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-QString ShownDateText(const QDate &value) { return value.toString(QStringLiteral("M/d/yyyy")); }
+QString ShownDateText(const QDate &value)
+{
+    return value.toString(QStringLiteral("M/d/yyyy"));
+}
 
 QString FileDateText(const QDateTime &value)
 {
     const QString date = ShownDateText(value.date());
     if (value.time() == QTime(0, 0))
         return date;
-    return date + QLatin1Char(' ') + QLocale::c().toString(value.time(), QStringLiteral("h:mm:ss AP"));
+    return date + QLatin1Char(' ') +
+           QLocale::c().toString(value.time(), QStringLiteral("h:mm:ss AP"));
 }
 
 QString ShiftedNumberText(double value, int shift)
@@ -250,7 +263,8 @@ QString ShiftedNumberText(double value, int shift)
     if (!std::isfinite(value) || value == 0.0)
         return PlainNumberText(value);
     char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                         std::chars_format::scientific);
     if (ec != std::errc())
         return PlainNumberText(value * std::pow(10.0, shift));
     const std::string text(buffer, end);

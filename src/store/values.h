@@ -14,12 +14,12 @@ double LeadingNumber(const QString &text);
 // LeadingNumber after every ",", "$" and "%" has become a blank ("$1,234.50" reads 1234.5).
 double NumberFromText(const QString &text);
 // True when the whole text (blanks around it allowed) is one plain decimal number.
-bool IsPlainNumber(const QString &text);
+bool IsPlainNumber(QStringView text);
 // The value of a text IsPlainNumber accepts.
 double PlainNumberValue(const QString &text);
 // The same, or nothing when the number lies beyond the range of a double ("1e309", a 400-digit
 // integer) or is too small to be told from 0 without being 0 ("1e-400").
-std::optional<double> FiniteNumberValue(const QString &text);
+std::optional<double> FiniteNumberValue(QStringView text);
 
 // The one rule for a number in a field or a grid cell, typed there or shown there by its format:
 // the whole text is the number. Around and among its digits may stand blanks, one "$", thousands

@@ -48,7 +48,8 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, qreal 
 
 QLabel *makeHeading(QWidget *parent)
 {
-    QLabel *heading = makeLabel(parent, "lblTitle", QStringLiteral("QV Parvane Auto Update"), 12, true);
+    QLabel *heading =
+        makeLabel(parent, "lblTitle", QStringLiteral("QV Parvane Auto Update"), 12, true);
     heading->setAlignment(Qt::AlignHCenter);
     return heading;
 }
@@ -56,7 +57,8 @@ QLabel *makeHeading(QWidget *parent)
 } // namespace
 
 AutoUpdateWindow::AutoUpdateWindow(Options options, QWidget *parent)
-    : QWidget(parent), m_options(std::move(options)), m_logic(new UpdateLogic(m_options.config, this))
+    : QWidget(parent), m_options(std::move(options)),
+      m_logic(new UpdateLogic(m_options.config, this))
 {
     setObjectName(QStringLiteral("frmAutoUpdate"));
     setWindowTitle(QStringLiteral("Automatic Update"));
@@ -66,9 +68,10 @@ AutoUpdateWindow::AutoUpdateWindow(Options options, QWidget *parent)
     auto *inputLayout = new QVBoxLayout(m_input);
     inputLayout->setContentsMargins(24, 18, 24, 18);
     inputLayout->addWidget(makeHeading(m_input));
-    QLabel *notice = makeLabel(m_input, "lblNotice",
-                               QStringLiteral("This Auto Update is to be used ONLY when instructed you do so AND "
-                                              "ONLY if you have an Internet Connection.  "));
+    QLabel *notice = makeLabel(
+        m_input, "lblNotice",
+        QStringLiteral("This Auto Update is to be used ONLY when instructed you do so AND "
+                       "ONLY if you have an Internet Connection.  "));
     notice->setWordWrap(true);
     inputLayout->addSpacing(18);
     inputLayout->addWidget(notice);
@@ -94,8 +97,10 @@ AutoUpdateWindow::AutoUpdateWindow(Options options, QWidget *parent)
     auto *progressLayout = new QVBoxLayout(m_progress);
     progressLayout->setContentsMargins(24, 18, 24, 18);
     progressLayout->addWidget(makeHeading(m_progress));
-    QLabel *verifies = makeLabel(m_progress, "lblVerifies",
-                                 QStringLiteral("Verifies your system has the latest version of software and support files."));
+    QLabel *verifies = makeLabel(
+        m_progress, "lblVerifies",
+        QStringLiteral(
+            "Verifies your system has the latest version of software and support files."));
     verifies->setWordWrap(true);
     progressLayout->addWidget(verifies);
     auto *separator = new QFrame(m_progress);
@@ -122,8 +127,10 @@ AutoUpdateWindow::AutoUpdateWindow(Options options, QWidget *parent)
     m_supportUrl->setText(settings::readSupportIP());
     settings::writeUpdateFile(m_fileName->text());
     settings::writeSupportIP(m_supportUrl->text());
-    connect(m_fileName, &QLineEdit::textChanged, this, [](const QString &text) { settings::writeUpdateFile(text); });
-    connect(m_supportUrl, &QLineEdit::textChanged, this, [](const QString &text) { settings::writeSupportIP(text); });
+    connect(m_fileName, &QLineEdit::textChanged, this,
+            [](const QString &text) { settings::writeUpdateFile(text); });
+    connect(m_supportUrl, &QLineEdit::textChanged, this,
+            [](const QString &text) { settings::writeSupportIP(text); });
 
     connect(m_getUpdate, &QPushButton::clicked, this, &AutoUpdateWindow::getUpdate);
     connect(m_logic, &UpdateLogic::status, this, &AutoUpdateWindow::showStatus);
@@ -154,7 +161,8 @@ void AutoUpdateWindow::onFinished(UpdateResult result)
         if (m_options.unattended)
             QTextStream(stdout) << "Update Complete" << Qt::endl;
         else
-            showMessage(this, {QStringLiteral("Update Complete"), windowTitle(), QMessageBox::NoIcon, QMessageBox::Ok});
+            showMessage(this, {QStringLiteral("Update Complete"), windowTitle(),
+                               QMessageBox::NoIcon, QMessageBox::Ok});
         close();
     }
     emit updateEnded(result);

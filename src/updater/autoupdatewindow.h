@@ -13,8 +13,7 @@ namespace updater {
 
 // The window "Automatic Update": an input panel and a progress panel of one size, centred,
 // one visible at a time.
-class AutoUpdateWindow : public QWidget
-{
+class AutoUpdateWindow : public QWidget {
     Q_OBJECT
 public:
     struct Options {

@@ -7,8 +7,9 @@ namespace updater {
 
 QStringList programFileNames()
 {
-    return {QStringLiteral("QV2000"), QStringLiteral("QVAutoUpdate"), QStringLiteral("guar.db"),
-            QStringLiteral("fldcodes.db"), QStringLiteral("global.db"), QStringLiteral("QVAutoUpdate.pub")};
+    return {QStringLiteral("QV2000"),    QStringLiteral("QVAutoUpdate"),
+            QStringLiteral("guar.db"),   QStringLiteral("fldcodes.db"),
+            QStringLiteral("global.db"), QStringLiteral("QVAutoUpdate.pub")};
 }
 
 QString checkFileName(const QString &name, const QStringList &reservedNames)
@@ -16,7 +17,8 @@ QString checkFileName(const QString &name, const QStringList &reservedNames)
     if (name.isEmpty())
         return QStringLiteral("The File Name is empty.");
     if (name.contains(u'/') || name.contains(u'\\'))
-        return QStringLiteral("The File Name must be a plain file name without folder parts (\"/\" or \"\\\").");
+        return QStringLiteral(
+            "The File Name must be a plain file name without folder parts (\"/\" or \"\\\").");
     if (name == u"." || name.contains(QStringLiteral("..")))
         return QStringLiteral("The File Name must not contain \"..\".");
     for (const QChar c : name) {
@@ -25,7 +27,9 @@ QString checkFileName(const QString &name, const QStringList &reservedNames)
     }
     for (const QString &reserved : reservedNames) {
         if (name == reserved)
-            return QStringLiteral("The File Name \"%1\" is one of the program's own files, which a download never replaces.").arg(name);
+            return QStringLiteral("The File Name \"%1\" is one of the program's own files, which a "
+                                  "download never replaces.")
+                .arg(name);
     }
     return {};
 }
@@ -76,7 +80,8 @@ QString parseServer(const QString &text, ServerAddress *address)
                 return kUsage;
         }
         // Letters, digits and hyphens in dot-separated labels; this also covers IPv4 addresses.
-        static const QRegularExpression label(QStringLiteral("^[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?$"));
+        static const QRegularExpression label(
+            QStringLiteral("^[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?$"));
         if (host.isEmpty() || host.size() > 253)
             return kUsage;
         for (const QString &part : host.split(u'.')) {
@@ -110,7 +115,8 @@ QUrl serverUrl(const ServerAddress &server, const QString &path)
     url.setScheme(server.secure ? QStringLiteral("https") : QStringLiteral("http"));
     url.setHost(server.host);
     url.setPort(server.port);
-    // Decoded mode: "?", "#" or "%" in a file name stay part of the name instead of changing the URL.
+    // Decoded mode: "?", "#" or "%" in a file name stay part of the name instead of changing the
+    // URL.
     url.setPath(path, QUrl::DecodedMode);
     return url;
 }

@@ -10,8 +10,8 @@
 namespace updater {
 
 struct ServerAddress {
-    QString host; // host name, IPv4 address or IPv6 address (without brackets)
-    int port = -1; // -1: the scheme's default
+    QString host;        // host name, IPv4 address or IPv6 address (without brackets)
+    int port = -1;       // -1: the scheme's default
     bool secure = false; // "https://" before the address: every fetch goes over HTTPS
 };
 

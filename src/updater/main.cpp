@@ -16,13 +16,16 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(QV_VERSION));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Downloads, verifies and starts the QV Parvane update package."));
+    parser.setApplicationDescription(
+        QStringLiteral("Downloads, verifies and starts the QV Parvane update package."));
     parser.addHelpOption();
-    const QCommandLineOption autoOption(QStringLiteral("auto"),
-                                        QStringLiteral("Press \"Get Update\" at once; exit instead of waiting after a failure."));
-    const QCommandLineOption dirOption(QStringLiteral("dir"),
-                                       QStringLiteral("Folder the package is downloaded to (default: the program's folder)."),
-                                       QStringLiteral("DIR"));
+    const QCommandLineOption autoOption(
+        QStringLiteral("auto"),
+        QStringLiteral("Press \"Get Update\" at once; exit instead of waiting after a failure."));
+    const QCommandLineOption dirOption(
+        QStringLiteral("dir"),
+        QStringLiteral("Folder the package is downloaded to (default: the program's folder)."),
+        QStringLiteral("DIR"));
     parser.addOption(autoOption);
     parser.addOption(dirOption);
     if (!parser.parse(QCoreApplication::arguments())) {
@@ -32,16 +35,18 @@ int main(int argc, char *argv[])
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp(0);
     if (!parser.positionalArguments().isEmpty()) {
-        fprintf(stderr, "Unexpected argument: %s\n", qPrintable(parser.positionalArguments().constFirst()));
+        fprintf(stderr, "Unexpected argument: %s\n",
+                qPrintable(parser.positionalArguments().constFirst()));
         return updater::kExitWrongUse;
     }
 
     updater::AutoUpdateWindow::Options options;
     // A relative --dir is resolved here: the package is started with that folder as its working
     // folder, where a relative path would no longer lead to it.
-    options.config.programDir = QFileInfo(parser.isSet(dirOption) ? parser.value(dirOption)
-                                                                  : QCoreApplication::applicationDirPath())
-                                    .absoluteFilePath();
+    options.config.programDir =
+        QFileInfo(parser.isSet(dirOption) ? parser.value(dirOption)
+                                          : QCoreApplication::applicationDirPath())
+            .absoluteFilePath();
     // The publisher key comes from the program itself or from its own installation folder, never
     // from the folder packages are downloaded to.
     options.config.keyDir = QCoreApplication::applicationDirPath();
@@ -52,20 +57,22 @@ int main(int argc, char *argv[])
     // A package must never replace the downloader itself, whatever its file is called.
     options.config.reservedNames << QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     // The download is checked in a folder of the updater's own that no one else can write.
-    options.config.privateDir = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
-        + QStringLiteral("/QVAutoUpdate");
+    options.config.privateDir =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+        QStringLiteral("/QVAutoUpdate");
     options.config.installedVersion = QStringLiteral(QV_VERSION);
     options.unattended = parser.isSet(autoOption);
 
     updater::AutoUpdateWindow window(options);
-    QObject::connect(&window, &updater::AutoUpdateWindow::updateEnded, &app,
-                     [&options](updater::UpdateResult result) {
-                         // After a started package the program ends; after a failure only an
-                         // unattended run ends, a person reads the status lines first.
-                         if (result == updater::UpdateResult::Started || options.unattended)
-                             QCoreApplication::exit(int(result));
-                     },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        &window, &updater::AutoUpdateWindow::updateEnded, &app,
+        [&options](updater::UpdateResult result) {
+            // After a started package the program ends; after a failure only an
+            // unattended run ends, a person reads the status lines first.
+            if (result == updater::UpdateResult::Started || options.unattended)
+                QCoreApplication::exit(int(result));
+        },
+        Qt::QueuedConnection);
     window.showMaximized();
     if (options.unattended)
         QTimer::singleShot(0, &window, &updater::AutoUpdateWindow::getUpdate);

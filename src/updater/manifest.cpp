@@ -12,8 +12,9 @@ std::optional<Manifest> parseManifest(const QByteArray &text, QString *error)
             *error = QStringLiteral("The manifest cannot be read: %1.").arg(why);
         return std::nullopt;
     };
-    static const QStringList keys{QStringLiteral("product"), QStringLiteral("file"), QStringLiteral("version"),
-                                  QStringLiteral("sha256"), QStringLiteral("expires")};
+    static const QStringList keys{QStringLiteral("product"), QStringLiteral("file"),
+                                  QStringLiteral("version"), QStringLiteral("sha256"),
+                                  QStringLiteral("expires")};
     QStringList values(keys.size());
     QList<bool> seen(keys.size(), false);
     for (QByteArray line : text.split('\n')) {
@@ -43,14 +44,16 @@ std::optional<Manifest> parseManifest(const QByteArray &text, QString *error)
     manifest.file = values[1];
     manifest.version = values[2];
     if (!isVersion(manifest.version))
-        return fail(QStringLiteral("the version \"%1\" is not of the form 1.2.3").arg(manifest.version));
+        return fail(
+            QStringLiteral("the version \"%1\" is not of the form 1.2.3").arg(manifest.version));
     static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{64}$"));
     if (!hex.match(values[3]).hasMatch())
         return fail(QStringLiteral("sha256 is not 64 hexadecimal digits"));
     manifest.sha256 = QByteArray::fromHex(values[3].toLatin1());
     manifest.expires = QDate::fromString(values[4], QStringLiteral("yyyy-MM-dd"));
     if (!manifest.expires.isValid())
-        return fail(QStringLiteral("the expiry date \"%1\" is not a date of the form 2027-03-31").arg(values[4]));
+        return fail(QStringLiteral("the expiry date \"%1\" is not a date of the form 2027-03-31")
+                        .arg(values[4]));
     return manifest;
 }
 
@@ -87,12 +90,16 @@ QString checkManifest(const Manifest &manifest, const ManifestExpectations &expe
         return QStringLiteral("The manifest expired on %1; the server offers an outdated release.")
             .arg(manifest.expires.toString(Qt::ISODate));
     }
-    if (isVersion(expected.installedVersion) && compareVersions(manifest.version, expected.installedVersion) <= 0) {
-        return QStringLiteral("Version %1 on the server is not newer than the installed version %2.")
+    if (isVersion(expected.installedVersion) &&
+        compareVersions(manifest.version, expected.installedVersion) <= 0) {
+        return QStringLiteral(
+                   "Version %1 on the server is not newer than the installed version %2.")
             .arg(manifest.version, expected.installedVersion);
     }
-    if (isVersion(expected.lastSeenVersion) && compareVersions(manifest.version, expected.lastSeenVersion) <= 0) {
-        return QStringLiteral("Version %1 on the server is not newer than version %2, the last update started on this computer.")
+    if (isVersion(expected.lastSeenVersion) &&
+        compareVersions(manifest.version, expected.lastSeenVersion) <= 0) {
+        return QStringLiteral("Version %1 on the server is not newer than version %2, the last "
+                              "update started on this computer.")
             .arg(manifest.version, expected.lastSeenVersion);
     }
     return {};

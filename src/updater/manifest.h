@@ -23,9 +23,9 @@ inline constexpr char kProductName[] = "QV2000";
 struct Manifest {
     QString product;
     QString file;
-    QString version; // dot-separated whole numbers, e.g. "1.2.0"
+    QString version;   // dot-separated whole numbers, e.g. "1.2.0"
     QByteArray sha256; // 32 raw bytes
-    QDate expires; // the last day (UTC) on which the manifest is accepted
+    QDate expires;     // the last day (UTC) on which the manifest is accepted
 };
 
 // Reads "key=value" lines (LF or CRLF). Each of the five keys must appear exactly once; other
@@ -39,10 +39,10 @@ bool isVersion(const QString &text);
 int compareVersions(const QString &a, const QString &b);
 
 struct ManifestExpectations {
-    QString fileName; // the "File Name:" text
+    QString fileName;         // the "File Name:" text
     QString installedVersion; // the release this downloader belongs to
-    QString lastSeenVersion; // the last update started on this computer; empty: none yet
-    QDate today; // UTC
+    QString lastSeenVersion;  // the last update started on this computer; empty: none yet
+    QDate today;              // UTC
 };
 
 // Empty when the manifest may be used for this update; otherwise the reason, shown to the user.

@@ -9,7 +9,10 @@ MessageResponder &responder()
 }
 } // namespace
 
-void setMessageResponder(MessageResponder r) { responder() = std::move(r); }
+void setMessageResponder(MessageResponder r)
+{
+    responder() = std::move(r);
+}
 
 QMessageBox::StandardButton showMessage(QWidget *parent, const Message &message)
 {

@@ -18,14 +18,19 @@ constexpr qsizetype kSignatureSize = 64;
 // The agency's update publisher key. Its private half is kept off this repository; releases are
 // signed with scripts/sign-update.sh.
 constexpr unsigned char kPublisherKey[kKeySize] = {
-    0x3b, 0xa6, 0x3f, 0x6d, 0xf3, 0x71, 0x60, 0x2c, 0x9c, 0x33, 0xbc, 0xd3,
-    0x5b, 0xf5, 0xe2, 0x8c, 0x63, 0xc3, 0x87, 0xb6, 0xa7, 0xbe, 0x98, 0x64,
-    0x04, 0x88, 0x27, 0x3b, 0x3f, 0x83, 0x6c, 0xda,
+    0x3b, 0xa6, 0x3f, 0x6d, 0xf3, 0x71, 0x60, 0x2c, 0x9c, 0x33, 0xbc, 0xd3, 0x5b, 0xf5, 0xe2, 0x8c,
+    0x63, 0xc3, 0x87, 0xb6, 0xa7, 0xbe, 0x98, 0x64, 0x04, 0x88, 0x27, 0x3b, 0x3f, 0x83, 0x6c, 0xda,
 };
 
-struct PkeyFree { void operator()(EVP_PKEY *p) const { EVP_PKEY_free(p); } };
-struct MdCtxFree { void operator()(EVP_MD_CTX *c) const { EVP_MD_CTX_free(c); } };
-struct BioFree { void operator()(BIO *b) const { BIO_free(b); } };
+struct PkeyFree {
+    void operator()(EVP_PKEY *p) const { EVP_PKEY_free(p); }
+};
+struct MdCtxFree {
+    void operator()(EVP_MD_CTX *c) const { EVP_MD_CTX_free(c); }
+};
+struct BioFree {
+    void operator()(BIO *b) const { BIO_free(b); }
+};
 using Pkey = std::unique_ptr<EVP_PKEY, PkeyFree>;
 
 } // namespace
@@ -49,8 +54,9 @@ QByteArray parsePublicKey(const QByteArray &fileData, QString *error)
     }
     QByteArray raw(kKeySize, '\0');
     size_t length = size_t(raw.size());
-    if (EVP_PKEY_get_raw_public_key(key.get(), reinterpret_cast<unsigned char *>(raw.data()), &length) != 1
-        || length != size_t(kKeySize)) {
+    if (EVP_PKEY_get_raw_public_key(key.get(), reinterpret_cast<unsigned char *>(raw.data()),
+                                    &length) != 1 ||
+        length != size_t(kKeySize)) {
         if (error)
             *error = QStringLiteral("its Ed25519 key could not be read");
         return {};
@@ -82,9 +88,9 @@ bool verifyEd25519(const QByteArray &rawKey, const QByteArray &signature, const 
 {
     if (rawKey.size() != kKeySize || signature.size() != kSignatureSize || length < 0)
         return false;
-    Pkey key(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
-                                         reinterpret_cast<const unsigned char *>(rawKey.constData()),
-                                         size_t(rawKey.size())));
+    Pkey key(EVP_PKEY_new_raw_public_key(
+        EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char *>(rawKey.constData()),
+        size_t(rawKey.size())));
     std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
     if (!key || !ctx)
         return false;
@@ -92,9 +98,9 @@ bool verifyEd25519(const QByteArray &rawKey, const QByteArray &signature, const 
     if (EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1)
         return false;
     static const uchar empty = 0;
-    return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char *>(signature.constData()),
-                            size_t(signature.size()), length > 0 ? message : &empty, size_t(length))
-        == 1;
+    return EVP_DigestVerify(
+               ctx.get(), reinterpret_cast<const unsigned char *>(signature.constData()),
+               size_t(signature.size()), length > 0 ? message : &empty, size_t(length)) == 1;
 }
 
 } // namespace updater

@@ -4,7 +4,8 @@
 #include <QString>
 
 // Authenticity of the release manifest: a detached Ed25519 signature ("<package>.manifest.sig",
-// the raw 64 signature bytes) over the manifest's bytes, checked against the publisher's public key.
+// the raw 64 signature bytes) over the manifest's bytes, checked against the publisher's public
+// key.
 namespace updater {
 
 // Key file in the program's folder that replaces the built-in publisher key: either the raw

@@ -16,9 +16,18 @@
 namespace updater {
 namespace {
 
-QString native(const QString &path) { return QDir::toNativeSeparators(path); }
-QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
-QByteArray fdPath(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); }
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+QByteArray fdPath(int fd)
+{
+    return "/proc/self/fd/" + QByteArray::number(fd);
+}
 
 QByteArray randomName(const QByteArray &prefix)
 {
@@ -28,11 +37,15 @@ QByteArray randomName(const QByteArray &prefix)
 // A descriptor closed when it goes out of scope.
 struct Fd {
     int fd = -1;
-    ~Fd() { if (fd >= 0) ::close(fd); }
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
 };
 
 // pread() the whole file from offset 0 and hand every chunk to `use`; false on a read error.
-template<typename Use>
+template <typename Use>
 bool readAll(int fd, Use use)
 {
     QByteArray buffer(256 * 1024, Qt::Uninitialized);
@@ -90,7 +103,8 @@ bool StagedPackage::create(const QString &privateDir, QString *error)
         return fail(QStringLiteral("cannot be created: %1.").arg(systemError()));
     Fd dir{::open(dirPath.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
     if (dir.fd < 0)
-        return fail(QStringLiteral("cannot be opened (it must be a folder, not a link): %1.").arg(systemError()));
+        return fail(QStringLiteral("cannot be opened (it must be a folder, not a link): %1.")
+                        .arg(systemError()));
     struct stat info {};
     if (::fstat(dir.fd, &info) != 0 || info.st_uid != ::geteuid())
         return fail(QStringLiteral("belongs to another user."));
@@ -98,7 +112,8 @@ bool StagedPackage::create(const QString &privateDir, QString *error)
         return fail(QStringLiteral("cannot be made private: %1.").arg(systemError()));
 
     const QByteArray name = randomName(".download-");
-    m_writeFd = ::openat(dir.fd, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    m_writeFd = ::openat(dir.fd, name.constData(),
+                         O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (m_writeFd < 0)
         return fail(QStringLiteral("cannot hold the download: %1.").arg(systemError()));
     // From here on the file is reached only through its descriptors.
@@ -117,7 +132,8 @@ QIODevice *StagedPackage::sink() const
 bool StagedPackage::finishWriting(QString *error)
 {
     if (!m_sink || !m_sink->flush()) {
-        *error = QStringLiteral("The download could not be written: %1.").arg(m_sink ? m_sink->errorString() : QString());
+        *error = QStringLiteral("The download could not be written: %1.")
+                     .arg(m_sink ? m_sink->errorString() : QString());
         return false;
     }
     m_sink.reset();
@@ -129,7 +145,8 @@ bool StagedPackage::finishWriting(QString *error)
     m_writeFd = -1;
     if (m_readFd < 0) {
         errno = saved;
-        *error = QStringLiteral("The download could not be reopened for checking: %1.").arg(systemError());
+        *error = QStringLiteral("The download could not be reopened for checking: %1.")
+                     .arg(systemError());
         return false;
     }
     return true;
@@ -147,8 +164,10 @@ QByteArray StagedPackage::sha256(QString *error) const
     });
     QByteArray digest(32, '\0');
     unsigned int length = 0;
-    if (!read || EVP_DigestFinal_ex(ctx.get(), reinterpret_cast<unsigned char *>(digest.data()), &length) != 1
-        || length != 32) {
+    if (!read ||
+        EVP_DigestFinal_ex(ctx.get(), reinterpret_cast<unsigned char *>(digest.data()), &length) !=
+            1 ||
+        length != 32) {
         *error = QStringLiteral("The download could not be read back: %1.").arg(systemError());
         return {};
     }
@@ -162,7 +181,8 @@ QString checkDownloadTarget(const QString &dir, const QString &name)
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return {}; // missing: the download creates it
     if (S_ISLNK(info.st_mode)) {
-        return QStringLiteral("%1 is a symbolic link. The updater never writes through a link; remove it or choose another File Name.")
+        return QStringLiteral("%1 is a symbolic link. The updater never writes through a link; "
+                              "remove it or choose another File Name.")
             .arg(native(path));
     }
     if (!S_ISREG(info.st_mode))
@@ -186,13 +206,17 @@ bool StagedPackage::publish(const QString &dir, const QString &name, QString *er
     }
     // A new file beside the target: created, never opened through an existing name or link.
     const QByteArray temporary = randomName("." + QFile::encodeName(name) + ".new-");
-    Fd copy{::openat(folder.fd, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)};
+    Fd copy{::openat(folder.fd, temporary.constData(),
+                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)};
     if (copy.fd < 0)
         return fail(systemError());
-    const bool written = readAll(m_readFd, [&copy](const char *data, size_t size) { return writeAll(copy.fd, data, size); })
-        && ::fchmod(copy.fd, 0755) == 0 && ::fsync(copy.fd) == 0;
+    const bool written =
+        readAll(m_readFd,
+                [&copy](const char *data, size_t size) { return writeAll(copy.fd, data, size); }) &&
+        ::fchmod(copy.fd, 0755) == 0 && ::fsync(copy.fd) == 0;
     // rename() replaces whatever holds the name, a link included, without following it.
-    if (!written || ::renameat(folder.fd, temporary.constData(), folder.fd, QFile::encodeName(name).constData()) != 0) {
+    if (!written || ::renameat(folder.fd, temporary.constData(), folder.fd,
+                               QFile::encodeName(name).constData()) != 0) {
         const QString why = systemError();
         ::unlinkat(folder.fd, temporary.constData(), 0);
         return fail(why);
@@ -209,7 +233,8 @@ bool StagedPackage::start(const QString &workingDir, QString *error) const
     // The descriptor is inherited for the moment of the start: the system resolves the program
     // through it, and a script's interpreter opens it by the same /proc path.
     ::fcntl(m_readFd, F_SETFD, 0);
-    const bool started = QProcess::startDetached(QString::fromLatin1(fdPath(m_readFd)), {}, workingDir);
+    const bool started =
+        QProcess::startDetached(QString::fromLatin1(fdPath(m_readFd)), {}, workingDir);
     ::fcntl(m_readFd, F_SETFD, FD_CLOEXEC);
     if (!started)
         *error = QStringLiteral("The update could not be started.");

@@ -16,8 +16,7 @@ class QIODevice;
 // what was checked, whatever happens to any name meanwhile.
 namespace updater {
 
-class StagedPackage
-{
+class StagedPackage {
 public:
     StagedPackage();
     ~StagedPackage();
@@ -38,7 +37,8 @@ public:
     QByteArray sha256(QString *error) const;
 
     // Writes a copy to `dir`/`name` through a new file in `dir` renamed over the name, so the old
-    // file stays whole until the new one is complete. A link of that name is refused, never followed.
+    // file stays whole until the new one is complete. A link of that name is refused, never
+    // followed.
     bool publish(const QString &dir, const QString &name, QString *error) const;
 
     // Makes the file executable and starts it detached in `workingDir` through its descriptor.

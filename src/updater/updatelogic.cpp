@@ -21,7 +21,8 @@ namespace {
 const QString kDownloading = QStringLiteral("Downloading ...");
 const QString kPackageTitle = QStringLiteral("QV Parvane Update");
 const QString kNoConnection = QStringLiteral("No Internet Connection Found ...");
-const QString kConnectionNeeded = QStringLiteral("An Internet Connection Must be Available to Use the QV Auto Update");
+const QString kConnectionNeeded =
+    QStringLiteral("An Internet Connection Must be Available to Use the QV Auto Update");
 const QString kBadFileName = QStringLiteral("Invalid File Name ...");
 const QString kBadServer = QStringLiteral("Invalid Support URL ...");
 const QString kDownloadFailed = QStringLiteral("Download Failed ...");
@@ -42,8 +43,7 @@ QUrl withSuffix(const QUrl &url, const QString &suffix)
 
 UpdateLogic::UpdateLogic(UpdateConfig config, QObject *parent)
     : QObject(parent), m_config(std::move(config)), m_net(new QNetworkAccessManager(this))
-{
-}
+{}
 
 UpdateLogic::~UpdateLogic() = default;
 
@@ -60,7 +60,8 @@ void UpdateLogic::run(const QString &fileName, const QString &server)
     m_fileName = fileName;
     m_staged.reset();
 
-    if (const QString why = checkFileName(fileName, programFileNames() + m_config.reservedNames); !why.isEmpty())
+    if (const QString why = checkFileName(fileName, programFileNames() + m_config.reservedNames);
+        !why.isEmpty())
         return finish(UpdateResult::InputRefused, kBadFileName, why);
     ServerAddress address;
     if (const QString why = parseServer(server, &address); !why.isEmpty())
@@ -68,29 +69,34 @@ void UpdateLogic::run(const QString &fileName, const QString &server)
     if (const QString why = checkDownloadTarget(m_config.programDir, fileName); !why.isEmpty())
         return finish(UpdateResult::InputRefused, kBadFileName, why);
 
-    // The key is read before anything is fetched, so no download can change the key it is checked with.
+    // The key is read before anything is fetched, so no download can change the key it is checked
+    // with.
     QString keyError;
-    m_publicKey = m_config.keyDir.isEmpty() ? defaultPublicKey() : loadPublicKey(m_config.keyDir, &keyError);
+    m_publicKey =
+        m_config.keyDir.isEmpty() ? defaultPublicKey() : loadPublicKey(m_config.keyDir, &keyError);
     if (m_publicKey.isEmpty())
         return finish(UpdateResult::VerifyFailed, kNotVerified, keyError);
 
     m_packageUrl = packageUrl(address, fileName);
     emit status(kDownloading, QString());
-    fetch(supportPageUrl(address), m_config.maxPackageBytes, nullptr, nullptr, [this](const QString &error) {
-        if (!error.isEmpty())
-            return finish(UpdateResult::NoConnection, kNoConnection, kConnectionNeeded);
-        fetchManifest();
-    });
+    fetch(supportPageUrl(address), m_config.maxPackageBytes, nullptr, nullptr,
+          [this](const QString &error) {
+              if (!error.isEmpty())
+                  return finish(UpdateResult::NoConnection, kNoConnection, kConnectionNeeded);
+              fetchManifest();
+          });
 }
 
 void UpdateLogic::fetchManifest()
 {
     emit status(kDownloading, kPackageTitle);
     auto manifest = std::make_shared<QByteArray>();
-    fetch(withSuffix(m_packageUrl, QStringLiteral(".manifest")), kMaxManifestBytes, nullptr, manifest.get(),
-          [this, manifest](const QString &error) {
+    fetch(withSuffix(m_packageUrl, QStringLiteral(".manifest")), kMaxManifestBytes, nullptr,
+          manifest.get(), [this, manifest](const QString &error) {
               if (!error.isEmpty())
-                  return notVerified(QStringLiteral("Its manifest %1.manifest could not be fetched (%2).").arg(m_fileName, error));
+                  return notVerified(
+                      QStringLiteral("Its manifest %1.manifest could not be fetched (%2).")
+                          .arg(m_fileName, error));
               checkManifestSignature(*manifest);
           });
 }
@@ -98,26 +104,31 @@ void UpdateLogic::fetchManifest()
 void UpdateLogic::checkManifestSignature(const QByteArray &manifest)
 {
     auto signature = std::make_shared<QByteArray>();
-    fetch(withSuffix(m_packageUrl, QStringLiteral(".manifest.sig")), kMaxSignatureBytes, nullptr, signature.get(),
-          [this, manifest, signature](const QString &error) {
-              if (!error.isEmpty()) {
-                  return notVerified(QStringLiteral("Its signature file %1.manifest.sig could not be fetched (%2).")
-                                         .arg(m_fileName, error));
-              }
-              if (!verifyEd25519(m_publicKey, *signature, reinterpret_cast<const uchar *>(manifest.constData()),
-                                 manifest.size()))
-                  return notVerified(QStringLiteral("The manifest's signature does not match the publisher's key."));
-              QString why;
-              const std::optional<Manifest> parsed = parseManifest(manifest, &why);
-              if (!parsed)
-                  return notVerified(why);
-              why = checkManifest(*parsed, {m_fileName, m_config.installedVersion, settings::readLastUpdateVersion(),
-                                            QDateTime::currentDateTimeUtc().date()});
-              if (!why.isEmpty())
-                  return notVerified(why);
-              m_manifest = *parsed;
-              downloadPackage();
-          });
+    fetch(
+        withSuffix(m_packageUrl, QStringLiteral(".manifest.sig")), kMaxSignatureBytes, nullptr,
+        signature.get(), [this, manifest, signature](const QString &error) {
+            if (!error.isEmpty()) {
+                return notVerified(
+                    QStringLiteral("Its signature file %1.manifest.sig could not be fetched (%2).")
+                        .arg(m_fileName, error));
+            }
+            if (!verifyEd25519(m_publicKey, *signature,
+                               reinterpret_cast<const uchar *>(manifest.constData()),
+                               manifest.size()))
+                return notVerified(
+                    QStringLiteral("The manifest's signature does not match the publisher's key."));
+            QString why;
+            const std::optional<Manifest> parsed = parseManifest(manifest, &why);
+            if (!parsed)
+                return notVerified(why);
+            why = checkManifest(*parsed, {m_fileName, m_config.installedVersion,
+                                          settings::readLastUpdateVersion(),
+                                          QDateTime::currentDateTimeUtc().date()});
+            if (!why.isEmpty())
+                return notVerified(why);
+            m_manifest = *parsed;
+            downloadPackage();
+        });
 }
 
 void UpdateLogic::downloadPackage()
@@ -125,16 +136,18 @@ void UpdateLogic::downloadPackage()
     m_staged = std::make_unique<StagedPackage>();
     if (QString why; !m_staged->create(m_config.privateDir, &why))
         return finish(UpdateResult::DownloadFailed, kDownloadFailed, why);
-    fetch(m_packageUrl, m_config.maxPackageBytes, m_staged->sink(), nullptr, [this](const QString &error) {
-        if (!error.isEmpty()) {
-            return finish(UpdateResult::DownloadFailed, kDownloadFailed,
-                          QStringLiteral("The update could not be downloaded: %1").arg(error));
-        }
-        if (QString why; !m_staged->finishWriting(&why))
-            return finish(UpdateResult::DownloadFailed, kDownloadFailed, why);
-        emit status(kDownloading, QString());
-        checkAndStart();
-    });
+    fetch(m_packageUrl, m_config.maxPackageBytes, m_staged->sink(), nullptr,
+          [this](const QString &error) {
+              if (!error.isEmpty()) {
+                  return finish(
+                      UpdateResult::DownloadFailed, kDownloadFailed,
+                      QStringLiteral("The update could not be downloaded: %1").arg(error));
+              }
+              if (QString why; !m_staged->finishWriting(&why))
+                  return finish(UpdateResult::DownloadFailed, kDownloadFailed, why);
+              emit status(kDownloading, QString());
+              checkAndStart();
+          });
 }
 
 void UpdateLogic::checkAndStart()
@@ -144,7 +157,8 @@ void UpdateLogic::checkAndStart()
     if (digest.isEmpty())
         return finish(UpdateResult::DownloadFailed, kDownloadFailed, why);
     if (digest != m_manifest.sha256) {
-        return notVerified(QStringLiteral("The downloaded file is not the one the manifest names (its SHA-256 differs)."));
+        return notVerified(QStringLiteral(
+            "The downloaded file is not the one the manifest names (its SHA-256 differs)."));
     }
     if (!m_staged->publish(m_config.programDir, m_fileName, &why))
         return finish(UpdateResult::DownloadFailed, kDownloadFailed, why);
@@ -160,8 +174,9 @@ void UpdateLogic::checkAndStart()
 void UpdateLogic::notVerified(const QString &why)
 {
     const QString kept = QFileInfo::exists(packagePath(m_fileName))
-        ? QStringLiteral(" Nothing was started; %1 was left as it was.").arg(QDir::toNativeSeparators(packagePath(m_fileName)))
-        : QStringLiteral(" Nothing was written or started.");
+                             ? QStringLiteral(" Nothing was started; %1 was left as it was.")
+                                   .arg(QDir::toNativeSeparators(packagePath(m_fileName)))
+                             : QStringLiteral(" Nothing was written or started.");
     finish(UpdateResult::VerifyFailed, kNotVerified, why + kept);
 }
 
@@ -174,7 +189,8 @@ void UpdateLogic::finish(UpdateResult result, const QString &first, const QStrin
     emit finished(result);
 }
 
-void UpdateLogic::fetch(const QUrl &url, qint64 maxBytes, QIODevice *sink, QByteArray *memory, Done done)
+void UpdateLogic::fetch(const QUrl &url, qint64 maxBytes, QIODevice *sink, QByteArray *memory,
+                        Done done)
 {
     QNetworkRequest request(url);
     request.setTransferTimeout(m_config.transferTimeoutMs);
@@ -214,38 +230,48 @@ void UpdateLogic::fetch(const QUrl &url, qint64 maxBytes, QIODevice *sink, QByte
 
     connect(reply, &QNetworkReply::metaDataChanged, this, [reply, maxBytes, stop]() {
         bool known = false;
-        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        const qint64 announced =
+            reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
         if (known && announced > maxBytes)
             stop(QStringLiteral("the file is larger than %1 bytes").arg(maxBytes));
     });
     connect(reply, &QNetworkReply::readyRead, this, drain);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, state, drain, done, timeout = m_config.transferTimeoutMs]() {
-        if (state->completed)
-            return;
-        state->completed = true;
-        drain();
-        QString error = state->error;
-        const QVariant statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (error.isEmpty() && statusCode.isValid() && (statusCode.toInt() < 200 || statusCode.toInt() > 299)) {
-            error = QStringLiteral("the server answered HTTP %1 %2")
+    connect(
+        reply, &QNetworkReply::finished, this,
+        [this, reply, state, drain, done, timeout = m_config.transferTimeoutMs]() {
+            if (state->completed)
+                return;
+            state->completed = true;
+            drain();
+            QString error = state->error;
+            const QVariant statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            if (error.isEmpty() && statusCode.isValid() &&
+                (statusCode.toInt() < 200 || statusCode.toInt() > 299)) {
+                error =
+                    QStringLiteral("the server answered HTTP %1 %2")
                         .arg(statusCode.toInt())
-                        .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
+                        .arg(
+                            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
                         .trimmed();
-        }
-        if (error.isEmpty() && reply->error() == QNetworkReply::OperationCanceledError)
-            error = QStringLiteral("no data arrived for %1 seconds").arg(timeout / 1000.0);
-        if (error.isEmpty() && reply->error() != QNetworkReply::NoError)
-            error = reply->errorString();
-        bool known = false;
-        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-        if (error.isEmpty() && known && announced != state->received)
-            error = QStringLiteral("the transfer ended after %1 of %2 bytes").arg(state->received).arg(announced);
-        if (error.isEmpty() && !statusCode.isValid())
-            error = QStringLiteral("no HTTP answer");
-        reply->deleteLater();
-        // Reported from the event loop, not from inside the reply's own signal.
-        QMetaObject::invokeMethod(this, [done, error]() { done(error); }, Qt::QueuedConnection);
-    });
+            }
+            if (error.isEmpty() && reply->error() == QNetworkReply::OperationCanceledError)
+                error = QStringLiteral("no data arrived for %1 seconds").arg(timeout / 1000.0);
+            if (error.isEmpty() && reply->error() != QNetworkReply::NoError)
+                error = reply->errorString();
+            bool known = false;
+            const qint64 announced =
+                reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+            if (error.isEmpty() && known && announced != state->received)
+                error = QStringLiteral("the transfer ended after %1 of %2 bytes")
+                            .arg(state->received)
+                            .arg(announced);
+            if (error.isEmpty() && !statusCode.isValid())
+                error = QStringLiteral("no HTTP answer");
+            reply->deleteLater();
+            // Reported from the event loop, not from inside the reply's own signal.
+            QMetaObject::invokeMethod(
+                this, [done, error]() { done(error); }, Qt::QueuedConnection);
+        });
 }
 
 } // namespace updater

@@ -21,24 +21,26 @@ class StagedPackage;
 
 // Outcome of one "Get Update"; the values are the exit codes of "QVAutoUpdate --auto".
 enum class UpdateResult : int {
-    Started = 0, // package verified and started
-    NoConnection = 2, // the support page could not be fetched
+    Started = 0,        // package verified and started
+    NoConnection = 2,   // the support page could not be fetched
     DownloadFailed = 3, // fetching the package or writing the local file failed
-    VerifyFailed = 4, // manifest missing, wrongly signed, expired or not newer; package not the one it names
+    VerifyFailed =
+        4, // manifest missing, wrongly signed, expired or not newer; package not the one it names
     InputRefused = 5, // file name, server or download target refused, nothing fetched
-    StartFailed = 6, // verified package could not be made executable or started
+    StartFailed = 6,  // verified package could not be made executable or started
 };
 inline constexpr int kExitWrongUse = 1; // bad command line
 
 struct UpdateConfig {
-    QString programDir; // the download folder: where the local copy of the package is written (absolute)
+    QString programDir; // the download folder: where the local copy of the package is written
+                        // (absolute)
     // The updater's own folder for the download while it is checked (made mode 0700).
     QString privateDir;
     // The program's own installation folder, the only place besides the program itself that the
     // publisher key may come from; never the download folder. Empty: the built-in key only.
     QString keyDir;
-    QStringList reservedNames; // files a package must never replace, besides programFileNames()
-    QString installedVersion; // the release this downloader belongs to
+    QStringList reservedNames;     // files a package must never replace, besides programFileNames()
+    QString installedVersion;      // the release this downloader belongs to
     int transferTimeoutMs = 30000; // no data for this long aborts a fetch
     qint64 maxPackageBytes = qint64(1) << 30; // 1 GiB
     // Certificate authorities trusted for HTTPS besides the system's (a test server's own).
@@ -50,8 +52,7 @@ struct UpdateConfig {
 // The "Get Update" sequence without any window: input checks, connection test, signed manifest,
 // download into the private folder, check of the bytes against the manifest, local copy, start.
 // Progress is reported as the two status lines.
-class UpdateLogic : public QObject
-{
+class UpdateLogic : public QObject {
     Q_OBJECT
 public:
     explicit UpdateLogic(UpdateConfig config, QObject *parent = nullptr);

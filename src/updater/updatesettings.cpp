@@ -24,14 +24,38 @@ void write(const char *key, const QString &value)
 
 } // namespace
 
-QString defaultUpdateFile() { return QStringLiteral("QV2000Update.exe"); }
-QString defaultSupportServer() { return QStringLiteral("support.qvparvane.example"); }
+QString defaultUpdateFile()
+{
+    return QStringLiteral("QV2000Update.exe");
+}
+QString defaultSupportServer()
+{
+    return QStringLiteral("support.qvparvane.example");
+}
 
-QString readUpdateFile() { return read(kUpdateFile, defaultUpdateFile()); }
-QString readSupportIP() { return read(kSupportIP, defaultSupportServer()); }
-void writeUpdateFile(const QString &value) { write(kUpdateFile, value); }
-void writeSupportIP(const QString &value) { write(kSupportIP, value); }
-QString readLastUpdateVersion() { return read(kLastUpdateVersion, QString()); }
-void writeLastUpdateVersion(const QString &value) { write(kLastUpdateVersion, value); }
+QString readUpdateFile()
+{
+    return read(kUpdateFile, defaultUpdateFile());
+}
+QString readSupportIP()
+{
+    return read(kSupportIP, defaultSupportServer());
+}
+void writeUpdateFile(const QString &value)
+{
+    write(kUpdateFile, value);
+}
+void writeSupportIP(const QString &value)
+{
+    write(kSupportIP, value);
+}
+QString readLastUpdateVersion()
+{
+    return read(kLastUpdateVersion, QString());
+}
+void writeLastUpdateVersion(const QString &value)
+{
+    write(kLastUpdateVersion, value);
+}
 
 } // namespace updater::settings

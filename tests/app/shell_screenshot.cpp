@@ -3,7 +3,7 @@
 // project opened from the command line) with a private settings store, opens the section when
 // one is given (else the main menu shows), then grabs the window at the size it opened with —
 // fitted to the screen, so run it under a virtual display of the size wanted.
-#include "app/allscreens.h"
+#include "screens/registration.h"
 #include "app/frmmdi.h"
 #include "app/msgfrm.h"
 #include "app/navigate.h"
@@ -41,11 +41,14 @@ int main(int argc, char *argv[])
         // With QV_GRAB_SCREEN set, the whole display as the user sees it (the window manager's
         // frame included); the placement is written out for checking the fit.
         const QScreen *screen = mdi->screen();
-        fprintf(stderr, "available %d,%d %dx%d; window frame %d,%d %dx%d; scale %.2f\n", screen->availableGeometry().x(),
-                screen->availableGeometry().y(), screen->availableGeometry().width(), screen->availableGeometry().height(),
+        fprintf(stderr, "available %d,%d %dx%d; window frame %d,%d %dx%d; scale %.2f\n",
+                screen->availableGeometry().x(), screen->availableGeometry().y(),
+                screen->availableGeometry().width(), screen->availableGeometry().height(),
                 mdi->frameGeometry().x(), mdi->frameGeometry().y(), mdi->frameGeometry().width(),
                 mdi->frameGeometry().height(), screen->devicePixelRatio());
-        const QPixmap shot = qEnvironmentVariableIsSet("QV_GRAB_SCREEN") ? mdi->screen()->grabWindow(0) : mdi->grab();
+        const QPixmap shot = qEnvironmentVariableIsSet("QV_GRAB_SCREEN")
+                                 ? mdi->screen()->grabWindow(0)
+                                 : mdi->grab();
         code = shot.save(QString::fromLocal8Bit(argv[3])) ? 0 : 1;
         QCoreApplication::exit(code); // not quit(): that would close the window and ask first
     });

@@ -2,7 +2,7 @@
 // own help page; and that page names every caption of its screen (labels, grid column captions,
 // frame titles, buttons and answers), so a field added to a screen without its help fails here.
 // The assignment window, a modal dialog of the print screen, answers F1 itself.
-#include "app/allscreens.h"
+#include "screens/registration.h"
 #include "app/frmmdi.h"
 #include "app/helpwindow.h"
 #include "app/navigate.h"
@@ -120,7 +120,8 @@ void TstAgencyHelp::init()
     modalCloser_.start(50);
     shell_ = std::make_unique<Shell>();
     shell_->ShowMainWindow();
-    QVERIFY(shell_->Lifecycle().OpenProject(qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/samples/expansion.qv2")));
+    QVERIFY(shell_->Lifecycle().OpenProject(qEnvironmentVariable("QV_SOURCE_DIR") +
+                                            QStringLiteral("/samples/expansion.qv2")));
 }
 
 void TstAgencyHelp::cleanup()
@@ -141,7 +142,8 @@ void TstAgencyHelp::f1OpensTheScreensPage_data()
     QTest::newRow("collateral and notes") << int(kSecAgencyCollateral) << "agency-collateral.html";
     QTest::newRow("conditional commitment") << int(kSecConditions) << "agency-conditions.html";
     QTest::newRow("funding") << int(kSecAgencyFunding) << "agency-funding.html";
-    QTest::newRow("proposed funding (same screen)") << int(kSecProposedFunding) << "agency-funding.html";
+    QTest::newRow("proposed funding (same screen)")
+        << int(kSecProposedFunding) << "agency-funding.html";
     QTest::newRow("feasibility discussions") << int(kSecMemos) << "agency-memos.html";
     QTest::newRow("certificate of incumbency") << int(kSecCertificate) << "agency-certificate.html";
     QTest::newRow("closing and civil rights") << int(kSecCivilRights) << "agency-civilrights.html";
@@ -166,11 +168,13 @@ void TstAgencyHelp::f1OpensTheScreensPage()
     QVERIFY(help->isVisible());
 
     const QString text = PageText(page);
-    QVERIFY2(text.size() > 1500, qPrintable(QStringLiteral("%1 has %2 characters").arg(page).arg(text.size())));
+    QVERIFY2(text.size() > 1500,
+             qPrintable(QStringLiteral("%1 has %2 characters").arg(page).arg(text.size())));
     const QStringList captions = CaptionsOf(screen);
     QVERIFY(captions.size() >= 3);
     const QStringList missing = MissingFrom(text, captions);
-    QVERIFY2(missing.isEmpty(), qPrintable(page + QStringLiteral(" does not name: ") + missing.join(QStringLiteral(" | "))));
+    QVERIFY2(missing.isEmpty(), qPrintable(page + QStringLiteral(" does not name: ") +
+                                           missing.join(QStringLiteral(" | "))));
 }
 
 void TstAgencyHelp::assignmentWindowHasItsPage()
@@ -182,7 +186,8 @@ void TstAgencyHelp::assignmentWindowHasItsPage()
     const QStringList captions = CaptionsOf(&dialog);
     QApplication::setActiveWindow(&dialog);
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, Qt::Key_F1);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog,
+                    Qt::Key_F1);
     HelpWindow *help = HelpWindow::Instance(nullptr);
     QCOMPARE(help->CurrentPage(), app_->Path() + QStringLiteral("/help/agency-assignment.html"));
     QVERIFY(help->isVisible());
@@ -192,18 +197,22 @@ void TstAgencyHelp::assignmentWindowHasItsPage()
 
     const QString text = PageText(QStringLiteral("agency-assignment.html"));
     const QStringList missing = MissingFrom(text, captions);
-    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("agency-assignment.html does not name: ") + missing.join(QStringLiteral(" | "))));
+    QVERIFY2(missing.isEmpty(),
+             qPrintable(QStringLiteral("agency-assignment.html does not name: ") +
+                        missing.join(QStringLiteral(" | "))));
     dialog.close();
 }
 
 void TstAgencyHelp::everyPageIsLinkedFromTheGroupPage()
 {
-    QFile group(qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/resources/help/agency.html"));
+    QFile group(qEnvironmentVariable("QV_SOURCE_DIR") +
+                QStringLiteral("/resources/help/agency.html"));
     QVERIFY(group.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(group.readAll());
-    for (const char *page : {"agency-summary.html", "agency-conditions.html", "agency-collateral.html",
-                             "agency-funding.html", "agency-memos.html", "agency-equity.html", "agency-repayment.html",
-                             "agency-civilrights.html", "agency-assignment.html", "agency-certificate.html"})
+    for (const char *page :
+         {"agency-summary.html", "agency-conditions.html", "agency-collateral.html",
+          "agency-funding.html", "agency-memos.html", "agency-equity.html", "agency-repayment.html",
+          "agency-civilrights.html", "agency-assignment.html", "agency-certificate.html"})
         QVERIFY2(html.contains(QStringLiteral("href=\"%1\"").arg(QLatin1String(page))), page);
 }
 

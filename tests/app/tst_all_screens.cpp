@@ -3,7 +3,7 @@
 // and their names are unique; every declared column exists in its table; and for a Lender every
 // input of an agency section is disabled, with the "Internal Use" notice. A new screen joins this
 // test by registering.
-#include "app/allscreens.h"
+#include "screens/registration.h"
 #include "app/frmabout.h"
 #include "app/frmmdi.h"
 #include "app/frmoptions.h"
@@ -31,6 +31,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QHash>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QLabel>
@@ -46,8 +47,8 @@ using qvtest::ScriptedMessages;
 namespace {
 
 // The prefixes the Lender lock acts on or leaves alone knowingly, and the two the colouring uses.
-const QStringList kKnownPrefixes{"txt", "tex", "msk", "mas", "grd", "ssd", "ssg", "ssc", "opt", "sso",
-                                 "cmd", "dat", "lab", "lbl", "pic", "lin", "fra", "chk"};
+const QStringList kKnownPrefixes{"txt", "tex", "msk", "mas", "grd", "ssd", "ssg", "ssc", "opt",
+                                 "sso", "cmd", "dat", "lab", "lbl", "pic", "lin", "fra", "chk"};
 
 bool IsInput(const QWidget *w)
 {
@@ -75,7 +76,8 @@ QWidget *StopUnit(QWidget *w, QWidget *screen)
 {
     QWidget *unit = w;
     for (QWidget *p = w; p && p != screen; p = p->parentWidget())
-        if (qobject_cast<QAbstractItemView *>(p) || qobject_cast<Sheet *>(p) || qobject_cast<ChoiceSet *>(p))
+        if (qobject_cast<QAbstractItemView *>(p) || qobject_cast<Sheet *>(p) ||
+            qobject_cast<ChoiceSet *>(p))
             unit = p;
     return unit;
 }
@@ -85,9 +87,10 @@ QList<QWidget *> TabStops(QWidget *screen)
 {
     QList<QWidget *> stops;
     int guard = 0;
-    for (QWidget *w = screen->nextInFocusChain(); w && w != screen && ++guard < 10000; w = w->nextInFocusChain()) {
-        if (!screen->isAncestorOf(w) || !w->isVisibleTo(screen) || !w->isEnabled() || w->focusProxy() ||
-            (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
+    for (QWidget *w = screen->nextInFocusChain(); w && w != screen && ++guard < 10000;
+         w = w->nextInFocusChain()) {
+        if (!screen->isAncestorOf(w) || !w->isVisibleTo(screen) || !w->isEnabled() ||
+            w->focusProxy() || (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
             continue;
         QWidget *unit = StopUnit(w, screen);
         if (stops.isEmpty() || stops.last() != unit)
@@ -145,7 +148,8 @@ QStringList MnemonicClashes(QWidget *window, QSet<QChar> taken)
             return;
         const QString name = w->objectName() + QStringLiteral(" \"") + text + QLatin1Char('"');
         if (owner.contains(key))
-            clashes.append(QStringLiteral("Alt+%1: %2 and %3").arg(QString(key), owner.value(key), name));
+            clashes.append(
+                QStringLiteral("Alt+%1: %2 and %3").arg(QString(key), owner.value(key), name));
         else
             owner.insert(key, name);
     };
@@ -169,7 +173,8 @@ QStringList MenuClashes(const QMenu *menu)
         if (a->isSeparator() || key.isNull())
             continue;
         if (owner.contains(key))
-            clashes.append(menu->title() + QStringLiteral(": Alt+%1: %2 and %3").arg(QString(key), owner.value(key), a->text()));
+            clashes.append(menu->title() + QStringLiteral(": Alt+%1: %2 and %3")
+                                               .arg(QString(key), owner.value(key), a->text()));
         else
             owner.insert(key, a->text());
     }
@@ -232,7 +237,8 @@ void TstAllScreens::cleanup()
 
 void TstAllScreens::OpenSample()
 {
-    const QString sample = QString::fromLocal8Bit(qgetenv("QV_SOURCE_DIR")) + QStringLiteral("/samples/expansion.qv2");
+    const QString sample =
+        QString::fromLocal8Bit(qgetenv("QV_SOURCE_DIR")) + QStringLiteral("/samples/expansion.qv2");
     shell_ = std::make_unique<Shell>();
     shell_->ShowMainWindow();
     QVERIFY(shell_->Lifecycle().OpenProject(sample));
@@ -242,7 +248,11 @@ void TstAllScreens::OpenSample()
 void TstAllScreens::everyScreen_data()
 {
     QTest::addColumn<int>("section");
-    for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, int(kSecPrint)})
+    QList<int> sections;
+    for (int i = 0; i < 22; ++i)
+        sections.append(i);
+    sections.append(int(kSecPrint));
+    for (int i : sections)
         if (IsScreenRegistered(i))
             QTest::addRow("section %d", i) << i;
 }
@@ -260,25 +270,41 @@ void TstAllScreens::everyScreen()
     QSet<QString> names;
     for (QWidget *w : NamedControls(screen)) {
         const QString name = w->objectName();
-        QVERIFY2(kKnownPrefixes.contains(name.left(3)), qPrintable(QStringLiteral("unknown prefix: ") + name));
+        QVERIFY2(kKnownPrefixes.contains(name.left(3)),
+                 qPrintable(QStringLiteral("unknown prefix: ") + name));
         QVERIFY2(!names.contains(name), qPrintable(QStringLiteral("name used twice: ") + name));
         names.insert(name);
     }
     for (FieldSet *fields : screen->findChildren<FieldSet *>()) {
-        const QSqlDatabase db = fields->Table().compare(QLatin1String("AGCY_GLOBAL"), Qt::CaseInsensitive) == 0 ? GlobalDb()
-                                                                                                               : WorkingDb();
+        const QSqlDatabase db =
+            fields->Table().compare(QLatin1String("AGCY_GLOBAL"), Qt::CaseInsensitive) == 0
+                ? GlobalDb()
+                : WorkingDb();
         const TableInfo *table = CatalogOf(db).Table(fields->Table());
         QVERIFY2(table, qPrintable(fields->Table()));
         for (const QString &column : fields->Columns())
-            QVERIFY2(table->Column(column), qPrintable(fields->Table() + QLatin1Char('.') + column));
+            QVERIFY2(table->Column(column),
+                     qPrintable(fields->Table() + QLatin1Char('.') + column));
     }
     for (GridView *grid : screen->findChildren<GridView *>()) {
         const GridDef &def = grid->Model()->Def();
-        const TableInfo *table = CatalogOf(QSqlDatabase::database(def.database, false)).Table(def.table);
+        const TableInfo *table =
+            CatalogOf(QSqlDatabase::database(def.database, false)).Table(def.table);
         QVERIFY2(table, qPrintable(def.table));
         for (const GridColumn &c : def.columns)
             if (c.stored)
                 QVERIFY2(table->Column(c.name), qPrintable(def.table + QLatin1Char('.') + c.name));
+        // Every caption shows whole: the header is as tall as its most wrapped caption.
+        const QHeaderView *header = grid->horizontalHeader();
+        const QFontMetrics metrics = header->fontMetrics();
+        for (int i = 0; i < int(def.columns.size()); ++i) {
+            if (grid->isColumnHidden(i) || grid->columnWidth(i) == 0)
+                continue;
+            const QRect needed =
+                metrics.boundingRect(QRect(0, 0, std::max(1, grid->columnWidth(i) - 12), 10000),
+                                     Qt::TextWordWrap, def.columns[i].caption);
+            QVERIFY2(header->height() >= needed.height(), qPrintable(def.columns[i].caption));
+        }
     }
 
     shell_->ShowScreen(kSecMainMenu);
@@ -306,10 +332,12 @@ void TstAllScreens::agencyScreensLockedForLender()
     QVERIFY(screen);
     for (const Message &m : messages.Seen())
         QVERIFY2(!m.text.startsWith(QLatin1String("Control Not Known")), qPrintable(m.text));
-    QVERIFY2(messages.Titles().contains(QStringLiteral("Internal Use")), qPrintable(messages.Titles().join(QLatin1Char('|'))));
+    QVERIFY2(messages.Titles().contains(QStringLiteral("Internal Use")),
+             qPrintable(messages.Titles().join(QLatin1Char('|'))));
     for (QWidget *w : NamedControls(screen))
         if (IsInput(w))
-            QVERIFY2(!w->isEnabled(), qPrintable(QStringLiteral("editable for a Lender: ") + w->objectName()));
+            QVERIFY2(!w->isEnabled(),
+                     qPrintable(QStringLiteral("editable for a Lender: ") + w->objectName()));
 }
 
 // Showing a new screen's window maximised shows, hides and shows it again; that hide is no leaving
@@ -335,12 +363,16 @@ void TstAllScreens::openingWritesNothing()
     QCOMPARE(shell_->ActiveScreenIndex(), section);
     QCOMPARE(qvtest::Scalar(QLatin1String(kWorkingDb), changes).toInt(), before);
     shell_->ShowScreen(kSecMainMenu);
-    QVERIFY(qvtest::Scalar(QLatin1String(kWorkingDb), changes).toInt() > before); // closing writes the screen back
+    QVERIFY(qvtest::Scalar(QLatin1String(kWorkingDb), changes).toInt() >
+            before); // closing writes the screen back
 }
 
 // Rows a screen adds only because it was opened are no change: a new project that was only
 // looked at leaves without the save question. A change made before the screen opened still is one.
-void TstAllScreens::lookingIsNoChange_data() { everyScreen_data(); }
+void TstAllScreens::lookingIsNoChange_data()
+{
+    everyScreen_data();
+}
 
 void TstAllScreens::lookingIsNoChange()
 {
@@ -353,16 +385,12 @@ void TstAllScreens::lookingIsNoChange()
     shell_->ShowScreen(section);
     QVERIFY2(!shell_->Lifecycle().HasUnsavedChanges(), "with the screen in front");
     shell_->ShowScreen(kSecMainMenu);
-    // The funding screen stores its computed shares when it closes.
-    QEXPECT_FAIL("section 1", "the shares computed on closing count as a change", Continue);
-    QEXPECT_FAIL("section 16", "the shares computed on closing count as a change", Continue);
     QVERIFY2(!shell_->Lifecycle().HasUnsavedChanges(), "after the screen was left");
-    if (section == kSecProposedFunding || section == kSecAgencyFunding)
-        return;
     shelltest::ExitRecorder exits;
     shell_->RunCommand(QStringLiteral("EXIT"));
     QCOMPARE(exits.codes, QList<int>{0});
-    QVERIFY2(!messages.Titles().contains(QStringLiteral("Confirm Save")), qPrintable(messages.Texts().join(QLatin1Char('|'))));
+    QVERIFY2(!messages.Titles().contains(QStringLiteral("Confirm Save")),
+             qPrintable(messages.Texts().join(QLatin1Char('|'))));
 
     // New again, a row changed, then a screen opened: the change is still one.
     shell_->RunCommand(QStringLiteral("NEW"));
@@ -374,7 +402,10 @@ void TstAllScreens::lookingIsNoChange()
 
 // Tab follows the reading order of every screen: top to bottom, left to right within a frame, a
 // grid one stop; every stop is visited once.
-void TstAllScreens::tabFollowsReadingOrder_data() { everyScreen_data(); }
+void TstAllScreens::tabFollowsReadingOrder_data()
+{
+    everyScreen_data();
+}
 
 void TstAllScreens::tabFollowsReadingOrder()
 {
@@ -397,9 +428,9 @@ void TstAllScreens::tabFollowsReadingOrder()
             faults.append(chain[i - 1] + QStringLiteral(" → ") + chain[i]);
     }
     shell_->ShowScreen(kSecMainMenu);
-    QEXPECT_FAIL("section 30", "the print screen's two lists of forms are tabbed column by column", Continue);
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + QStringLiteral("\nchain: ") +
-                                          chain.join(QStringLiteral(" → "))));
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(faults.join(QLatin1Char('\n')) + QStringLiteral("\nchain: ") +
+                        chain.join(QStringLiteral(" → "))));
 }
 
 // Every screen in the main window: its Alt keys are each used once, and none is a menu's.
@@ -440,18 +471,22 @@ void TstAllScreens::menusAndDialogsWithoutClash()
         const QStringList clashes = MenuClashes(menu);
         QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1Char('\n'))));
     }
-    for (QMenu *menu : {mdi->NavigateMenu(), mdi->SectionMenu(0), mdi->SectionMenu(1), mdi->SectionMenu(2)})
+    for (QMenu *menu :
+         {mdi->NavigateMenu(), mdi->SectionMenu(0), mdi->SectionMenu(1), mdi->SectionMenu(2)})
         for (const QAction *a : menu->actions())
             QVERIFY2(a->isSeparator() || !MnemonicOf(a->text()).isNull(), qPrintable(a->text()));
-    for (const char *item : {"mnuNew", "mnuOpen", "mnuClose", "mnuSave", "mnuSaveAs", "mnuOptions", "mnuPrint", "mnuReview", "mnuExit"})
+    for (const char *item : {"mnuNew", "mnuOpen", "mnuClose", "mnuSave", "mnuSaveAs", "mnuOptions",
+                             "mnuPrint", "mnuReview", "mnuExit"})
         QVERIFY2(!MnemonicOf(mdi->Item(QLatin1String(item))->text()).isNull(), item);
-    QCOMPARE(MnemonicOf(mdi->Item(QStringLiteral("mnuFile1"))->text()), QLatin1Char('1')); // the sample just opened
+    QCOMPARE(MnemonicOf(mdi->Item(QStringLiteral("mnuFile1"))->text()),
+             QLatin1Char('1')); // the sample just opened
 
     FrmOptions options(*shell_, mdi);
     FrmAbout about(mdi);
     for (QWidget *window : QList<QWidget *>{&options, &about}) {
         const QStringList clashes = MnemonicClashes(window, {});
-        QVERIFY2(clashes.isEmpty(), qPrintable(window->objectName() + QLatin1Char('\n') + clashes.join(QLatin1Char('\n'))));
+        QVERIFY2(clashes.isEmpty(), qPrintable(window->objectName() + QLatin1Char('\n') +
+                                               clashes.join(QLatin1Char('\n'))));
     }
 }
 
@@ -474,8 +509,12 @@ void TstAllScreens::analysisSheetsOpenOnYearOne()
     QVERIFY(screen);
     QTRY_VERIFY(screen->focusWidget());
     const QString focused = screen->focusWidget()->objectName();
+    // On a real display the field has the keyboard, not only the screen's memory of it.
+    QTRY_VERIFY(QApplication::focusWidget());
+    const QString keyboard = QApplication::focusWidget()->objectName();
     shell_->ShowScreen(kSecMainMenu);
     QCOMPARE(focused, QStringLiteral("txtYear1"));
+    QCOMPARE(keyboard, QStringLiteral("txtYear1"));
 }
 namespace {
 
@@ -493,8 +532,9 @@ QMap<QString, QStringList> Contents(const QSqlDatabase &db)
         for (int row = 0; q.next(); ++row) {
             QStringList values;
             for (int i = 0; i < q.record().count(); ++i)
-                values.append(q.record().fieldName(i) + QLatin1Char('=') +
-                              (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString()));
+                values.append(
+                    q.record().fieldName(i) + QLatin1Char('=') +
+                    (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString()));
             out.insert(QStringLiteral("%1 row %2").arg(t.name).arg(row), values);
         }
     }
@@ -502,7 +542,8 @@ QMap<QString, QStringList> Contents(const QSqlDatabase &db)
 }
 
 // The values that differ, one line each ("Project row 0: EQUITY_COMMON_STOCK=-250 -> ...=0").
-QString Differences(const QMap<QString, QStringList> &before, const QMap<QString, QStringList> &after)
+QString Differences(const QMap<QString, QStringList> &before,
+                    const QMap<QString, QStringList> &after)
 {
     QStringList lines;
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
@@ -513,7 +554,8 @@ QString Differences(const QMap<QString, QStringList> &before, const QMap<QString
         const QStringList &now = after[it.key()];
         for (int i = 0; i < it.value().size() && i < now.size(); ++i)
             if (it.value()[i] != now[i])
-                lines.append(it.key() + QStringLiteral(": ") + it.value()[i].left(80) + QStringLiteral(" -> ") + now[i].left(80));
+                lines.append(it.key() + QStringLiteral(": ") + it.value()[i].left(80) +
+                             QStringLiteral(" -> ") + now[i].left(80));
     }
     for (auto it = after.cbegin(); it != after.cend(); ++it)
         if (!before.contains(it.key()))
@@ -526,7 +568,10 @@ QString Differences(const QMap<QString, QStringList> &before, const QMap<QString
 // Entering and leaving every field and every grid cell of a screen without typing stores nothing
 // new: each field and cell reads back the text its own format shows ("($250)", "$1,250.00",
 // "7.2500%"). The blank rows a screen adds on its first opening are made before the snapshot.
-void TstAllScreens::tabbingThroughChangesNothing_data() { everyScreen_data(); }
+void TstAllScreens::tabbingThroughChangesNothing_data()
+{
+    everyScreen_data();
+}
 
 void TstAllScreens::tabbingThroughChangesNothing()
 {
@@ -534,9 +579,12 @@ void TstAllScreens::tabbingThroughChangesNothing()
     ScriptedMessages messages(MsgAnswer::Yes);
     OpenSample();
     // A negative amount, which the sample has not, shown in brackets; its total agrees.
-    QCOMPARE(RunSql(WorkingDb(), QStringLiteral("UPDATE Project SET EQUITY_TOTAL = EQUITY_TOTAL - EQUITY_COMMON_STOCK - 250, "
-                                                "EQUITY_COMMON_STOCK = -250")),
-             QString());
+    QCOMPARE(
+        RunSql(WorkingDb(),
+               QStringLiteral(
+                   "UPDATE Project SET EQUITY_TOTAL = EQUITY_TOTAL - EQUITY_COMMON_STOCK - 250, "
+                   "EQUITY_COMMON_STOCK = -250")),
+        QString());
     shell_->ShowScreen(section);
     shell_->ShowScreen(kSecMainMenu);
     const auto working = Contents(WorkingDb());
@@ -549,7 +597,8 @@ void TstAllScreens::tabbingThroughChangesNothing()
     screen->window()->activateWindow();
     QTest::qWait(50);
     QWidget *first = screen->nextInFocusChain();
-    while (first != screen && !(first->focusPolicy() & Qt::TabFocus && first->isVisible() && first->isEnabled()))
+    while (first != screen &&
+           !(first->focusPolicy() & Qt::TabFocus && first->isVisible() && first->isEnabled()))
         first = first->nextInFocusChain();
     first->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
@@ -561,9 +610,12 @@ void TstAllScreens::tabbingThroughChangesNothing()
             break;
         QString where = QString::number(quintptr(focus));
         if (auto *grid = qobject_cast<GridView *>(focus)) {
-            where += QStringLiteral("@%1,%2").arg(grid->currentIndex().row()).arg(grid->currentIndex().column());
+            where += QStringLiteral("@%1,%2")
+                         .arg(grid->currentIndex().row())
+                         .arg(grid->currentIndex().column());
             // Into the cell's editor and out again, as a user who looks at each cell.
-            if (!grid->IsEditing() && grid->currentIndex().isValid() && (grid->model()->flags(grid->currentIndex()) & Qt::ItemIsEditable))
+            if (!grid->IsEditing() && grid->currentIndex().isValid() &&
+                (grid->model()->flags(grid->currentIndex()) & Qt::ItemIsEditable))
                 QTest::keyClick(grid, Qt::Key_F2);
         }
         if (seen.contains(where))
@@ -575,7 +627,8 @@ void TstAllScreens::tabbingThroughChangesNothing()
     }
     QVERIFY(visited > 0);
     shell_->ShowScreen(kSecMainMenu);
-    QVERIFY2(Contents(WorkingDb()) == working, qPrintable(Differences(working, Contents(WorkingDb()))));
+    QVERIFY2(Contents(WorkingDb()) == working,
+             qPrintable(Differences(working, Contents(WorkingDb()))));
     QVERIFY2(Contents(GlobalDb()) == global, qPrintable(Differences(global, Contents(GlobalDb()))));
     QVERIFY2(messages.Texts().isEmpty(), qPrintable(messages.Texts().join(QLatin1Char('\n'))));
 }

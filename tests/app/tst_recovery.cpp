@@ -3,7 +3,7 @@
 // is never offered; a second program on the same AppPath leaves the working database alone and
 // brings the first one's window to the front.
 // The killed program is this test binary started again in a child mode ("--child").
-#include "app/allscreens.h"
+#include "screens/registration.h"
 #include "app/frmmdi.h"
 #include "app/navigate.h"
 #include "app/programlock.h"
@@ -79,7 +79,8 @@ int RunChild(int argc, char **argv)
         std::printf("raised\n");
         std::fflush(stdout);
     });
-    if (project.isEmpty() ? !shell->Lifecycle().NewProject() : !shell->Lifecycle().OpenProject(project))
+    if (project.isEmpty() ? !shell->Lifecycle().NewProject()
+                          : !shell->Lifecycle().OpenProject(project))
         return 4;
     if (mode == QLatin1String("work")) {
         if (!MakeActive(shell->MainWindow()))
@@ -107,7 +108,8 @@ int RunChild(int argc, char **argv)
 }
 
 // Starts the child program and waits for its "ready".
-bool StartChild(QProcess &child, const QString &mode, const QString &appPath, const QString &project = {})
+bool StartChild(QProcess &child, const QString &mode, const QString &appPath,
+                const QString &project = {})
 {
     QStringList args{QStringLiteral("--child"), mode, appPath};
     if (!project.isEmpty())
@@ -135,7 +137,8 @@ void Kill(QProcess &child)
 QByteArray DigestOfWorkingDatabase(const QString &appPath)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QFileInfo &f : QDir(appPath).entryInfoList({QStringLiteral("guar.db*")}, QDir::Files, QDir::Name)) {
+    for (const QFileInfo &f :
+         QDir(appPath).entryInfoList({QStringLiteral("guar.db*")}, QDir::Files, QDir::Name)) {
         QFile file(f.filePath());
         if (file.open(QIODevice::ReadOnly))
             hash.addData(f.fileName().toUtf8() + file.readAll());
@@ -146,7 +149,8 @@ QByteArray DigestOfWorkingDatabase(const QString &appPath)
 QString SampleCopy(const QString &folder)
 {
     const QString path = folder + QStringLiteral("/loan.qv2");
-    QFile::copy(qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/samples/expansion.qv2"), path);
+    QFile::copy(qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/samples/expansion.qv2"),
+                path);
     return path;
 }
 
@@ -158,7 +162,8 @@ bool FileHasLineEnding(const QString &path, const QString &text)
     return false;
 }
 
-const QString kQuestionEnd = QStringLiteral(" was not saved when QV Parvane 2000 last ended. Recover the changes?");
+const QString kQuestionEnd =
+    QStringLiteral(" was not saved when QV Parvane 2000 last ended. Recover the changes?");
 
 } // namespace
 
@@ -189,7 +194,8 @@ private slots:
         const QString project = savedBefore ? SampleCopy(app.Path()) : QString();
         {
             QProcess child;
-            QVERIFY2(StartChild(child, QStringLiteral("work"), app.Path(), project), child.readAllStandardError().constData());
+            QVERIFY2(StartChild(child, QStringLiteral("work"), app.Path(), project),
+                     child.readAllStandardError().constData());
             Kill(child);
         }
         QVERIFY(RecoveryRecordExists(app.Path()));
@@ -208,8 +214,9 @@ private slots:
                      kQuestionEnd);
         QCOMPARE(App().currentProjectPath, savedBefore ? project : QStringLiteral("New"));
         // The caption, as the main window shows it beside the maximised screen's title.
-        QCOMPARE(shell->MainWindowCaption(), (savedBefore ? QStringLiteral("loan") : QStringLiteral("New")) +
-                                                 QStringLiteral(" - [Borrower Information]"));
+        QCOMPARE(shell->MainWindowCaption(),
+                 (savedBefore ? QStringLiteral("loan") : QStringLiteral("New")) +
+                     QStringLiteral(" - [Borrower Information]"));
         QCOMPARE(shell->ActiveScreenIndex(), int(kSecBorrower));
         QCOMPARE(Field(shell, "txtName")->text(), kName);
         QCOMPARE(Field(shell, "txtCity")->text(), kCity);
@@ -285,7 +292,9 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(recorded());
         QVERIFY(!RecoveryKeeper::AskToRecover(app.Path(), shell->Lifecycle()));
-        QVERIFY(!messages.Texts().contains(QStringLiteral("The project ") + QDir::toNativeSeparators(app.File(QStringLiteral("a.qv2"))) + kQuestionEnd));
+        QVERIFY(!messages.Texts().contains(
+            QStringLiteral("The project ") +
+            QDir::toNativeSeparators(app.File(QStringLiteral("a.qv2"))) + kQuestionEnd));
     }
 
     // A second program on the same AppPath touches nothing: it says so and the first program's
@@ -302,9 +311,11 @@ private slots:
             Startup second({app.Path(), {}, true});
             QVERIFY(!second.Run());
             QCOMPARE(messages.Texts(),
-                     QStringList{QStringLiteral("QV Parvane 2000 is already running from this program folder:\n\n") +
-                                 QDir::toNativeSeparators(app.Path()) +
-                                 QStringLiteral("\n\nIts window has been brought to the front.")});
+                     QStringList{
+                         QStringLiteral(
+                             "QV Parvane 2000 is already running from this program folder:\n\n") +
+                         QDir::toNativeSeparators(app.Path()) +
+                         QStringLiteral("\n\nIts window has been brought to the front.")});
             QVERIFY(!second.GetShell());
         }
         QVERIFY(first.waitForReadyRead(5000));
@@ -316,7 +327,8 @@ private slots:
         // The batch commands work beside it, on their own scratch databases.
         QProcess check;
         check.start(qEnvironmentVariable("QV_APP_PATH") + QStringLiteral("/QV2000"),
-                    {QStringLiteral("--app-path"), app.Path(), QStringLiteral("--check"), SampleCopy(app.Path())});
+                    {QStringLiteral("--app-path"), app.Path(), QStringLiteral("--check"),
+                     SampleCopy(app.Path())});
         QVERIFY(check.waitForFinished(60000));
         QCOMPARE(check.exitCode(), 0);
         QCOMPARE(DigestOfWorkingDatabase(app.Path()), before);

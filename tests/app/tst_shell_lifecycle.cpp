@@ -22,6 +22,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QAbstractScrollArea>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -34,9 +36,9 @@ namespace {
 // An entry screen that keeps its typed city until it is asked to save.
 class CityScreen : public EntryScreen {
 public:
-    explicit CityScreen(QWidget *parent = nullptr) : EntryScreen(parent), city(new QLineEdit(this))
+    explicit CityScreen(QWidget *parent = nullptr)
+        : EntryScreen({}, QStringLiteral("General Project Info"), parent), city(new QLineEdit(this))
     {
-        setWindowTitle(QStringLiteral("General Project Info"));
         city->setObjectName(QStringLiteral("txtCity"));
     }
     void SaveScreen() override
@@ -52,7 +54,10 @@ QByteArray Bytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-int ProjectRows() { return qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT COUNT(*) FROM Project")).toInt(); }
+int ProjectRows()
+{
+    return qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT COUNT(*) FROM Project")).toInt();
+}
 
 } // namespace
 
@@ -91,11 +96,14 @@ private slots:
 
     void newOverASavedProject()
     {
-        const QString file = Write(QStringLiteral("acme.qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t420000")});
+        const QString file = Write(QStringLiteral("acme.qv2"),
+                                   {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t420000")});
         QVERIFY(shell_->Lifecycle().OpenProject(file));
         QCOMPARE(Caption(), QStringLiteral("acme"));
         const QByteArray before = Bytes(file);
-        RunSql(WorkingDb(), QStringLiteral("UPDATE Project SET PROJ_LOAN_AMT = 420001")); // a change to ask about
+        RunSql(
+            WorkingDb(),
+            QStringLiteral("UPDATE Project SET PROJ_LOAN_AMT = 420001")); // a change to ask about
         ScriptedMessages messages;
         messages.Answer(MsgAnswer::No);
         shell_->RunCommand(QStringLiteral("NEW"));
@@ -142,16 +150,19 @@ private slots:
         QCOMPARE(r.folder, app_->Path());
         QCOMPARE(r.defaultSuffix, QStringLiteral("qv2"));
         QCOMPARE(r.selectedFilter, QStringLiteral("QV Parvane 2000 Files (*.qv2)"));
-        QCOMPARE(r.filters, (QStringList{"All Files (*.*)", "Text Files(*.txt)", "QV Parvane 2000 Files (*.qv2)"}));
+        QCOMPARE(r.filters, (QStringList{"All Files (*.*)", "Text Files(*.txt)",
+                                         "QV Parvane 2000 Files (*.qv2)"}));
         QVERIFY(r.confirmOverwrite);
         QCOMPARE(messages.Texts(), QStringList{QStringLiteral("File Saved")});
         QCOMPARE(messages.Titles(), QStringList{QStringLiteral("QV Parvane 2000")});
         QCOMPARE(Caption(), QStringLiteral("fresh"));
         QCOMPARE(App().currentProjectPath, target);
         QCOMPARE(ReadSettingText(RecentFileKey(1)), target);
-        QCOMPARE(shell_->MainWindow()->Item(QStringLiteral("mnuFile1"))->text(), QStringLiteral("&1 ") + target);
+        QCOMPARE(shell_->MainWindow()->Item(QStringLiteral("mnuFile1"))->text(),
+                 QStringLiteral("&1 ") + target);
         QVERIFY(shell_->MainWindow()->Item(QStringLiteral("mnuFile1"))->isVisible());
-        QVERIFY(qvtest::ProjectLines(target).contains(QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t777000")));
+        QVERIFY(qvtest::ProjectLines(target).contains(
+            QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t777000")));
         // A second Save writes to the same file without asking for a name.
         messages.Clear();
         shell_->RunCommand(QStringLiteral("SAVE"));
@@ -161,7 +172,8 @@ private slots:
 
     void saveAsAndItsCancel()
     {
-        const QString first = Write(QStringLiteral("first.qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t1000")});
+        const QString first =
+            Write(QStringLiteral("first.qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t1000")});
         QVERIFY(shell_->Lifecycle().OpenProject(first));
         const QByteArray before = Bytes(first);
         RunSql(WorkingDb(), QStringLiteral("UPDATE Project SET PROJ_LOAN_AMT = 2000"));
@@ -181,12 +193,14 @@ private slots:
         QCOMPARE(ReadSettingText(RecentFileKey(1)), second);
         QCOMPARE(ReadSettingText(RecentFileKey(2)), first);
         QCOMPARE(Bytes(first), before);
-        QVERIFY(qvtest::ProjectLines(second).contains(QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t2000")));
+        QVERIFY(qvtest::ProjectLines(second).contains(
+            QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t2000")));
     }
 
     void openCancelledKeepsTheProject()
     {
-        const QString file = Write(QStringLiteral("kept.qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t3")});
+        const QString file =
+            Write(QStringLiteral("kept.qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t3")});
         QVERIFY(shell_->Lifecycle().OpenProject(file));
         RunSql(WorkingDb(), QStringLiteral("UPDATE Project SET PROJ_CITY = 'Hays'"));
         ScriptedMessages messages;
@@ -203,7 +217,8 @@ private slots:
 
     void aFileThatCannotBeRead()
     {
-        const QString good = Write(QStringLiteral("good.qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t55")});
+        const QString good =
+            Write(QStringLiteral("good.qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t55")});
         QVERIFY(shell_->Lifecycle().OpenProject(good));
         ScriptedMessages messages;
         const QString missing = app_->File(QStringLiteral("folder.qv2"));
@@ -213,7 +228,9 @@ private slots:
         QVERIFY(messages.Texts().first().contains(QStringLiteral("stays as it was")));
         QCOMPARE(App().currentProjectPath, good);
         QCOMPARE(Caption(), QStringLiteral("good"));
-        QCOMPARE(qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT PROJ_LOAN_AMT FROM Project")).toInt(), 55);
+        QCOMPARE(
+            qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT PROJ_LOAN_AMT FROM Project")).toInt(),
+            55);
         QVERIFY(shell_->MainMenu()->Button(0)->isEnabled());
         QCOMPARE(ReadSettingText(RecentFileKey(1)), good);
     }
@@ -227,9 +244,11 @@ private slots:
         ScriptedMessages messages;
         QVERIFY(shell_->Lifecycle().OpenProject(file));
         QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Lines Not Read")});
-        QVERIFY2(messages.Texts().first().contains(QStringLiteral("Line 2")), qPrintable(messages.Texts().first()));
-        QCOMPARE(qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT PROJ_CITY FROM Project")).toString(),
-                 QStringLiteral("Greenfield"));
+        QVERIFY2(messages.Texts().first().contains(QStringLiteral("Line 2")),
+                 qPrintable(messages.Texts().first()));
+        QCOMPARE(
+            qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT PROJ_CITY FROM Project")).toString(),
+            QStringLiteral("Greenfield"));
     }
 
     // Opening shows the one report --check prints: rejected and skipped lines, warnings (a text
@@ -238,7 +257,8 @@ private slots:
     void openingShowsTheOneReport()
     {
         qv::InitUnusedFieldList(); // as start-up does
-        QStringList lines{QStringLiteral("Project\tPROJ_PURPOSE\t1\t") + QString(304, QLatin1Char('p'))};
+        QStringList lines{QStringLiteral("Project\tPROJ_PURPOSE\t1\t") +
+                          QString(304, QLatin1Char('p'))};
         for (int i = 0; i < 200; ++i)
             lines.append(QStringLiteral("PROJECT\tCHK_ALL\t1\t1"));
         lines.append(QStringLiteral("Project\tPROJ_CITY\t1\tGreenfi"));
@@ -252,18 +272,28 @@ private slots:
         QVERIFY(shell_->Lifecycle().OpenProject(file));
         QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Lines Not Read")});
         const qv::Message &m = messages.Seen().first();
-        QVERIFY2(m.text.contains(QStringLiteral("Line 1: the text has 304 characters, more than the 255 of column "
-                                                "Project.PROJ_PURPOSE: it is kept whole")),
+        QVERIFY2(m.text.contains(QStringLiteral(
+                     "Line 1: the text has 304 characters, more than the 255 of column "
+                     "Project.PROJ_PURPOSE: it is kept whole")),
                  qPrintable(m.text));
-        QVERIFY2(m.text.contains(QStringLiteral("Line 2: skipped: Unused Database Field Found: Table - PROJECT, Field - CHK_ALL")),
-                 qPrintable(m.text));
-        QVERIFY2(m.text.endsWith(QStringLiteral("Line 202: the last line has no line end: the file may be cut short")),
+        QVERIFY2(
+            m.text.contains(QStringLiteral(
+                "Line 2: skipped: Unused Database Field Found: Table - PROJECT, Field - CHK_ALL")),
+            qPrintable(m.text));
+        QVERIFY2(m.text.endsWith(QStringLiteral(
+                     "Line 202: the last line has no line end: the file may be cut short")),
                  qPrintable(m.text.right(300)));
         QCOMPARE(m.text.count(QStringLiteral("\nLine ")), 202);
-        QCOMPARE(qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT length(PROJ_PURPOSE) FROM Project")).toInt(), 304);
-        QCOMPARE(qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT PROJ_CITY FROM Project")).toString(), QStringLiteral("Greenfi"));
+        QCOMPARE(
+            qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT length(PROJ_PURPOSE) FROM Project"))
+                .toInt(),
+            304);
+        QCOMPARE(
+            qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT PROJ_CITY FROM Project")).toString(),
+            QStringLiteral("Greenfi"));
 
-        // A file with notices alone (a byte-order mark) says so in the same window, without a warning.
+        // A file with notices alone (a byte-order mark) says so in the same window, without a
+        // warning.
         const QString marked = app_->File(QStringLiteral("marked.qv2"));
         {
             QFile f(marked);
@@ -273,13 +303,17 @@ private slots:
         messages.Clear();
         QVERIFY(shell_->Lifecycle().OpenProject(marked));
         QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Project File Read")});
-        QVERIFY(messages.Texts().first().contains(QStringLiteral("Line 1: a UTF-8 byte-order mark")));
-        QCOMPARE(qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT PROJ_CITY FROM Project")).toString(), QStringLiteral("Lincoln"));
+        QVERIFY(
+            messages.Texts().first().contains(QStringLiteral("Line 1: a UTF-8 byte-order mark")));
+        QCOMPARE(
+            qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT PROJ_CITY FROM Project")).toString(),
+            QStringLiteral("Lincoln"));
     }
 
     void aFileThatCannotBeWritten()
     {
-        const QString file = Write(QStringLiteral("orig.qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t8")});
+        const QString file =
+            Write(QStringLiteral("orig.qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t8")});
         QVERIFY(shell_->Lifecycle().OpenProject(file));
         ScriptedMessages messages;
         ScriptedFiles files;
@@ -293,7 +327,8 @@ private slots:
 
     void closeKeepsTheRows()
     {
-        const QString file = Write(QStringLiteral("closing.qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t9")});
+        const QString file =
+            Write(QStringLiteral("closing.qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t9")});
         QVERIFY(shell_->Lifecycle().OpenProject(file));
         shell_->ShowScreen(5);
         RunSql(WorkingDb(), QStringLiteral("UPDATE Project SET PROJ_CITY = 'Hays'"));
@@ -312,7 +347,8 @@ private slots:
     {
         QStringList paths;
         for (const char *name : {"one", "two", "three", "four", "five"})
-            paths << Write(QLatin1String(name) + QStringLiteral(".qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t1")});
+            paths << Write(QLatin1String(name) + QStringLiteral(".qv2"),
+                           {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t1")});
         for (const QString &p : paths)
             QVERIFY(shell_->Lifecycle().OpenProject(p));
         FrmMdi *mdi = shell_->MainWindow();
@@ -327,7 +363,8 @@ private slots:
 
         // Reopening the third from the menu moves it to the top, no duplicate; "Save changes to"
         // is asked first, as for Open.
-        RunSql(WorkingDb(), QStringLiteral("UPDATE Project SET PROJ_CITY = 'Hays'")); // a change to ask about
+        RunSql(WorkingDb(),
+               QStringLiteral("UPDATE Project SET PROJ_CITY = 'Hays'")); // a change to ask about
         ScriptedMessages messages;
         messages.Answer(MsgAnswer::No);
         mdi->Item(QStringLiteral("mnuFile3"))->trigger();
@@ -340,14 +377,16 @@ private slots:
         messages.Clear();
         mdi->Item(QStringLiteral("mnuFile4"))->trigger();
         QCOMPARE(messages.Titles(), QStringList{QStringLiteral("File Not Found")});
-        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("Can not find file.  File has been moved and/or deleted")});
+        QCOMPARE(messages.Texts(), QStringList{QStringLiteral(
+                                       "Can not find file.  File has been moved and/or deleted")});
         QCOMPARE(messages.Seen().first().icon, MsgIcon::Error);
         QCOMPARE(shown().size(), 4);
         QCOMPARE(App().currentProjectPath, paths[2]);
 
         // Lowering the count to 2 in the options window hides places 3 and 4 at once.
         FrmOptions options(*shell_);
-        options.findChild<QComboBox *>(QStringLiteral("cboRecentFiles"))->setCurrentText(QStringLiteral("2"));
+        options.findChild<QComboBox *>(QStringLiteral("cboRecentFiles"))
+            ->setCurrentText(QStringLiteral("2"));
         options.Confirm();
         QCOMPARE(ReadSettingText(setting::kRecentFileCount), QStringLiteral("2"));
         QCOMPARE(shown(), (QStringList{paths[2], paths[4]}));
@@ -356,9 +395,10 @@ private slots:
 
     void sectionMarksAfterOpening()
     {
-        const QString file = Write(QStringLiteral("marks.qv2"), {QStringLiteral("Project\tCHECK_3\t1\t3"),
-                                                                  QStringLiteral("Project\tCHECK_4\t1\t1"),
-                                                                  QStringLiteral("Project\tCHECK_5\t1\t2")});
+        const QString file =
+            Write(QStringLiteral("marks.qv2"), {QStringLiteral("Project\tCHECK_3\t1\t3"),
+                                                QStringLiteral("Project\tCHECK_4\t1\t1"),
+                                                QStringLiteral("Project\tCHECK_5\t1\t2")});
         ScriptedFiles files;
         files.script << file;
         shell_->RunCommand(QStringLiteral("OPEN"));
@@ -385,6 +425,40 @@ private slots:
         QVERIFY(menu->CheckPicture(4)->isVisible());
     }
 
+    // The tiles shrink so that the whole menu fits its window (a 1280×720 screen: 1920×1080 at
+    // 150 %), stay at full size where there is room, and below the smallest size the menu scrolls.
+    void mainMenuTilesFitTheWindow_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("fullSize");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("large") << QSize(1280, 1000) << true << false;
+        QTest::newRow("1280x720") << QSize(1280, 720) << false << false;
+        QTest::newRow("tiny") << QSize(900, 360) << false << true;
+    }
+    void mainMenuTilesFitTheWindow()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, fullSize);
+        QFETCH(bool, scrolls);
+        FrmProjMenu *menu = shell_->MainMenu();
+        auto *scroll = qobject_cast<QAbstractScrollArea *>(menu->parentWidget()->parentWidget());
+        QVERIFY(scroll);
+        shell_->MainWindow()->showNormal();
+        shell_->MainWindow()->resize(window);
+        QCoreApplication::processEvents();
+        const QRect view = scroll->viewport()->rect();
+        QCOMPARE(menu->Button(0)->size() == PictureButton::kFullSize, fullSize);
+        QCOMPARE(scroll->verticalScrollBar()->maximum() > 0, scrolls);
+        if (scrolls)
+            return;
+        for (int i = 0; i < 22; ++i) {
+            const QRect tile(menu->Button(i)->mapTo(scroll->viewport(), QPoint()),
+                             menu->Button(i)->size());
+            QVERIFY2(view.contains(tile), qPrintable(QString::number(i)));
+        }
+    }
+
     void saveTakesWhatTheScreenInFrontHolds()
     {
         RegisterScreen(7, [](QWidget *parent) { return new CityScreen(parent); });
@@ -398,14 +472,16 @@ private slots:
         const QString target = app_->File(QStringLiteral("city.qv2"));
         files.script << target;
         shell_->RunCommand(QStringLiteral("SAVE"));
-        QVERIFY(qvtest::ProjectLines(target).contains(QStringLiteral("Project\tPROJ_CITY\t1\tGreenfield")));
+        QVERIFY(qvtest::ProjectLines(target).contains(
+            QStringLiteral("Project\tPROJ_CITY\t1\tGreenfield")));
         shelltest::RegisterTestScreens();
     }
 
     void optionsInvalidPath()
     {
         WriteSettingText(setting::kRecentFileCount, QStringLiteral("4"));
-        auto previous = SetColorChooser([](const QColor &, QWidget *) { return QColor(0xC0, 0xFF, 0xC0); });
+        auto previous =
+            SetColorChooser([](const QColor &, QWidget *) { return QColor(0xC0, 0xFF, 0xC0); });
         ScriptedMessages messages;
         FrmOptions options(*shell_);
         options.show();
@@ -415,8 +491,10 @@ private slots:
         QCOMPARE(tabs->tabText(1), QStringLiteral("File Location"));
         QCOMPARE(tabs->tabText(2), QStringLiteral("Miscellaneous"));
         options.ChooseColour();
-        options.findChild<QComboBox *>(QStringLiteral("cboRecentFiles"))->setCurrentText(QStringLiteral("7"));
-        options.findChild<QLineEdit *>(QStringLiteral("txtDocsPath"))->setText(app_->File(QStringLiteral("nowhere")));
+        options.findChild<QComboBox *>(QStringLiteral("cboRecentFiles"))
+            ->setCurrentText(QStringLiteral("7"));
+        options.findChild<QLineEdit *>(QStringLiteral("txtDocsPath"))
+            ->setText(app_->File(QStringLiteral("nowhere")));
         tabs->setCurrentIndex(2);
         options.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
         QCOMPARE(messages.Texts(), QStringList{QStringLiteral("Path does not exist.")});
@@ -446,12 +524,15 @@ private slots:
             QVERIFY(local->isChecked());
             QVERIFY(!host->isEnabled());
             options.Confirm();
-            QVERIFY(!SettingExists(setting::kSharedListsOnServer)); // nothing changed, nothing stored
+            QVERIFY(
+                !SettingExists(setting::kSharedListsOnServer)); // nothing changed, nothing stored
             server->setChecked(true);
             QVERIFY(host->isEnabled());
             host->setText(QStringLiteral("127.0.0.1"));
-            options.findChild<QLineEdit *>(QStringLiteral("txtListsPort"))->setText(QStringLiteral("1"));
-            options.findChild<QLineEdit *>(QStringLiteral("txtListsDatabase"))->setText(QStringLiteral("office"));
+            options.findChild<QLineEdit *>(QStringLiteral("txtListsPort"))
+                ->setText(QStringLiteral("1"));
+            options.findChild<QLineEdit *>(QStringLiteral("txtListsDatabase"))
+                ->setText(QStringLiteral("office"));
             options.Confirm();
         }
         QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Shared Lists Unavailable")});
@@ -463,7 +544,8 @@ private slots:
         QVERIFY(WorkingDb().isOpen());
         {
             FrmOptions options(*shell_);
-            QVERIFY(options.findChild<QRadioButton *>(QStringLiteral("ssoptListsServer"))->isChecked());
+            QVERIFY(
+                options.findChild<QRadioButton *>(QStringLiteral("ssoptListsServer"))->isChecked());
             options.findChild<QRadioButton *>(QStringLiteral("ssoptListsLocal"))->setChecked(true);
             options.Confirm();
         }
@@ -475,7 +557,8 @@ private slots:
 
     void optionsColour()
     {
-        auto previous = SetColorChooser([](const QColor &, QWidget *) { return QColor(0xC0, 0xFF, 0xC0); });
+        auto previous =
+            SetColorChooser([](const QColor &, QWidget *) { return QColor(0xC0, 0xFF, 0xC0); });
         shell_->RunCommand(QStringLiteral("NEW"));
         shell_->ShowScreen(5);
         QWidget *screen = shell_->ActiveScreen();
@@ -490,9 +573,11 @@ private slots:
         options.ChooseColour();
         options.Confirm();
         QCOMPARE(ReadSettingText(setting::kScreenColorBack), QString::number(0xC0FFC0));
-        QCOMPARE(screen->palette().color(QPalette::Window), QColor(0xC0, 0xFF, 0xC0)); // repainted at once
+        QCOMPARE(screen->palette().color(QPalette::Window),
+                 QColor(0xC0, 0xFF, 0xC0)); // repainted at once
         shell_->ShowScreen(6);
-        QCOMPARE(shell_->ActiveScreen()->palette().color(QPalette::Window), QColor(0xC0, 0xFF, 0xC0));
+        QCOMPARE(shell_->ActiveScreen()->palette().color(QPalette::Window),
+                 QColor(0xC0, 0xFF, 0xC0));
         SetColorChooser(previous);
     }
 
@@ -501,7 +586,8 @@ private slots:
         ScriptedMessages messages;
         {
             FrmOptions options(*shell_);
-            options.findChild<QComboBox *>(QStringLiteral("cboRecentFiles"))->setCurrentText(QStringLiteral("6"));
+            options.findChild<QComboBox *>(QStringLiteral("cboRecentFiles"))
+                ->setCurrentText(QStringLiteral("6"));
             options.findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
         }
         QVERIFY(!SettingExists(setting::kRecentFileCount));
@@ -521,7 +607,8 @@ private slots:
         QVERIFY(messages.Seen().isEmpty());
         // "Default" puts the program's folder back.
         options.findChild<QPushButton *>(QStringLiteral("cmdDefault"))->click();
-        QCOMPARE(options.findChild<QLineEdit *>(QStringLiteral("txtDocsPath"))->text(), app_->Path());
+        QCOMPARE(options.findChild<QLineEdit *>(QStringLiteral("txtDocsPath"))->text(),
+                 app_->Path());
     }
 
 private:
@@ -541,7 +628,8 @@ private:
     void saveQuestionCancelStopsTheCommand()
     {
         QFETCH(QString, command);
-        const QString file = Write(QStringLiteral("kept.qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t3")});
+        const QString file =
+            Write(QStringLiteral("kept.qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t3")});
         QVERIFY(shell_->Lifecycle().OpenProject(file));
         RunSql(WorkingDb(), QStringLiteral("UPDATE Project SET PROJ_CITY = 'Hays'"));
         ScriptedMessages messages;
@@ -555,14 +643,17 @@ private:
         QVERIFY(exits.codes.isEmpty());
         QCOMPARE(App().currentProjectPath, file);
         QCOMPARE(Caption(), QStringLiteral("kept"));
-        QCOMPARE(qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT PROJ_CITY FROM Project")).toString(), QStringLiteral("Hays"));
+        QCOMPARE(
+            qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT PROJ_CITY FROM Project")).toString(),
+            QStringLiteral("Hays"));
     }
 
     // Nothing changed since the project was opened or saved: no question, also after a screen
     // was opened and closed.
     void noQuestionWithoutAChange()
     {
-        const QString file = Write(QStringLiteral("calm.qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t3")});
+        const QString file =
+            Write(QStringLiteral("calm.qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t3")});
         QVERIFY(shell_->Lifecycle().OpenProject(file));
         shell_->ShowScreen(5);
         shell_->ShowScreen(7);
@@ -585,7 +676,8 @@ private:
     // After File > Close, Back and Forward open nothing of the closed project.
     void backAfterCloseOpensNothing()
     {
-        const QString file = Write(QStringLiteral("gone.qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t3")});
+        const QString file =
+            Write(QStringLiteral("gone.qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t3")});
         QVERIFY(shell_->Lifecycle().OpenProject(file));
         shell_->ShowScreen(5);
         shell_->ShowScreen(7);

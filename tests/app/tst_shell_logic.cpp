@@ -101,8 +101,10 @@ private slots:
 
     void userId()
     {
-        QCOMPARE(MakeUserId(QDateTime(QDate(2002, 6, 5), QTime(14, 37, 9))), QStringLiteral("40609057"));
-        QCOMPARE(MakeUserId(QDateTime(QDate(2026, 12, 31), QTime(3, 0, 59))), QStringLiteral("81259310"));
+        QCOMPARE(MakeUserId(QDateTime(QDate(2002, 6, 5), QTime(14, 37, 9))),
+                 QStringLiteral("40609057"));
+        QCOMPARE(MakeUserId(QDateTime(QDate(2026, 12, 31), QTime(3, 0, 59))),
+                 QStringLiteral("81259310"));
         QCOMPARE(MakeUserId().size(), 8);
     }
 
@@ -110,17 +112,22 @@ private slots:
     {
         QCOMPARE(CurrentWebSite(setting::kRetiredWebSite1), setting::kDefaultWebSite);
         QCOMPARE(CurrentWebSite(setting::kRetiredWebSite2), setting::kDefaultWebSite);
-        QCOMPARE(CurrentWebSite(QStringLiteral("https://loans.example")), QStringLiteral("https://loans.example"));
+        QCOMPARE(CurrentWebSite(QStringLiteral("https://loans.example")),
+                 QStringLiteral("https://loans.example"));
     }
 
     void fileTitle_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
-        QTest::newRow("windows") << "C:\\Loans\\Acme.qv2" << "Acme";
-        QTest::newRow("unix") << "/home/ann/loans/Acme Tool.qv2" << "Acme Tool";
-        QTest::newRow("New") << "New" << "New";
-        QTest::newRow("short") << "ab" << "ab";
+        QTest::newRow("windows") << "C:\\Loans\\Acme.qv2"
+                                 << "Acme";
+        QTest::newRow("unix") << "/home/ann/loans/Acme Tool.qv2"
+                              << "Acme Tool";
+        QTest::newRow("New") << "New"
+                             << "New";
+        QTest::newRow("short") << "ab"
+                               << "ab";
     }
     void fileTitle()
     {
@@ -140,7 +147,8 @@ private slots:
         QCOMPARE(LoadLastRule(existing).projectPath, existing);
         QCOMPARE(LoadLastRule(dir.filePath(QStringLiteral("gone.qv2"))).projectPath, QString());
         QCOMPARE(LoadLastRule(QString()).read, false);
-        for (const QString &floppy : {QStringLiteral("A:\\LOANS\\ACME.QV2"), QStringLiteral("a:\\loans\\acme.qv2")}) {
+        for (const QString &floppy :
+             {QStringLiteral("A:\\LOANS\\ACME.QV2"), QStringLiteral("a:\\loans\\acme.qv2")}) {
             const LoadLastDecision d = LoadLastRule(floppy);
             QCOMPARE(d.read, false);
             QCOMPARE(d.projectPath, floppy);
@@ -149,10 +157,12 @@ private slots:
 
     void recentFilesFiveWithFour()
     {
-        const QStringList files{"/p/one.qv2", "/p/two.qv2", "/p/three.qv2", "/p/four.qv2", "/p/five.qv2"};
+        const QStringList files{"/p/one.qv2", "/p/two.qv2", "/p/three.qv2", "/p/four.qv2",
+                                "/p/five.qv2"};
         for (const QString &f : files)
             AddRecentFile(f, 4);
-        QCOMPARE(RecentFileMenuEntries(4).mid(0, 4), (QStringList{"/p/five.qv2", "/p/four.qv2", "/p/three.qv2", "/p/two.qv2"}));
+        QCOMPARE(RecentFileMenuEntries(4).mid(0, 4),
+                 (QStringList{"/p/five.qv2", "/p/four.qv2", "/p/three.qv2", "/p/two.qv2"}));
         // Reopening the third moves it up without a duplicate; letter case does not matter.
         AddRecentFile(QStringLiteral("/P/THREE.QV2"), 4);
         QCOMPARE(RecentFileMenuEntries(4).mid(0, 4),
@@ -236,14 +246,19 @@ private slots:
         QVERIFY2(app.Error().isEmpty(), qPrintable(app.Error()));
         LoadSectionMarks();
         QCOMPARE(SectionMarks()[3], std::uint8_t(0));
-        QVERIFY(RunSql(WorkingDb(), QStringLiteral("INSERT INTO Project (CHECK_3, CHECK_4, CHECK_5) VALUES (3, 1, 2)")).isEmpty());
+        QVERIFY(RunSql(WorkingDb(),
+                       QStringLiteral(
+                           "INSERT INTO Project (CHECK_3, CHECK_4, CHECK_5) VALUES (3, 1, 2)"))
+                    .isEmpty());
         LoadSectionMarks();
         QCOMPARE(SectionMarks()[3], std::uint8_t(3));
         QCOMPARE(SectionMarks()[4], std::uint8_t(1));
         SectionMarks()[7] = 1;
         QVERIFY(SaveSectionMarks().isEmpty());
-        QCOMPARE(qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT CHECK_7 FROM Project")).toInt(), 1);
-        QCOMPARE(qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT CHECK_0 FROM Project")).toInt(), 0);
+        QCOMPARE(qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT CHECK_7 FROM Project")).toInt(),
+                 1);
+        QCOMPARE(qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT CHECK_0 FROM Project")).toInt(),
+                 0);
         QCOMPARE(MarkPictureOf(0), MarkPicture::None);
         QCOMPARE(MarkPictureOf(2), MarkPicture::None);
         QCOMPARE(MarkPictureOf(1), MarkPicture::Question);
@@ -280,7 +295,8 @@ private slots:
         SetNoticeResponder(previous);
         const QString opening = QStringLiteral("Opening - ") + f.fileName();
         QCOMPARE(host.statuses.first(), opening);
-        const qsizetype clearing = host.statuses.indexOf(QStringLiteral("Initalizing database table : Project"));
+        const qsizetype clearing =
+            host.statuses.indexOf(QStringLiteral("Initalizing database table : Project"));
         QVERIFY(clearing > 0);
         QCOMPARE(host.statuses.at(host.statuses.size() - 2), opening);
         QCOMPARE(host.statuses.last(), QString());
@@ -290,12 +306,14 @@ private slots:
         QVERIFY(messages.Seen().isEmpty());
 
         host.statuses.clear();
-        RunSql(WorkingDb(), QStringLiteral("UPDATE Project SET PROJ_CITY = 'Hays'")); // a change to ask about
+        RunSql(WorkingDb(),
+               QStringLiteral("UPDATE Project SET PROJ_CITY = 'Hays'")); // a change to ask about
         messages.Answer(MsgAnswer::No);
         lifecycle.CloseProject();
         // The save question is asked while "Saving - " shows (answered No: nothing written).
-        QCOMPARE(host.statuses, (QStringList{QStringLiteral("Closing - ") + f.fileName(),
-                                             QStringLiteral("Saving - ") + f.fileName(), QString()}));
+        QCOMPARE(host.statuses,
+                 (QStringList{QStringLiteral("Closing - ") + f.fileName(),
+                              QStringLiteral("Saving - ") + f.fileName(), QString()}));
         QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Confirm Save")});
         QCOMPARE(host.captions.last(), QStringLiteral("QV Parvane 2000"));
         QCOMPARE(host.path, QString());
@@ -319,7 +337,9 @@ private slots:
         QFETCH(bool, needed);
         qvtest::TempAppPath app;
         QCOMPARE(ProjectNeedsMarketSections(), false); // no row
-        QVERIFY(RunSql(WorkingDb(), QStringLiteral("INSERT INTO Project (PROJ_LOAN_AMT, Num_Employees) VALUES (?, ?)"),
+        QVERIFY(RunSql(WorkingDb(),
+                       QStringLiteral(
+                           "INSERT INTO Project (PROJ_LOAN_AMT, Num_Employees) VALUES (?, ?)"),
                        {amount, employees})
                     .isEmpty());
         QCOMPARE(ProjectNeedsMarketSections(), needed);

@@ -33,10 +33,22 @@ namespace {
 
 const QString kNotNeeded = QStringLiteral("Section Not Needed");
 
-bool BackOn(Shell &s) { return s.MainWindow()->Button(QStringLiteral("BACK"))->isEnabled(); }
-bool ForwardOn(Shell &s) { return s.MainWindow()->Button(QStringLiteral("FORWARD"))->isEnabled(); }
-bool MenuBackOn(Shell &s) { return s.MainWindow()->Item(QStringLiteral("mnuBack"))->isEnabled(); }
-bool MenuForwardOn(Shell &s) { return s.MainWindow()->Item(QStringLiteral("mnuForward"))->isEnabled(); }
+bool BackOn(Shell &s)
+{
+    return s.MainWindow()->Button(QStringLiteral("BACK"))->isEnabled();
+}
+bool ForwardOn(Shell &s)
+{
+    return s.MainWindow()->Button(QStringLiteral("FORWARD"))->isEnabled();
+}
+bool MenuBackOn(Shell &s)
+{
+    return s.MainWindow()->Item(QStringLiteral("mnuBack"))->isEnabled();
+}
+bool MenuForwardOn(Shell &s)
+{
+    return s.MainWindow()->Item(QStringLiteral("mnuForward"))->isEnabled();
+}
 
 int ShownIndex(Shell &s)
 {
@@ -47,7 +59,8 @@ int ShownIndex(Shell &s)
 void SetProject(const QVariant &amount, const QVariant &employees)
 {
     RunSql(WorkingDb(), QStringLiteral("DELETE FROM Project"));
-    RunSql(WorkingDb(), QStringLiteral("INSERT INTO Project (PROJ_LOAN_AMT, Num_Employees) VALUES (?, ?)"),
+    RunSql(WorkingDb(),
+           QStringLiteral("INSERT INTO Project (PROJ_LOAN_AMT, Num_Employees) VALUES (?, ?)"),
            {amount, employees});
 }
 
@@ -84,7 +97,9 @@ private slots:
         s.MainMenu()->Button(0)->click(); // Lender
         QCOMPARE(ShownIndex(s), 0);
         QVERIFY(!BackOn(s) && !ForwardOn(s));
-        s.MainWindow()->Item(QStringLiteral("mnuBorrowers0"))->trigger(); // Borrower from the Navigate menu
+        s.MainWindow()
+            ->Item(QStringLiteral("mnuBorrowers0"))
+            ->trigger(); // Borrower from the Navigate menu
         QCOMPARE(ShownIndex(s), 5);
         QCOMPARE(s.History().Position(), 1);
         QCOMPARE(s.History().BackAt(0), -1);
@@ -139,11 +154,13 @@ private slots:
         s.ShowScreen(0);
         s.ShowScreen(10); // no Project row: not needed
         QCOMPARE(messages.Titles(), QStringList{kNotNeeded});
-        QCOMPARE(messages.Texts().first(),
-                 QStringLiteral("You only need to complete this section if the following two conditions are true. "
-                                "\n\n1) Loan amount is more than $1 million dollars\n2) Increase Direct Employment "
-                                "at project completion by 50 or more\n\nTo enter this information choose 'General "
-                                "Project Info' button"));
+        QCOMPARE(
+            messages.Texts().first(),
+            QStringLiteral(
+                "You only need to complete this section if the following two conditions are true. "
+                "\n\n1) Loan amount is more than $1 million dollars\n2) Increase Direct Employment "
+                "at project completion by 50 or more\n\nTo enter this information choose 'General "
+                "Project Info' button"));
         QCOMPARE(s.History().Position(), 1);
         QCOMPARE(s.History().Current(), 10);
         QCOMPARE(ShownIndex(s), 0); // nothing else happened
@@ -195,7 +212,8 @@ private slots:
         QVERIFY(screen);
         QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Internal Use")});
         QCOMPARE(messages.Texts().first(),
-                 QStringLiteral("The data on this screen is to be entered by a AGCY Loan Officer, you will be able to "
+                 QStringLiteral("The data on this screen is to be entered by a AGCY Loan Officer, "
+                                "you will be able to "
                                 "view the screen but will not be able to enter anything."));
         auto *text = screen->findChild<QLineEdit *>(QStringLiteral("txtInput_0"));
         QVERIFY(!text->isEnabled());
@@ -207,12 +225,14 @@ private slots:
         messages.Clear();
         s.RunCommand(QStringLiteral("MAIN_MENU"));
         s.MainMenu()->Button(1)->click();
-        QVERIFY(s.ActiveScreen()->findChild<QLineEdit *>(QStringLiteral("txtInput_0"))->isEnabled());
+        QVERIFY(
+            s.ActiveScreen()->findChild<QLineEdit *>(QStringLiteral("txtInput_0"))->isEnabled());
         QVERIFY(messages.Seen().isEmpty());
 
         // From the Navigate menu: the same lock.
         s.MainWindow()->Item(QStringLiteral("mnuAGCY0"))->trigger();
-        QVERIFY(!s.ActiveScreen()->findChild<QLineEdit *>(QStringLiteral("txtInput_0"))->isEnabled());
+        QVERIFY(
+            !s.ActiveScreen()->findChild<QLineEdit *>(QStringLiteral("txtInput_0"))->isEnabled());
         QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Internal Use")});
     }
 
@@ -227,7 +247,8 @@ private slots:
         mask->setObjectName(QStringLiteral("mskDate"));
         ScriptedMessages messages;
         shell_->StyleScreen(&screen, true);
-        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("Control Not Known : fraNotes  - FRA")});
+        QCOMPARE(messages.Texts(),
+                 QStringList{QStringLiteral("Control Not Known : fraNotes  - FRA")});
         QCOMPARE(messages.Titles(), QStringList{QString()});
         QVERIFY(frame->isEnabled());
         QVERIFY(!mask->isEnabled());
@@ -252,7 +273,8 @@ private slots:
         // Without a chosen colour: the system's button face.
         App().screenBackColor = QColor();
         shell_->StyleScreen(&screen, false);
-        QCOMPARE(screen.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+        QCOMPARE(screen.palette().color(QPalette::Window),
+                 QApplication::palette().color(QPalette::Button));
     }
 
     void userTypeCycling()
@@ -261,19 +283,24 @@ private slots:
         ScriptedMessages messages;
         QLabel *heading = s.MainMenu()->findChild<QLabel *>(QStringLiteral("lblAGCYProcessing"));
         QCOMPARE(App().userType, 3);
-        const QStringList names{QStringLiteral("Lender"), QStringLiteral("AGCY Employee"), QStringLiteral("Developer")};
+        const QStringList names{QStringLiteral("Lender"), QStringLiteral("AGCY Employee"),
+                                QStringLiteral("Developer")};
         for (int step = 0; step < 3; ++step) {
             // Pressed on a button of the main menu: the key reaches the menu.
-            QTest::keyClick(s.MainMenu()->Button(4), Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+            QTest::keyClick(s.MainMenu()->Button(4), Qt::Key_F12,
+                            Qt::ControlModifier | Qt::ShiftModifier);
             const int expected = step + 1;
             QCOMPARE(App().userType, expected);
             QCOMPARE(ReadSettingText(setting::kUserType), QString::number(expected));
-            QCOMPARE(messages.Texts().last(), QStringLiteral("Switched user type to : ") + names[step]);
+            QCOMPARE(messages.Texts().last(),
+                     QStringLiteral("Switched user type to : ") + names[step]);
             QCOMPARE(messages.Titles().last(), QStringLiteral("Switch User Type"));
             QCOMPARE(heading->font().bold(), expected == 1);
-            QCOMPARE(heading->text(), expected == 1 ? QStringLiteral("AGCY Processing Information (Internal Use)")
-                                                    : QStringLiteral("AGCY Processing Information"));
-            QCOMPARE(s.MainWindow()->Item(QStringLiteral("mnuShowHelp"))->isVisible(), expected == 3);
+            QCOMPARE(heading->text(),
+                     expected == 1 ? QStringLiteral("AGCY Processing Information (Internal Use)")
+                                   : QStringLiteral("AGCY Processing Information"));
+            QCOMPARE(s.MainWindow()->Item(QStringLiteral("mnuShowHelp"))->isVisible(),
+                     expected == 3);
         }
         QCOMPARE(messages.Seen().size(), 3);
         // Other keys change nothing.
@@ -287,25 +314,32 @@ private slots:
     {
         FrmMdi *mdi = shell_->MainWindow();
         // The captions as the user reads them; each carries its Alt key.
-        const auto shown = [mdi](const char *name) { return PlainCaption(mdi->Item(QLatin1String(name))->text()); };
+        const auto shown = [mdi](const char *name) {
+            return PlainCaption(mdi->Item(QLatin1String(name))->text());
+        };
         QCOMPARE(shown("mnuLenders0"), QStringLiteral("Lender Information"));
         QCOMPARE(shown("mnuBorrowers0"), QStringLiteral("Borrower Information"));
         QCOMPARE(shown("mnuAGCY6"), QStringLiteral("Loan Closing Civil Rights Impact"));
         QCOMPARE(shown("mnuAGCY4"), QStringLiteral("Feasibility and Other Discussions"));
-        QCOMPARE(mdi->Item(QStringLiteral("mnuLenders0"))->text(), QStringLiteral("&Lender Information"));
-        QCOMPARE(mdi->Item(QStringLiteral("mnuLenders3"))->text(), QStringLiteral("Proposed &Financing"));
+        QCOMPARE(mdi->Item(QStringLiteral("mnuLenders0"))->text(),
+                 QStringLiteral("&Lender Information"));
+        QCOMPARE(mdi->Item(QStringLiteral("mnuLenders3"))->text(),
+                 QStringLiteral("Proposed &Financing"));
         QCOMPARE(mdi->SectionMenu(0)->actions().size(), 5);
         QCOMPARE(mdi->SectionMenu(1)->actions().size(), 8);
         QCOMPARE(mdi->SectionMenu(2)->actions().size(), 9);
-        QCOMPARE(shell_->MainMenu()->Button(2)->text(), QStringLiteral("Equity && Collateral Info"));
+        QCOMPARE(shell_->MainMenu()->Button(2)->text(),
+                 QStringLiteral("Equity && Collateral Info"));
     }
 
     void toolbarKeysAndTooltips()
     {
-        const QStringList keys{"NEW", "OPEN", "SAVE", "PRINT", "CUT", "COPY", "PASTE", "CALC", "SPELL_CHECK",
-                               "BACK", "MAIN_MENU", "FORWARD", "OPEN_EXISTING"};
-        const QStringList tips{"New", "Open", "Save", "Print", "Cut", "Copy", "Paste", "Calculator", "Spell Check",
-                               "Back", "Main Menu", "Forward", "Open Existing"};
+        const QStringList keys{"NEW",       "OPEN",    "SAVE",         "PRINT",       "CUT",
+                               "COPY",      "PASTE",   "CALC",         "SPELL_CHECK", "BACK",
+                               "MAIN_MENU", "FORWARD", "OPEN_EXISTING"};
+        const QStringList tips{"New",       "Open",    "Save",         "Print",       "Cut",
+                               "Copy",      "Paste",   "Calculator",   "Spell Check", "Back",
+                               "Main Menu", "Forward", "Open Existing"};
         QStringList seen;
         for (QAction *a : shell_->MainWindow()->ToolBar()->actions())
             if (!a->isSeparator())
@@ -331,7 +365,8 @@ private slots:
         QVERIFY(mdi->NavigateMenu()->menuAction()->isEnabled());
         s.ShowScreen(5);
         QVERIFY(mdi->Button(QStringLiteral("OPEN_EXISTING"))->isEnabled());
-        QCOMPARE(mdi->Button(QStringLiteral("OPEN_EXISTING"))->toolTip(), QStringLiteral("Open Existing"));
+        QCOMPARE(mdi->Button(QStringLiteral("OPEN_EXISTING"))->toolTip(),
+                 QStringLiteral("Open Existing"));
         QVERIFY(mdi->Item(QStringLiteral("mnuEditHelp"))->isEnabled());
         s.ShowScreen(6);
         QVERIFY(!mdi->Button(QStringLiteral("OPEN_EXISTING"))->isEnabled());
@@ -355,9 +390,11 @@ private slots:
         FrmMdi *mdi = s.MainWindow();
         ScriptedMessages messages(MsgAnswer::Yes);
         shelltest::ScriptedFiles files;
-        files.script << app_->Path() + QStringLiteral("/first.qv2") << app_->Path() + QStringLiteral("/second.qv2");
+        files.script << app_->Path() + QStringLiteral("/first.qv2")
+                     << app_->Path() + QStringLiteral("/second.qv2");
         const auto homeOn = [mdi] {
-            return mdi->Item(QStringLiteral("mnuMainMenu"))->isEnabled() && mdi->Button(QStringLiteral("MAIN_MENU"))->isEnabled();
+            return mdi->Item(QStringLiteral("mnuMainMenu"))->isEnabled() &&
+                   mdi->Button(QStringLiteral("MAIN_MENU"))->isEnabled();
         };
         s.ShowScreen(0);
         s.ShowScreen(5);
@@ -367,7 +404,8 @@ private slots:
         QVERIFY(homeOn());
         QVERIFY(BackOn(s) && MenuBackOn(s));
         QVERIFY(!ForwardOn(s) && !MenuForwardOn(s));
-        QVERIFY(mdi->Button(QStringLiteral("OPEN_EXISTING"))->isEnabled()); // still on the borrower screen
+        QVERIFY(mdi->Button(QStringLiteral("OPEN_EXISTING"))
+                    ->isEnabled()); // still on the borrower screen
 
         s.RunCommand(QStringLiteral("BACK"));
         QCOMPARE(ShownIndex(s), 0);
@@ -470,10 +508,12 @@ private slots:
         ScriptedMessages messages;
         FrmAbout about;
         QCOMPARE(about.windowTitle(), QStringLiteral("QV Parvane 2000"));
-        QCOMPARE(about.findChild<QLabel *>(QStringLiteral("lblVersion"))->text(), QStringLiteral("Version 1.1.8"));
+        QCOMPARE(about.findChild<QLabel *>(QStringLiteral("lblVersion"))->text(),
+                 QStringLiteral("Version 1.1.8"));
         about.findChild<QPushButton *>(QStringLiteral("cmdSysInfo"))->click();
         qputenv("PATH", path);
-        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("System Information Is Unavailable At This Time")});
+        QCOMPARE(messages.Texts(),
+                 QStringList{QStringLiteral("System Information Is Unavailable At This Time")});
     }
 
 private:

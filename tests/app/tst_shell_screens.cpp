@@ -1,7 +1,7 @@
 // The shell with the screens linked into the program: "Open Existing" reaches the Lender and
 // Borrower screens, their choose lists open through the dispatcher, and the button's tooltip
 // follows what the screens set.
-#include "app/allscreens.h"
+#include "screens/registration.h"
 #include "app/frmmdi.h"
 #include "app/navigate.h"
 #include "entry/screenregistry.h"
@@ -62,7 +62,8 @@ private slots:
         messages.Clear();
         shell.RunCommand(QStringLiteral("OPEN_EXISTING"));
         closer.stop();
-        // Either the list was shown (through the dispatcher, modally) or its empty-list notice came.
+        // Either the list was shown (through the dispatcher, modally) or its empty-list notice
+        // came.
         QVERIFY2(listsShown == 1 || messages.Texts().contains(emptyListText),
                  qPrintable(messages.Texts().join(QLatin1Char('|'))));
         const int list = section == 0 ? 33 : 32;

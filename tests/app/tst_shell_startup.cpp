@@ -19,8 +19,8 @@
 #include <QtTest>
 
 using namespace qv;
-using shelltest::ExitRecorder;
 using qvtest::ScriptedMessages;
+using shelltest::ExitRecorder;
 
 namespace {
 
@@ -33,7 +33,10 @@ QString ProjectFile(const QString &folder, const QString &name, const QStringLis
     return path;
 }
 
-QString LabelText(QWidget *w, const char *name) { return w->findChild<QLabel *>(QLatin1String(name))->text(); }
+QString LabelText(QWidget *w, const char *name)
+{
+    return w->findChild<QLabel *>(QLatin1String(name))->text();
+}
 
 } // namespace
 
@@ -55,7 +58,8 @@ private slots:
         QCOMPARE(ReadSettingText(setting::kUserId), App().userId);
         QCOMPARE(App().recentFileCount, 4);
         QCOMPARE(ReadSettingNumber(setting::kRecentFileCount), 4LL);
-        for (const QString &key : {setting::kUserType, setting::kWebSite, setting::kScreenColorBack, setting::kUserId})
+        for (const QString &key :
+             {setting::kUserType, setting::kWebSite, setting::kScreenColorBack, setting::kUserId})
             QVERIFY2(SettingExists(key), qPrintable(key));
         QCOMPARE(ReadSettingText(setting::kUserType), QStringLiteral("3"));
         QCOMPARE(ReadSettingText(setting::kScreenColorBack), QStringLiteral("0"));
@@ -82,7 +86,8 @@ private slots:
         QCOMPARE(shell->MainWindow()->windowTitle(), QStringLiteral("QV Parvane 2000"));
         QCOMPARE(messages.Titles(), QStringList{QStringLiteral("No Project Open")});
         QCOMPARE(messages.Texts().first(),
-                 QStringLiteral("No project is currently open. Choose 'File/New' of 'File/Open' to open a project.\n\n"
+                 QStringLiteral("No project is currently open. Choose 'File/New' of 'File/Open' to "
+                                "open a project.\n\n"
                                 "Do you wish to show this message in the future?"));
         // Developer: the two field-help items are there; no project: every section is off.
         QVERIFY(shell->MainWindow()->Item(QStringLiteral("mnuShowHelp"))->isVisible());
@@ -117,8 +122,10 @@ private slots:
         QVERIFY(!App().loadLast);
         startup.StartWork();
         // A Lender: no field-help items, the agency heading marked for internal use.
-        QVERIFY(!startup.GetShell()->MainWindow()->Item(QStringLiteral("mnuShowHelp"))->isVisible());
-        QLabel *heading = startup.GetShell()->MainMenu()->findChild<QLabel *>(QStringLiteral("lblAGCYProcessing"));
+        QVERIFY(
+            !startup.GetShell()->MainWindow()->Item(QStringLiteral("mnuShowHelp"))->isVisible());
+        QLabel *heading = startup.GetShell()->MainMenu()->findChild<QLabel *>(
+            QStringLiteral("lblAGCYProcessing"));
         QCOMPARE(heading->text(), QStringLiteral("AGCY Processing Information (Internal Use)"));
         QVERIFY(heading->font().bold());
     }
@@ -154,8 +161,10 @@ private slots:
         QCOMPARE(exits.codes, QList<int>{1});
         QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Error Found!")});
         const QString text = messages.Texts().first();
-        QVERIFY2(text.startsWith(QStringLiteral("Error running QV Parvane 2000\n\n")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("(Write down this error code)\n\n")), qPrintable(text));
+        QVERIFY2(text.startsWith(QStringLiteral("Error running QV Parvane 2000\n\n")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("(Write down this error code)\n\n")),
+                 qPrintable(text));
         QVERIFY2(text.endsWith(QStringLiteral("Error Code 62")), qPrintable(text));
         QCOMPARE(messages.Seen().first().icon, MsgIcon::Error);
         QVERIFY(!startup.GetShell());
@@ -177,8 +186,10 @@ private slots:
         Startup startup({app.Path(), {}, true});
         QVERIFY(!startup.Run());
         QCOMPARE(exits.codes, QList<int>{1});
-        QCOMPARE(messages.Titles(), (QStringList{QStringLiteral("Missing File"), QStringLiteral("Error Found!")}));
-        QCOMPARE(messages.Texts().first(), QStringLiteral("Could not find file : '") + app.File(file) + QLatin1Char('\''));
+        QCOMPARE(messages.Titles(),
+                 (QStringList{QStringLiteral("Missing File"), QStringLiteral("Error Found!")}));
+        QCOMPARE(messages.Texts().first(),
+                 QStringLiteral("Could not find file : '") + app.File(file) + QLatin1Char('\''));
         QVERIFY(messages.Texts().last().endsWith(QStringLiteral("Error Code 69")));
     }
 
@@ -187,9 +198,12 @@ private slots:
         QTest::addColumn<QString>("recent"); // "<sample>" = an existing project file
         QTest::addColumn<QString>("expectedPath");
         QTest::addColumn<bool>("question");
-        QTest::newRow("existing file") << "<sample>" << "<sample>" << false;
-        QTest::newRow("deleted file") << "<gone>" << "" << true;
-        QTest::newRow("drive A:") << "a:\\loans\\acme.qv2" << "a:\\loans\\acme.qv2" << false;
+        QTest::newRow("existing file") << "<sample>"
+                                       << "<sample>" << false;
+        QTest::newRow("deleted file") << "<gone>"
+                                      << "" << true;
+        QTest::newRow("drive A:") << "a:\\loans\\acme.qv2"
+                                  << "a:\\loans\\acme.qv2" << false;
     }
     void loadLast()
     {
@@ -203,7 +217,7 @@ private slots:
         auto resolve = [&](QString s) {
             return s == QLatin1String("<sample>") ? sample
                    : s == QLatin1String("<gone>") ? app.File(QStringLiteral("gone.qv2"))
-                                                 : s;
+                                                  : s;
         };
         WriteSettingText(setting::kLoadLast, QStringLiteral("True"));
         WriteSettingText(RecentFileKey(1), resolve(recent));
@@ -221,14 +235,16 @@ private slots:
     void projectOnTheCommandLine()
     {
         qvtest::TempAppPath app(false);
-        const QString file =
-            ProjectFile(app.Path(), QStringLiteral("given.qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t99000")});
+        const QString file = ProjectFile(app.Path(), QStringLiteral("given.qv2"),
+                                         {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t99000")});
         ScriptedMessages messages;
         Startup startup({app.Path(), file, true});
         QVERIFY(startup.Run());
         QCOMPARE(App().currentProjectPath, file);
         QCOMPARE(startup.GetShell()->MainWindow()->windowTitle(), QStringLiteral("given"));
-        QCOMPARE(qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT PROJ_LOAN_AMT FROM Project")).toDouble(), 99000.0);
+        QCOMPARE(qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT PROJ_LOAN_AMT FROM Project"))
+                     .toDouble(),
+                 99000.0);
         QCOMPARE(ReadSettingText(RecentFileKey(1)), file);
         QVERIFY(messages.Seen().isEmpty());
     }
@@ -236,8 +252,8 @@ private slots:
     void closingTheMainWindow()
     {
         qvtest::TempAppPath app(false);
-        const QString file =
-            ProjectFile(app.Path(), QStringLiteral("open.qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t5")});
+        const QString file = ProjectFile(app.Path(), QStringLiteral("open.qv2"),
+                                         {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t5")});
         ScriptedMessages messages;
         Startup startup({app.Path(), file, true});
         QVERIFY(startup.Run());
@@ -252,13 +268,19 @@ private slots:
         QCOMPARE(messages.Seen().first().buttons, MsgButtons::YesNo);
 
         // Yes with a project open: the save question follows (answered No: the file stays).
-        const QByteArray before = [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }();
-        RunSql(WorkingDb(), QStringLiteral("UPDATE Project SET PROJ_CITY = 'Hays'")); // a change to ask about
+        const QByteArray before = [&] {
+            QFile f(file);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        RunSql(WorkingDb(),
+               QStringLiteral("UPDATE Project SET PROJ_CITY = 'Hays'")); // a change to ask about
         messages.Clear();
         messages.Answer(MsgAnswer::Yes);
         messages.Answer(MsgAnswer::No);
         QVERIFY(mdi->close());
-        QCOMPARE(messages.Titles(), (QStringList{QStringLiteral("Exiting QV Parvane 2000"), QStringLiteral("Confirm Save")}));
+        QCOMPARE(messages.Titles(), (QStringList{QStringLiteral("Exiting QV Parvane 2000"),
+                                                 QStringLiteral("Confirm Save")}));
         QCOMPARE(messages.Texts().last(), QStringLiteral("Save changes to\n\n") + file);
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));

@@ -2,7 +2,7 @@
 // taken back step by step until the working database equals the project as opened (and the save
 // question is gone), then done again until it equals the edited project. New, Open and Close
 // clear the steps; a field passed through is no step.
-#include "app/allscreens.h"
+#include "screens/registration.h"
 #include "app/frmmdi.h"
 #include "app/navigate.h"
 #include "app/undomanager.h"
@@ -39,14 +39,18 @@ QMap<QString, QStringList> Rows()
         while (q.next()) {
             QStringList values;
             for (int i = 0; i < q.record().count(); ++i)
-                values.append(q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+                values.append(q.value(i).isNull() ? QStringLiteral("<null>")
+                                                  : q.value(i).toString());
             rows.append(values.join(QLatin1Char('|')));
         }
     }
     return all;
 }
 
-QWidget *Screen(Shell &shell) { return shell.ActiveScreen(); }
+QWidget *Screen(Shell &shell)
+{
+    return shell.ActiveScreen();
+}
 
 template <typename T = QLineEdit>
 T *Child(Shell &shell, const char *name)
@@ -86,7 +90,9 @@ private slots:
         QApplication::setActiveWindow(shell.MainWindow());
         QVERIFY(QTest::qWaitForWindowActive(shell.MainWindow()));
         const QString sample = app.File(QStringLiteral("loan.qv2"));
-        QVERIFY(QFile::copy(qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/samples/expansion.qv2"), sample));
+        QVERIFY(QFile::copy(qEnvironmentVariable("QV_SOURCE_DIR") +
+                                QStringLiteral("/samples/expansion.qv2"),
+                            sample));
         QVERIFY(shell.Lifecycle().OpenProject(sample));
         // The blank rows screens add on their first opening are there before the edits.
         shell.ShowScreen(kSecBorrower);
@@ -110,7 +116,8 @@ private slots:
         QVERIFY(grid && grid->Model()->DataRowCount() >= 2);
         TypeInto(Child(shell, "txtOtherDesc"), QStringLiteral("Net 45"));
         Focus(grid);
-        grid->setCurrentIndex(grid->Model()->index(0, grid->Model()->ColumnIndex(QStringLiteral("CREDITOR"))));
+        grid->setCurrentIndex(
+            grid->Model()->index(0, grid->Model()->ColumnIndex(QStringLiteral("CREDITOR"))));
         for (QChar c : QStringLiteral("First Bank")) // the first key opens the cell's editor
             QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -134,7 +141,8 @@ private slots:
         QVERIFY(Rows() == original);
         QCOMPARE(shell.ActiveScreenIndex(), int(kSecBorrower)); // the first step's screen
         QCOMPARE(Child(shell, "txtName")->text(),
-                 qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT BORR_NAME FROM Borrower")).toString());
+                 qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT BORR_NAME FROM Borrower"))
+                     .toString());
         QVERIFY(Child(shell, "txtName")->text() != QStringLiteral("ACME TOOLS"));
         QVERIFY(!shell.Lifecycle().HasUnsavedChanges()); // back at the saved state: no question
 

@@ -33,7 +33,8 @@ void TstAttachmentField::overflowAndBack()
     QCOMPARE(box.palette().color(QPalette::Base), QColor(255, 0, 0));
     AttachmentFieldLostFocus(&box, 5, 1, "LOAN", "SERVICE_PLAN_11");
     QCOMPARE(box.StoredText(), QStringLiteral("ATTACHMENT"));
-    QCOMPARE(AttachmentText(1, "LOAN", "SERVICE_PLAN_11"), QStringLiteral("1\r\n2\r\n3\r\n4\r\n5\r\n6"));
+    QCOMPARE(AttachmentText(1, "LOAN", "SERVICE_PLAN_11"),
+             QStringLiteral("1\r\n2\r\n3\r\n4\r\n5\r\n6"));
     QVERIFY(box.palette().color(QPalette::Base) != QColor(255, 0, 0));
     AttachmentFieldGotFocus(&box, 1, "LOAN", "SERVICE_PLAN_11");
     QCOMPARE(box.StoredText(), QStringLiteral("1\r\n2\r\n3\r\n4\r\n5\r\n6"));
@@ -52,7 +53,8 @@ void TstAttachmentField::unregisteredField()
     box.SetStoredText(typed);
     AttachmentFieldGotFocus(&box, 2, "PROJECT", "NOT_A_FIELD");
     QCOMPARE(messages.Titles(), QStringList{"Attachment Error"});
-    QVERIFY(messages.Texts().first().startsWith("Error in assigning attachment value \nTABLE: PROJECT\nFIELD: NOT_A_FIELD\nContact "));
+    QVERIFY(messages.Texts().first().startsWith(
+        "Error in assigning attachment value \nTABLE: PROJECT\nFIELD: NOT_A_FIELD\nContact "));
     QCOMPARE(messages.Seen().first().icon, MsgIcon::Error);
     QCOMPARE(box.StoredText(), typed);
     AttachmentFieldLostFocus(&box, 4, 2, "PROJECT", "NOT_A_FIELD");
@@ -96,7 +98,9 @@ void TstAttachmentField::wiredField()
     QCOMPARE(box->StoredText(), QStringLiteral("ATTACHMENT"));
     QCOMPARE(AttachmentState(1, "LOAN", "SERVICE_PLAN_11"), int(kAttached));
     // Entry assist keeps the full text as typed, before it became an attachment.
-    QVERIFY(qvtest::Scalar(kGlobalDb, "SELECT Field_Value FROM Field_Values").toString().startsWith("one\r\nmore"));
+    QVERIFY(qvtest::Scalar(kGlobalDb, "SELECT Field_Value FROM Field_Values")
+                .toString()
+                .startsWith("one\r\nmore"));
     box->setFocus(Qt::MouseFocusReason);
     QVERIFY(box->StoredText().startsWith("one\r\nmore"));
     App().currentProjectPath.clear();

@@ -14,9 +14,11 @@ private slots:
     {
         app_ = std::make_unique<qvtest::TempAppPath>();
         QVERIFY2(app_->Error().isEmpty(), qPrintable(app_->Error()));
-        QVERIFY(qv::RunSql(qv::CodeDb(), QStringLiteral("INSERT INTO FldCodes (Code_ID, Code_Number, Code_Text) VALUES "
-                                                        "(900, 1, 'Bank'), (900, 2, 'Credit union'), "
-                                                        "(901, 1, 'Yes'), (901, 2, NULL), (901, 3, 'No')"))
+        QVERIFY(qv::RunSql(
+                    qv::CodeDb(),
+                    QStringLiteral("INSERT INTO FldCodes (Code_ID, Code_Number, Code_Text) VALUES "
+                                   "(900, 1, 'Bank'), (900, 2, 'Credit union'), "
+                                   "(901, 1, 'Yes'), (901, 2, NULL), (901, 3, 'No')"))
                     .isEmpty());
     }
     void cleanup() { app_.reset(); }
@@ -29,11 +31,15 @@ private slots:
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QString>("after");
         const QStringList bank{"Bank", "Credit union", ""};
-        QTest::newRow("no blank entry: one empty item added") << 900 << false << QString() << bank << "";
-        QTest::newRow("blank entry: none added") << 901 << false << QString() << QStringList{"Yes", "", "No"} << "";
-        QTest::newRow("chosen text kept") << 900 << false << "Credit union" << bank << "Credit union";
+        QTest::newRow("no blank entry: one empty item added")
+            << 900 << false << QString() << bank << "";
+        QTest::newRow("blank entry: none added")
+            << 901 << false << QString() << QStringList{"Yes", "", "No"} << "";
+        QTest::newRow("chosen text kept")
+            << 900 << false << "Credit union" << bank << "Credit union";
         QTest::newRow("typed text kept") << 900 << true << "Savings bank" << bank << "Savings bank";
-        QTest::newRow("unknown text in a fixed list") << 900 << false << "Savings bank" << bank << "";
+        QTest::newRow("unknown text in a fixed list")
+            << 900 << false << "Savings bank" << bank << "";
     }
     void fill()
     {

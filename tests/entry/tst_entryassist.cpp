@@ -15,7 +15,10 @@ using namespace qv;
 
 namespace {
 
-int StoredCount() { return qvtest::Scalar(kGlobalDb, "SELECT COUNT(*) FROM Field_Values").toInt(); }
+int StoredCount()
+{
+    return qvtest::Scalar(kGlobalDb, "SELECT COUNT(*) FROM Field_Values").toInt();
+}
 
 // Runs action on the entry-assist window once it is shown modally.
 void WhenAssistShown(const std::function<void(frmEntryAssist *)> &action)
@@ -46,12 +49,16 @@ private slots:
 void TstEntryAssist::storedOncePerText()
 {
     qvtest::TempAppPath app;
-    QVERIFY(SaveFieldValue("Loan", "SERVICE_PLAN_11", "O'Neil's plan", "/home/u/first.qv2").isEmpty());
-    QVERIFY(SaveFieldValue("Loan", "SERVICE_PLAN_11", "O'Neil's plan", "/home/u/second.qv2").isEmpty());
+    QVERIFY(
+        SaveFieldValue("Loan", "SERVICE_PLAN_11", "O'Neil's plan", "/home/u/first.qv2").isEmpty());
+    QVERIFY(
+        SaveFieldValue("Loan", "SERVICE_PLAN_11", "O'Neil's plan", "/home/u/second.qv2").isEmpty());
     QCOMPARE(StoredCount(), 1);
-    QCOMPARE(qvtest::Scalar(kGlobalDb, "SELECT File_Name FROM Field_Values").toString(), QStringLiteral("/home/u/first"));
+    QCOMPARE(qvtest::Scalar(kGlobalDb, "SELECT File_Name FROM Field_Values").toString(),
+             QStringLiteral("/home/u/first"));
     // Stored exactly as typed: the apostrophe stays.
-    QCOMPARE(qvtest::Scalar(kGlobalDb, "SELECT Field_Value FROM Field_Values").toString(), QStringLiteral("O'Neil's plan"));
+    QCOMPARE(qvtest::Scalar(kGlobalDb, "SELECT Field_Value FROM Field_Values").toString(),
+             QStringLiteral("O'Neil's plan"));
     SaveFieldValue("Project", "SERVICE_PLAN_11", "O'Neil's plan", "/home/u/first.qv2");
     QCOMPARE(StoredCount(), 2);
 }
@@ -71,7 +78,8 @@ void TstEntryAssist::noStoredTexts()
     qvtest::ScriptedMessages messages;
     MemoEdit box;
     ShowEntryAssist("Loan", &box, "SERVICE_PLAN_11");
-    QCOMPARE(messages.Texts(), QStringList{"No existing data is available at this time for copying for this field"});
+    QCOMPARE(messages.Texts(),
+             QStringList{"No existing data is available at this time for copying for this field"});
     QVERIFY(QApplication::topLevelWidgets().size() <= 1 || !QApplication::activeModalWidget());
 }
 
@@ -106,8 +114,10 @@ void TstEntryAssist::copyIntoFilledField()
     QCOMPARE(box.StoredText(), QStringLiteral("mine"));
     QCOMPARE(messages.Titles(), QStringList{"Text already exist"});
     QCOMPARE(messages.Texts().first(),
-             QStringLiteral("Text already exist for this item, delete the existing text or move to the area where you "
-                            "want the copied text to be pasted and do a Paste\n\n(Control 'V' or click on 'Paste' on the tool bar)"));
+             QStringLiteral("Text already exist for this item, delete the existing text or move to "
+                            "the area where you "
+                            "want the copied text to be pasted and do a Paste\n\n(Control 'V' or "
+                            "click on 'Paste' on the tool bar)"));
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("stored text"));
 }
 
@@ -126,7 +136,8 @@ void TstEntryAssist::noRowSelected()
     ShowEntryAssist("Loan", &box, "SERVICE_PLAN_11");
     QVERIFY(stillOpen);
     QCOMPARE(messages.Titles(), QStringList{"No Row Selected"});
-    QCOMPARE(messages.Texts(), QStringList{"You must select a row which you wish to copy the text from."});
+    QCOMPARE(messages.Texts(),
+             QStringList{"You must select a row which you wish to copy the text from."});
     QVERIFY(box.StoredText().isEmpty());
 }
 

@@ -70,10 +70,14 @@ void TstFields::percentOnEnter_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("fraction shown as percent") << "0.25" << "25";
-    QTest::newRow("percent number stays") << "25" << "25";
-    QTest::newRow("empty stays empty") << "" << "";
-    QTest::newRow("zero") << "0" << "0";
+    QTest::newRow("fraction shown as percent") << "0.25"
+                                               << "25";
+    QTest::newRow("percent number stays") << "25"
+                                          << "25";
+    QTest::newRow("empty stays empty") << ""
+                                       << "";
+    QTest::newRow("zero") << "0"
+                          << "0";
 }
 
 void TstFields::percentOnEnter()
@@ -88,13 +92,20 @@ void TstFields::percentOnLeave_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("asks");
-    QTest::newRow("25 becomes 0.25") << "25" << "0.25" << false;
-    QTest::newRow("150 asks") << "150" << "1.5" << true;
-    QTest::newRow("0.5 is a fraction already") << "0.5" << "0.5" << false;
-    QTest::newRow("exactly 1 becomes 0.01") << "1" << "0.01" << false;
-    QTest::newRow("100 becomes 1") << "100" << "1" << false;
-    QTest::newRow("trailing percent sign") << "80%" << "0.8" << false;
-    QTest::newRow("empty") << "" << "" << false;
+    QTest::newRow("25 becomes 0.25") << "25"
+                                     << "0.25" << false;
+    QTest::newRow("150 asks") << "150"
+                              << "1.5" << true;
+    QTest::newRow("0.5 is a fraction already") << "0.5"
+                                               << "0.5" << false;
+    QTest::newRow("exactly 1 becomes 0.01") << "1"
+                                            << "0.01" << false;
+    QTest::newRow("100 becomes 1") << "100"
+                                   << "1" << false;
+    QTest::newRow("trailing percent sign") << "80%"
+                                           << "0.8" << false;
+    QTest::newRow("empty") << ""
+                           << "" << false;
 }
 
 void TstFields::percentOnLeave()
@@ -111,11 +122,16 @@ void TstFields::percentCell_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("8.5 becomes 0.085") << "8.5" << "0.085";
-    QTest::newRow("exactly 1 stays 1") << "1" << "1";
-    QTest::newRow("fraction stays") << "0.5" << "0.5";
-    QTest::newRow("150 becomes 1.5") << "150" << "1.5";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("8.5 becomes 0.085") << "8.5"
+                                       << "0.085";
+    QTest::newRow("exactly 1 stays 1") << "1"
+                                       << "1";
+    QTest::newRow("fraction stays") << "0.5"
+                                    << "0.5";
+    QTest::newRow("150 becomes 1.5") << "150"
+                                     << "1.5";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TstFields::percentCell()
@@ -189,7 +205,8 @@ void TstFields::percentAboveHundredAsksOnce()
     QCOMPARE(field.text(), QStringLiteral("1.5"));
     QCOMPARE(messages.Seen().size(), 1);
     const Message &m = messages.Seen().first();
-    QCOMPARE(m.text, QStringLiteral("You have entered a percentage larger than 100%.  \n\nIs this correct?"));
+    QCOMPARE(m.text, QStringLiteral(
+                         "You have entered a percentage larger than 100%.  \n\nIs this correct?"));
     QCOMPARE(m.window, MsgWindow::MsgFrm);
     QCOMPARE(m.fontPoint, 12);
     QCOMPARE(m.buttons, MsgButtons::YesNo);
@@ -208,7 +225,9 @@ void TstFields::dateFieldEmptiedWithMessage()
     field.setText("13/45/02");
     QVERIFY(!ValidateDateControl(&field));
     QVERIFY(field.text().isEmpty());
-    QCOMPARE(messages.Texts(), QStringList{"13/45/02 is not a valid date format. Please Enter a Valid Date (mm/dd/yy)"});
+    QCOMPARE(
+        messages.Texts(),
+        QStringList{"13/45/02 is not a valid date format. Please Enter a Valid Date (mm/dd/yy)"});
     QCOMPARE(messages.Titles(), QStringList{"Date Entry Mistake"});
     field.setText("06/05/02");
     QVERIFY(ValidateDateControl(&field));
@@ -272,7 +291,7 @@ void TstFields::percentFieldOfAScreen()
     auto *percent = new QLineEdit(&screen);
     auto *other = new QLineEdit(&screen);
     FieldSet fields("Loan", &screen);
-    FieldSpec fieldSpec;
+    FieldDecl fieldSpec;
     fieldSpec.column = "GUARANTEE_REQ_7";
     fieldSpec.kind = kPercentField;
     fieldSpec.selectAll = true;
@@ -295,7 +314,7 @@ void TstFields::percentFieldOfAScreen()
     qvtest::ScriptedMessages messages;
     auto *date = new QLineEdit(&screen);
     date->show();
-    FieldSpec dateSpec;
+    FieldDecl dateSpec;
     dateSpec.column = "GUARANTEE_PURPOSE_8";
     dateSpec.dateCheck = true;
     fields.Add(date, dateSpec);
@@ -314,7 +333,9 @@ void TstFields::maskedFieldTakesKeysTypedAtOnce()
     qvtest::TempAppPath app;
     QWidget window;
     FieldSet fields(QStringLiteral("Lender"), &window);
-    auto *taxId = fields.Add(new QLineEdit(&window), {.column = "LEND_TAX_ID", .kind = kMaskedField, .mask = "00-0000000;_"});
+    auto *taxId =
+        fields.Add(new QLineEdit(&window),
+                   {.column = "LEND_TAX_ID", .kind = kMaskedField, .mask = "00-0000000;_"});
     auto *other = new QLineEdit(&window);
     other->move(0, 40);
     window.show();
@@ -361,27 +382,41 @@ void TstFields::numberFieldLeft_data()
     const QString money = "$#,##0;($#,##0)";
     const int text = kTextField;
     const QVariant none;
-    QTest::newRow("negative amount") << "EQUITY_COMMON_STOCK" << money << text << "-250" << "($250)" << QVariant(-250.0) << "";
-    QTest::newRow("amount with separators") << "EQUITY_COMMON_STOCK" << money << text << "$1,250" << "$1,250"
-                                            << QVariant(1250.0) << "";
-    QTest::newRow("largest amount") << "EQUITY_COMMON_STOCK" << "CURRENCY" << text << "999999999999.99"
+    QTest::newRow("negative amount") << "EQUITY_COMMON_STOCK" << money << text << "-250"
+                                     << "($250)" << QVariant(-250.0) << "";
+    QTest::newRow("amount with separators") << "EQUITY_COMMON_STOCK" << money << text << "$1,250"
+                                            << "$1,250" << QVariant(1250.0) << "";
+    QTest::newRow("largest amount") << "EQUITY_COMMON_STOCK"
+                                    << "CURRENCY" << text << "999999999999.99"
                                     << "$999,999,999,999.99" << QVariant(999999999999.99) << "";
-    QTest::newRow("amount too large") << "EQUITY_COMMON_STOCK" << money << text << "1000000000000" << "1000000000000" << none
-                                      << "1000000000000 is too large.";
-    QTest::newRow("exponent") << "EQUITY_COMMON_STOCK" << money << text << "1e5" << "1e5" << none << "1e5 is not a number.";
-    QTest::newRow("minus zero amount") << "EQUITY_COMMON_STOCK" << money << text << "-0" << "$0" << QVariant(0.0) << "";
-    QTest::newRow("whole number") << "PROJ_POPL" << "" << text << "25000" << "25000" << QVariant(25000) << "";
-    QTest::newRow("minus zero count") << "PROJ_POPL" << "" << text << "-0" << "0" << QVariant(0) << "";
-    QTest::newRow("Long too large") << "PROJ_POPL" << "" << text << "2147483648" << "2147483648" << none
-                                    << "2147483648 is out of range.";
-    QTest::newRow("Integer too large") << "Num_Employees" << "" << text << "32768" << "32768" << none
-                                       << "32768 is out of range.";
-    QTest::newRow("20 nines") << "Num_Employees" << "" << text << "99999999999999999999" << "99999999999999999999" << none
+    QTest::newRow("amount too large") << "EQUITY_COMMON_STOCK" << money << text << "1000000000000"
+                                      << "1000000000000" << none << "1000000000000 is too large.";
+    QTest::newRow("exponent") << "EQUITY_COMMON_STOCK" << money << text << "1e5"
+                              << "1e5" << none << "1e5 is not a number.";
+    QTest::newRow("minus zero amount") << "EQUITY_COMMON_STOCK" << money << text << "-0"
+                                       << "$0" << QVariant(0.0) << "";
+    QTest::newRow("whole number") << "PROJ_POPL"
+                                  << "" << text << "25000"
+                                  << "25000" << QVariant(25000) << "";
+    QTest::newRow("minus zero count") << "PROJ_POPL"
+                                      << "" << text << "-0"
+                                      << "0" << QVariant(0) << "";
+    QTest::newRow("Long too large") << "PROJ_POPL"
+                                    << "" << text << "2147483648"
+                                    << "2147483648" << none << "2147483648 is out of range.";
+    QTest::newRow("Integer too large") << "Num_Employees"
+                                       << "" << text << "32768"
+                                       << "32768" << none << "32768 is out of range.";
+    QTest::newRow("20 nines") << "Num_Employees"
+                              << "" << text << "99999999999999999999"
+                              << "99999999999999999999" << none
                               << "99999999999999999999 is out of range.";
-    QTest::newRow("decimals in a count") << "Num_Employees" << "" << text << "1.5" << "1.5" << none
-                                         << "1.5 is not a whole number.";
-    QTest::newRow("rate") << "EQUITY_PREF_STOCK" << "0.0000%" << int(kPercentField) << "7.25" << "7.2500%"
-                          << QVariant(0.0725) << "";
+    QTest::newRow("decimals in a count") << "Num_Employees"
+                                         << "" << text << "1.5"
+                                         << "1.5" << none << "1.5 is not a whole number.";
+    QTest::newRow("rate") << "EQUITY_PREF_STOCK"
+                          << "0.0000%" << int(kPercentField) << "7.25"
+                          << "7.2500%" << QVariant(0.0725) << "";
 }
 
 void TstFields::numberFieldLeft()
@@ -400,7 +435,8 @@ void TstFields::numberFieldLeft()
     FieldSet fields("Project", &screen);
     // No key check: what reaches the leaving of the field is what a paste or a field without
     // the check lets through.
-    auto *field = fields.Add(new QLineEdit(&screen), {.column = column, .kind = kind, .selectAll = true, .format = format});
+    auto *field = fields.Add(new QLineEdit(&screen),
+                             {.column = column, .kind = kind, .selectAll = true, .format = format});
     auto *other = new QLineEdit(&screen);
     layout->addWidget(field);
     layout->addWidget(other);
@@ -428,7 +464,8 @@ void TstFields::numberFieldLeft()
         QCOMPARE(qvtest::Scalar(kWorkingDb, sql), stored);
     } else {
         QCOMPARE(messages.Texts().size(), 1);
-        QVERIFY2(messages.Texts().first().startsWith(message), qPrintable(messages.Texts().first()));
+        QVERIFY2(messages.Texts().first().startsWith(message),
+                 qPrintable(messages.Texts().first()));
         QCOMPARE(messages.Titles(), QStringList{"Data Input Mistake"});
         QCOMPARE(field->text(), shown); // the text stays for the user to mend
         QVERIFY(qvtest::Scalar(kWorkingDb, sql).isNull());

@@ -2,6 +2,7 @@
 // percentages when a cell is left, and the model checked by QAbstractItemModelTester.
 #include "entry/gridmodel.h"
 #include "entry/gridview.h"
+#include "entry/undoaction.h"
 #include "store/moddb.h"
 #include "store/values.h"
 #include "support/testsupport.h"
@@ -60,7 +61,10 @@ void Type(QWidget *window, const QString &text)
     }
 }
 
-QVariant Cell(const QString &sql) { return qvtest::Scalar(kWorkingDb, sql); }
+QVariant Cell(const QString &sql)
+{
+    return qvtest::Scalar(kWorkingDb, sql);
+}
 
 } // namespace
 
@@ -80,6 +84,7 @@ private slots:
     void failingStatementKeepsRow();
     void typingIntoView();
     void hooksAndDisplayColumns();
+    void computedCellFollowsTheRow();
     void perRowDropDown();
     void moneyTypedWithSeparators();
     void refusedDateKeepsTheKeysInItsGrid();
@@ -103,24 +108,38 @@ void TstGrid::keyFilter_data()
     const int money = int(GridType::Currency);
     const int date = int(GridType::Date);
     const int text = int(GridType::String);
-    QTest::newRow("digit in money") << 3 << 0 << money << "12" << "5" << true << "";
-    QTest::newRow("minus in money") << 3 << 0 << money << "" << "-" << false
-                                    << "- is not a number, Please enter only numbers for this field";
-    QTest::newRow("letter in money") << 3 << 0 << money << "" << "x" << false
-                                     << "x is not a number, Please enter only numbers for this field";
-    QTest::newRow("second point") << 3 << 0 << money << "12.5" << "." << false << "Can't have two decimals";
-    QTest::newRow("first point") << 3 << 0 << money << "12" << "." << true << "";
-    QTest::newRow("slash in date") << 5 << 0 << date << "1" << "/" << true << "";
-    QTest::newRow("minus in date") << 5 << 0 << date << "1" << "-" << true << "";
-    QTest::newRow("point in date") << 5 << 0 << date << "1" << "." << false
-                                   << ". is not a number, Please enter only numbers for this field";
-    QTest::newRow("anything in text") << 1 << 0 << text << "" << "-" << true << "";
-    QTest::newRow("key column 0") << 0 << 0 << text << "" << "a" << false << "Click in the cell you wish to enter/edit";
-    QTest::newRow("key elsewhere, column 0 open") << 0 << 3 << money << "" << "7" << true << "";
-    QTest::newRow("thousands separator in money") << 3 << 0 << money << "637" << "," << true << "";
-    QTest::newRow("dollar sign in money") << 3 << 0 << money << "" << "$" << true << "";
-    QTest::newRow("separator in a date") << 5 << 0 << date << "1" << "," << false
-                                         << ", is not a number, Please enter only numbers for this field";
+    QTest::newRow("digit in money") << 3 << 0 << money << "12"
+                                    << "5" << true << "";
+    QTest::newRow("minus in money")
+        << 3 << 0 << money << ""
+        << "-" << false << "- is not a number, Please enter only numbers for this field";
+    QTest::newRow("letter in money")
+        << 3 << 0 << money << ""
+        << "x" << false << "x is not a number, Please enter only numbers for this field";
+    QTest::newRow("second point") << 3 << 0 << money << "12.5"
+                                  << "." << false << "Can't have two decimals";
+    QTest::newRow("first point") << 3 << 0 << money << "12"
+                                 << "." << true << "";
+    QTest::newRow("slash in date") << 5 << 0 << date << "1"
+                                   << "/" << true << "";
+    QTest::newRow("minus in date") << 5 << 0 << date << "1"
+                                   << "-" << true << "";
+    QTest::newRow("point in date")
+        << 5 << 0 << date << "1"
+        << "." << false << ". is not a number, Please enter only numbers for this field";
+    QTest::newRow("anything in text") << 1 << 0 << text << ""
+                                      << "-" << true << "";
+    QTest::newRow("key column 0") << 0 << 0 << text << ""
+                                  << "a" << false << "Click in the cell you wish to enter/edit";
+    QTest::newRow("key elsewhere, column 0 open") << 0 << 3 << money << ""
+                                                  << "7" << true << "";
+    QTest::newRow("thousands separator in money") << 3 << 0 << money << "637"
+                                                  << "," << true << "";
+    QTest::newRow("dollar sign in money") << 3 << 0 << money << ""
+                                          << "$" << true << "";
+    QTest::newRow("separator in a date")
+        << 5 << 0 << date << "1"
+        << "," << false << ", is not a number, Please enter only numbers for this field";
     QTest::newRow("backspace always") << 3 << 0 << money << "12" << QString(QChar(8)) << true << "";
     QTest::newRow("paste always") << 3 << 0 << money << "12" << QString(QChar(22)) << true << "";
 }
@@ -148,7 +167,9 @@ void TstGrid::keyFilter()
 void TstGrid::modelTester()
 {
     qvtest::TempAppPath app;
-    QVERIFY(RunSql(WorkingDb(), "INSERT INTO Lender_Prev_Loans VALUES (1, 'A', 'B', 10, 5, '2002-06-05')").isEmpty());
+    QVERIFY(RunSql(WorkingDb(),
+                   "INSERT INTO Lender_Prev_Loans VALUES (1, 'A', 'B', 10, 5, '2002-06-05')")
+                .isEmpty());
     GridModel model(PrevLoansGrid());
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.Reload();
@@ -170,9 +191,11 @@ void TstGrid::firstRowGetsKeyOne()
     model.Reload();
     QVERIFY(model.setData(model.index(0, 1), "O'Neil Farms"));
     QCOMPARE(model.Text(0, 0), QStringLiteral("1"));
-    QCOMPARE(Cell("SELECT BORR_NAME FROM Lender_Prev_Loans WHERE PREV_LOAN_KEY = 1").toString(), QStringLiteral("O'Neil Farms"));
+    QCOMPARE(Cell("SELECT BORR_NAME FROM Lender_Prev_Loans WHERE PREV_LOAN_KEY = 1").toString(),
+             QStringLiteral("O'Neil Farms"));
     QVERIFY(model.setData(model.index(0, 3), "125000.5"));
-    QCOMPARE(Cell("SELECT FULL_LOAN_AMT FROM Lender_Prev_Loans WHERE PREV_LOAN_KEY = 1").toDouble(), 125000.5);
+    QCOMPARE(Cell("SELECT FULL_LOAN_AMT FROM Lender_Prev_Loans WHERE PREV_LOAN_KEY = 1").toDouble(),
+             125000.5);
     QCOMPARE(Cell("SELECT COUNT(*) FROM Lender_Prev_Loans").toInt(), 1);
     QVERIFY(messages.Seen().isEmpty());
 }
@@ -181,7 +204,10 @@ void TstGrid::nextKeyAfterGap()
 {
     qvtest::TempAppPath app;
     for (int k : {1, 2, 7})
-        QVERIFY(RunSql(WorkingDb(), "INSERT INTO Lender_Prev_Loans (PREV_LOAN_KEY, BORR_NAME) VALUES (?, 'x')", {k}).isEmpty());
+        QVERIFY(RunSql(WorkingDb(),
+                       "INSERT INTO Lender_Prev_Loans (PREV_LOAN_KEY, BORR_NAME) VALUES (?, 'x')",
+                       {k})
+                    .isEmpty());
     GridModel model(PrevLoansGrid());
     model.Reload();
     QVERIFY(model.setData(model.index(3, 2), "B&I"));
@@ -197,7 +223,8 @@ void TstGrid::incompleteDateWritesNothing()
     model.setData(model.index(0, 5), "1/5/200");
     QVERIFY(Cell("SELECT CLOSING_DATE FROM Lender_Prev_Loans").isNull());
     model.setData(model.index(0, 5), "1/5/2000");
-    QCOMPARE(Cell("SELECT CLOSING_DATE FROM Lender_Prev_Loans").toString(), QStringLiteral("2000-01-05"));
+    QCOMPARE(Cell("SELECT CLOSING_DATE FROM Lender_Prev_Loans").toString(),
+             QStringLiteral("2000-01-05"));
 }
 
 void TstGrid::invalidDateClearedWhenLeft()
@@ -213,8 +240,8 @@ void TstGrid::invalidDateClearedWhenLeft()
     QVERIFY(!model.LeaveCell(0, 5));
     QVERIFY(model.Text(0, 5).isEmpty());
     QCOMPARE(problems.size(), 1);
-    QCOMPARE(problems.first().text,
-             QStringLiteral("02/30/02 is not a valid date format. Please Enter a Valid Date (mm/dd/yy or m/d/yyyy)"));
+    QCOMPARE(problems.first().text, QStringLiteral("02/30/02 is not a valid date format. Please "
+                                                   "Enter a Valid Date (mm/dd/yy or m/d/yyyy)"));
     QCOMPARE(problems.first().title, QStringLiteral("Date Entry Mistake"));
     QVERIFY(messages.Seen().isEmpty());
     model.setData(model.index(0, 5), "06/05/02");
@@ -239,13 +266,16 @@ void TstGrid::percentCellWhenLeft()
 void TstGrid::fixedValueAndFilter()
 {
     qvtest::TempAppPath app;
-    QVERIFY(RunSql(WorkingDb(), "INSERT INTO Service_Fee (SERVICE_KEY, SERVICE_TYPE, SERVICE_DESC) VALUES (4, 'B', 'other')").isEmpty());
+    QVERIFY(RunSql(WorkingDb(), "INSERT INTO Service_Fee (SERVICE_KEY, SERVICE_TYPE, SERVICE_DESC) "
+                                "VALUES (4, 'B', 'other')")
+                .isEmpty());
     GridModel model(FeeGrid());
     model.Reload();
     QCOMPARE(model.DataRowCount(), 0); // only the 'L' rows
     model.setData(model.index(0, 1), "Packaging fee");
     QCOMPARE(model.Text(0, 0), QStringLiteral("5")); // next key across the whole table
-    QCOMPARE(Cell("SELECT SERVICE_TYPE FROM Service_Fee WHERE SERVICE_KEY = 5").toString(), QStringLiteral("L"));
+    QCOMPARE(Cell("SELECT SERVICE_TYPE FROM Service_Fee WHERE SERVICE_KEY = 5").toString(),
+             QStringLiteral("L"));
 }
 
 void TstGrid::deleteRows()
@@ -295,10 +325,12 @@ void TstGrid::typingIntoView()
     QCOMPARE(view.currentIndex().column(), 1); // the first editable column
     Type(&view, "Quillvale Bakery");
     QTest::keyClick(view.focusWidget(), Qt::Key_Tab);
-    QCOMPARE(Cell("SELECT BORR_NAME FROM Lender_Prev_Loans").toString(), QStringLiteral("Quillvale Bakery"));
+    QCOMPARE(Cell("SELECT BORR_NAME FROM Lender_Prev_Loans").toString(),
+             QStringLiteral("Quillvale Bakery"));
     view.setCurrentIndex(model->index(0, 3));
     Type(&view, "12-5");
-    QCOMPARE(messages.Texts(), QStringList{"- is not a number, Please enter only numbers for this field"});
+    QCOMPARE(messages.Texts(),
+             QStringList{"- is not a number, Please enter only numbers for this field"});
     view.FinishEditing();
     QCOMPARE(Cell("SELECT FULL_LOAN_AMT FROM Lender_Prev_Loans").toDouble(), 125.0);
     // Delete key on a selected row deletes it by key.
@@ -310,7 +342,9 @@ void TstGrid::typingIntoView()
 void TstGrid::hooksAndDisplayColumns()
 {
     qvtest::TempAppPath app;
-    QVERIFY(RunSql(WorkingDb(), "INSERT INTO Lender_Prev_Loans VALUES (1, 'A', 'B', 1000, 800, NULL)").isEmpty());
+    QVERIFY(
+        RunSql(WorkingDb(), "INSERT INTO Lender_Prev_Loans VALUES (1, 'A', 'B', 1000, 800, NULL)")
+            .isEmpty());
     GridDef def = PrevLoansGrid();
     // A display-only column filled when a row is loaded and recomputed after an update.
     GridColumn share = PercentColumn("Share", "PROGRAM_TYPE", "##0%");
@@ -319,7 +353,9 @@ void TstGrid::hooksAndDisplayColumns()
     GridModel model(def);
     auto fill = [](GridModel &m, int row) {
         const double full = m.Text(row, "FULL_LOAN_AMT").toDouble();
-        m.SetDisplayText(row, 2, full > 0 ? QString::number(m.Text(row, "GUAR_LOAN_AMT").toDouble() / full) : QString());
+        m.SetDisplayText(row, 2,
+                         full > 0 ? QString::number(m.Text(row, "GUAR_LOAN_AMT").toDouble() / full)
+                                  : QString());
     };
     int updates = 0;
     model.rowLoaded = fill;
@@ -335,6 +371,53 @@ void TstGrid::hooksAndDisplayColumns()
     QCOMPARE(model.data(model.index(0, 2)).toString(), QStringLiteral("50%"));
 }
 
+// A cell that follows from others is written with its row: a new row gets it once it has its
+// key, a typed percentage rewritten as its fraction follows too, and the whole is one undo step.
+// A computed value the table refuses is reported, and the cell shows what the table holds.
+void TstGrid::computedCellFollowsTheRow()
+{
+    qvtest::TempAppPath app;
+    qvtest::ScriptedMessages messages;
+    GridDef def = PrevLoansGrid();
+    def.columns[2] = PercentColumn("Share", "PROGRAM_TYPE");
+    def.columns[4].displayOnly = true; // GUAR_LOAN_AMT: the share of the total
+    auto *model = new GridModel(def);  // the view below owns it
+    model->afterUpdate = [](GridModel &m, int row, int column) {
+        if (m.PercentCellToFraction(row, column))
+            return; // written again with the fraction, and this ran with it
+        m.WriteComputedCell(row, 4,
+                            PlainNumberText(m.Number(row, "FULL_LOAN_AMT") * m.Number(row, 2)));
+    };
+    model->Reload();
+    GridView view(model);
+    QStringList steps;
+    const ActionHandler before = SetActionHandler([&](const QString &name) { steps.append(name); });
+    const auto stored = [](const char *column) {
+        return Cell(QStringLiteral("SELECT %1 FROM Lender_Prev_Loans WHERE PREV_LOAN_KEY = 1")
+                        .arg(QLatin1String(column)));
+    };
+
+    QVERIFY(model->setData(model->index(0, 3), "$125,000.00")); // a new row
+    QVERIFY(model->setData(model->index(0, 2), "80"));
+    QCOMPARE(stored("PROGRAM_TYPE").toDouble(), 0.8);
+    QCOMPARE(model->Number(0, 4), 100000.0);
+    QCOMPARE(stored("GUAR_LOAN_AMT").toDouble(), 100000.0);
+    QCOMPARE(steps, (QStringList{"Total Loan Amount", "Share"}));
+
+    QVERIFY(RunSql(WorkingDb(), "CREATE TRIGGER refuse BEFORE UPDATE OF GUAR_LOAN_AMT ON "
+                                "Lender_Prev_Loans WHEN NEW.GUAR_LOAN_AMT = 40000 "
+                                "BEGIN SELECT RAISE(ABORT, 'no such amount'); END")
+                .isEmpty());
+    QVERIFY(model->setData(model->index(0, 3), "50000"));
+    QCOMPARE(stored("FULL_LOAN_AMT").toDouble(), 50000.0); // the typed value is kept
+    QCOMPARE(stored("GUAR_LOAN_AMT").toDouble(), 100000.0);
+    QCOMPARE(model->Number(0, 4), 100000.0);
+    QCOMPARE(messages.Titles(), QStringList{"Grid Error"});
+    QVERIFY(messages.Texts().first().startsWith("The row could not be saved to Lender_Prev_Loans"));
+    QVERIFY(messages.Texts().first().contains("no such amount"));
+    SetActionHandler(before);
+}
+
 void TstGrid::perRowDropDown()
 {
     qvtest::TempAppPath app;
@@ -346,7 +429,9 @@ void TstGrid::perRowDropDown()
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     // A screen may rebind the list of a column for the row being edited.
-    view.Delegate()->choicesFor = [](int row, int) { return row == 0 ? QStringList{"Only"} : QStringList(); };
+    view.Delegate()->choicesFor = [](int row, int) {
+        return row == 0 ? QStringList{"Only"} : QStringList();
+    };
     view.setCurrentIndex(model->index(0, 2));
     view.edit(view.currentIndex());
     auto *combo = view.findChild<QComboBox *>("ssddPROGRAM_TYPE");
@@ -415,7 +500,8 @@ void TstGrid::refusedDateKeepsTheKeysInItsGrid()
     QCOMPARE(upper->currentIndex(), model->index(0, 5));
     Type(&window, "6/5/2002");
     upper->FinishEditing();
-    QCOMPARE(Cell("SELECT CLOSING_DATE FROM Lender_Prev_Loans").toString(), QStringLiteral("2002-06-05"));
+    QCOMPARE(Cell("SELECT CLOSING_DATE FROM Lender_Prev_Loans").toString(),
+             QStringLiteral("2002-06-05"));
     QCOMPARE(Cell("SELECT COUNT(*) FROM Lender_Proj_Relation").toInt(), 0);
 }
 
@@ -425,14 +511,15 @@ void TstGrid::rowsThatCannotBeReadAreReported()
     qvtest::TempAppPath app;
     qvtest::ScriptedMessages messages;
     auto *model = new GridModel(PrevLoansGrid()); // the view below owns it
-    model->Reload(); // the catalogue knows the table now
+    model->Reload();                              // the catalogue knows the table now
     QVERIFY(RunSql(WorkingDb(), "DROP TABLE Lender_Prev_Loans").isEmpty());
     model->Reload();
     QVERIFY(messages.Seen().isEmpty()); // no view yet: the problem waits for it
     QVERIFY(!model->LastError().isEmpty());
     GridView view(model);
     QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Grid Error")});
-    QVERIFY(messages.Texts().first().startsWith(QStringLiteral("The rows of Lender_Prev_Loans could not be read")));
+    QVERIFY(messages.Texts().first().startsWith(
+        QStringLiteral("The rows of Lender_Prev_Loans could not be read")));
     model->Reload(); // with its view, at once
     QCOMPARE(messages.Titles().size(), 2);
 }
@@ -448,7 +535,8 @@ qv::MsgAnswer ModalMessage(const Message &m)
     QTimer answer;
     int waited = 0;
     QObject::connect(&answer, &QTimer::timeout, &box, [&box, &waited] {
-        if ((box.isActiveWindow() && QApplication::focusWidget() && box.isAncestorOf(QApplication::focusWidget())) ||
+        if ((box.isActiveWindow() && QApplication::focusWidget() &&
+             box.isAncestorOf(QApplication::focusWidget())) ||
             ++waited > 50)
             box.accept();
     });
@@ -466,8 +554,11 @@ GridDef TermsGrid()
     GridDef d;
     d.objectName = "ssgrdTerms";
     d.table = "Loan_Term";
-    d.columns = {KeyColumn("LOAN_TERM_KEY"), TextColumn("Description", "LOAN_DESC"), MoneyColumn("Amount", "LOAN_AMOUNT"),
-                 NumberColumn("Term", "LOAN_TERM", GridType::Integer), NumberColumn("Days", "INTEREST_DAYS", GridType::Long),
+    d.columns = {KeyColumn("LOAN_TERM_KEY"),
+                 TextColumn("Description", "LOAN_DESC"),
+                 MoneyColumn("Amount", "LOAN_AMOUNT"),
+                 NumberColumn("Term", "LOAN_TERM", GridType::Integer),
+                 NumberColumn("Days", "INTEREST_DAYS", GridType::Long),
                  PercentColumn("Rate", "LOAN_INTEREST")};
     return d;
 }
@@ -482,10 +573,17 @@ void TstGrid::keyMessageKeepsTheEditor_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("message");
-    QTest::newRow("letter in money") << 3 << "12a5" << "125" << "a is not a number, Please enter only numbers for this field";
-    QTest::newRow("second point") << 3 << "12.5.3" << "12.53" << "Can't have two decimals";
-    QTest::newRow("letter in a date") << 5 << "1/5/x2002" << "2002-01-05"
-                                      << "x is not a number, Please enter only numbers for this field";
+    QTest::newRow("letter in money")
+        << 3 << "12a5"
+        << "125"
+        << "a is not a number, Please enter only numbers for this field";
+    QTest::newRow("second point") << 3 << "12.5.3"
+                                  << "12.53"
+                                  << "Can't have two decimals";
+    QTest::newRow("letter in a date")
+        << 5 << "1/5/x2002"
+        << "2002-01-05"
+        << "x is not a number, Please enter only numbers for this field";
 }
 
 void TstGrid::keyMessageKeepsTheEditor()
@@ -512,10 +610,15 @@ void TstGrid::keyMessageKeepsTheEditor()
     for (QChar c : keys) {
         QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
         QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
-        QTRY_VERIFY2(QApplication::focusWidget() && QApplication::focusWidget() != &view,
-                     qPrintable(QStringLiteral("focus on %1, active window %2")
-                                    .arg(QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none")
-                                    .arg(QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none")));
+        QTRY_VERIFY2(
+            QApplication::focusWidget() && QApplication::focusWidget() != &view,
+            qPrintable(QStringLiteral("focus on %1, active window %2")
+                           .arg(QApplication::focusWidget()
+                                    ? QApplication::focusWidget()->metaObject()->className()
+                                    : "none")
+                           .arg(QApplication::activeWindow()
+                                    ? QApplication::activeWindow()->metaObject()->className()
+                                    : "none")));
         QVERIFY(view.IsEditing());
     }
     QCOMPARE(seen, QStringList{message});
@@ -533,15 +636,30 @@ void TstGrid::numbersRefusedInCells_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message"); // empty: stored
     QTest::addColumn<QString>("stored");
-    QTest::newRow("term") << 3 << "30" << "" << "30";
-    QTest::newRow("term with decimals") << 3 << "1.5" << "1.5 is not a whole number." << "";
-    QTest::newRow("term beyond Integer") << 3 << "32768" << "32768 is out of range." << "";
-    QTest::newRow("term of 20 nines") << 3 << "99999999999999999999" << "99999999999999999999 is out of range." << "";
-    QTest::newRow("days beyond Long") << 4 << "2147483648" << "2147483648 is out of range." << "";
-    QTest::newRow("largest amount") << 2 << "999999999999.99" << "" << "999999999999.99";
-    QTest::newRow("amount too large") << 2 << "1000000000000" << "1000000000000 is too large." << "";
-    QTest::newRow("400-digit amount") << 2 << QString(400, QLatin1Char('9')) << QString(400, QLatin1Char('9')) + " is too large."
+    QTest::newRow("term") << 3 << "30"
+                          << ""
+                          << "30";
+    QTest::newRow("term with decimals") << 3 << "1.5"
+                                        << "1.5 is not a whole number."
+                                        << "";
+    QTest::newRow("term beyond Integer") << 3 << "32768"
+                                         << "32768 is out of range."
+                                         << "";
+    QTest::newRow("term of 20 nines") << 3 << "99999999999999999999"
+                                      << "99999999999999999999 is out of range."
                                       << "";
+    QTest::newRow("days beyond Long") << 4 << "2147483648"
+                                      << "2147483648 is out of range."
+                                      << "";
+    QTest::newRow("largest amount") << 2 << "999999999999.99"
+                                    << ""
+                                    << "999999999999.99";
+    QTest::newRow("amount too large") << 2 << "1000000000000"
+                                      << "1000000000000 is too large."
+                                      << "";
+    QTest::newRow("400-digit amount")
+        << 2 << QString(400, QLatin1Char('9')) << QString(400, QLatin1Char('9')) + " is too large."
+        << "";
 }
 
 void TstGrid::numbersRefusedInCells()
@@ -592,8 +710,11 @@ void TstGrid::columnsFitTheirContents()
 {
     qvtest::TempAppPath app;
     const QString name = QStringLiteral("Quillvale Valley Creamery Cooperative");
-    QVERIFY(RunSql(WorkingDb(), "INSERT INTO Lender_Prev_Loans VALUES (1, ?, 'Business and Industry', 2400000, 1920000, NULL)",
-                   {name}).isEmpty());
+    QVERIFY(RunSql(WorkingDb(),
+                   "INSERT INTO Lender_Prev_Loans VALUES (1, ?, 'Business and Industry', 2400000, "
+                   "1920000, NULL)",
+                   {name})
+                .isEmpty());
     auto *model = new GridModel(PrevLoansGrid());
     model->Reload();
     GridView view(model);

@@ -61,7 +61,10 @@ struct Form {
     }
 };
 
-QVariant Cell(const QString &sql) { return qvtest::Scalar(kWorkingDb, sql); }
+QVariant Cell(const QString &sql)
+{
+    return qvtest::Scalar(kWorkingDb, sql);
+}
 
 } // namespace
 
@@ -86,8 +89,9 @@ private slots:
         const QImage shot = form.grid->viewport()->grab().toImage();
         const QRect cell = form.grid->visualRect(current);
         const QColor frame = form.grid->palette().color(QPalette::Text);
-        for (const QPoint &p : {QPoint(cell.left() + 1, cell.center().y()), QPoint(cell.center().x(), cell.top() + 1),
-                                QPoint(cell.right() - 1, cell.center().y())})
+        for (const QPoint &p :
+             {QPoint(cell.left() + 1, cell.center().y()), QPoint(cell.center().x(), cell.top() + 1),
+              QPoint(cell.right() - 1, cell.center().y())})
             QCOMPARE(shot.pixelColor(p).rgb(), frame.rgb());
         // Another cell is not framed.
         const QRect other = form.grid->visualRect(current.siblingAtColumn(current.column() + 1));
@@ -121,9 +125,12 @@ private slots:
     void narrowGridKeepsTheLastColumnInView()
     {
         qvtest::TempAppPath app;
-        QVERIFY(RunSql(WorkingDb(), "INSERT INTO Lender_Prev_Loans VALUES (1, ?, 'Business and Industry', 2400000, 1920000, NULL)",
-                       {QStringLiteral("Quillvale Valley Creamery Cooperative of the Northern Plains")})
-                    .isEmpty());
+        QVERIFY(
+            RunSql(WorkingDb(),
+                   "INSERT INTO Lender_Prev_Loans VALUES (1, ?, 'Business and Industry', 2400000, "
+                   "1920000, NULL)",
+                   {QStringLiteral("Quillvale Valley Creamery Cooperative of the Northern Plains")})
+                .isEmpty());
         auto *model = new GridModel(PrevLoansGrid());
         model->Reload();
         GridView view(model);
@@ -132,16 +139,21 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QCoreApplication::processEvents();
         const int last = 5;
-        QVERIFY2(view.columnViewportPosition(last) + view.columnWidth(last) <= view.viewport()->width(),
-                 qPrintable(QStringLiteral("%1 + %2 > %3").arg(view.columnViewportPosition(last)).arg(view.columnWidth(last))
+        QVERIFY2(view.columnViewportPosition(last) + view.columnWidth(last) <=
+                     view.viewport()->width(),
+                 qPrintable(QStringLiteral("%1 + %2 > %3")
+                                .arg(view.columnViewportPosition(last))
+                                .arg(view.columnWidth(last))
                                 .arg(view.viewport()->width())));
         // The numbers keep their width; the captions that no longer fit wrap.
-        QVERIFY(view.columnWidth(3) >= view.fontMetrics().horizontalAdvance(QStringLiteral("$2,400,000.00")));
+        QVERIFY(view.columnWidth(3) >=
+                view.fontMetrics().horizontalAdvance(QStringLiteral("$2,400,000.00")));
         QVERIFY(int(view.horizontalHeader()->defaultAlignment()) & Qt::TextWordWrap);
         // Wide again: the name has its room back.
         view.resize(1400, 200);
         QCoreApplication::processEvents();
-        QVERIFY(view.columnWidth(1) > view.fontMetrics().horizontalAdvance(QStringLiteral("Quillvale Valley Creamery")));
+        QVERIFY(view.columnWidth(1) >
+                view.fontMetrics().horizontalAdvance(QStringLiteral("Quillvale Valley Creamery")));
     }
 };
 

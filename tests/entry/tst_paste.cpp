@@ -79,10 +79,11 @@ void TstPaste::paste_data()
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("expected");
-    const QStringList fields = {"memo box", "text field", "number field", "grid text cell", "grid money cell"};
-    const QList<QPair<QString, QString>> contents = {{"empty", "12"},          {"no formats", "12"},
-                                                     {"image", "12"},          {"rich text", "1234"},
-                                                     {"rich text only", "12"}, {"text", "1234"}};
+    const QStringList fields = {"memo box", "text field", "number field", "grid text cell",
+                                "grid money cell"};
+    const QList<QPair<QString, QString>> contents = {
+        {"empty", "12"},       {"no formats", "12"},     {"image", "12"},
+        {"rich text", "1234"}, {"rich text only", "12"}, {"text", "1234"}};
     QStringList paths = {"Ctrl+V", "Shift+Insert", "Edit menu"};
     if (QGuiApplication::clipboard()->supportsSelection())
         paths.append("middle click");
@@ -116,8 +117,10 @@ void TstPaste::paste()
         target = memo;
     } else if (field == QLatin1String("text field") || field == QLatin1String("number field")) {
         auto *edit = new QLineEdit(&window);
-        fields.Add(edit, {.column = field == QLatin1String("text field") ? "SUBSIDIARY_OF" : "PROJ_LOAN_AMT",
-                          .numericKeys = field == QLatin1String("number field"), .save = 0});
+        fields.Add(edit, {.column = field == QLatin1String("text field") ? "SUBSIDIARY_OF"
+                                                                         : "PROJ_LOAN_AMT",
+                          .numericKeys = field == QLatin1String("number field"),
+                          .save = 0});
         edit->setText(QStringLiteral("12"));
         target = edit;
     } else {
@@ -133,7 +136,8 @@ void TstPaste::paste()
     QVERIFY(QTest::qWaitForWindowActive(&window));
     target->setFocus();
     if (grid) {
-        const QModelIndex cell = grid->Model()->index(0, field == QLatin1String("grid text cell") ? 1 : 2);
+        const QModelIndex cell =
+            grid->Model()->index(0, field == QLatin1String("grid text cell") ? 1 : 2);
         grid->setCurrentIndex(cell);
         grid->Model()->setData(cell, QStringLiteral("12"));
         grid->edit(cell);
@@ -150,7 +154,8 @@ void TstPaste::paste()
     }
     QCOMPARE(QApplication::focusWidget(), target);
 
-    FillClipboard(content, path == QLatin1String("middle click") ? QClipboard::Selection : QClipboard::Clipboard);
+    FillClipboard(content, path == QLatin1String("middle click") ? QClipboard::Selection
+                                                                 : QClipboard::Clipboard);
     if (path == QLatin1String("Ctrl+V")) {
         QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
     } else if (path == QLatin1String("Shift+Insert")) {
@@ -159,8 +164,11 @@ void TstPaste::paste()
         // Edit > Paste and the toolbar's Paste run the paste of the widget with the focus.
         QVERIFY(QMetaObject::invokeMethod(target, "paste"));
     } else {
-        QWidget *surface = qobject_cast<MemoEdit *>(target) ? qobject_cast<MemoEdit *>(target)->viewport() : target;
-        QTest::mouseClick(surface, Qt::MiddleButton, {}, QPoint(surface->width() - 4, surface->height() / 2));
+        QWidget *surface = qobject_cast<MemoEdit *>(target)
+                               ? qobject_cast<MemoEdit *>(target)->viewport()
+                               : target;
+        QTest::mouseClick(surface, Qt::MiddleButton, {},
+                          QPoint(surface->width() - 4, surface->height() / 2));
     }
     QApplication::processEvents();
     QCOMPARE(TextOf(target), expected);

@@ -21,7 +21,8 @@ inline QString PdfText(const QString &pdf)
 {
     // Whether a font draws "fi" as one ligature glyph depends on which file of the font the
     // machine picks; the printed words are the same.
-    QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QString text = ToolOutput(QStringLiteral("pdftotext"),
+                              {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     const std::pair<char16_t, const char *> ligatures[] = {
         {0xFB00, "ff"}, {0xFB01, "fi"}, {0xFB02, "fl"}, {0xFB03, "ffi"}, {0xFB04, "ffl"}};
     for (const auto &[glyph, letters] : ligatures)

@@ -17,10 +17,11 @@ inline void Insert(const QString &table, const QStringList &columns, const QVari
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i)
         marks.append(QStringLiteral("?"));
-    const QString e = qv::RunSql(qv::WorkingDb(),
-                                 QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                     .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                                 values);
+    const QString e =
+        qv::RunSql(qv::WorkingDb(),
+                   QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                   values);
     QVERIFY2(e.isEmpty(), qPrintable(e));
 }
 

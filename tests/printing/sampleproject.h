@@ -24,8 +24,8 @@ inline QString WriteSampleVariant(const QString &path, const std::function<QStri
         e = qv::OpenGlobalDbReadOnly(appPath, scratch.Path());
     if (e.isEmpty()) {
         qv::InitUnusedFieldList();
-        const qv::ReadResult read =
-            qv::ReadProjectFile(qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/samples/expansion.qv2"));
+        const qv::ReadResult read = qv::ReadProjectFile(qEnvironmentVariable("QV_SOURCE_DIR") +
+                                                        QStringLiteral("/samples/expansion.qv2"));
         e = read.Ok() ? change() : read.error;
     }
     if (e.isEmpty())

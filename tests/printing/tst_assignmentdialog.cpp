@@ -25,10 +25,13 @@ private slots:
 
     void createsTheSummaryRow()
     {
-        QCOMPARE(qvtest::Scalar(qv::kWorkingDb, "SELECT COUNT(*) FROM AGCY_PROJ_SUMMARY").toInt(), 0);
+        QCOMPARE(qvtest::Scalar(qv::kWorkingDb, "SELECT COUNT(*) FROM AGCY_PROJ_SUMMARY").toInt(),
+                 0);
         qv::AssignmentDialog dialog;
-        QCOMPARE(qvtest::Scalar(qv::kWorkingDb, "SELECT COUNT(*) FROM AGCY_PROJ_SUMMARY").toInt(), 1);
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("Assignment Guarantee Agreement Information"));
+        QCOMPARE(qvtest::Scalar(qv::kWorkingDb, "SELECT COUNT(*) FROM AGCY_PROJ_SUMMARY").toInt(),
+                 1);
+        QCOMPARE(dialog.windowTitle(),
+                 QStringLiteral("Assignment Guarantee Agreement Information"));
     }
 
     void computes_data()
@@ -39,9 +42,15 @@ private slots:
         QTest::addColumn<double>("outstanding");
         QTest::addColumn<double>("amount");
         QTest::addColumn<double>("guaranteeStored");
-        QTest::newRow("600,000 at 80%, half assigned") << "600000" << "80" << "50" << 480000.0 << 240000.0 << 0.8;
-        QTest::newRow("typed with a dollar sign") << "$1,000,000.00" << "90" << "25" << 900000.0 << 225000.0 << 0.9;
-        QTest::newRow("no principal") << "" << "80" << "50" << 0.0 << 0.0 << 0.8;
+        QTest::newRow("600,000 at 80%, half assigned") << "600000"
+                                                       << "80"
+                                                       << "50" << 480000.0 << 240000.0 << 0.8;
+        QTest::newRow("typed with a dollar sign") << "$1,000,000.00"
+                                                  << "90"
+                                                  << "25" << 900000.0 << 225000.0 << 0.9;
+        QTest::newRow("no principal") << ""
+                                      << "80"
+                                      << "50" << 0.0 << 0.0 << 0.8;
     }
     void computes()
     {
@@ -60,7 +69,9 @@ private slots:
             dialog.LeaveField(column);
         }
         auto stored = [](const char *column) {
-            return qvtest::Scalar(qv::kWorkingDb, QStringLiteral("SELECT %1 FROM AGCY_PROJ_SUMMARY").arg(column)).toDouble();
+            return qvtest::Scalar(qv::kWorkingDb,
+                                  QStringLiteral("SELECT %1 FROM AGCY_PROJ_SUMMARY").arg(column))
+                .toDouble();
         };
         QCOMPARE(stored("GUAR_LOAN_OUTSTANDING"), outstanding);
         QCOMPARE(stored("AMOUNT_ASSIGNED"), amount);
@@ -85,24 +96,35 @@ private slots:
         dialog.Field("RETAINED_SER_FEE")->setText(QStringLiteral("0.5"));
         dialog.LeaveField("RETAINED_SER_FEE");
         dialog.findChild<QPushButton *>("cmdDone")->click();
-        QCOMPARE(qvtest::Scalar(qv::kWorkingDb, "SELECT HOLDER_NAME FROM AGCY_PROJ_SUMMARY").toString(),
-                 QStringLiteral("O'Hare Mutual Life"));
-        QCOMPARE(qvtest::Scalar(qv::kWorkingDb, "SELECT HOLDER_STATE FROM AGCY_PROJ_SUMMARY").toString(), QStringLiteral("IL"));
-        QCOMPARE(qvtest::Scalar(qv::kWorkingDb, "SELECT RETAINED_SER_FEE FROM AGCY_PROJ_SUMMARY").toDouble(), 0.5);
+        QCOMPARE(
+            qvtest::Scalar(qv::kWorkingDb, "SELECT HOLDER_NAME FROM AGCY_PROJ_SUMMARY").toString(),
+            QStringLiteral("O'Hare Mutual Life"));
+        QCOMPARE(
+            qvtest::Scalar(qv::kWorkingDb, "SELECT HOLDER_STATE FROM AGCY_PROJ_SUMMARY").toString(),
+            QStringLiteral("IL"));
+        QCOMPARE(qvtest::Scalar(qv::kWorkingDb, "SELECT RETAINED_SER_FEE FROM AGCY_PROJ_SUMMARY")
+                     .toDouble(),
+                 0.5);
     }
 
     // The guarantee percent is the project summary's "Per of Guarantee".
     void sharesTheSummaryGuarantee()
     {
-        QVERIFY(qv::RunSql(qv::WorkingDb(), "INSERT INTO AGCY_PROJ_SUMMARY (GUARANTEE_RECOM, OUTSTANDING_PRIN) VALUES (0.9, 100000)")
+        QVERIFY(qv::RunSql(qv::WorkingDb(), "INSERT INTO AGCY_PROJ_SUMMARY (GUARANTEE_RECOM, "
+                                            "OUTSTANDING_PRIN) VALUES (0.9, 100000)")
                     .isEmpty());
         qv::AssignmentDialog dialog;
         dialog.Recompute();
         QCOMPARE(qv::NumberFromText(dialog.Field("GUAR_LOAN_OUTSTANDING")->text()), 90000.0);
         dialog.Field("GUARANTEE_RECOM")->setText(QStringLiteral("70"));
         dialog.LeaveField("GUARANTEE_RECOM");
-        QCOMPARE(qvtest::Scalar(qv::kWorkingDb, "SELECT GUARANTEE_RECOM FROM AGCY_PROJ_SUMMARY").toDouble(), 0.7);
-        QCOMPARE(qvtest::Scalar(qv::kWorkingDb, "SELECT GUAR_LOAN_OUTSTANDING FROM AGCY_PROJ_SUMMARY").toDouble(), 70000.0);
+        QCOMPARE(qvtest::Scalar(qv::kWorkingDb, "SELECT GUARANTEE_RECOM FROM AGCY_PROJ_SUMMARY")
+                     .toDouble(),
+                 0.7);
+        QCOMPARE(
+            qvtest::Scalar(qv::kWorkingDb, "SELECT GUAR_LOAN_OUTSTANDING FROM AGCY_PROJ_SUMMARY")
+                .toDouble(),
+            70000.0);
     }
 
 private:

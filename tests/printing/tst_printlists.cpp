@@ -15,7 +15,10 @@
 
 namespace {
 
-QString AppPath() { return qEnvironmentVariable("QV_APP_PATH"); }
+QString AppPath()
+{
+    return qEnvironmentVariable("QV_APP_PATH");
+}
 
 // How a column is printed, which decides the marked value it gets and how it reads on paper.
 enum class Kind {
@@ -53,66 +56,188 @@ struct List {
 const QList<List> &Lists()
 {
     static const QList<List> lists = {
-        {"debts (8 lines)", "Loan_Debt", "LOAN_DEBT_KEY", "", 9, 0,
-         {{"CREDITOR", Kind::Text}, {"ORI_LOAN_AMT", Kind::Money}, {"LOAN_BALANCE", Kind::Money},
-          {"LOAN_DATE", Kind::Date}, {"INT_RATE", Kind::Percent2}, {"MATURE_DATE", Kind::Date},
-          {"PAYMENT_AMT", Kind::Money}, {"PAYMENT_SCH", Kind::Text}, {"CURRENT_YN", Kind::Short},
-          {"SECURITY", Kind::Text}, {"PAID_WITH_LOAN_YN", Kind::Short}},
+        {"debts (8 lines)",
+         "Loan_Debt",
+         "LOAN_DEBT_KEY",
+         "",
+         9,
+         0,
+         {{"CREDITOR", Kind::Text},
+          {"ORI_LOAN_AMT", Kind::Money},
+          {"LOAN_BALANCE", Kind::Money},
+          {"LOAN_DATE", Kind::Date},
+          {"INT_RATE", Kind::Percent2},
+          {"MATURE_DATE", Kind::Date},
+          {"PAYMENT_AMT", Kind::Money},
+          {"PAYMENT_SCH", Kind::Text},
+          {"CURRENT_YN", Kind::Short},
+          {"SECURITY", Kind::Text},
+          {"PAID_WITH_LOAN_YN", Kind::Short}},
          "Attachment - Schedule Of Installment Debts"},
-        {"professional services (8 lines)", "Service_Fee", "SERVICE_KEY", "SERVICE_TYPE=B", 9, 0,
-         {{"SERVICE_DESC", Kind::Text}, {"SERVICE_NAME", Kind::Text}, {"SERVICE_COMP", Kind::Money},
-          {"SERVICE_SOURCE", Kind::Text}, {"SERVICE_RATE", Kind::Percent2}},
+        {"professional services (8 lines)",
+         "Service_Fee",
+         "SERVICE_KEY",
+         "SERVICE_TYPE=B",
+         9,
+         0,
+         {{"SERVICE_DESC", Kind::Text},
+          {"SERVICE_NAME", Kind::Text},
+          {"SERVICE_COMP", Kind::Money},
+          {"SERVICE_SOURCE", Kind::Text},
+          {"SERVICE_RATE", Kind::Percent2}},
          "Attachment - Professional Service Fees"},
-        {"lender fees (4 lines)", "Service_Fee", "SERVICE_KEY", "SERVICE_TYPE=L", 5, 20,
-         {{"SERVICE_DESC", Kind::Text}, {"SERVICE_COMP", Kind::Money}}, "Attachment - Lender Fees"},
-        {"key people (6 lines)", "Proj_Mgmt", "PROJ_MGMT_KEY", "MGMT_INSURANCE=Key", 7, 0,
-         {{"MGMT_NAME", Kind::Text}, {"MGMT_TITLE", Kind::Text}, {"MGMT_RACE", Kind::Text}, {"MGMT_SEX", Kind::Text},
-          {"CITIZEN_YN", Kind::Short}, {"MGMT_COMP", Kind::Money}, {"MGMT_OWNERSHIP", Kind::Percent1},
-          {"MGMT_NET_WORTH", Kind::Money}, {"MGMT_GUAR_YN", Kind::Short}},
+        {"lender fees (4 lines)",
+         "Service_Fee",
+         "SERVICE_KEY",
+         "SERVICE_TYPE=L",
+         5,
+         20,
+         {{"SERVICE_DESC", Kind::Text}, {"SERVICE_COMP", Kind::Money}},
+         "Attachment - Lender Fees"},
+        {"key people (6 lines)",
+         "Proj_Mgmt",
+         "PROJ_MGMT_KEY",
+         "MGMT_INSURANCE=Key",
+         7,
+         0,
+         {{"MGMT_NAME", Kind::Text},
+          {"MGMT_TITLE", Kind::Text},
+          {"MGMT_RACE", Kind::Text},
+          {"MGMT_SEX", Kind::Text},
+          {"CITIZEN_YN", Kind::Short},
+          {"MGMT_COMP", Kind::Money},
+          {"MGMT_OWNERSHIP", Kind::Percent1},
+          {"MGMT_NET_WORTH", Kind::Money},
+          {"MGMT_GUAR_YN", Kind::Short}},
          "Attachment - Key People Information"},
-        {"life insurance (4 lines)", "Proj_Mgmt", "PROJ_MGMT_KEY", "MGMT_INSURANCE=Life", 5, 20,
+        {"life insurance (4 lines)",
+         "Proj_Mgmt",
+         "PROJ_MGMT_KEY",
+         "MGMT_INSURANCE=Life",
+         5,
+         20,
          {{"MGMT_NAME", Kind::Text}, {"INSURANCE_AMT", Kind::Money}, {"ASSIGN_YN", Kind::Short}},
          "Attachment - Key Employee Information"},
-        {"lender's people (4 lines)", "LENDER_PROJ_RELATION", "PROJ_REL_KEY", "", 5, 0,
-         {{"RELATION_NAME", Kind::Text}, {"RELATION_TITLE", Kind::Text}, {"RELATION_INT", Kind::Text}},
+        {"lender's people (4 lines)",
+         "LENDER_PROJ_RELATION",
+         "PROJ_REL_KEY",
+         "",
+         5,
+         0,
+         {{"RELATION_NAME", Kind::Text},
+          {"RELATION_TITLE", Kind::Text},
+          {"RELATION_INT", Kind::Text}},
          "Attachment - Officer, Director, Stockholder Information"},
-        {"other guaranteed loans (4 lines)", "Lender_Prev_Loans", "PREV_LOAN_KEY", "", 5, 0,
-         {{"BORR_NAME", Kind::Text}, {"PROGRAM_TYPE", Kind::Text}, {"FULL_LOAN_AMT", Kind::Money},
-          {"GUAR_LOAN_AMT", Kind::Money}, {"CLOSING_DATE", Kind::Date}},
+        {"other guaranteed loans (4 lines)",
+         "Lender_Prev_Loans",
+         "PREV_LOAN_KEY",
+         "",
+         5,
+         0,
+         {{"BORR_NAME", Kind::Text},
+          {"PROGRAM_TYPE", Kind::Text},
+          {"FULL_LOAN_AMT", Kind::Money},
+          {"GUAR_LOAN_AMT", Kind::Money},
+          {"CLOSING_DATE", Kind::Date}},
          "Attachment - Other Guaranteed Loans Made By Lender"},
-        {"collateral (8 lines)", "Collateral", "COLL_KEY", "", 9, 0,
-         {{"COLLATERAL_TYPE", Kind::Text}, {"COLL_MARKET_VALUE", Kind::Money}, {"VALUE_TYPE", Kind::Text},
-          {"DISCOUNT_FACTOR", Kind::Percent}, {"COLL_LIEN", Kind::Money}, {"PAID_WITH_AGY", Kind::Short},
+        {"collateral (8 lines)",
+         "Collateral",
+         "COLL_KEY",
+         "",
+         9,
+         0,
+         {{"COLLATERAL_TYPE", Kind::Text},
+          {"COLL_MARKET_VALUE", Kind::Money},
+          {"VALUE_TYPE", Kind::Text},
+          {"DISCOUNT_FACTOR", Kind::Percent},
+          {"COLL_LIEN", Kind::Money},
+          {"PAID_WITH_AGY", Kind::Short},
           {"NET_COLLATERAL_VALUE", Kind::Money}},
          "Attachment - Collateral"},
-        {"uses of funds (8 lines)", "Loan_Use", "Loan_Use_Key", "", 9, 0,
-         {{"LOAN_TYPE", Kind::Text}, {"APPL_AMT", Kind::Money}, {"AGY_AMT", Kind::Money}, {"OTHER_AMT", Kind::Money},
-          {"TOTAL_AMT", Kind::Money}, {"PERCENT_OF_TOTAL", Kind::Percent1}},
+        {"uses of funds (8 lines)",
+         "Loan_Use",
+         "Loan_Use_Key",
+         "",
+         9,
+         0,
+         {{"LOAN_TYPE", Kind::Text},
+          {"APPL_AMT", Kind::Money},
+          {"AGY_AMT", Kind::Money},
+          {"OTHER_AMT", Kind::Money},
+          {"TOTAL_AMT", Kind::Money},
+          {"PERCENT_OF_TOTAL", Kind::Percent1}},
          "Attachment - Uses of Funds"},
-        {"proposed financing (6 lines)", "Loan_Term", "LOAN_TERM_KEY", "", 7, 0,
-         {{"LOAN_DESC", Kind::Text}, {"LOAN_AMOUNT", Kind::Money}, {"LOAN_INTEREST", Kind::Percent2},
-          {"VARIABLE_YN", Kind::Short}, {"BASE_TIED_TO", Kind::Text}, {"BASE_RATE", Kind::Percent2},
-          {"INTEREST_DAYS", Kind::Integer}, {"LOAN_TERM", Kind::Integer}, {"CALCULATIONS_YN", Kind::Short},
-          {"LOAN_PAYMENT", Kind::Money}, {"LENDER_SOURCE", Kind::Text}, {"LIEN_POSITION", Kind::Text},
-          {"AMORT_YEARS", Kind::Integer}, {"BALLOON_YN", Kind::Short}, {"FIRST_PAYMENT_DATE", Kind::Date},
+        {"proposed financing (6 lines)",
+         "Loan_Term",
+         "LOAN_TERM_KEY",
+         "",
+         7,
+         0,
+         {{"LOAN_DESC", Kind::Text},
+          {"LOAN_AMOUNT", Kind::Money},
+          {"LOAN_INTEREST", Kind::Percent2},
+          {"VARIABLE_YN", Kind::Short},
+          {"BASE_TIED_TO", Kind::Text},
+          {"BASE_RATE", Kind::Percent2},
+          {"INTEREST_DAYS", Kind::Integer},
+          {"LOAN_TERM", Kind::Integer},
+          {"CALCULATIONS_YN", Kind::Short},
+          {"LOAN_PAYMENT", Kind::Money},
+          {"LENDER_SOURCE", Kind::Text},
+          {"LIEN_POSITION", Kind::Text},
+          {"AMORT_YEARS", Kind::Integer},
+          {"BALLOON_YN", Kind::Short},
+          {"FIRST_PAYMENT_DATE", Kind::Date},
           {"MATURITY_DATE", Kind::Date}},
          "Attachment - Proposed Financing"},
-        {"products (4 lines)", "PRODUCT_OR_OCCUP", "PROD_KEY", "PROD_TYPE=P", 5, 0,
-         {{"PROD_NAME", Kind::Text}, {"SIC_CODE", Kind::Integer}, {"UNIT_VALUE", Kind::Money}, {"UNIT", Kind::Text},
-          {"ANNUAL_SALE", Kind::Money}, {"ANNUAL_EMP", Kind::Count}, {"FULL_SALE", Kind::Money},
+        {"products (4 lines)",
+         "PRODUCT_OR_OCCUP",
+         "PROD_KEY",
+         "PROD_TYPE=P",
+         5,
+         0,
+         {{"PROD_NAME", Kind::Text},
+          {"SIC_CODE", Kind::Integer},
+          {"UNIT_VALUE", Kind::Money},
+          {"UNIT", Kind::Text},
+          {"ANNUAL_SALE", Kind::Money},
+          {"ANNUAL_EMP", Kind::Count},
+          {"FULL_SALE", Kind::Money},
           {"FULL_EMP", Kind::Count}},
          "Attachment - Product / Service Information"},
-        {"occupations (4 lines)", "PRODUCT_OR_OCCUP", "PROD_KEY", "PROD_TYPE=O", 5, 20,
-         {{"PROD_NAME", Kind::Text}, {"ANNUAL_SALE", Kind::Money}, {"ANNUAL_EMP", Kind::Count},
-          {"FULL_SALE", Kind::Money}, {"FULL_EMP", Kind::Count}},
+        {"occupations (4 lines)",
+         "PRODUCT_OR_OCCUP",
+         "PROD_KEY",
+         "PROD_TYPE=O",
+         5,
+         20,
+         {{"PROD_NAME", Kind::Text},
+          {"ANNUAL_SALE", Kind::Money},
+          {"ANNUAL_EMP", Kind::Count},
+          {"FULL_SALE", Kind::Money},
+          {"FULL_EMP", Kind::Count}},
          "Attachment - Occupation Information"},
         // Five lines, three areas a line: the first product's four areas take two lines, so the
         // five products need six (PROD_KEY is set below).
-        {"market areas (5 lines)", "PRODUCT_AREA", "PRODUCT_AREA_KEY", "", 8, 0,
-         {{"SALES_AREA", Kind::Text}, {"SALES_PERCENT", Kind::Percent}}, "Attachment - Market Area Information"},
-        {"competitors (5 lines)", "PRODUCT_COMP", "PROD_COMP_KEY", "", 6, 0,
-         {{"COMP_NAME", Kind::Text}, {"COMP_ADDRESS", Kind::Text}, {"COMP_CITY", Kind::Text},
-          {"COMP_STATE", Kind::Two}, {"COMP_ZIP", Kind::Text}},
+        {"market areas (5 lines)",
+         "PRODUCT_AREA",
+         "PRODUCT_AREA_KEY",
+         "",
+         8,
+         0,
+         {{"SALES_AREA", Kind::Text}, {"SALES_PERCENT", Kind::Percent}},
+         "Attachment - Market Area Information"},
+        {"competitors (5 lines)",
+         "PRODUCT_COMP",
+         "PROD_COMP_KEY",
+         "",
+         6,
+         0,
+         {{"COMP_NAME", Kind::Text},
+          {"COMP_ADDRESS", Kind::Text},
+          {"COMP_CITY", Kind::Text},
+          {"COMP_STATE", Kind::Two},
+          {"COMP_ZIP", Kind::Text}},
          "Attachment - Competitor Information"},
     };
     return lists;
@@ -130,36 +255,46 @@ Planted PlantedValue(Kind kind, int serial, int r)
     const QString notNumber = QStringLiteral("(?<![\\d,.$])%1(?![\\d,.%])");
     switch (kind) {
     case Kind::Text: {
-        const QString t = QStringLiteral("Q%1%2r%3").arg(QChar(u'a' + serial / 26)).arg(QChar(u'a' + serial % 26)).arg(r);
+        const QString t = QStringLiteral("Q%1%2r%3")
+                              .arg(QChar(u'a' + serial / 26))
+                              .arg(QChar(u'a' + serial % 26))
+                              .arg(r);
         return {t, QStringLiteral("\\b%1\\b").arg(t)};
     }
     case Kind::Short:
     case Kind::Two: {
-        const QString t = (kind == Kind::Short ? QStringLiteral("Z") : QString()) + QChar(u'A' + serial % 26) + digit;
+        const QString t = (kind == Kind::Short ? QStringLiteral("Z") : QString()) +
+                          QChar(u'A' + serial % 26) + digit;
         return {t, QStringLiteral("\\b%1\\b").arg(t)};
     }
     case Kind::Money: {
         const int whole = 100000 + serial * 1000 + r * 10;
-        return {whole + 0.25, QStringLiteral("\\$%1,%2\\.25").arg(whole / 1000).arg(whole % 1000, 3, 10, QLatin1Char('0'))};
+        return {whole + 0.25, QStringLiteral("\\$%1,%2\\.25")
+                                  .arg(whole / 1000)
+                                  .arg(whole % 1000, 3, 10, QLatin1Char('0'))};
     }
     case Kind::Date: {
         const QDate d = QDate(2004, 1, 1).addDays(serial * 10 + r);
         return {d.toString(Qt::ISODate),
-                QStringLiteral("(?<!\\d)%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year()) + QStringLiteral("(?!\\d)")};
+                QStringLiteral("(?<!\\d)%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year()) +
+                    QStringLiteral("(?!\\d)")};
     }
     case Kind::Percent: {
         const int v = (serial % 8 + 1) * 10 + r;
         return {v / 100.0, QStringLiteral("(?<![\\d.])%1(\\.0+)?%").arg(v)};
     }
     case Kind::Percent1:
-        return {(serial + r / 10.0) / 100.0, QStringLiteral("(?<![\\d.])%1\\.%2%").arg(serial).arg(r)};
+        return {(serial + r / 10.0) / 100.0,
+                QStringLiteral("(?<![\\d.])%1\\.%2%").arg(serial).arg(r)};
     case Kind::Percent2:
-        return {(serial + r / 100.0) / 100.0, QStringLiteral("(?<![\\d.])%1\\.0%2%").arg(serial).arg(r)};
+        return {(serial + r / 100.0) / 100.0,
+                QStringLiteral("(?<![\\d.])%1\\.0%2%").arg(serial).arg(r)};
     case Kind::Integer:
         return {5000 + serial * 10 + r, notNumber.arg(5000 + serial * 10 + r)};
     case Kind::Count: {
         const int v = 5000 + serial * 10 + r;
-        return {v, notNumber.arg(QStringLiteral("%1,%2").arg(v / 1000).arg(v % 1000, 3, 10, QLatin1Char('0')))};
+        return {v, notNumber.arg(QStringLiteral("%1,%2").arg(v / 1000).arg(v % 1000, 3, 10,
+                                                                           QLatin1Char('0')))};
     }
     }
     return {};
@@ -190,7 +325,10 @@ QList<QList<PlantedCell>> PlantAll()
 
 // The product each market-area row belongs to: four areas for the first product, one for each
 // other one.
-int ProductOfArea(int r) { return r <= 4 ? 1 : r - 3; }
+int ProductOfArea(int r)
+{
+    return r <= 4 ? 1 : r - 3;
+}
 
 // Each list of the sample replaced by its marked rows.
 QString PlantLists()
@@ -200,10 +338,12 @@ QString PlantLists()
     for (qsizetype i = 0; i < Lists().size() && e.isEmpty(); ++i) {
         const List &l = Lists()[i];
         const QStringList filter = QString::fromLatin1(l.filter).split(QLatin1Char('='));
-        e = filter.size() == 2 ? qv::RunSql(qv::WorkingDb(),
-                                            QStringLiteral("DELETE FROM %1 WHERE %2 = ? COLLATE NOCASE").arg(l.table, filter[0]),
-                                            {filter[1]})
-                               : qv::RunSql(qv::WorkingDb(), QStringLiteral("DELETE FROM %1").arg(l.table));
+        e = filter.size() == 2
+                ? qv::RunSql(qv::WorkingDb(),
+                             QStringLiteral("DELETE FROM %1 WHERE %2 = ? COLLATE NOCASE")
+                                 .arg(l.table, filter[0]),
+                             {filter[1]})
+                : qv::RunSql(qv::WorkingDb(), QStringLiteral("DELETE FROM %1").arg(l.table));
         for (int r = 1; r <= l.rows && e.isEmpty(); ++r) {
             QStringList columns{QLatin1String(l.key)};
             QVariantList values{l.keyBase + r};
@@ -238,8 +378,8 @@ private slots:
         const QString e = printtest::WriteSampleVariant(project, PlantLists);
         QVERIFY2(e.isEmpty(), qPrintable(e));
         const QString pdf = dir_.filePath(QStringLiteral("lists.pdf"));
-        QCOMPARE(qv::RunPrintCommand({QStringLiteral("--print"), project, QStringLiteral("--forms"), QStringLiteral("all"),
-                                      QStringLiteral("--pdf"), pdf},
+        QCOMPARE(qv::RunPrintCommand({QStringLiteral("--print"), project, QStringLiteral("--forms"),
+                                      QStringLiteral("all"), QStringLiteral("--pdf"), pdf},
                                      AppPath()),
                  0);
         sheets_ = printtest::PdfSheets(pdf);
@@ -260,8 +400,10 @@ private slots:
         QStringList missing;
         for (const PlantedCell &c : planted_[list])
             if (!all.contains(QRegularExpression(c.value.printed)))
-                missing.append(QStringLiteral("row %1 %2 (%3)").arg(c.row).arg(c.column, c.value.printed));
-        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("printed nowhere: ") + missing.join(QStringLiteral("; "))));
+                missing.append(
+                    QStringLiteral("row %1 %2 (%3)").arg(c.row).arg(c.column, c.value.printed));
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("printed nowhere: ") +
+                                               missing.join(QStringLiteral("; "))));
         // The form says where the rows went, and the attachment page is in the package once.
         QVERIFY(all.contains(QStringLiteral("SEE ATTACHMENT FOR A COMPLETE LIST")));
         const QString subtitle = QLatin1String(Lists()[list].attachment);
@@ -269,7 +411,8 @@ private slots:
         for (const QString &s : sheets_)
             if (s.contains(subtitle) && !s.contains(QStringLiteral("(continued)")))
                 ++sheets;
-        QVERIFY2(sheets == 1, qPrintable(QStringLiteral("%1 starts on %2 sheets").arg(subtitle).arg(sheets)));
+        QVERIFY2(sheets == 1,
+                 qPrintable(QStringLiteral("%1 starts on %2 sheets").arg(subtitle).arg(sheets)));
     }
 
     void noSheetTwice()

@@ -16,10 +16,22 @@ using printtest::PdfText;
 
 namespace {
 
-QString SourceDir() { return qEnvironmentVariable("QV_SOURCE_DIR"); }
-QString AppPath() { return qEnvironmentVariable("QV_APP_PATH"); }
-QString Sample() { return SourceDir() + QStringLiteral("/samples/expansion.qv2"); }
-QString Reference() { return SourceDir() + QStringLiteral("/tests/printing/references/expansion-all.txt"); }
+QString SourceDir()
+{
+    return qEnvironmentVariable("QV_SOURCE_DIR");
+}
+QString AppPath()
+{
+    return qEnvironmentVariable("QV_APP_PATH");
+}
+QString Sample()
+{
+    return SourceDir() + QStringLiteral("/samples/expansion.qv2");
+}
+QString Reference()
+{
+    return SourceDir() + QStringLiteral("/tests/printing/references/expansion-all.txt");
+}
 
 // Layout spacing is not what the comparison is about: runs of blanks become two blanks,
 // trailing blanks and blank lines go.
@@ -44,12 +56,14 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(QFile::exists(Sample()), qPrintable(Sample()));
-        QVERIFY2(QFile::exists(AppPath() + QStringLiteral("/reports/6150-1_1.rpt")), "AppPath without reports");
+        QVERIFY2(QFile::exists(AppPath() + QStringLiteral("/reports/6150-1_1.rpt")),
+                 "AppPath without reports");
         QVERIFY(dir_.isValid());
         pdf_ = dir_.filePath(QStringLiteral("all.pdf"));
-        const int code = qv::RunPrintCommand({QStringLiteral("--print"), Sample(), QStringLiteral("--forms"),
-                                              QStringLiteral("all"), QStringLiteral("--pdf"), pdf_},
-                                             AppPath());
+        const int code =
+            qv::RunPrintCommand({QStringLiteral("--print"), Sample(), QStringLiteral("--forms"),
+                                 QStringLiteral("all"), QStringLiteral("--pdf"), pdf_},
+                                AppPath());
         QCOMPARE(code, 0);
         text_ = PdfText(pdf_);
         QVERIFY(!text_.isEmpty());
@@ -68,10 +82,12 @@ private slots:
             feet.append(lines.last().trimmed().replace(blanks, QStringLiteral(" | ")));
         }
         QStringList expected;
-        auto add = [&](const QString &form, const QString &title, const QString &label, int sheets = 1) {
+        auto add = [&](const QString &form, const QString &title, const QString &label,
+                       int sheets = 1) {
             for (int i = 0; i < sheets; ++i)
-                expected.append((form.isEmpty() ? QString() : QStringLiteral("Form AGCY %1 - ").arg(form)) + title +
-                                QStringLiteral(" | ") + label);
+                expected.append(
+                    (form.isEmpty() ? QString() : QStringLiteral("Form AGCY %1 - ").arg(form)) +
+                    title + QStringLiteral(" | ") + label);
         };
         const QString app = QStringLiteral("Application For Loan And Guarantee");
         for (int i = 1; i <= 7; ++i)
@@ -85,9 +101,11 @@ private slots:
         add("715-6", "Compliance Statement", "Page 1 of 2");
         add("715-6", "Compliance Statement", "Page 2 of 2");
         for (int i = 1; i <= 6; ++i)
-            add("3320-20", "Request For Environmental Information", QStringLiteral("Page %1 of 6").arg(i));
+            add("3320-20", "Request For Environmental Information",
+                QStringLiteral("Page %1 of 6").arg(i));
         for (int i = 1; i <= 4; ++i)
-            add("6150-2", "Non-Relocation And Market Capacity Information Report", QStringLiteral("Page %1 of 4").arg(i));
+            add("6150-2", "Non-Relocation And Market Capacity Information Report",
+                QStringLiteral("Page %1 of 4").arg(i));
         add("715-3", "Notice to Contractors and Applicants", "Page 1 of 1");
         // The summary's last page takes two sheets: the second says which page it continues,
         // and every sheet of the summary counts it.
@@ -97,7 +115,8 @@ private slots:
         for (int i = 1; i <= 2; ++i)
             add("3320-3", "Request for Obligation of Funds", QStringLiteral("Page %1 of 2").arg(i));
         for (int i = 1; i <= 3; ++i)
-            add("6150-3", "Conditional Commitment for Guarantee", QStringLiteral("Page %1 of 3").arg(i));
+            add("6150-3", "Conditional Commitment for Guarantee",
+                QStringLiteral("Page %1 of 3").arg(i));
         for (int i = 1; i <= 3; ++i)
             add("6150-5", "Loan Note Guarantee", QStringLiteral("Page %1 of 3").arg(i));
         for (int i = 1; i <= 7; ++i)
@@ -136,18 +155,22 @@ private slots:
         QFETCH(int, sheet);
         QFETCH(QString, text);
         QVERIFY(sheet <= pages_.size());
-        QVERIFY2(pages_[sheet - 1].contains(text), qPrintable(QStringLiteral("sheet %1 lacks \"%2\"").arg(sheet).arg(text)));
+        QVERIFY2(pages_[sheet - 1].contains(text),
+                 qPrintable(QStringLiteral("sheet %1 lacks \"%2\"").arg(sheet).arg(text)));
     }
 
     void attachmentPages()
     {
         const QString attachments = pages_.value(7);
         QVERIFY(attachments.contains(QStringLiteral("Item 11 - Lender servicing plan")));
-        QVERIFY(attachments.contains(QStringLiteral("Field inspections. During construction the bank's construction")));
-        QVERIFY(attachments.contains(QStringLiteral("Kettle River Welding of Brandon closed in June 2001")));
+        QVERIFY(attachments.contains(
+            QStringLiteral("Field inspections. During construction the bank's construction")));
+        QVERIFY(attachments.contains(
+            QStringLiteral("Kettle River Welding of Brandon closed in June 2001")));
         // The box on the form says where the text went.
         QVERIFY(pages_.value(10).contains(QStringLiteral("ATTACHMENT")));
-        const QString debts = pages_.value(12); // after page 11; then the services and the key people
+        const QString debts =
+            pages_.value(12); // after page 11; then the services and the key people
         QVERIFY(debts.contains(QStringLiteral("Attachment - Schedule Of Installment Debts")));
         static const QRegularExpression creditorRows(QStringLiteral("\\n\\s+(\\d+)\\s"));
         int rows = 0;
@@ -159,8 +182,10 @@ private slots:
     void matchesReference()
     {
         const QString got = Normalized(text_);
-        const QString regenerate = QStringLiteral("QV_UPDATE_REFERENCES=1 QV_SOURCE_DIR=%1 QV_APP_PATH=%2 %3 matchesReference")
-                                       .arg(SourceDir(), AppPath(), QCoreApplication::applicationFilePath());
+        const QString regenerate =
+            QStringLiteral(
+                "QV_UPDATE_REFERENCES=1 QV_SOURCE_DIR=%1 QV_APP_PATH=%2 %3 matchesReference")
+                .arg(SourceDir(), AppPath(), QCoreApplication::applicationFilePath());
         if (qEnvironmentVariableIsSet("QV_UPDATE_REFERENCES")) {
             QDir().mkpath(QFileInfo(Reference()).path());
             QFile f(Reference());
@@ -169,33 +194,39 @@ private slots:
             return;
         }
         QFile f(Reference());
-        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(QStringLiteral("no reference; create it with:\n") + regenerate));
+        QVERIFY2(f.open(QIODevice::ReadOnly),
+                 qPrintable(QStringLiteral("no reference; create it with:\n") + regenerate));
         const QStringList want = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
         const QStringList have = got.split(QLatin1Char('\n'));
         for (qsizetype i = 0; i < std::max(want.size(), have.size()); ++i)
             if (want.value(i) != have.value(i))
-                QFAIL(qPrintable(QStringLiteral("printed text differs from %1 at line %2:\n  want: %3\n  have: %4\n"
-                                                "If the change is intended, regenerate the reference with:\n  %5")
-                                     .arg(Reference())
-                                     .arg(i + 1)
-                                     .arg(want.value(i), have.value(i), regenerate)));
+                QFAIL(qPrintable(
+                    QStringLiteral(
+                        "printed text differs from %1 at line %2:\n  want: %3\n  have: %4\n"
+                        "If the change is intended, regenerate the reference with:\n  %5")
+                        .arg(Reference())
+                        .arg(i + 1)
+                        .arg(want.value(i), have.value(i), regenerate)));
     }
 
     void unknownFormIsWrongUse()
     {
-        QCOMPARE(qv::RunPrintCommand({QStringLiteral("--print"), Sample(), QStringLiteral("--forms"), QStringLiteral("partZ"),
-                                      QStringLiteral("--pdf"), dir_.filePath(QStringLiteral("x.pdf"))},
-                                     AppPath()),
-                 2);
+        QCOMPARE(
+            qv::RunPrintCommand({QStringLiteral("--print"), Sample(), QStringLiteral("--forms"),
+                                 QStringLiteral("partZ"), QStringLiteral("--pdf"),
+                                 dir_.filePath(QStringLiteral("x.pdf"))},
+                                AppPath()),
+            2);
         QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("x.pdf"))));
     }
 
     void formsInTheOrderGiven()
     {
         const QString pdf = dir_.filePath(QStringLiteral("two.pdf"));
-        QCOMPARE(qv::RunPrintCommand({QStringLiteral("--print"), Sample(), QStringLiteral("--forms"),
-                                      QStringLiteral("coi-lenders,closing,notice"), QStringLiteral("--pdf"), pdf},
-                                     AppPath()),
+        QCOMPARE(qv::RunPrintCommand(
+                     {QStringLiteral("--print"), Sample(), QStringLiteral("--forms"),
+                      QStringLiteral("coi-lenders,closing,notice"), QStringLiteral("--pdf"), pdf},
+                     AppPath()),
                  0);
         const QStringList pages = PdfText(pdf).split(QLatin1Char('\f'));
         QVERIFY(pages.size() >= 3);

@@ -3,8 +3,8 @@
 // failures) and its destinations (a preview keeps the ticks and lists the outline; PDF/A).
 #include "entry/appstate.h"
 #include "printfixture.h"
-#include "printing/frmprint.h"
-#include "printing/reportpreview.h"
+#include "screens/printing/frmprint.h"
+#include "screens/printing/reportpreview.h"
 #include "store/settings.h"
 #include "support/testsupport.h"
 
@@ -32,7 +32,8 @@ namespace {
 
 QStringList PartA()
 {
-    return {"6150-1_1.rpt", "6150-1_2.rpt", "6150-1_3.rpt", "6150-1_4.rpt", "6150-1_5.rpt", "6150-1_6.rpt"};
+    return {"6150-1_1.rpt", "6150-1_2.rpt", "6150-1_3.rpt",
+            "6150-1_4.rpt", "6150-1_5.rpt", "6150-1_6.rpt"};
 }
 QStringList PartB(bool attachment)
 {
@@ -63,7 +64,8 @@ private slots:
         qv::App().appPath = app_->Path();
         qv::App().userType = qv::kAgcyEmployee;
         // The shipped page definitions.
-        const QDir source(qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/resources/reports"));
+        const QDir source(qEnvironmentVariable("QV_SOURCE_DIR") +
+                          QStringLiteral("/resources/reports"));
         QDir().mkpath(app_->File("reports"));
         for (const QString &f : source.entryList({"*.rpt"}, QDir::Files))
             QFile::copy(source.filePath(f), app_->File("reports/" + f));
@@ -98,10 +100,15 @@ private slots:
         QVERIFY(QueueFiles().isEmpty());
         // The tables the fills read each got a row.
         for (const char *t : {"Loan", "Borrower", "Project"})
-            QCOMPARE(qvtest::Scalar(qv::kWorkingDb, QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)).toInt(), 1);
-        QCOMPARE(screen_->Box(0)->text(), QStringLiteral("Part A - Borrower Information (6 Pages)"));
+            QCOMPARE(
+                qvtest::Scalar(qv::kWorkingDb, QStringLiteral("SELECT COUNT(*) FROM %1").arg(t))
+                    .toInt(),
+                1);
+        QCOMPARE(screen_->Box(0)->text(),
+                 QStringLiteral("Part A - Borrower Information (6 Pages)"));
         QCOMPARE(screen_->Coi(2)->text(), QStringLiteral("For Assignment Guarantee Agreement"));
-        QCOMPARE(screen_->DestinationButton(qv::PrintScreen::kPdf)->text(), QStringLiteral("P&DF File"));
+        QCOMPARE(screen_->DestinationButton(qv::PrintScreen::kPdf)->text(),
+                 QStringLiteral("P&DF File"));
     }
 
     void tickOrders_data()
@@ -114,10 +121,11 @@ private slots:
         QTest::newRow("B without attachment rows") << QList<int>{1} << false << PartB(false);
         QTest::newRow("A, B, untick B") << QList<int>{0, 1, 1} << true << PartA();
         QTest::newRow("A, B, untick A") << QList<int>{0, 1, 0} << true << PartB(true);
-        QTest::newRow("summary")
-            << QList<int>{10} << false
-            << QStringList{"PS_1.rpt", "PS_2.rpt", "PS_Collateral.rpt", "PS_Equity.rpt", "PS_3.rpt"};
-        QTest::newRow("closing and civil rights") << QList<int>{18, 17} << false << QStringList{"8264-38.rpt", "3517-19.rpt"};
+        QTest::newRow("summary") << QList<int>{10} << false
+                                 << QStringList{"PS_1.rpt", "PS_2.rpt", "PS_Collateral.rpt",
+                                                "PS_Equity.rpt", "PS_3.rpt"};
+        QTest::newRow("closing and civil rights")
+            << QList<int>{18, 17} << false << QStringList{"8264-38.rpt", "3517-19.rpt"};
     }
     void tickOrders()
     {
@@ -125,7 +133,8 @@ private slots:
         QFETCH(bool, attachments);
         QFETCH(QStringList, queue);
         if (attachments)
-            Insert("X_attachments", {"descKey", "formID", "duplicateNum", "memo"}, {2, 1, 0, QStringLiteral("Long plan")});
+            Insert("X_attachments", {"descKey", "formID", "duplicateNum", "memo"},
+                   {2, 1, 0, QStringLiteral("Long plan")});
         for (int i : clicks)
             QTest::mouseClick(screen_->Box(i), Qt::LeftButton);
         QCOMPARE(QueueFiles(), queue);
@@ -135,16 +144,22 @@ private slots:
     void sharedAttachmentPagePrintsOnce()
     {
         MarketNeeded(1500000, 1);
-        Insert("X_attachments", {"descKey", "formID", "duplicateNum", "memo"}, {2, 1, 0, QStringLiteral("Plan")});
-        Insert("X_attachments", {"descKey", "formID", "duplicateNum", "memo"}, {3, 2, 0, QStringLiteral("Competitors")});
+        Insert("X_attachments", {"descKey", "formID", "duplicateNum", "memo"},
+               {2, 1, 0, QStringLiteral("Plan")});
+        Insert("X_attachments", {"descKey", "formID", "duplicateNum", "memo"},
+               {3, 2, 0, QStringLiteral("Competitors")});
         QTest::mouseClick(screen_->Box(1), Qt::LeftButton);
         QTest::mouseClick(screen_->Box(4), Qt::LeftButton);
-        const QStringList expected = PartB(true) + QStringList{"6150-2_1.rpt", "6150-2_2.rpt", "6150-2_3.rpt", "6150-2_4.rpt"};
+        const QStringList expected = PartB(true) + QStringList{"6150-2_1.rpt", "6150-2_2.rpt",
+                                                               "6150-2_3.rpt", "6150-2_4.rpt"};
         QCOMPARE(QueueFiles(), expected);
         QTest::mouseClick(screen_->PrintButton(), Qt::LeftButton);
-        QCOMPARE(previewed_.count(QStringLiteral("Attachments for - Application For Loan And Guarantee")), 1);
+        QCOMPARE(previewed_.count(
+                     QStringLiteral("Attachments for - Application For Loan And Guarantee")),
+                 1);
         QCOMPARE(previewed_.size(), 10);
-        QVERIFY2(screen_->LastRun().failures.isEmpty(), qPrintable(screen_->LastRun().failures.join('\n')));
+        QVERIFY2(screen_->LastRun().failures.isEmpty(),
+                 qPrintable(screen_->LastRun().failures.join('\n')));
     }
 
     void formNotNeeded_data()
@@ -173,8 +188,10 @@ private slots:
         QVERIFY(!screen_->Box(4)->isChecked());
         QCOMPARE(messages_->Titles(), QStringList{"Form Not Needed"});
         QCOMPARE(messages_->Texts().first(),
-                 QStringLiteral("You only need this form when the loan is for more than $1 million dollars and 50 or "
-                                "more employees.\n\nTo enter this information choose 'General Project Info' button on "
+                 QStringLiteral("You only need this form when the loan is for more than $1 million "
+                                "dollars and 50 or "
+                                "more employees.\n\nTo enter this information choose 'General "
+                                "Project Info' button on "
                                 "the menu screen."));
         QCOMPARE(messages_->Seen().first().icon, qv::MsgIcon::Information);
         QCOMPARE(QueueFiles(), QStringList{"715-3.rpt"});
@@ -212,23 +229,29 @@ private slots:
     void overflowPageFollowsItsForm()
     {
         for (int i = 0; i < 9; ++i)
-            Insert("Loan_Debt", {"LOAN_DEBT_KEY", "CREDITOR"}, {i + 1, QStringLiteral("Creditor %1").arg(i + 1)});
+            Insert("Loan_Debt", {"LOAN_DEBT_KEY", "CREDITOR"},
+                   {i + 1, QStringLiteral("Creditor %1").arg(i + 1)});
         QTest::mouseClick(screen_->Box(0), Qt::LeftButton);
         QTest::mouseClick(screen_->Box(5), Qt::LeftButton);
         QTest::mouseClick(screen_->Coi(0), Qt::LeftButton);
         QTest::mouseClick(screen_->PrintButton(), Qt::LeftButton);
         QStringList expected;
         for (int i = 1; i <= 6; ++i)
-            expected.append(QStringLiteral("6150-1  Page %1  -  Application For Loan And Guarantee").arg(i));
-        expected << "Attachment - Schedule Of Installment Debts" << "Notice to Contractors and Applicants"
+            expected.append(
+                QStringLiteral("6150-1  Page %1  -  Application For Loan And Guarantee").arg(i));
+        expected << "Attachment - Schedule Of Installment Debts"
+                 << "Notice to Contractors and Applicants"
                  << "Certificate of Incumbency";
         QCOMPARE(previewed_, expected);
         // The preview lists the forms, the list page under the form it continues.
         QCOMPARE(previewOutline_.size(), 3);
-        QCOMPARE(previewOutline_[0].title, QStringLiteral("6150-1 Application For Loan And Guarantee"));
+        QCOMPARE(previewOutline_[0].title,
+                 QStringLiteral("6150-1 Application For Loan And Guarantee"));
         QCOMPARE(previewOutline_[0].children.size(), 7);
-        QCOMPARE(previewOutline_[0].children.last().title, QStringLiteral("Attachment - Schedule Of Installment Debts"));
-        QCOMPARE(previewOutline_[1].title, QStringLiteral("715-3 Notice to Contractors and Applicants"));
+        QCOMPARE(previewOutline_[0].children.last().title,
+                 QStringLiteral("Attachment - Schedule Of Installment Debts"));
+        QCOMPARE(previewOutline_[1].title,
+                 QStringLiteral("715-3 Notice to Contractors and Applicants"));
         QCOMPARE(previewOutline_[1].sheet, 7);
         // A preview is a look: the boxes keep their ticks and their pages are queued again.
         QVERIFY(screen_->Box(0)->isChecked());
@@ -245,7 +268,8 @@ private slots:
         QTest::mouseClick(screen_->Box(2), Qt::LeftButton);
         QTest::mouseClick(screen_->SelectAllButton(), Qt::LeftButton);
         for (const qv::PrintBox &b : qv::PrintBoxes()) {
-            QCheckBox *box = b.index >= qv::kCoiBase ? screen_->Coi(b.index - qv::kCoiBase) : screen_->Box(b.index);
+            QCheckBox *box = b.index >= qv::kCoiBase ? screen_->Coi(b.index - qv::kCoiBase)
+                                                     : screen_->Box(b.index);
             QCOMPARE(box->isChecked(), b.index != 4);
         }
         QVERIFY(messages_->Texts().isEmpty());
@@ -256,7 +280,9 @@ private slots:
         QVERIFY(screen_->PrintButton()->isEnabled());
         QTest::mouseClick(screen_->ClearAllButton(), Qt::LeftButton);
         for (const qv::PrintBox &b : qv::PrintBoxes())
-            QVERIFY(!(b.index >= qv::kCoiBase ? screen_->Coi(b.index - qv::kCoiBase) : screen_->Box(b.index))->isChecked());
+            QVERIFY(!(b.index >= qv::kCoiBase ? screen_->Coi(b.index - qv::kCoiBase)
+                                              : screen_->Box(b.index))
+                         ->isChecked());
         QVERIFY(QueueFiles().isEmpty());
         QVERIFY(!screen_->PrintButton()->isEnabled());
         MarketNeeded(1500000, 1); // 50 or more employees
@@ -306,12 +332,14 @@ private slots:
         }
         QCOMPARE(shown, userType == qv::kLender ? 13 : 0);
         // QV_SCREENSHOT_DIR=folder keeps a picture of the screen (for the documentation).
-        if (const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR"); !dir.isEmpty() && userType == qv::kLender) {
+        if (const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR");
+            !dir.isEmpty() && userType == qv::kLender) {
             screen_->resize(900, 560);
             screen_->grab().save(dir + QStringLiteral("/print-screen.png"));
         }
         QCOMPARE(screen_->RedMark(12)->text(),
-                 QStringLiteral("- Forms for AGCY Internal Use, do not send when submitting application"));
+                 QStringLiteral(
+                     "- Forms for AGCY Internal Use, do not send when submitting application"));
     }
 
     void assignmentWindowComesFirst()
@@ -335,7 +363,8 @@ private slots:
         QTest::mouseClick(screen_->PrintButton(), Qt::LeftButton);
         QCOMPARE(previewed_, QStringList{"715-6  Page 2  -  Compliance Statement"});
         QCOMPARE(screen_->LastRun().failures.size(), 1);
-        QVERIFY(screen_->LastRun().failures.first().startsWith(QStringLiteral("715-6a.rpt: line 2:")));
+        QVERIFY(
+            screen_->LastRun().failures.first().startsWith(QStringLiteral("715-6a.rpt: line 2:")));
         QCOMPARE(messages_->Titles(), QStringList{"Print Forms"});
         QVERIFY(messages_->Texts().first().contains(QStringLiteral("715-6a.rpt")));
     }
@@ -358,7 +387,8 @@ private slots:
         QProcess p;
         p.start(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY(p.waitForFinished());
-        QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+3\\n")));
+        QVERIFY(QString::fromUtf8(p.readAllStandardOutput())
+                    .contains(QRegularExpression("Pages:\\s+3\\n")));
     }
 
     void pdfCancelledPrintsNothing()
@@ -455,7 +485,8 @@ private slots:
         QCOMPARE(messages_->Seen().first().buttons, qv::MsgButtons::YesNo);
         QVERIFY(messages_->Texts().first().contains(QDir::toNativeSeparators(pdf)));
         QCOMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(pdf)});
-        QCOMPARE(qv::SuggestedPdfFile("/home/u/Documents", "New"), QStringLiteral("/home/u/Documents/forms.pdf"));
+        QCOMPARE(qv::SuggestedPdfFile("/home/u/Documents", "New"),
+                 QStringLiteral("/home/u/Documents/forms.pdf"));
     }
 
     // "Printer": the run goes to the printer chosen; with no printer, one message and nothing is
@@ -496,7 +527,9 @@ private slots:
 private:
     void MarketNeeded(double amount, int employees)
     {
-        QVERIFY(qv::RunSql(qv::WorkingDb(), "UPDATE Project SET PROJ_LOAN_AMT = ?, Num_Employees = ?", {amount, employees})
+        QVERIFY(qv::RunSql(qv::WorkingDb(),
+                           "UPDATE Project SET PROJ_LOAN_AMT = ?, Num_Employees = ?",
+                           {amount, employees})
                     .isEmpty());
     }
 

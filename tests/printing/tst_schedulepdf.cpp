@@ -10,8 +10,14 @@
 
 namespace {
 
-QString AppPath() { return qEnvironmentVariable("QV_APP_PATH"); }
-QString Sample() { return qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/samples/expansion.qv2"); }
+QString AppPath()
+{
+    return qEnvironmentVariable("QV_APP_PATH");
+}
+QString Sample()
+{
+    return qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/samples/expansion.qv2");
+}
 
 QStringList PdfPages(const QString &pdf)
 {
@@ -43,10 +49,11 @@ private slots:
     {
         QVERIFY(dir_.isValid());
         const QString pdf = dir_.filePath(QStringLiteral("schedule.pdf"));
-        QCOMPARE(qv::RunPrintCommand({QStringLiteral("--print"), Sample(), QStringLiteral("--forms"),
-                                      QStringLiteral("schedule"), QStringLiteral("--pdf"), pdf},
-                                     AppPath()),
-                 0);
+        QCOMPARE(
+            qv::RunPrintCommand({QStringLiteral("--print"), Sample(), QStringLiteral("--forms"),
+                                 QStringLiteral("schedule"), QStringLiteral("--pdf"), pdf},
+                                AppPath()),
+            0);
         pages_ = PdfPages(pdf);
     }
 
@@ -58,8 +65,10 @@ private slots:
         for (const QString &page : pages_) {
             QVERIFY(page.contains(QStringLiteral("Hollis Creek Fabrication, Inc.")));
             QVERIFY(!page.contains(QStringLiteral("Loan 3")));
-            const bool one = page.contains(QStringLiteral("Loan 1 - Guaranteed term loan - Cedar Valley Community Bank"));
-            const bool two = page.contains(QStringLiteral("Loan 2 - State economic development fund loan"));
+            const bool one = page.contains(
+                QStringLiteral("Loan 1 - Guaranteed term loan - Cedar Valley Community Bank"));
+            const bool two =
+                page.contains(QStringLiteral("Loan 2 - State economic development fund loan"));
             QVERIFY2(one != two, qPrintable(page.left(400)));
             loan1 += one;
             loan2 += two;
@@ -67,8 +76,10 @@ private slots:
         QVERIFY(loan1 >= 5);
         QVERIFY(loan2 >= 3);
         QCOMPARE(pages_.size(), loan1 + loan2);
-        QVERIFY(pages_[loan1].contains(QStringLiteral("Loan 2 - State economic development fund loan\n")) ||
-                pages_[loan1].contains(QStringLiteral("Loan 2 - State economic development fund loan")));
+        QVERIFY(pages_[loan1].contains(
+                    QStringLiteral("Loan 2 - State economic development fund loan\n")) ||
+                pages_[loan1].contains(
+                    QStringLiteral("Loan 2 - State economic development fund loan")));
         QVERIFY(!pages_[loan1].contains(QStringLiteral("(continued)")));
         QVERIFY(pages_[loan1 + 1].contains(QStringLiteral("(continued)")));
     }
@@ -76,8 +87,10 @@ private slots:
     void lines_data()
     {
         QTest::addColumn<QString>("line");
-        QTest::newRow("loan 1, terms") << "$1,850,000.00 at 7.7500% (365-day basis), 240 monthly payments of $15,077.50";
-        QTest::newRow("loan 1, first payment") << "1 10/1/2002 15,077.50 11,784.25 3,293.25 1,846,706.75";
+        QTest::newRow("loan 1, terms")
+            << "$1,850,000.00 at 7.7500% (365-day basis), 240 monthly payments of $15,077.50";
+        QTest::newRow("loan 1, first payment")
+            << "1 10/1/2002 15,077.50 11,784.25 3,293.25 1,846,706.75";
         QTest::newRow("loan 1, last payment") << "240 9/1/2022 80,817.43 528.48 80,288.95 0.00";
         QTest::newRow("loan 2, first payment") << "1 10/1/2002 1,519.50 500.00 1,019.50 148,980.50";
         QTest::newRow("loan 2, year 1") << "Year 1 18,234.00 5,773.18 12,460.82 137,539.18";

@@ -27,14 +27,18 @@ int main(int argc, char **argv)
         App().userType = kAgcyEmployee;
         // The office data live in the global database, not in the project file.
         RunSql(GlobalDb(),
-               "UPDATE AGCY_GLOBAL SET AGCY_OFFICER_1 = 'Ellen Vandermolen', AGCY_OFFICER_TITLE_1 = 'Business Programs Director', "
+               "UPDATE AGCY_GLOBAL SET AGCY_OFFICER_1 = 'Ellen Vandermolen', AGCY_OFFICER_TITLE_1 "
+               "= 'Business Programs Director', "
                "AGCY_OFFICER_2 = 'Marcus Thiel', AGCY_OFFICER_TITLE_2 = 'State Director', "
-               "AGCY_AREA_OF_RESPON = 'Wisconsin', AGCY_ADDRESS = '4949 Kirschling Court', AGCY_CITY = 'Stevens Point', "
+               "AGCY_AREA_OF_RESPON = 'Wisconsin', AGCY_ADDRESS = '4949 Kirschling Court', "
+               "AGCY_CITY = 'Stevens Point', "
                "AGCY_STATE = 'WI', AGCY_ZIP = '54481'");
         bool ok = true;
         {
             frmAGCYProjSum screen;
-            ok = Grab(&screen, QSize(1180, 760), out + QStringLiteral("/screen-project-summary.png")) && ok;
+            ok = Grab(&screen, QSize(1180, 760),
+                      out + QStringLiteral("/screen-project-summary.png")) &&
+                 ok;
         }
         {
             frmAGCYFunds screen;
@@ -42,16 +46,20 @@ int main(int argc, char **argv)
         }
         {
             frmAGCYColl screen;
-            ok = Grab(&screen, QSize(1180, 700), out + QStringLiteral("/screen-agency-collateral.png")) && ok;
+            ok = Grab(&screen, QSize(1180, 700),
+                      out + QStringLiteral("/screen-agency-collateral.png")) &&
+                 ok;
         }
         {
             frmConditions screen;
-            ok = Grab(&screen, QSize(900, 620), out + QStringLiteral("/screen-conditions.png")) && ok;
+            ok = Grab(&screen, QSize(900, 620), out + QStringLiteral("/screen-conditions.png")) &&
+                 ok;
         }
         {
             frmAGCYMemos screen;
             ok = Grab(&screen, QSize(900, 700), out + QStringLiteral("/screen-memos.png"),
-                      [&screen] { screen.Topics()->Button(8)->click(); }) && ok;
+                      [&screen] { screen.Topics()->Button(8)->click(); }) &&
+                 ok;
         }
         {
             frmAGCYEquity screen;
@@ -59,15 +67,18 @@ int main(int argc, char **argv)
         }
         {
             frmAGCYFeasibility screen;
-            ok = Grab(&screen, QSize(1100, 640), out + QStringLiteral("/screen-repayment.png")) && ok;
+            ok = Grab(&screen, QSize(1100, 640), out + QStringLiteral("/screen-repayment.png")) &&
+                 ok;
         }
         {
             frmAGCYCivilRights screen;
-            ok = Grab(&screen, QSize(900, 820), out + QStringLiteral("/screen-civilrights.png")) && ok;
+            ok = Grab(&screen, QSize(900, 820), out + QStringLiteral("/screen-civilrights.png")) &&
+                 ok;
         }
         {
             frmAGCYAdmin screen;
-            ok = Grab(&screen, QSize(760, 560), out + QStringLiteral("/screen-certificate.png")) && ok;
+            ok = Grab(&screen, QSize(760, 560), out + QStringLiteral("/screen-certificate.png")) &&
+                 ok;
         }
         return ok;
     });

@@ -21,20 +21,25 @@ int main(int argc, char **argv)
         bool ok = true;
         {
             frmEnvInfo screen;
-            ok = Grab(&screen, QSize(860, 680), out + QStringLiteral("/screen-envinfo.png"), [&screen] {
-                // Row 34 current, so the SHPO date shows.
-                GridView *grid = screen.Checklist();
-                grid->setFocus();
-                grid->setCurrentIndex(grid->model()->index(33, 3));
-            }) && ok;
+            ok = Grab(&screen, QSize(860, 680), out + QStringLiteral("/screen-envinfo.png"),
+                      [&screen] {
+                          // Row 34 current, so the SHPO date shows.
+                          GridView *grid = screen.Checklist();
+                          grid->setFocus();
+                          grid->setCurrentIndex(grid->model()->index(33, 3));
+                      }) &&
+                 ok;
         }
         {
             frmProdServ screen;
-            ok = Grab(&screen, QSize(1320, 640), out + QStringLiteral("/screen-prodserv.png"), [&screen] {
-                // The user clicks the second product: its areas and its name above them.
-                GridView *grid = screen.Products();
-                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 2)).center());
-            }) && ok;
+            ok = Grab(&screen, QSize(1320, 640), out + QStringLiteral("/screen-prodserv.png"),
+                      [&screen] {
+                          // The user clicks the second product: its areas and its name above them.
+                          GridView *grid = screen.Products();
+                          QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                                            grid->visualRect(grid->model()->index(1, 2)).center());
+                      }) &&
+                 ok;
         }
         {
             frmOccComp screen;
@@ -42,13 +47,19 @@ int main(int argc, char **argv)
         }
         {
             frmCompInfo screen;
-            ok = Grab(&screen, QSize(860, 760), out + QStringLiteral("/screen-compinfo.png"), [&screen] {
-                screen.Related()->Button(QStringLiteral("B.   Expansion of Applicant's Only Business Facility"))->setFocus();
-            }) && ok;
+            ok = Grab(&screen, QSize(860, 760), out + QStringLiteral("/screen-compinfo.png"),
+                      [&screen] {
+                          screen.Related()
+                              ->Button(QStringLiteral(
+                                  "B.   Expansion of Applicant's Only Business Facility"))
+                              ->setFocus();
+                      }) &&
+                 ok;
         }
         {
             frmServices screen;
-            ok = Grab(&screen, QSize(1280, 680), out + QStringLiteral("/screen-services.png")) && ok;
+            ok =
+                Grab(&screen, QSize(1280, 680), out + QStringLiteral("/screen-services.png")) && ok;
         }
         return ok;
     });

@@ -21,7 +21,8 @@ namespace screenshots {
 
 // Grabs a screen at the given size; prepare runs once it is shown (a row to make current, a
 // topic to pick). No field shows its focus colours on the picture.
-inline bool Grab(QWidget *screen, const QSize &size, const QString &path, const std::function<void()> &prepare = {})
+inline bool Grab(QWidget *screen, const QSize &size, const QString &path,
+                 const std::function<void()> &prepare = {})
 {
     screen->resize(size);
     screen->show();

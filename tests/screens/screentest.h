@@ -6,6 +6,7 @@
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
@@ -39,7 +40,8 @@ inline void LeaveTo(QWidget *next)
 inline void Type(QWidget *window, const QString &text)
 {
     for (QChar c : text) {
-        QWidget *target = window->window()->focusWidget() ? window->window()->focusWidget() : window;
+        QWidget *target =
+            window->window()->focusWidget() ? window->window()->focusWidget() : window;
         QTest::keyClick(target, c.toLatin1());
     }
 }
@@ -67,6 +69,20 @@ inline void TypeCell(qv::GridView *grid, int row, const QString &column, const Q
     TypeCell(grid, row, grid->Model()->ColumnIndex(column), text);
 }
 
+// Picks a drop-down entry as the user does: the cell's editor opens, the entry is chosen, Tab.
+inline void PickCell(qv::GridView *grid, int row, int column, const QString &text)
+{
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(row, column));
+    grid->edit(grid->currentIndex());
+    auto *combo = qobject_cast<QComboBox *>(grid->Delegate()->OpenEditor());
+    QVERIFY(combo);
+    const int i = combo->findText(text);
+    QVERIFY2(i >= 0, qPrintable(text));
+    combo->setCurrentIndex(i);
+    QTest::keyClick(combo, Qt::Key_Tab);
+}
+
 template <typename T = QWidget>
 T *Child(QWidget *screen, const char *name)
 {
@@ -76,7 +92,13 @@ T *Child(QWidget *screen, const char *name)
     return w;
 }
 
-inline QVariant Working(const QString &sql) { return qvtest::Scalar(qv::kWorkingDb, sql); }
-inline QVariant Global(const QString &sql) { return qvtest::Scalar(qv::kGlobalDb, sql); }
+inline QVariant Working(const QString &sql)
+{
+    return qvtest::Scalar(qv::kWorkingDb, sql);
+}
+inline QVariant Global(const QString &sql)
+{
+    return qvtest::Scalar(qv::kGlobalDb, sql);
+}
 
 } // namespace screentest

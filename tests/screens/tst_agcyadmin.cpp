@@ -13,8 +13,14 @@ using namespace screentest;
 
 namespace {
 
-QVariant Office(const QString &column) { return Global("SELECT " + column + " FROM AGCY_GLOBAL"); }
-QVariant Project(const QString &column) { return Working("SELECT " + column + " FROM Project"); }
+QVariant Office(const QString &column)
+{
+    return Global("SELECT " + column + " FROM AGCY_GLOBAL");
+}
+QVariant Project(const QString &column)
+{
+    return Working("SELECT " + column + " FROM Project");
+}
 
 } // namespace
 
@@ -51,7 +57,8 @@ void TstAgcyAdmin::officersSharedByEveryProject()
     frmAGCYAdmin next;
     QVERIFY(ShowActive(&next));
     QCOMPARE(Child<QLineEdit>(&next, "txtOfficer1")->text(), QStringLiteral("Dana O'Hara"));
-    QCOMPARE(Child<QLineEdit>(&next, "txtOfficerTitle1")->text(), QStringLiteral("Business Programs Director"));
+    QCOMPARE(Child<QLineEdit>(&next, "txtOfficerTitle1")->text(),
+             QStringLiteral("Business Programs Director"));
     QCOMPARE(Child<QLineEdit>(&next, "txtOfficer2")->text(), QStringLiteral("Lee Marsh"));
     QCOMPARE(Child<QLineEdit>(&next, "txtState")->text(), QStringLiteral("NE"));
     QVERIFY(Child<QLineEdit>(&next, "mskDateLoanNoteGuar")->text().isEmpty());
@@ -95,10 +102,26 @@ void TstAgcyAdmin::agreementDates_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("message");
-    QTest::newRow("loan note guarantee") << "mskDateLoanNoteGuar" << "DATE_LOAN_NOTE_GUAR" << "6/5/02" << "6/5/2002" << "2002-06-05" << false;
-    QTest::newRow("lender's agreement") << "mskDateLenderAgree" << "DATE_LENDER_AGREE" << "12/31/2001" << "12/31/2001" << "2001-12-31" << false;
-    QTest::newRow("no such day") << "mskDateAssignAgree" << "DATE_ASSIGN_AGREE" << "2/30/2001" << "" << "" << true;
-    QTest::newRow("no date") << "mskDateLenderAgree" << "DATE_LENDER_AGREE" << "soon" << "" << "" << true;
+    QTest::newRow("loan note guarantee") << "mskDateLoanNoteGuar"
+                                         << "DATE_LOAN_NOTE_GUAR"
+                                         << "6/5/02"
+                                         << "6/5/2002"
+                                         << "2002-06-05" << false;
+    QTest::newRow("lender's agreement") << "mskDateLenderAgree"
+                                        << "DATE_LENDER_AGREE"
+                                        << "12/31/2001"
+                                        << "12/31/2001"
+                                        << "2001-12-31" << false;
+    QTest::newRow("no such day") << "mskDateAssignAgree"
+                                 << "DATE_ASSIGN_AGREE"
+                                 << "2/30/2001"
+                                 << ""
+                                 << "" << true;
+    QTest::newRow("no date") << "mskDateLenderAgree"
+                             << "DATE_LENDER_AGREE"
+                             << "soon"
+                             << ""
+                             << "" << true;
 }
 
 void TstAgcyAdmin::agreementDates()
@@ -131,11 +154,16 @@ void TstAgcyAdmin::captions()
     qvtest::TempAppPath app;
     frmAGCYAdmin screen;
     QCOMPARE(screen.windowTitle(), QStringLiteral("AGCY Administrative Information"));
-    QCOMPARE(Child<QLabel>(&screen, "lblTitle")->text(), QStringLiteral("Information for Certificate of Incumbency and Signature"));
-    QCOMPARE(Child<QLabel>(&screen, "lblDateLenderAgree")->text(), QStringLiteral("Date of Lender's  Agreement"));
-    QCOMPARE(Child<QLabel>(&screen, "lblDateLenderAgree")->buddy(), Child<QLineEdit>(&screen, "mskDateLenderAgree"));
-    QCOMPARE(Child<QLabel>(&screen, "lblNote")->text(),
-             QStringLiteral("NOTE: Leave Blank if Not Included in the Certificate of Incumbency and Signature"));
+    QCOMPARE(Child<QLabel>(&screen, "lblTitle")->text(),
+             QStringLiteral("Information for Certificate of Incumbency and Signature"));
+    QCOMPARE(Child<QLabel>(&screen, "lblDateLenderAgree")->text(),
+             QStringLiteral("Date of Lender's  Agreement"));
+    QCOMPARE(Child<QLabel>(&screen, "lblDateLenderAgree")->buddy(),
+             Child<QLineEdit>(&screen, "mskDateLenderAgree"));
+    QCOMPARE(
+        Child<QLabel>(&screen, "lblNote")->text(),
+        QStringLiteral(
+            "NOTE: Leave Blank if Not Included in the Certificate of Incumbency and Signature"));
 }
 
 QTEST_MAIN(TstAgcyAdmin)

@@ -2,12 +2,12 @@
 // shown empty, a pick writing all eight), the texts with their statement, the conclusion's codes
 // and the enabling rules on activation and on choosing.
 #include "entry/choiceset.h"
+#include "entry/codetextcombo.h"
 #include "entry/fieldset.h"
 #include "entry/textfilter.h"
 #include "screens/agency/frmagcycivilrights.h"
 #include "screentest.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -17,7 +17,10 @@ using namespace screentest;
 
 namespace {
 
-QVariant Summary(const QString &column) { return Working("SELECT " + column + " FROM AGCY_PROJ_SUMMARY"); }
+QVariant Summary(const QString &column)
+{
+    return Working("SELECT " + column + " FROM AGCY_PROJ_SUMMARY");
+}
 
 void Pick(QComboBox *combo, const QString &text)
 {
@@ -27,8 +30,16 @@ void Pick(QComboBox *combo, const QString &text)
     emit combo->activated(i);
 }
 
-QRadioButton *NoMajor(frmAGCYCivilRights &s) { return s.Conclusion()->Button(QStringLiteral("No Major Civil Rights Impact is Likely to Result")); }
-QRadioButton *Major(frmAGCYCivilRights &s) { return s.Conclusion()->Button(QStringLiteral("A Major Civil Rights Impact is Likely to Result")); }
+QRadioButton *NoMajor(frmAGCYCivilRights &s)
+{
+    return s.Conclusion()->Button(
+        QStringLiteral("No Major Civil Rights Impact is Likely to Result"));
+}
+QRadioButton *Major(frmAGCYCivilRights &s)
+{
+    return s.Conclusion()->Button(
+        QStringLiteral("A Major Civil Rights Impact is Likely to Result"));
+}
 
 // A click on the answer's caption, as a user clicks it.
 void Choose(QRadioButton *answer)
@@ -55,12 +66,24 @@ void TstAgcyCivilRights::storedCodesShown_data()
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("race") << "RACE" << "4" << "Hispanic or Latino";
-    QTest::newRow("source of funds") << "SOURCE_OF_FUNDS" << "2" << "National Office Reserve";
-    QTest::newRow("borrower type") << "BORR_TYPE" << "3" << "Corporation";
-    QTest::newRow("code outside the list") << "SEX" << "9" << "";
-    QTest::newRow("text instead of a code") << "BORR_HISTORY" << "New" << "";
-    QTest::newRow("empty") << "SUBMISSION_CODE" << "" << "";
+    QTest::newRow("race") << "RACE"
+                          << "4"
+                          << "Hispanic or Latino";
+    QTest::newRow("source of funds") << "SOURCE_OF_FUNDS"
+                                     << "2"
+                                     << "National Office Reserve";
+    QTest::newRow("borrower type") << "BORR_TYPE"
+                                   << "3"
+                                   << "Corporation";
+    QTest::newRow("code outside the list") << "SEX"
+                                           << "9"
+                                           << "";
+    QTest::newRow("text instead of a code") << "BORR_HISTORY"
+                                            << "New"
+                                            << "";
+    QTest::newRow("empty") << "SUBMISSION_CODE"
+                           << ""
+                           << "";
 }
 
 void TstAgcyCivilRights::storedCodesShown()
@@ -81,12 +104,14 @@ void TstAgcyCivilRights::storedCodesShown()
 void TstAgcyCivilRights::pickWritesAllEight()
 {
     qvtest::TempAppPath app;
-    RunSql(WorkingDb(), "INSERT INTO AGCY_PROJ_SUMMARY (RACE, SEX, BORR_TYPE) VALUES ('1', '9', '3')");
+    RunSql(WorkingDb(),
+           "INSERT INTO AGCY_PROJ_SUMMARY (RACE, SEX, BORR_TYPE) VALUES ('1', '9', '3')");
     frmAGCYCivilRights screen;
     QVERIFY(ShowActive(&screen));
     QComboBox *submission = screen.Combo(QStringLiteral("SUBMISSION_CODE"));
-    QCOMPARE(submission->view()->model()->columnCount(), 2); // text and code number
-    QCOMPARE(submission->view()->model()->index(1, 1).data().toString(), QStringLiteral("2"));
+    // The open list shows the text and the code number.
+    QCOMPARE(CodeAndTextColumns(submission, 1),
+             (QStringList{QStringLiteral("Correction of an Earlier Report"), QStringLiteral("2")}));
     // Typed keys are discarded.
     submission->setFocus();
     QTest::keyClicks(submission, "Cxyz");
@@ -109,22 +134,28 @@ void TstAgcyCivilRights::textsAndConclusion()
     qvtest::TempAppPath app;
     frmAGCYCivilRights screen;
     QVERIFY(ShowActive(&screen));
-    QCOMPARE(screen.windowTitle(), QStringLiteral("Loan Closing Report & Civil Rights Information"));
+    QCOMPARE(screen.windowTitle(),
+             QStringLiteral("Loan Closing Report & Civil Rights Information"));
     QCOMPARE(Child<QLabel>(&screen, "lblBorrHistory")->text(), QStringLiteral("Borrower Histroy"));
-    QCOMPARE(Child<QLabel>(&screen, "lblBorrHistory")->buddy(), screen.Combo(QStringLiteral("BORR_HISTORY")));
-    TypeInto(Child<QLineEdit>(&screen, "txtOfficeLocation"), "Lincoln State Office, Business Programs");
+    QCOMPARE(Child<QLabel>(&screen, "lblBorrHistory")->buddy(),
+             screen.Combo(QStringLiteral("BORR_HISTORY")));
+    TypeInto(Child<QLineEdit>(&screen, "txtOfficeLocation"),
+             "Lincoln State Office, Business Programs");
     auto *policy = Child<MemoEdit>(&screen, "txtProposedPolicyAction");
     Enter(policy);
     Type(policy, "Guarantee of a term loan to expand the mill.");
     Choose(NoMajor(screen));
-    QCOMPARE(Summary("OFFICE_LOCATION").toString(), QStringLiteral("Lincoln State Office, Business Programs"));
-    QCOMPARE(Summary("PROPOSED_POLICY_ACTION").toString(), QStringLiteral("Guarantee of a term loan to expand the mill."));
+    QCOMPARE(Summary("OFFICE_LOCATION").toString(),
+             QStringLiteral("Lincoln State Office, Business Programs"));
+    QCOMPARE(Summary("PROPOSED_POLICY_ACTION").toString(),
+             QStringLiteral("Guarantee of a term loan to expand the mill."));
     QCOMPARE(Summary("CR_IMPACT_YN").toString(), QStringLiteral("N"));
     auto *reasons = Child<MemoEdit>(&screen, "txtNoMajorCRImpact");
     Enter(reasons);
     Type(reasons, "No displacement; 40 new jobs open to all.");
     LeaveTo(policy);
-    QCOMPARE(Summary("NO_MAJOR_CR_IMPACT").toString(), QStringLiteral("No displacement; 40 new jobs open to all."));
+    QCOMPARE(Summary("NO_MAJOR_CR_IMPACT").toString(),
+             QStringLiteral("No displacement; 40 new jobs open to all."));
     Choose(Major(screen));
     QCOMPARE(Summary("CR_IMPACT_YN").toString(), QStringLiteral("Y"));
 }
@@ -134,12 +165,24 @@ void TstAgcyCivilRights::conclusionCodes_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("selected"); // "major", "none", "blank"
     QTest::addColumn<QString>("saved");
-    QTest::newRow("Y") << "Y" << "major" << "Y";
-    QTest::newRow("N") << "N" << "none" << "N";
-    QTest::newRow("older Yes") << "Yes" << "major" << "Y";
-    QTest::newRow("older No") << "No" << "none" << "N";
-    QTest::newRow("empty") << "" << "blank" << "";
-    QTest::newRow("unknown") << "X" << "blank" << "";
+    QTest::newRow("Y") << "Y"
+                       << "major"
+                       << "Y";
+    QTest::newRow("N") << "N"
+                       << "none"
+                       << "N";
+    QTest::newRow("older Yes") << "Yes"
+                               << "major"
+                               << "Y";
+    QTest::newRow("older No") << "No"
+                              << "none"
+                              << "N";
+    QTest::newRow("empty") << ""
+                           << "blank"
+                           << "";
+    QTest::newRow("unknown") << "X"
+                             << "blank"
+                             << "";
 }
 
 void TstAgcyCivilRights::conclusionCodes()
@@ -171,7 +214,8 @@ void TstAgcyCivilRights::enablingOnChoosingAndActivation()
     auto *lblA = Child<QLabel>(&screen, "lblMajorCRImpactA");
     auto *lblB = Child<QLabel>(&screen, "lblMajorCRImpactB");
     // No answer yet: only the recommendations are open.
-    QVERIFY(!noMajor->isEnabled() && !majorA->isEnabled() && majorB->isEnabled() && lblB->isEnabled());
+    QVERIFY(!noMajor->isEnabled() && !majorA->isEnabled() && majorB->isEnabled() &&
+            lblB->isEnabled());
     Choose(NoMajor(screen));
     QVERIFY(noMajor->isEnabled() && lblNoMajor->isEnabled());
     QVERIFY(!majorA->isEnabled() && !lblA->isEnabled());

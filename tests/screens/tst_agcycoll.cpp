@@ -12,20 +12,27 @@ using namespace screentest;
 
 namespace {
 
-QVariant Totals(const QString &column) { return Working("SELECT " + column + " FROM Totals"); }
+QVariant Totals(const QString &column)
+{
+    return Working("SELECT " + column + " FROM Totals");
+}
 QVariant Coll(int key, const QString &column)
 {
-    return Working(QStringLiteral("SELECT %1 FROM Collateral WHERE COLL_KEY = %2").arg(column).arg(key));
+    return Working(
+        QStringLiteral("SELECT %1 FROM Collateral WHERE COLL_KEY = %2").arg(column).arg(key));
 }
-
 
 void SetLoanAmount(double amount)
 {
     QVERIFY(EnsureOneRow(WorkingDb(), "AGCY_PROJ_SUMMARY").isEmpty());
-    QVERIFY(RunSql(WorkingDb(), "UPDATE AGCY_PROJ_SUMMARY SET Total_Loan_Amount = ?", {amount}).isEmpty());
+    QVERIFY(RunSql(WorkingDb(), "UPDATE AGCY_PROJ_SUMMARY SET Total_Loan_Amount = ?", {amount})
+                .isEmpty());
 }
 
-QString Shown(QWidget *screen, const char *name) { return Child<QLineEdit>(screen, name)->text(); }
+QString Shown(QWidget *screen, const char *name)
+{
+    return Child<QLineEdit>(screen, name)->text();
+}
 
 } // namespace
 
@@ -99,9 +106,15 @@ void TstAgcyColl::ratios_data()
     QTest::addColumn<QString>("coverageShown");
     QTest::addColumn<double>("ltv");
     QTest::addColumn<double>("coverage");
-    QTest::newRow("worked example") << 1000000.0 << "1250000" << "80.00%" << "1.25" << 0.8 << 1.25;
-    QTest::newRow("no loan amount") << 0.0 << "1250000" << "0.00%" << "0.00" << 0.0 << 0.0;
-    QTest::newRow("no collateral") << 1000000.0 << "" << "0.00%" << "0.00" << 0.0 << 0.0;
+    QTest::newRow("worked example") << 1000000.0 << "1250000"
+                                    << "80.00%"
+                                    << "1.25" << 0.8 << 1.25;
+    QTest::newRow("no loan amount") << 0.0 << "1250000"
+                                    << "0.00%"
+                                    << "0.00" << 0.0 << 0.0;
+    QTest::newRow("no collateral") << 1000000.0 << ""
+                                   << "0.00%"
+                                   << "0.00" << 0.0 << 0.0;
 }
 
 void TstAgcyColl::ratios()
@@ -140,9 +153,13 @@ void TstAgcyColl::notesGrid()
     TypeCell(notes, 0, "Face_Amount", "1000000");
     TypeCell(notes, 0, "Per_of_Total", "100");
     notes->Model()->SetCellText(0, notes->Model()->ColumnIndex("ATTACHED_INSTRUMENT"), "Yes");
-    QCOMPARE(Working("SELECT Lend_Note_Num FROM AGCY_Notes WHERE AGCY_NOTES_KEY = 1").toString(), QStringLiteral("FPB-2291"));
-    QCOMPARE(Working("SELECT Per_of_Total FROM AGCY_Notes WHERE AGCY_NOTES_KEY = 1").toDouble(), 1.0);
-    QCOMPARE(Working("SELECT ATTACHED_INSTRUMENT FROM AGCY_Notes WHERE AGCY_NOTES_KEY = 1").toString(), QStringLiteral("Yes"));
+    QCOMPARE(Working("SELECT Lend_Note_Num FROM AGCY_Notes WHERE AGCY_NOTES_KEY = 1").toString(),
+             QStringLiteral("FPB-2291"));
+    QCOMPARE(Working("SELECT Per_of_Total FROM AGCY_Notes WHERE AGCY_NOTES_KEY = 1").toDouble(),
+             1.0);
+    QCOMPARE(
+        Working("SELECT ATTACHED_INSTRUMENT FROM AGCY_Notes WHERE AGCY_NOTES_KEY = 1").toString(),
+        QStringLiteral("Yes"));
     TypeCell(notes, 1, "NOTE_NUM", "2");
     QCOMPARE(Working("SELECT NOTE_NUM FROM AGCY_Notes WHERE AGCY_NOTES_KEY = 2").toInt(), 2);
 }

@@ -17,9 +17,15 @@ using namespace screentest;
 
 namespace {
 
-QVariant Equity(const QString &column) { return Working("SELECT " + column + " FROM AGCY_Equity"); }
+QVariant Equity(const QString &column)
+{
+    return Working("SELECT " + column + " FROM AGCY_Equity");
+}
 
-QLineEdit *Cell(frmAGCYEquity &screen, const QString &column) { return screen.Figures()->Cell(column); }
+QLineEdit *Cell(frmAGCYEquity &screen, const QString &column)
+{
+    return screen.Figures()->Cell(column);
+}
 
 void TypeAmount(frmAGCYEquity &screen, const QString &column, const QString &text)
 {
@@ -59,9 +65,10 @@ void TstAgcyEquity::workedExample()
     QCOMPARE(Cell(screen, "Total_Assets_4")->text(), QStringLiteral("1,000"));
     QCOMPARE(Cell(screen, "Total_Liab_4")->text(), QStringLiteral("500"));
     QCOMPARE(Cell(screen, "Equity_4")->text(), QStringLiteral("500"));
-    const QList<QPair<const char *, const char *>> shown{{"Curr_Asset_Ratio_4", "45%"},   {"Non_Curr_Asset_Ratio_4", "65%"},
-                                                          {"Curr_Liab_Ratio_4", "30%"},    {"Non_Curr_Liab_Ratio_4", "20%"},
-                                                          {"Total_Liab_Ratio_4", "50%"},   {"Equity_Ratio_4", "50%"}};
+    const QList<QPair<const char *, const char *>> shown{
+        {"Curr_Asset_Ratio_4", "45%"}, {"Non_Curr_Asset_Ratio_4", "65%"},
+        {"Curr_Liab_Ratio_4", "30%"},  {"Non_Curr_Liab_Ratio_4", "20%"},
+        {"Total_Liab_Ratio_4", "50%"}, {"Equity_Ratio_4", "50%"}};
     for (const auto &[column, text] : shown)
         QCOMPARE(Cell(screen, column)->text(), QString::fromLatin1(text));
     QVERIFY(!Cell(screen, "Total_Asset_Ratio_4")->isVisible()); // kept, not shown
@@ -70,10 +77,11 @@ void TstAgcyEquity::workedExample()
     QCOMPARE(Equity("Total_Assets_4").toDouble(), 1000.0);
     QCOMPARE(Equity("Total_Liab_4").toDouble(), 500.0);
     QCOMPARE(Equity("Equity_4").toDouble(), 500.0);
-    const QList<QPair<const char *, double>> ratios{{"Curr_Asset_Ratio_4", 0.45},   {"Non_Curr_Asset_Ratio_4", 0.65},
-                                                    {"Total_Asset_Ratio_4", 1.0},   {"Curr_Liab_Ratio_4", 0.3},
-                                                    {"Non_Curr_Liab_Ratio_4", 0.2}, {"Total_Liab_Ratio_4", 0.5},
-                                                    {"Equity_Ratio_4", 0.5}};
+    const QList<QPair<const char *, double>> ratios{
+        {"Curr_Asset_Ratio_4", 0.45},   {"Non_Curr_Asset_Ratio_4", 0.65},
+        {"Total_Asset_Ratio_4", 1.0},   {"Curr_Liab_Ratio_4", 0.3},
+        {"Non_Curr_Liab_Ratio_4", 0.2}, {"Total_Liab_Ratio_4", 0.5},
+        {"Equity_Ratio_4", 0.5}};
     for (const auto &[column, value] : ratios)
         QCOMPARE(Equity(column).toDouble(), value);
     // The other years: no figures, totals 0 and ratios "0".
@@ -98,9 +106,24 @@ void TstAgcyEquity::yearsWithoutAssets_data()
     QTest::addColumn<QString>("totalAssets");
     QTest::addColumn<QString>("equity");
     QTest::addColumn<QString>("equityRatio");
-    QTest::newRow("liabilities only") << "" << "" << "150" << "0" << "-150" << "0%";
-    QTest::newRow("intangibles above the assets") << "100" << "400" << "50" << "-300" << "-350" << "0%";
-    QTest::newRow("liabilities above the assets") << "200" << "" << "250" << "200" << "-50" << "-25%";
+    QTest::newRow("liabilities only") << ""
+                                      << ""
+                                      << "150"
+                                      << "0"
+                                      << "-150"
+                                      << "0%";
+    QTest::newRow("intangibles above the assets") << "100"
+                                                  << "400"
+                                                  << "50"
+                                                  << "-300"
+                                                  << "-350"
+                                                  << "0%";
+    QTest::newRow("liabilities above the assets") << "200"
+                                                  << ""
+                                                  << "250"
+                                                  << "200"
+                                                  << "-50"
+                                                  << "-25%";
 }
 
 void TstAgcyEquity::yearsWithoutAssets()
@@ -124,7 +147,8 @@ void TstAgcyEquity::yearsWithoutAssets()
     QCOMPARE(Cell(screen, "Equity_Ratio_2")->text(), equityRatio);
     QCOMPARE(Equity("Equity_2").toString(), equity);
     if (totalAssets.toDouble() <= 0)
-        for (const char *c : {"Curr_Asset_Ratio_2", "Total_Asset_Ratio_2", "Total_Liab_Ratio_2", "Equity_Ratio_2"})
+        for (const char *c :
+             {"Curr_Asset_Ratio_2", "Total_Asset_Ratio_2", "Total_Liab_Ratio_2", "Equity_Ratio_2"})
             QCOMPARE(Equity(QString::fromLatin1(c)).toDouble(), 0.0);
 }
 
@@ -132,7 +156,8 @@ void TstAgcyEquity::firstActivationShowsTheFiguresAsLoaded()
 {
     qvtest::TempAppPath app;
     // Stored totals that do not fit the amounts (written by another program, say).
-    RunSql(WorkingDb(), "INSERT INTO AGCY_Equity (Curr_Assets_1, Total_Assets_1, Curr_Asset_Ratio_1) VALUES (400, 999, 0.25)");
+    RunSql(WorkingDb(), "INSERT INTO AGCY_Equity (Curr_Assets_1, Total_Assets_1, "
+                        "Curr_Asset_Ratio_1) VALUES (400, 999, 0.25)");
     frmAGCYEquity screen;
     QVERIFY(ShowActive(&screen));
     QCOMPARE(Cell(screen, "Total_Assets_1")->text(), QStringLiteral("999"));
@@ -177,11 +202,13 @@ void TstAgcyEquity::tabOrderDownEachYear()
         visited.append(QApplication::focusWidget()->objectName());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    const QStringList year1{"txtYear1", "mskCurrAssets1", "mskNonCurrAssets1", "mskInTangAssets1", "mskCurrLiab1", "mskNonCurrLiab1"};
+    const QStringList year1{"txtYear1",         "mskCurrAssets1", "mskNonCurrAssets1",
+                            "mskInTangAssets1", "mskCurrLiab1",   "mskNonCurrLiab1"};
     QCOMPARE(visited.mid(0, 6), year1);
     QCOMPARE(visited.mid(6, 2), (QStringList{"txtYear2", "mskCurrAssets2"}));
-    QCOMPARE(visited.mid(36, 6), (QStringList{"mskCurrAssetsRMA", "mskNonCurrAssetsRMA", "mskCurrLiabRMA", "mskNonCurrLiabRMA",
-                                              "mskTotalLiabRMA", "mskEquityRMA"}));
+    QCOMPARE(visited.mid(36, 6),
+             (QStringList{"mskCurrAssetsRMA", "mskNonCurrAssetsRMA", "mskCurrLiabRMA",
+                          "mskNonCurrLiabRMA", "mskTotalLiabRMA", "mskEquityRMA"}));
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtInTangDesc"));
     // Computed cells are no tab stops and refuse typing.
     QCOMPARE(Cell(screen, "Total_Assets_1")->focusPolicy(), Qt::NoFocus);
@@ -193,13 +220,16 @@ void TstAgcyEquity::captions()
     qvtest::TempAppPath app;
     frmAGCYEquity screen;
     QCOMPARE(screen.windowTitle(), QStringLiteral("Equity Ratio Analysis"));
-    QCOMPARE(Child<QLabel>(&screen, "lblInTangAssets")->text(), QStringLiteral("Less Intangable Assets"));
+    QCOMPARE(Child<QLabel>(&screen, "lblInTangAssets")->text(),
+             QStringLiteral("Less Intangable Assets"));
     QCOMPARE(Child<QLabel>(&screen, "lblInTangAssets")->buddy(), Cell(screen, "InTang_Assets_1"));
     QCOMPARE(Child<QLabel>(&screen, "lblHeading")->text(),
-             QStringLiteral("Historical and Projected Balance Sheets (in $1,000's)  * All Ratios are Compared to Total Assets"));
+             QStringLiteral("Historical and Projected Balance Sheets (in $1,000's)  * All Ratios "
+                            "are Compared to Total Assets"));
     QCOMPARE(Child<QLabel>(&screen, "lblYearHeading4")->text(), QStringLiteral("Current Year"));
     QCOMPARE(Child<QLabel>(&screen, "lblRMA")->text(), QStringLiteral("RMA"));
-    QCOMPARE(Child<QLabel>(&screen, "lblInTangDesc")->text(), QStringLiteral("Description of Intangible Assets"));
+    QCOMPARE(Child<QLabel>(&screen, "lblInTangDesc")->text(),
+             QStringLiteral("Description of Intangible Assets"));
 }
 
 // The sample project stores its totals and ratios exactly as the sheet computes them.
@@ -207,7 +237,9 @@ void TstAgcyEquity::sampleFiguresAreWhatTheSheetComputes()
 {
     qvtest::TempAppPath app;
     InitUnusedFieldList();
-    QVERIFY(ReadProjectFile(qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/samples/expansion.qv2")).Ok());
+    QVERIFY(ReadProjectFile(qEnvironmentVariable("QV_SOURCE_DIR") +
+                            QStringLiteral("/samples/expansion.qv2"))
+                .Ok());
     auto row = [] {
         QSqlQuery q(WorkingDb());
         q.exec(QStringLiteral("SELECT * FROM AGCY_Equity"));
@@ -222,9 +254,10 @@ void TstAgcyEquity::sampleFiguresAreWhatTheSheetComputes()
     screen.SetActive(true); // recomputed and saved
     const QSqlRecord after = row();
     for (int i = 0; i < before.count(); ++i)
-        QVERIFY2(before.value(i) == after.value(i), qPrintable(before.fieldName(i) + QStringLiteral(": ") +
-                                                                before.value(i).toString() + QStringLiteral(" / ") +
-                                                                after.value(i).toString()));
+        QVERIFY2(before.value(i) == after.value(i),
+                 qPrintable(before.fieldName(i) + QStringLiteral(": ") +
+                            before.value(i).toString() + QStringLiteral(" / ") +
+                            after.value(i).toString()));
 }
 
 QTEST_MAIN(TstAgcyEquity)

@@ -16,9 +16,15 @@ using namespace screentest;
 
 namespace {
 
-QVariant Feasibility(const QString &column) { return Working("SELECT " + column + " FROM AGCY_Feasibility"); }
+QVariant Feasibility(const QString &column)
+{
+    return Working("SELECT " + column + " FROM AGCY_Feasibility");
+}
 
-QLineEdit *Cell(frmAGCYFeasibility &screen, const QString &column) { return screen.Figures()->Cell(column); }
+QLineEdit *Cell(frmAGCYFeasibility &screen, const QString &column)
+{
+    return screen.Figures()->Cell(column);
+}
 
 void TypeAmount(frmAGCYFeasibility &screen, const QString &column, const QString &text)
 {
@@ -29,7 +35,6 @@ void TypeAmount(frmAGCYFeasibility &screen, const QString &column, const QString
 using Row = QList<QPair<QString, QString>>;
 
 } // namespace
-
 
 class TstAgcyFeasibility : public QObject {
     Q_OBJECT
@@ -48,29 +53,54 @@ void TstAgcyFeasibility::typedYear_data()
     QTest::addColumn<Row>("typed");
     QTest::addColumn<Row>("shown");
     QTest::addColumn<Row>("stored");
-    const Row example{{"Gross_Revenue_3", "1000"}, {"CGS_3", "550"}, {"Operating_3", "300"}, {"Dep_3", "40"},
-                      {"Int_3", "30"},            {"LOCInt_3", "10"}, {"Rent_3", "6"}};
+    const Row example{{"Gross_Revenue_3", "1000"},
+                      {"CGS_3", "550"},
+                      {"Operating_3", "300"},
+                      {"Dep_3", "40"},
+                      {"Int_3", "30"},
+                      {"LOCInt_3", "10"},
+                      {"Rent_3", "6"}};
     QTest::newRow("worked example")
         << (example + Row{{"QV_DS_3", "60"}, {"Other_DS_3", "20"}})
-        << Row{{"Gross_Profit_3", "450"}, {"Gross_Profit_Ratio_3", "45%"}, {"Net_Profit_3", "150"}, {"Net_Profit_Ratio_3", "15%"},
-               {"Funds_Avail_3", "216"},  {"Funds_Avail_Ratio_3", "22%"},  {"Tot_DS_3", "80"},      {"Margin_3", "136"},
+        << Row{{"Gross_Profit_3", "450"}, {"Gross_Profit_Ratio_3", "45%"},
+               {"Net_Profit_3", "150"},   {"Net_Profit_Ratio_3", "15%"},
+               {"Funds_Avail_3", "216"},  {"Funds_Avail_Ratio_3", "22%"},
+               {"Tot_DS_3", "80"},        {"Margin_3", "136"},
                {"Coverage_3", "2.70"}}
-        << Row{{"Gross_Profit_3", "450"}, {"Net_Profit_Ratio_3", "0.15"}, {"Funds_Avail_3", "216"},
-               {"Funds_Avail_Ratio_3", "0.216"}, {"Tot_DS_3", "80"}, {"Margin_3", "136"}, {"Coverage_3", "2.7"}};
+        << Row{{"Gross_Profit_3", "450"}, {"Net_Profit_Ratio_3", "0.15"},
+               {"Funds_Avail_3", "216"},  {"Funds_Avail_Ratio_3", "0.216"},
+               {"Tot_DS_3", "80"},        {"Margin_3", "136"},
+               {"Coverage_3", "2.7"}};
     QTest::newRow("no debt service")
         << example << Row{{"Tot_DS_3", "0"}, {"Margin_3", "216"}, {"Coverage_3", "0.00"}}
         << Row{{"Tot_DS_3", "0"}, {"Margin_3", "216"}, {"Coverage_3", "0"}};
     QTest::newRow("a year without revenue")
         << Row{{"CGS_3", "20"}, {"Operating_3", "30"}, {"Dep_3", "10"}, {"QV_DS_3", "40"}}
-        << Row{{"Gross_Profit_3", "-20"}, {"Gross_Profit_Ratio_3", "0%"}, {"Net_Profit_Ratio_3", "0%"},
-               {"Funds_Avail_3", "-40"}, {"Funds_Avail_Ratio_3", "0%"}, {"Margin_3", "-80"}, {"Coverage_3", "-1.00"}}
-        << Row{{"Gross_Profit_Ratio_3", "0"}, {"Net_Profit_Ratio_3", "0"}, {"Funds_Avail_Ratio_3", "0"}, {"Coverage_3", "-1"}};
-    QTest::newRow("losses")
-        << Row{{"Gross_Revenue_3", "500"}, {"CGS_3", "400"}, {"Operating_3", "250"}, {"Dep_3", "20"}, {"Int_3", "10"},
-               {"LOCInt_3", "5"}, {"QV_DS_3", "50"}, {"Other_DS_3", "25"}}
-        << Row{{"Net_Profit_3", "-150"}, {"Net_Profit_Ratio_3", "-30%"}, {"Funds_Avail_3", "-125"}, {"Margin_3", "-200"},
-               {"Coverage_3", "-1.67"}}
-        << Row{{"Net_Profit_3", "-150"}, {"Funds_Avail_3", "-125"}, {"Margin_3", "-200"}, {"Coverage_3", "-1.66666666666667"}};
+        << Row{{"Gross_Profit_3", "-20"},     {"Gross_Profit_Ratio_3", "0%"},
+               {"Net_Profit_Ratio_3", "0%"},  {"Funds_Avail_3", "-40"},
+               {"Funds_Avail_Ratio_3", "0%"}, {"Margin_3", "-80"},
+               {"Coverage_3", "-1.00"}}
+        << Row{{"Gross_Profit_Ratio_3", "0"},
+               {"Net_Profit_Ratio_3", "0"},
+               {"Funds_Avail_Ratio_3", "0"},
+               {"Coverage_3", "-1"}};
+    QTest::newRow("losses") << Row{{"Gross_Revenue_3", "500"},
+                                   {"CGS_3", "400"},
+                                   {"Operating_3", "250"},
+                                   {"Dep_3", "20"},
+                                   {"Int_3", "10"},
+                                   {"LOCInt_3", "5"},
+                                   {"QV_DS_3", "50"},
+                                   {"Other_DS_3", "25"}}
+                            << Row{{"Net_Profit_3", "-150"},
+                                   {"Net_Profit_Ratio_3", "-30%"},
+                                   {"Funds_Avail_3", "-125"},
+                                   {"Margin_3", "-200"},
+                                   {"Coverage_3", "-1.67"}}
+                            << Row{{"Net_Profit_3", "-150"},
+                                   {"Funds_Avail_3", "-125"},
+                                   {"Margin_3", "-200"},
+                                   {"Coverage_3", "-1.66666666666667"}};
 }
 
 void TstAgcyFeasibility::typedYear()
@@ -110,8 +140,9 @@ void TstAgcyFeasibility::ownAddBackLabel()
 void TstAgcyFeasibility::noRecomputationOnLoadingOrActivation()
 {
     qvtest::TempAppPath app;
-    RunSql(WorkingDb(), "INSERT INTO AGCY_Feasibility (Gross_Revenue_2, CGS_2, Gross_Profit_2, Coverage_2) "
-                        "VALUES (800, 500, 123, 1.5)");
+    RunSql(WorkingDb(),
+           "INSERT INTO AGCY_Feasibility (Gross_Revenue_2, CGS_2, Gross_Profit_2, Coverage_2) "
+           "VALUES (800, 500, 123, 1.5)");
     frmAGCYFeasibility screen;
     QVERIFY(ShowActive(&screen));
     screen.SetActive(false);
@@ -138,10 +169,13 @@ void TstAgcyFeasibility::tabOrderDownEachYear()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     // The officer's label is reached on its own row, just before the amount it names.
-    QCOMPARE(visited.mid(0, 11), (QStringList{"txtYear1", "mskGrossRevenue1", "mskCGS1", "mskOperating1", "mskDep1",
-                                              "mskInt1", "mskLOCInt1", "txtRentLabel", "mskRent1", "mskQVDS1", "mskOtherDS1"}));
+    QCOMPARE(visited.mid(0, 11),
+             (QStringList{"txtYear1", "mskGrossRevenue1", "mskCGS1", "mskOperating1", "mskDep1",
+                          "mskInt1", "mskLOCInt1", "txtRentLabel", "mskRent1", "mskQVDS1",
+                          "mskOtherDS1"}));
     QCOMPARE(visited.mid(11, 2), (QStringList{"txtYear2", "mskGrossRevenue2"}));
-    QCOMPARE(visited.mid(61, 3), (QStringList{"mskGrossProfitRMA", "mskNetProfitRMA", "mskFundsAvailRMA"}));
+    QCOMPARE(visited.mid(61, 3),
+             (QStringList{"mskGrossProfitRMA", "mskNetProfitRMA", "mskFundsAvailRMA"}));
 }
 
 // The sample project stores its computed figures exactly as the sheet computes them.
@@ -149,7 +183,9 @@ void TstAgcyFeasibility::sampleFiguresAreWhatTheSheetComputes()
 {
     qvtest::TempAppPath app;
     InitUnusedFieldList();
-    QVERIFY(ReadProjectFile(qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/samples/expansion.qv2")).Ok());
+    QVERIFY(ReadProjectFile(qEnvironmentVariable("QV_SOURCE_DIR") +
+                            QStringLiteral("/samples/expansion.qv2"))
+                .Ok());
     auto row = [] {
         QSqlQuery q(WorkingDb());
         q.exec(QStringLiteral("SELECT * FROM AGCY_Feasibility"));
@@ -164,9 +200,10 @@ void TstAgcyFeasibility::sampleFiguresAreWhatTheSheetComputes()
     LeaveTo(Cell(screen, "CGS_1")); // an amount left unchanged: recomputed and saved
     const QSqlRecord after = row();
     for (int i = 0; i < before.count(); ++i)
-        QVERIFY2(before.value(i) == after.value(i), qPrintable(before.fieldName(i) + QStringLiteral(": ") +
-                                                                before.value(i).toString() + QStringLiteral(" / ") +
-                                                                after.value(i).toString()));
+        QVERIFY2(before.value(i) == after.value(i),
+                 qPrintable(before.fieldName(i) + QStringLiteral(": ") +
+                            before.value(i).toString() + QStringLiteral(" / ") +
+                            after.value(i).toString()));
 }
 
 QTEST_MAIN(TstAgcyFeasibility)

@@ -1,7 +1,7 @@
 // The funding screen typed into: the uses of funds seeded once, row and column totals,
 // "Calculate Percents", shares stored on unloading, a longer code list, the refinance block and
 // the other-funds grid; and the screen's two doors in the shell for a Lender.
-#include "app/allscreens.h"
+#include "screens/registration.h"
 #include "entry/appstate.h"
 #include "app/navigate.h"
 #include "app/shelltest.h"
@@ -13,6 +13,8 @@
 #include "store/sectionmarks.h"
 
 #include <QSettings>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <QPushButton>
 #include <QTableView>
@@ -22,15 +24,38 @@ using namespace screentest;
 
 namespace {
 
-QVariant Totals(const QString &column) { return Working("SELECT " + column + " FROM Totals"); }
+QVariant Totals(const QString &column)
+{
+    return Working("SELECT " + column + " FROM Totals");
+}
 QVariant Use(int key, const QString &column)
 {
-    return Working(QStringLiteral("SELECT %1 FROM Loan_Use WHERE Loan_Use_Key = %2").arg(column).arg(key));
+    return Working(
+        QStringLiteral("SELECT %1 FROM Loan_Use WHERE Loan_Use_Key = %2").arg(column).arg(key));
 }
 
+// Every stored figure of the funding rows and the totals, as one text.
+QString StoredFigures()
+{
+    QStringList figures;
+    QSqlQuery q(WorkingDb());
+    for (const char *sql : {"SELECT Loan_Use_Key, APPL_AMT, AGY_AMT, OTHER_AMT, TOTAL_AMT, "
+                            "PERCENT_OF_TOTAL FROM Loan_Use ORDER BY Loan_Use_Key",
+                            "SELECT * FROM Totals"}) {
+        q.exec(QLatin1String(sql));
+        while (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                figures.append(q.value(i).isNull() ? QStringLiteral("null")
+                                                   : q.value(i).toString());
+    }
+    return figures.join(QLatin1Char('|'));
+}
 
 // A clean settings store and application state for the shell.
-QString Shown(QWidget *screen, const char *name) { return Child<QLineEdit>(screen, name)->text(); }
+QString Shown(QWidget *screen, const char *name)
+{
+    return Child<QLineEdit>(screen, name)->text();
+}
 
 } // namespace
 
@@ -42,6 +67,7 @@ private slots:
     void workedExample();
     void sharesStoredOnUnloading();
     void allZeroNoDivision();
+    void lookingStoresNothingNew();
     void tenUsesOfFunds();
     void refinanceSavings();
     void otherFundsKeys();
@@ -86,7 +112,8 @@ void TstAgcyFunds::workedExample()
     QCOMPARE(Shown(&screen, "mskFundPerBorrCont"), QStringLiteral("16.67%"));
     QCOMPARE(Shown(&screen, "mskFundPerAgcyFunds"), QStringLiteral("83.33%"));
     QCOMPARE(Shown(&screen, "mskFundPerOtherFunds"), QStringLiteral("0.00%"));
-    const QModelIndex share = grid->model()->index(0, grid->Model()->ColumnIndex("PERCENT_OF_TOTAL"));
+    const QModelIndex share =
+        grid->model()->index(0, grid->Model()->ColumnIndex("PERCENT_OF_TOTAL"));
     QCOMPARE(grid->model()->data(share).toString(), QStringLiteral("100.00%"));
     QCOMPARE(Use(1, "PERCENT_OF_TOTAL").toDouble(), 600000.40 / 600000.0);
     screen.SaveScreen();
@@ -131,11 +158,51 @@ void TstAgcyFunds::allZeroNoDivision()
     QVERIFY(messages.Texts().isEmpty());
 }
 
+// The screen opened and closed without typing stores nothing new, also over rows whose totals and
+// shares were never computed (empty) or are out of date: opening makes them current, as closing
+// would, so that leaving the screen is no change of the project.
+void TstAgcyFunds::lookingStoresNothingNew()
+{
+    qvtest::TempAppPath app;
+    qvtest::ScriptedMessages messages;
+    {
+        frmAGCYFunds screen; // the rows seeded
+        QVERIFY(ShowActive(&screen));
+        screen.close();
+    }
+    QVERIFY(RunSql(WorkingDb(), "UPDATE Loan_Use SET APPL_AMT = 30000, TOTAL_AMT = 30000, "
+                                "PERCENT_OF_TOTAL = NULL WHERE Loan_Use_Key = 1")
+                .isEmpty());
+    QVERIFY(RunSql(WorkingDb(), "UPDATE Loan_Use SET AGY_AMT = 90000, TOTAL_AMT = 90000, "
+                                "PERCENT_OF_TOTAL = 0.2 WHERE Loan_Use_Key = 2")
+                .isEmpty());
+    QVERIFY(RunSql(WorkingDb(), "UPDATE Totals SET FUND_TOTAL_TOTAL = 50000, "
+                                "FUND_PER_BORR_CONT = NULL")
+                .isEmpty());
+    frmAGCYFunds screen;
+    QVERIFY(ShowActive(&screen));
+    screen.SaveAll(); // what the shell does once a screen is open
+    const QString opened = StoredFigures();
+    QCOMPARE(Totals("FUND_TOTAL_TOTAL").toDouble(), 120000.0);
+    QCOMPARE(Use(1, "PERCENT_OF_TOTAL").toDouble(), 0.25);
+    QCOMPARE(Use(2, "PERCENT_OF_TOTAL").toDouble(), 0.75);
+    QCOMPARE(Totals("FUND_PER_BORR_CONT").toDouble(), 0.25);
+    screen.close();
+    QCOMPARE(StoredFigures(), opened);
+    QVERIFY(messages.Texts().isEmpty());
+}
+
 void TstAgcyFunds::tenUsesOfFunds()
 {
     qvtest::TempAppPath app;
-    QVERIFY(RunSql(CodeDb(), "INSERT INTO FldCodes (Code_ID, Code_Number, Code_Text) VALUES (5, 9, 'Start-up Costs')").isEmpty());
-    QVERIFY(RunSql(CodeDb(), "INSERT INTO FldCodes (Code_ID, Code_Number, Code_Text) VALUES (5, 10, 'Contingency')").isEmpty());
+    QVERIFY(RunSql(CodeDb(), "INSERT INTO FldCodes (Code_ID, Code_Number, Code_Text) VALUES (5, 9, "
+                             "'Start-up Costs')")
+                .isEmpty());
+    QVERIFY(
+        RunSql(
+            CodeDb(),
+            "INSERT INTO FldCodes (Code_ID, Code_Number, Code_Text) VALUES (5, 10, 'Contingency')")
+            .isEmpty());
     {
         frmAGCYFunds screen;
         QVERIFY(ShowActive(&screen));
@@ -182,7 +249,8 @@ void TstAgcyFunds::otherFundsKeys()
     TypeCell(grid, 0, "Source", "County revolving loan fund");
     TypeCell(grid, 0, "Amount", "75000");
     TypeCell(grid, 1, "Source", "Owner's savings");
-    QCOMPARE(Working("SELECT Amount FROM AGCY_Other_Funds WHERE OTHER_FUNDS_KEY = 1").toDouble(), 75000.0);
+    QCOMPARE(Working("SELECT Amount FROM AGCY_Other_Funds WHERE OTHER_FUNDS_KEY = 1").toDouble(),
+             75000.0);
     QCOMPARE(Working("SELECT Source FROM AGCY_Other_Funds WHERE OTHER_FUNDS_KEY = 2").toString(),
              QStringLiteral("Owner's savings"));
 }
@@ -212,7 +280,8 @@ void TstAgcyFunds::twoDoorsForALender()
     auto *screen = qobject_cast<frmAGCYFunds *>(shell.ActiveScreen());
     QVERIFY(screen);
     QCOMPARE(messages.Titles().contains(QStringLiteral("Internal Use")), locked);
-    QVERIFY2(!messages.Texts().join(' ').contains(QStringLiteral("Control Not Known")), qPrintable(messages.Texts().join('|')));
+    QVERIFY2(!messages.Texts().join(' ').contains(QStringLiteral("Control Not Known")),
+             qPrintable(messages.Texts().join('|')));
     int inputs = 0;
     for (QWidget *w : screen->findChildren<QWidget *>()) {
         const QString name = w->objectName();

@@ -18,7 +18,10 @@ using namespace screentest;
 
 namespace {
 
-QVariant Summary(const QString &column) { return Working("SELECT " + column + " FROM AGCY_PROJ_SUMMARY"); }
+QVariant Summary(const QString &column)
+{
+    return Working("SELECT " + column + " FROM AGCY_PROJ_SUMMARY");
+}
 
 void Click(frmAGCYMemos &screen, int topic)
 {
@@ -54,13 +57,16 @@ void TstAgcyMemos::topicsAndLabels()
     // The labels read as given; each carries an Alt key that clicks its topic's button.
     QCOMPARE(PlainCaption(t->Label(9)->text()), QStringLiteral("Discuss Srengths of Project"));
     QCOMPARE(PlainCaption(t->Label(1)->text()),
-             QStringLiteral("Discuss Community Impact of Project, Maintaining or Increasing Employment, Area, Economics."));
+             QStringLiteral("Discuss Community Impact of Project, Maintaining or Increasing "
+                            "Employment, Area, Economics."));
     QCOMPARE(t->Label(1)->text(),
-             QStringLiteral("Discuss &Community Impact of Project, Maintaining or Increasing Employment, Area, Economics."));
+             QStringLiteral("Discuss &Community Impact of Project, Maintaining or Increasing "
+                            "Employment, Area, Economics."));
     QVERIFY(t->Button(0)->font().bold());
     QVERIFY(t->Label(0)->font().bold());
     QVERIFY(!t->Button(1)->font().bold());
-    QCOMPARE(t->CurrentLine()->text(), QStringLiteral("Discuss Management's Ability, Experience, and Education"));
+    QCOMPARE(t->CurrentLine()->text(),
+             QStringLiteral("Discuss Management's Ability, Experience, and Education"));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(t->Box()));
     QCOMPARE(Working("SELECT COUNT(*) FROM AGCY_PROJ_SUMMARY").toInt(), 1);
     // Topics never visited keep Null.
@@ -81,9 +87,10 @@ void TstAgcyMemos::textSurvivesSwitchAndScreenChange()
         QVERIFY(!t->CheckMark(5)->isVisible());
         Type(t->Box(), "Real estate at 80% of appraised value.");
         QVERIFY(t->CheckMark(5)->isVisible()); // while typing
-        Click(screen, 6); // "17"
+        Click(screen, 6);                      // "17"
         QVERIFY(t->Box()->toPlainText().isEmpty());
-        QCOMPARE(Summary("COLLATERAL_DESC").toString(), QStringLiteral("Real estate at 80% of appraised value."));
+        QCOMPARE(Summary("COLLATERAL_DESC").toString(),
+                 QStringLiteral("Real estate at 80% of appraised value."));
         QVERIFY(t->CheckMark(5)->isVisible());
         QVERIFY(!t->CheckMark(6)->isVisible());
         Click(screen, 5);
@@ -100,13 +107,15 @@ void TstAgcyMemos::textSurvivesSwitchAndScreenChange()
     QVERIFY(again.Topics()->CheckMark(5)->isVisible());
     QVERIFY(!again.Topics()->CheckMark(0)->isVisible());
     Click(again, 5);
-    QCOMPARE(again.Topics()->Box()->toPlainText(), QStringLiteral("Real estate at 80% of appraised value."));
+    QCOMPARE(again.Topics()->Box()->toPlainText(),
+             QStringLiteral("Real estate at 80% of appraised value."));
 }
 
 void TstAgcyMemos::clearedTopicStoresOneBlank()
 {
     qvtest::TempAppPath app;
-    RunSql(WorkingDb(), "INSERT INTO AGCY_PROJ_SUMMARY (MANG_ABILITY_DESC) VALUES ('Owner ran the mill for 20 years.')");
+    RunSql(WorkingDb(), "INSERT INTO AGCY_PROJ_SUMMARY (MANG_ABILITY_DESC) VALUES ('Owner ran the "
+                        "mill for 20 years.')");
     frmAGCYMemos screen;
     QVERIFY(ShowActive(&screen));
     TopicMemo *t = screen.Topics();
@@ -129,11 +138,17 @@ void TstAgcyMemos::marksOfALoadedRow_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<int>("topic");
     QTest::addColumn<bool>("marked");
-    QTest::newRow("text") << "STRENGTHS_DESC" << "Long-standing customers." << 9 << true;
-    QTest::newRow("one blank") << "WEAKNESS_DESC" << " " << 10 << false;
-    QTest::newRow("line breaks only") << "LEND_PLANS_DESC" << "\r\n\r\n" << 11 << false;
-    QTest::newRow("last topic") << "RECOMMENDATION_DESC" << "Approve." << 12 << true;
-    QTest::newRow("misspelt column") << "LEND_ANAYLSIS_DESC" << "Adequate." << 2 << true;
+    QTest::newRow("text") << "STRENGTHS_DESC"
+                          << "Long-standing customers." << 9 << true;
+    QTest::newRow("one blank") << "WEAKNESS_DESC"
+                               << " " << 10 << false;
+    QTest::newRow("line breaks only") << "LEND_PLANS_DESC"
+                                      << "\r\n\r\n"
+                                      << 11 << false;
+    QTest::newRow("last topic") << "RECOMMENDATION_DESC"
+                                << "Approve." << 12 << true;
+    QTest::newRow("misspelt column") << "LEND_ANAYLSIS_DESC"
+                                     << "Adequate." << 2 << true;
 }
 
 void TstAgcyMemos::marksOfALoadedRow()
@@ -143,7 +158,9 @@ void TstAgcyMemos::marksOfALoadedRow()
     QFETCH(int, topic);
     QFETCH(bool, marked);
     qvtest::TempAppPath app;
-    QCOMPARE(RunSql(WorkingDb(), "INSERT INTO AGCY_PROJ_SUMMARY (" + column + ") VALUES (?)", {value}), QString());
+    QCOMPARE(
+        RunSql(WorkingDb(), "INSERT INTO AGCY_PROJ_SUMMARY (" + column + ") VALUES (?)", {value}),
+        QString());
     frmAGCYMemos screen;
     QVERIFY(ShowActive(&screen));
     for (int i = 0; i < 13; ++i)
@@ -153,14 +170,16 @@ void TstAgcyMemos::marksOfALoadedRow()
 void TstAgcyMemos::activationShowsTopicZero()
 {
     qvtest::TempAppPath app;
-    RunSql(WorkingDb(), "INSERT INTO AGCY_PROJ_SUMMARY (MANG_ABILITY_DESC, SITE_VISIT_DESC) VALUES ('Able.', 'Visited 3/1.')");
+    RunSql(WorkingDb(), "INSERT INTO AGCY_PROJ_SUMMARY (MANG_ABILITY_DESC, SITE_VISIT_DESC) VALUES "
+                        "('Able.', 'Visited 3/1.')");
     frmAGCYMemos screen;
     QVERIFY(ShowActive(&screen));
     Click(screen, 7);
     QCOMPARE(screen.Topics()->Box()->toPlainText(), QStringLiteral("Visited 3/1."));
     Type(screen.Topics()->Box(), " Plant in good repair.");
     screen.SetActive(false); // another screen in front: the topic is written
-    QCOMPARE(Summary("SITE_VISIT_DESC").toString(), QStringLiteral("Visited 3/1. Plant in good repair."));
+    QCOMPARE(Summary("SITE_VISIT_DESC").toString(),
+             QStringLiteral("Visited 3/1. Plant in good repair."));
     screen.SetActive(true);
     QCOMPARE(screen.Topics()->CurrentTopic(), 0);
     QCOMPARE(screen.Topics()->Box()->toPlainText(), QStringLiteral("Able."));
@@ -176,16 +195,19 @@ void TstAgcyMemos::entryAssistOnTheCurrentColumn()
     QVERIFY(ShowActive(&screen));
     Click(screen, 8);
     QTest::mouseDClick(screen.Topics()->Box()->viewport(), Qt::LeftButton);
-    QCOMPARE(messages.Texts(), QStringList{"No existing data is available at this time for copying for this field"});
+    QCOMPARE(messages.Texts(),
+             QStringList{"No existing data is available at this time for copying for this field"});
     // With a project file, leaving the box keeps its text for the current column only.
     App().currentProjectPath = QStringLiteral("/tmp/expansion.qv2");
     Type(screen.Topics()->Box(), "Coverage above 2.0 in every year.");
     Click(screen, 9);
     App().currentProjectPath.clear();
-    const QList<FieldValueRow> kept = StoredFieldValues(QStringLiteral("AGCY_PROJ_SUMMARY"), QStringLiteral("REPAYMENT_DESC"));
+    const QList<FieldValueRow> kept =
+        StoredFieldValues(QStringLiteral("AGCY_PROJ_SUMMARY"), QStringLiteral("REPAYMENT_DESC"));
     QCOMPARE(kept.size(), 1);
     QCOMPARE(kept.first().value, QStringLiteral("Coverage above 2.0 in every year."));
-    QVERIFY(StoredFieldValues(QStringLiteral("AGCY_PROJ_SUMMARY"), QStringLiteral("STRENGTHS_DESC")).isEmpty());
+    QVERIFY(StoredFieldValues(QStringLiteral("AGCY_PROJ_SUMMARY"), QStringLiteral("STRENGTHS_DESC"))
+                .isEmpty());
 }
 
 QTEST_MAIN(TstAgcyMemos)

@@ -12,7 +12,10 @@ using namespace screentest;
 
 namespace {
 
-QVariant Summary(const QString &column) { return Working("SELECT " + column + " FROM AGCY_PROJ_SUMMARY"); }
+QVariant Summary(const QString &column)
+{
+    return Working("SELECT " + column + " FROM AGCY_PROJ_SUMMARY");
+}
 
 void Pick(QComboBox *combo, const QString &text)
 {
@@ -49,7 +52,9 @@ void TstAgcyProjSum::rowsCreatedOnce()
         screen.close();
     }
     for (const char *table : {"AGCY_PROJ_SUMMARY", "Lender", "Borrower", "Project"})
-        QCOMPARE(Working(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(), 1);
+        QCOMPARE(
+            Working(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(),
+            1);
 }
 
 void TstAgcyProjSum::recomputations()
@@ -67,7 +72,8 @@ void TstAgcyProjSum::recomputations()
     QCOMPARE(Summary("FEE_RATE").toDouble(), 0.02);
     QCOMPARE(Summary("Guaranteed_Amount").toDouble(), 800000.0);
     QCOMPARE(Summary("GUARANTEE_FEE").toDouble(), 16000.0);
-    QCOMPARE(Child<QLineEdit>(&screen, "mskGuaranteedAmount")->text(), QStringLiteral("$800,000.00"));
+    QCOMPARE(Child<QLineEdit>(&screen, "mskGuaranteedAmount")->text(),
+             QStringLiteral("$800,000.00"));
     QCOMPARE(Child<QLineEdit>(&screen, "mskGuaranteeFee")->text(), QStringLiteral("$16,000.00"));
     QCOMPARE(Child<QLineEdit>(&screen, "mskGuaranteeRecom")->text(), QStringLiteral("80%"));
     // A change of an interest rate recomputes from the values on the screen as well.
@@ -127,8 +133,16 @@ void TstAgcyProjSum::borrowerIdKeepsDashes_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("code");
-    QTest::newRow("social security") << "Social Security" << "000-00-0000;_" << "123456789" << "123-45-6789" << "S";
-    QTest::newRow("tax id") << "Tax ID Number" << "00-0000000;_" << "481234567" << "48-1234567" << "T";
+    QTest::newRow("social security") << "Social Security"
+                                     << "000-00-0000;_"
+                                     << "123456789"
+                                     << "123-45-6789"
+                                     << "S";
+    QTest::newRow("tax id") << "Tax ID Number"
+                            << "00-0000000;_"
+                            << "481234567"
+                            << "48-1234567"
+                            << "T";
 }
 
 void TstAgcyProjSum::borrowerIdKeepsDashes()
@@ -142,7 +156,8 @@ void TstAgcyProjSum::borrowerIdKeepsDashes()
     frmAGCYProjSum screen;
     QVERIFY(ShowActive(&screen));
     auto *set = Child<ChoiceSet>(&screen, "ssoptBorrIdType");
-    QTest::mouseClick(set->Button(type), Qt::LeftButton, {}, QPoint(6, set->Button(type)->height() / 2));
+    QTest::mouseClick(set->Button(type), Qt::LeftButton, {},
+                      QPoint(6, set->Button(type)->height() / 2));
     QCOMPARE(Working("SELECT BORR_ID_TYPE FROM Borrower").toString(), code);
     auto *id = Child<QLineEdit>(&screen, "mskBorrTaxId");
     Enter(id);
@@ -165,10 +180,22 @@ void TstAgcyProjSum::optionSets_data()
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("labor N/A") << "ssoptLaborClear" << "Labor_Clear" << "Not Applicable" << "N/A";
-    QTest::newRow("labor yes") << "ssoptLaborClear" << "Labor_Clear" << "Yes" << "Yes";
-    QTest::newRow("concurrence no") << "ssoptNOConcur" << "NO_Concur" << "No" << "No";
-    QTest::newRow("allocation yes") << "ssoptStateAllot" << "State_Allot" << "Yes" << "Yes";
+    QTest::newRow("labor N/A") << "ssoptLaborClear"
+                               << "Labor_Clear"
+                               << "Not Applicable"
+                               << "N/A";
+    QTest::newRow("labor yes") << "ssoptLaborClear"
+                               << "Labor_Clear"
+                               << "Yes"
+                               << "Yes";
+    QTest::newRow("concurrence no") << "ssoptNOConcur"
+                                    << "NO_Concur"
+                                    << "No"
+                                    << "No";
+    QTest::newRow("allocation yes") << "ssoptStateAllot"
+                                    << "State_Allot"
+                                    << "Yes"
+                                    << "Yes";
 }
 
 void TstAgcyProjSum::optionSets()
@@ -215,7 +242,8 @@ void TstAgcyProjSum::combosSaveTheirColumn()
     // The open list shows the code number beside the text; the closed combo the text alone.
     QCOMPARE(basis->itemData(basis->currentIndex()).toString(), QStringLiteral("365"));
     QCOMPARE(basis->currentText(), QStringLiteral("365"));
-    QCOMPARE(Child<QComboBox>(&screen, "sscboIRCode")->currentText(), QStringLiteral("Variable - Tied to Prime"));
+    QCOMPARE(Child<QComboBox>(&screen, "sscboIRCode")->currentText(),
+             QStringLiteral("Variable - Tied to Prime"));
     // Typed keys choose nothing.
     auto *purpose = Child<QComboBox>(&screen, "sscboGuarPurposeCode");
     purpose->setFocus();
@@ -224,7 +252,8 @@ void TstAgcyProjSum::combosSaveTheirColumn()
     screen.close();
     frmAGCYProjSum again;
     QCOMPARE(Child<QComboBox>(&again, "sscboInterestBasis")->currentText(), QStringLiteral("365"));
-    QCOMPARE(Child<QComboBox>(&again, "sscboLenderType")->currentText(), QStringLiteral("Credit Union"));
+    QCOMPARE(Child<QComboBox>(&again, "sscboLenderType")->currentText(),
+             QStringLiteral("Credit Union"));
 }
 
 void TstAgcyProjSum::fieldsOfTheOtherTables()
@@ -238,9 +267,11 @@ void TstAgcyProjSum::fieldsOfTheOtherTables()
     TypeInto(Child<QLineEdit>(&screen, "mskProjCongDistrict"), "KS-01");
     TypeInto(Child<QLineEdit>(&screen, "mskPriorityPoints"), "45");
     LeaveTo(Child<QLineEdit>(&screen, "txtServicingOffice"));
-    QCOMPARE(Working("SELECT LEND_NAME FROM Lender").toString(), QStringLiteral("First Prairie Bank"));
+    QCOMPARE(Working("SELECT LEND_NAME FROM Lender").toString(),
+             QStringLiteral("First Prairie Bank"));
     QCOMPARE(Working("SELECT LEND_TAX_ID FROM Lender").toString(), QStringLiteral("48-1112222"));
-    QCOMPARE(Working("SELECT BORR_NAME FROM Borrower").toString(), QStringLiteral("O'Hara Mills, Inc."));
+    QCOMPARE(Working("SELECT BORR_NAME FROM Borrower").toString(),
+             QStringLiteral("O'Hara Mills, Inc."));
     QCOMPARE(Working("SELECT PROJ_CONG_DISTRICT FROM Project").toString(), QStringLiteral("KS-01"));
     QCOMPARE(Summary("PRIORITY_POINTS").toInt(), 45);
 }

@@ -2,7 +2,7 @@
 // notice, every input disabled (also after a screen's own enabling on activation), no control
 // unknown to the lock and nothing of the screen holding the focus; for an agency employee every
 // input open, except the closing screen's impact answers that its own rules enable.
-#include "app/allscreens.h"
+#include "screens/registration.h"
 #include "app/navigate.h"
 #include "app/shelltest.h"
 #include "entry/appstate.h"
@@ -36,16 +36,22 @@ void TstAgencyLock::lock_data()
         const char *name;
         int minimumInputs;
         bool onlyTheNotice;
-    } screens[] = {{kSecProjectSummary, "frmAGCYProjSum", 4, false}, {kSecAgencyCollateral, "frmAGCYColl", 4, false},
-                   {kSecConditions, "frmConditions", 4, false},      {kSecAgencyFunding, "frmAGCYFunds", 4, false},
-                   {kSecMemos, "frmAGCYMemos", 1, true},             {kSecCertificate, "frmAGCYAdmin", 1, true},
-                   {kSecCivilRights, "frmAGCYCivilRights", 1, true}, {kSecEquityAnalysis, "frmAGCYEquity", 1, true},
+    } screens[] = {{kSecProjectSummary, "frmAGCYProjSum", 4, false},
+                   {kSecAgencyCollateral, "frmAGCYColl", 4, false},
+                   {kSecConditions, "frmConditions", 4, false},
+                   {kSecAgencyFunding, "frmAGCYFunds", 4, false},
+                   {kSecMemos, "frmAGCYMemos", 1, true},
+                   {kSecCertificate, "frmAGCYAdmin", 1, true},
+                   {kSecCivilRights, "frmAGCYCivilRights", 1, true},
+                   {kSecEquityAnalysis, "frmAGCYEquity", 1, true},
                    {kSecRepayment, "frmAGCYFeasibility", 1, true}};
     for (const auto &s : screens) {
-        QTest::addRow("%d lender", s.section) << s.section << int(kLender) << QString::fromLatin1(s.name) << s.minimumInputs
-                                             << s.onlyTheNotice;
-        QTest::addRow("%d agency", s.section) << s.section << int(kAgcyEmployee) << QString::fromLatin1(s.name)
-                                             << s.minimumInputs << s.onlyTheNotice;
+        QTest::addRow("%d lender", s.section)
+            << s.section << int(kLender) << QString::fromLatin1(s.name) << s.minimumInputs
+            << s.onlyTheNotice;
+        QTest::addRow("%d agency", s.section)
+            << s.section << int(kAgcyEmployee) << QString::fromLatin1(s.name) << s.minimumInputs
+            << s.onlyTheNotice;
     }
 }
 
@@ -73,21 +79,25 @@ void TstAgencyLock::lock()
     QCOMPARE(screen->objectName(), screenName);
     const bool locked = userType == kLender;
     if (onlyTheNotice)
-        QCOMPARE(messages.Titles(), locked ? QStringList{QStringLiteral("Internal Use")} : QStringList());
+        QCOMPARE(messages.Titles(),
+                 locked ? QStringList{QStringLiteral("Internal Use")} : QStringList());
     QCOMPARE(messages.Titles().contains(QStringLiteral("Internal Use")), locked);
-    QVERIFY2(!messages.Texts().join(' ').contains(QStringLiteral("Control Not Known")), qPrintable(messages.Texts().join('|')));
+    QVERIFY2(!messages.Texts().join(' ').contains(QStringLiteral("Control Not Known")),
+             qPrintable(messages.Texts().join('|')));
     int inputs = 0;
     for (QWidget *w : screen->findChildren<QWidget *>()) {
         const QString prefix = w->objectName().left(3).toLower();
         if (!QStringList{"msk", "txt", "ssg", "ssc", "sso", "opt", "cmd"}.contains(prefix))
             continue;
         ++inputs;
-        QVERIFY2(w->isEnabled() == !locked || (!locked && w->objectName().contains(QLatin1String("CRImpact"))),
+        QVERIFY2(w->isEnabled() == !locked ||
+                     (!locked && w->objectName().contains(QLatin1String("CRImpact"))),
                  qPrintable(w->objectName()));
     }
     QVERIFY(inputs >= minimumInputs);
     if (locked)
-        QVERIFY(!QApplication::focusWidget() || !screen->isAncestorOf(QApplication::focusWidget()) ||
+        QVERIFY(!QApplication::focusWidget() ||
+                !screen->isAncestorOf(QApplication::focusWidget()) ||
                 !QApplication::focusWidget()->isEnabled());
 }
 

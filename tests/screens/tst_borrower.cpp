@@ -3,9 +3,9 @@
 #include "entry/choiceset.h"
 #include "entry/fieldset.h"
 #include "entry/gridview.h"
-#include "screens/applicant/applicantscreens.h"
+#include "screens/registration.h"
 #include "screens/applicant/frmborrower.h"
-#include "screens/applicant/savedlists.h"
+#include "store/savedlists.h"
 #include "screentest.h"
 
 #include <QMdiArea>
@@ -19,16 +19,21 @@ using namespace screentest;
 
 namespace {
 
-QVariant Borrower(const QString &column) { return Working("SELECT " + column + " FROM Borrower"); }
+QVariant Borrower(const QString &column)
+{
+    return Working("SELECT " + column + " FROM Borrower");
+}
 
 void SaveGlobalBorrower(int key, const QString &name, const QString &stateCode)
 {
-    QVERIFY(RunSql(GlobalDb(),
-                   "INSERT INTO Borrower (BORR_KEY, BORR_NAME, BORR_ADDRESS, BORR_CITY, BORR_STATE, BORR_ID_TYPE, "
-                   "MARITAL_STATUS, VETERAN_YN, STATE_CODE, COUNTY_CODE, BORR_DUNS_NO) "
-                   "VALUES (?, ?, '1 Main St', 'Salina', 'KS', 'T', 'M', 'Y', ?, '169', '123456789')",
-                   {key, name, stateCode})
-                .isEmpty());
+    QVERIFY(
+        RunSql(GlobalDb(),
+               "INSERT INTO Borrower (BORR_KEY, BORR_NAME, BORR_ADDRESS, BORR_CITY, BORR_STATE, "
+               "BORR_ID_TYPE, "
+               "MARITAL_STATUS, VETERAN_YN, STATE_CODE, COUNTY_CODE, BORR_DUNS_NO) "
+               "VALUES (?, ?, '1 Main St', 'Salina', 'KS', 'T', 'M', 'Y', ?, '169', '123456789')",
+               {key, name, stateCode})
+            .isEmpty());
 }
 
 } // namespace
@@ -59,8 +64,8 @@ void TstBorrower::newProjectDefaults()
         frmBorrower screen;
         QVERIFY(ShowActive(&screen));
         QVERIFY(Child<QRadioButton>(&screen, "optNumSocialSecurity")->isChecked());
-        for (const char *name : {"optMSMarried", "optMSSeparated", "optMSUnmarried", "optMSNA", "optVeteranYes",
-                                 "optVeteranNo", "optBKYes", "optBKNo"})
+        for (const char *name : {"optMSMarried", "optMSSeparated", "optMSUnmarried", "optMSNA",
+                                 "optVeteranYes", "optVeteranNo", "optBKYes", "optBKNo"})
             QVERIFY2(!Child<QRadioButton>(&screen, name)->isChecked(), name);
         QVERIFY(Child<QLineEdit>(&screen, "txtName")->text().isEmpty());
         screen.close();
@@ -105,8 +110,12 @@ void TstBorrower::idMasks_data()
     QTest::addColumn<QString>("choice");
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("tax id") << "optNumTaxIDNumber" << "00-0000000;_" << "12-3456789";
-    QTest::newRow("social security") << "optNumSocialSecurity" << "000-00-0000;_" << "123-45-6789";
+    QTest::newRow("tax id") << "optNumTaxIDNumber"
+                            << "00-0000000;_"
+                            << "12-3456789";
+    QTest::newRow("social security") << "optNumSocialSecurity"
+                                     << "000-00-0000;_"
+                                     << "123-45-6789";
 }
 
 void TstBorrower::idMasks()
@@ -126,13 +135,15 @@ void TstBorrower::idMasks()
     QVERIFY(id->inputMask().isEmpty());
     QCOMPARE(id->text(), stored);
     QCOMPARE(Borrower("BORR_TAX_ID").toString(), stored);
-    QCOMPARE(Borrower("BORR_ID_TYPE").toString(), choice.contains("Tax") ? QStringLiteral("T") : QStringLiteral("S"));
+    QCOMPARE(Borrower("BORR_ID_TYPE").toString(),
+             choice.contains("Tax") ? QStringLiteral("T") : QStringLiteral("S"));
 }
 
 void TstBorrower::hiddenChoices()
 {
     qvtest::TempAppPath app;
-    QVERIFY(RunSql(WorkingDb(), "INSERT INTO Borrower (BORR_NAME, VETERAN_YN, MARITAL_STATUS, BANKRUPT_YN, BORR_ID_TYPE) "
+    QVERIFY(RunSql(WorkingDb(), "INSERT INTO Borrower (BORR_NAME, VETERAN_YN, MARITAL_STATUS, "
+                                "BANKRUPT_YN, BORR_ID_TYPE) "
                                 "VALUES ('Smith', 'A', 'X', 'N', 'T')")
                 .isEmpty());
     frmBorrower screen;
@@ -204,7 +215,8 @@ void TstBorrower::chooserYes()
     chooser.Grid()->setCurrentIndex(chooser.Grid()->model()->index(0, 1));
     Child<QPushButton>(&chooser, "cmdSelect")->click();
     QCOMPARE(ChosenBorrowerKey, 7);
-    QCOMPARE(messages.Texts(), QStringList{"You Have Selected Prairie Mills to Insert Into This Record.  Do You Wish to Continue"});
+    QCOMPARE(messages.Texts(), QStringList{"You Have Selected Prairie Mills to Insert Into This "
+                                           "Record.  Do You Wish to Continue"});
     QCOMPARE(messages.Titles(), QStringList{"Borrower Selection"});
     // Every column is copied, the project summary's codes included; the screen shows the copy.
     QCOMPARE(Borrower("BORR_NAME").toString(), QStringLiteral("Prairie Mills"));
@@ -307,7 +319,8 @@ void TstBorrower::closedAsChildWindow()
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(Borrower("BORR_NAME").toString(), QStringLiteral("Child Window Farms"));
-    QCOMPARE(Global("SELECT BORR_NAME FROM Borrower").toString(), QStringLiteral("Child Window Farms"));
+    QCOMPARE(Global("SELECT BORR_NAME FROM Borrower").toString(),
+             QStringLiteral("Child Window Farms"));
 }
 
 QTEST_MAIN(TstBorrower)

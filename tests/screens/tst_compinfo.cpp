@@ -16,9 +16,13 @@ namespace {
 
 const QString kA = QStringLiteral("A.   New Business Venture");
 const QString kB = QStringLiteral("B.   Expansion of Applicant's Only Business Facility");
-const QString kC = QStringLiteral("C.   Applicant or Related Company With Business Facitity at Another Location");
+const QString kC =
+    QStringLiteral("C.   Applicant or Related Company With Business Facitity at Another Location");
 
-QVariant Project(const QString &column) { return Working("SELECT " + column + " FROM Project"); }
+QVariant Project(const QString &column)
+{
+    return Working("SELECT " + column + " FROM Project");
+}
 
 void Choose(frmCompInfo &screen, const QString &caption)
 {
@@ -74,7 +78,8 @@ void TstCompInfo::storedOptionOpensWithItsBoxes()
     QFETCH(bool, expansion);
     QFETCH(bool, pages);
     qvtest::TempAppPath app;
-    QVERIFY(RunSql(WorkingDb(), "INSERT INTO Project (COMP_ITEM11_CHECK) VALUES (?)", {stored}).isEmpty());
+    QVERIFY(RunSql(WorkingDb(), "INSERT INTO Project (COMP_ITEM11_CHECK) VALUES (?)", {stored})
+                .isEmpty());
     frmCompInfo screen;
     QVERIFY(ShowActive(&screen));
     QVERIFY(screen.IsActive());
@@ -127,9 +132,14 @@ void TstCompInfo::choosingCKeepsTheExpansionTexts()
     LeaveTo(screen.Answer(0));
     Choose(screen, kC);
     QVERIFY(!screen.Answer(3)->isEnabled());
-    QVERIFY(screen.Answer(3)->StoredText().startsWith(QStringLiteral("1450 Quarry Road, Ashby Mills")));
-    QVERIFY(Project("COMP_LOCATION_DESC_11B").toString().startsWith(QStringLiteral("1450 Quarry Road, Ashby Mills")));
-    QVERIFY(Project("COMP_OPERATION_DESC_11B").toString().startsWith(QStringLiteral("Cutting, forming and welding")));
+    QVERIFY(
+        screen.Answer(3)->StoredText().startsWith(QStringLiteral("1450 Quarry Road, Ashby Mills")));
+    QVERIFY(Project("COMP_LOCATION_DESC_11B")
+                .toString()
+                .startsWith(QStringLiteral("1450 Quarry Road, Ashby Mills")));
+    QVERIFY(Project("COMP_OPERATION_DESC_11B")
+                .toString()
+                .startsWith(QStringLiteral("Cutting, forming and welding")));
     screen.close();
 }
 
@@ -140,7 +150,9 @@ void TstCompInfo::noOptionStoresEmpty()
     QVERIFY(ShowActive(&screen));
     TypeLines(screen.Answer(0), {"No competitor has left the area."});
     LeaveTo(screen.Answer(1));
-    QVERIFY(Project("COMP_WITHDRAW_DESC_10B").toString().startsWith(QStringLiteral("No competitor has left the area.")));
+    QVERIFY(Project("COMP_WITHDRAW_DESC_10B")
+                .toString()
+                .startsWith(QStringLiteral("No competitor has left the area.")));
     QCOMPARE(Project("COMP_ITEM11_CHECK").toString(), QString());
     QVERIFY(!Project("COMP_ITEM11_CHECK").isNull());
     screen.close();
@@ -167,7 +179,11 @@ void TstCompInfo::sixLinesBecomeAnAttachment()
     frmCompInfo screen;
     QVERIFY(ShowActive(&screen));
     Choose(screen, kB);
-    const QStringList lines{"1450 Quarry Road", "Ashby Mills", "Pell County", "WI 54921", "East addition on own land",
+    const QStringList lines{"1450 Quarry Road",
+                            "Ashby Mills",
+                            "Pell County",
+                            "WI 54921",
+                            "East addition on own land",
                             "Rail siding at the north end"};
     MemoEdit *location = screen.Answer(3);
     TypeLines(location, lines);
@@ -183,8 +199,11 @@ void TstCompInfo::sixLinesBecomeAnAttachment()
     QTest::keyClick(location, Qt::Key_Delete);
     TypeLines(location, lines.mid(0, 4));
     LeaveTo(screen.Answer(2));
-    QCOMPARE(Working("SELECT COUNT(*) FROM X_attachments WHERE formID = 2 AND descKey = 6").toInt(), 0);
-    QVERIFY(Project("COMP_LOCATION_DESC_11B").toString().startsWith(lines.mid(0, 4).join(QStringLiteral("\r\n"))));
+    QCOMPARE(Working("SELECT COUNT(*) FROM X_attachments WHERE formID = 2 AND descKey = 6").toInt(),
+             0);
+    QVERIFY(Project("COMP_LOCATION_DESC_11B")
+                .toString()
+                .startsWith(lines.mid(0, 4).join(QStringLiteral("\r\n"))));
     screen.close();
 }
 
@@ -209,8 +228,11 @@ void TstCompInfo::longerStoredTextOpensWhole()
 {
     qvtest::TempAppPath app;
     const QString stored = QString(300, QLatin1Char('y'));
-    QVERIFY(RunSql(WorkingDb(), "INSERT INTO Project (COMP_ITEM11_CHECK, COMP_OPERATION_DESC_11B) VALUES ('B', ?)", {stored})
-                .isEmpty());
+    QVERIFY(
+        RunSql(WorkingDb(),
+               "INSERT INTO Project (COMP_ITEM11_CHECK, COMP_OPERATION_DESC_11B) VALUES ('B', ?)",
+               {stored})
+            .isEmpty());
     {
         frmCompInfo screen;
         QVERIFY(ShowActive(&screen));
@@ -237,8 +259,10 @@ void TstCompInfo::captionsAreBuddies()
     QCOMPARE(Child<QLabel>(&screen, "lblInput3")->buddy(), screen.Answer(3));
     QCOMPARE(Child<QLabel>(&screen, "lblInput4")->buddy(), screen.Pages());
     QCOMPARE(Child<QLabel>(&screen, "lblRelated")->text(),
-             QStringLiteral("Applicant must check one of the options below: (Note:\"Related Company\" as used in this form "
-                            "means any affiliate, subsidiary, or other business enity under direct, indirect or common "
+             QStringLiteral("Applicant must check one of the options below: (Note:\"Related "
+                            "Company\" as used in this form "
+                            "means any affiliate, subsidiary, or other business enity under "
+                            "direct, indirect or common "
                             "control with applicant.)"));
 }
 

@@ -1,11 +1,13 @@
 // The conditions screen: the office's boiler plate copied once per project on the first visit of
 // an agency user (never for a Lender), "Save as Your Default", the sample window, the two saves.
 #include "entry/appstate.h"
+#include "entry/modalwindow.h"
 #include "entry/textfilter.h"
 #include "screens/agency/frmconditions.h"
 #include "screentest.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,18 +19,25 @@ using namespace screentest;
 
 namespace {
 
-const QString kBoilerPlate = QStringLiteral("1. Evidence of hazard insurance.\r\n2. Lender's appraisal of the real estate.");
-const QString kDefaultText = QStringLiteral(
-    "Your default conditions were loaded and will be saved for this project. You will need to modify the conditions "
-    "before using them in this project.  \n\nThis occurred because this is the first time you visited this screen for "
-    "this project.");
+const QString kBoilerPlate =
+    QStringLiteral("1. Evidence of hazard insurance.\r\n2. Lender's appraisal of the real estate.");
+const QString kDefaultText =
+    QStringLiteral("Your default conditions were loaded and will be saved for this project. You "
+                   "will need to modify the conditions "
+                   "before using them in this project.  \n\nThis occurred because this is the "
+                   "first time you visited this screen for "
+                   "this project.");
 
-QVariant Conditions() { return Working("SELECT Conditions FROM AGCY_PROJ_SUMMARY"); }
+QVariant Conditions()
+{
+    return Working("SELECT Conditions FROM AGCY_PROJ_SUMMARY");
+}
 
 void SetBoilerPlate(const QString &text)
 {
     QVERIFY(RunSql(GlobalDb(), "DELETE FROM AGCY_GLOBAL").isEmpty());
-    QVERIFY(RunSql(GlobalDb(), "INSERT INTO AGCY_GLOBAL (Default_Conditions, CONDITION_LIST) VALUES (?, ?)",
+    QVERIFY(RunSql(GlobalDb(),
+                   "INSERT INTO AGCY_GLOBAL (Default_Conditions, CONDITION_LIST) VALUES (?, ?)",
                    {text, QStringLiteral("A. Sample condition one.\r\nB. Sample condition two.")})
                 .isEmpty());
 }
@@ -45,6 +54,7 @@ private slots:
     void saveAsYourDefault();
     void sampleWindow();
     void sampleListByKeyboard();
+    void sampleWindowThroughModalSeam();
 };
 
 void TstConditions::copiedOncePerProject()
@@ -134,7 +144,8 @@ void TstConditions::saveAsYourDefault()
     QCOMPARE(messages.Titles(), QStringList{"Saved"});
     QCOMPARE(Working("SELECT COUNT(*) FROM AGCY_PROJ_SUMMARY").toInt(), 1);
     QCOMPARE(Global("SELECT COUNT(*) FROM AGCY_GLOBAL").toInt(), 1);
-    QCOMPARE(Global("SELECT Default_Conditions FROM AGCY_GLOBAL").toString(), QStringLiteral("Borrower's equity of 20%"));
+    QCOMPARE(Global("SELECT Default_Conditions FROM AGCY_GLOBAL").toString(),
+             QStringLiteral("Borrower's equity of 20%"));
 }
 
 void TstConditions::sampleWindow()
@@ -196,12 +207,33 @@ void TstConditions::sampleListByKeyboard()
     });
     QTest::mouseClick(Child<QPushButton>(&screen, "cmdCopyList"), Qt::LeftButton);
     QVERIFY(ran);
-    const QString expected = QStringLiteral("1. Evidence of hazard insurance.\n2. Lender's appraisal of the real estate.\n"
-                                            "B. Sample condition two.A. Sample condition one.");
+    const QString expected = QStringLiteral(
+        "1. Evidence of hazard insurance.\n2. Lender's appraisal of the real estate.\n"
+        "B. Sample condition two.A. Sample condition one.");
     QCOMPARE(box->toPlainText(), expected);
     screen.SaveScreen();
-    QCOMPARE(Conditions().toString(), QString(expected).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+    QCOMPARE(Conditions().toString(),
+             QString(expected).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
 }
 
 QTEST_MAIN(TstConditions)
+// The sample window is one of the screen's modal windows: it opens through the modal seam, where
+// a runner reads and closes it (no timer racing the window).
+void TstConditions::sampleWindowThroughModalSeam()
+{
+    qvtest::TempAppPath app;
+    SetBoilerPlate(kBoilerPlate);
+    qvtest::ScriptedMessages messages;
+    frmConditions screen;
+    QVERIFY(ShowActive(&screen));
+    QStringList opened;
+    const ModalRunner previous = SetModalRunner([&opened](QDialog &window) {
+        opened << window.objectName();
+        window.reject();
+    });
+    QTest::mouseClick(Child<QPushButton>(&screen, "cmdCopyList"), Qt::LeftButton);
+    SetModalRunner(previous);
+    QCOMPARE(opened, QStringList{QStringLiteral("frmSampleConditions")});
+}
+
 #include "tst_conditions.moc"

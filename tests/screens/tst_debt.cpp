@@ -14,12 +14,15 @@ using namespace screentest;
 
 namespace {
 
-QVariant Project(const QString &column) { return Working("SELECT " + column + " FROM Project"); }
+QVariant Project(const QString &column)
+{
+    return Working("SELECT " + column + " FROM Project");
+}
 QVariant Debt(const QString &column, int key = 1)
 {
-    return Working(QStringLiteral("SELECT %1 FROM Loan_Debt WHERE LOAN_DEBT_KEY = %2").arg(column).arg(key));
+    return Working(
+        QStringLiteral("SELECT %1 FROM Loan_Debt WHERE LOAN_DEBT_KEY = %2").arg(column).arg(key));
 }
-
 
 QStringList Offered(GridView *grid, int column)
 {
@@ -119,15 +122,17 @@ void TstDebt::invalidBalanceDateCleared()
 {
     qvtest::TempAppPath app;
     qvtest::ScriptedMessages messages;
-    QVERIFY(RunSql(WorkingDb(), "INSERT INTO Project (BALANCE_DATE) VALUES ('2001-12-31')").isEmpty());
+    QVERIFY(
+        RunSql(WorkingDb(), "INSERT INTO Project (BALANCE_DATE) VALUES ('2001-12-31')").isEmpty());
     frmDebt screen;
     QVERIFY(ShowActive(&screen));
     auto *date = Child<QLineEdit>(&screen, "mskBalanceDate");
     QCOMPARE(date->text(), QStringLiteral("12/31/2001"));
     TypeInto(date, "13/45/2000");
     LeaveTo(Child<QLineEdit>(&screen, "mskReciv30"));
-    QCOMPARE(messages.Texts(),
-             QStringList{"13/45/2000 is not a valid date format. Please Enter a Valid Date (mm/dd/yy)"});
+    QCOMPARE(
+        messages.Texts(),
+        QStringList{"13/45/2000 is not a valid date format. Please Enter a Valid Date (mm/dd/yy)"});
     QCOMPARE(messages.Titles(), QStringList{"Date Entry Mistake"});
     QVERIFY(date->text().isEmpty());
     QVERIFY(Project("BALANCE_DATE").isNull());
@@ -193,8 +198,8 @@ void TstDebt::invalidDateCellCleared()
     GridView *grid = screen.Debts();
     TypeCell(grid, 0, 1, "Farmers Co-op");
     TypeCell(grid, 0, 6, "13/45/2000");
-    QCOMPARE(messages.Texts(),
-             QStringList{"13/45/2000 is not a valid date format. Please Enter a Valid Date (mm/dd/yy or m/d/yyyy)"});
+    QCOMPARE(messages.Texts(), QStringList{"13/45/2000 is not a valid date format. Please Enter a "
+                                           "Valid Date (mm/dd/yy or m/d/yyyy)"});
     QVERIFY(grid->Model()->Text(0, 6).isEmpty());
     QVERIFY(Debt("MATURE_DATE").isNull());
     QTRY_COMPARE(grid->currentIndex().column(), 6); // back to the refused date

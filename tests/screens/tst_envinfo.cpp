@@ -38,7 +38,7 @@ private:
 };
 
 // Chooses an entry of a cell's drop-down with the keyboard, then leaves the cell with Tab.
-void PickCell(GridView *grid, int row, int column, const QString &text)
+void PickCellByKeys(GridView *grid, int row, int column, const QString &text)
 {
     Enter(grid);
     grid->setCurrentIndex(grid->model()->index(row, column));
@@ -53,10 +53,14 @@ void PickCell(GridView *grid, int row, int column, const QString &text)
 
 QVariant Env(const QString &column, int key)
 {
-    return Working(QStringLiteral("SELECT %1 FROM ENV_INFO WHERE ENV_INFO_KEY = %2").arg(column).arg(key));
+    return Working(
+        QStringLiteral("SELECT %1 FROM ENV_INFO WHERE ENV_INFO_KEY = %2").arg(column).arg(key));
 }
 
-QString Shown(GridView *grid, int row) { return grid->model()->index(row, 3).data().toString(); }
+QString Shown(GridView *grid, int row)
+{
+    return grid->model()->index(row, 3).data().toString();
+}
 
 } // namespace
 
@@ -90,15 +94,21 @@ void TstEnvInfo::checklistCreatedOnce()
         screen.close();
     }
     QCOMPARE(Working("SELECT COUNT(*) FROM ENV_INFO").toInt(), int(items.size()));
-    QCOMPARE(Working("SELECT COUNT(*) FROM ENV_INFO WHERE NO_BOX = 1 AND YES_BOX = 0 AND UNKNOWN_BOX = 0").toInt(),
-             int(items.size()));
-    QCOMPARE(Working("SELECT MIN(ENV_INFO_KEY) || '-' || MAX(ENV_INFO_KEY) FROM ENV_INFO").toString(),
-             QStringLiteral("1-%1").arg(items.size()));
+    QCOMPARE(
+        Working(
+            "SELECT COUNT(*) FROM ENV_INFO WHERE NO_BOX = 1 AND YES_BOX = 0 AND UNKNOWN_BOX = 0")
+            .toInt(),
+        int(items.size()));
+    QCOMPARE(
+        Working("SELECT MIN(ENV_INFO_KEY) || '-' || MAX(ENV_INFO_KEY) FROM ENV_INFO").toString(),
+        QStringLiteral("1-%1").arg(items.size()));
     QCOMPARE(Env("ENV_KEY", 1).toString(), QStringLiteral("1"));
     QCOMPARE(Env("ENV_TEXT", 1).toString(), items[0].text);
     QCOMPARE(Env("ENV_KEY", 34).toString(), QStringLiteral("Item 2"));
     // Opening again keeps the checklist as it is.
-    QVERIFY(RunSql(WorkingDb(), "UPDATE ENV_INFO SET YES_BOX = 1, NO_BOX = 0 WHERE ENV_INFO_KEY = 3").isEmpty());
+    QVERIFY(
+        RunSql(WorkingDb(), "UPDATE ENV_INFO SET YES_BOX = 1, NO_BOX = 0 WHERE ENV_INFO_KEY = 3")
+            .isEmpty());
     {
         frmEnvInfo screen;
         QVERIFY(ShowActive(&screen));
@@ -131,8 +141,8 @@ void TstEnvInfo::answerStoredAsFlags()
         frmEnvInfo screen;
         QVERIFY(ShowActive(&screen));
         if (answer == QLatin1String("No"))
-            PickCell(screen.Checklist(), 4, 3, QStringLiteral("Yes"));
-        PickCell(screen.Checklist(), 4, 3, answer);
+            PickCellByKeys(screen.Checklist(), 4, 3, QStringLiteral("Yes"));
+        PickCellByKeys(screen.Checklist(), 4, 3, answer);
         QCOMPARE(Env("YES_BOX", 5).toInt(), yes);
         QCOMPARE(Env("NO_BOX", 5).toInt(), no);
         QCOMPARE(Env("UNKNOWN_BOX", 5).toInt(), unknown);
@@ -152,8 +162,16 @@ void TstEnvInfo::severalFlagsShowTheLast()
     qvtest::TempAppPath app;
     ReminderRecorder reminder;
     QVERIFY(frmEnvInfo::CreateChecklist().isEmpty());
-    QVERIFY(RunSql(WorkingDb(), "UPDATE ENV_INFO SET YES_BOX = 1, NO_BOX = 0, UNKNOWN_BOX = 1 WHERE ENV_INFO_KEY = 7").isEmpty());
-    QVERIFY(RunSql(WorkingDb(), "UPDATE ENV_INFO SET YES_BOX = 1, NO_BOX = 1, UNKNOWN_BOX = 0 WHERE ENV_INFO_KEY = 8").isEmpty());
+    QVERIFY(
+        RunSql(
+            WorkingDb(),
+            "UPDATE ENV_INFO SET YES_BOX = 1, NO_BOX = 0, UNKNOWN_BOX = 1 WHERE ENV_INFO_KEY = 7")
+            .isEmpty());
+    QVERIFY(
+        RunSql(
+            WorkingDb(),
+            "UPDATE ENV_INFO SET YES_BOX = 1, NO_BOX = 1, UNKNOWN_BOX = 0 WHERE ENV_INFO_KEY = 8")
+            .isEmpty());
     frmEnvInfo screen;
     QVERIFY(ShowActive(&screen));
     QCOMPARE(Shown(screen.Checklist(), 6), QStringLiteral("Unknown"));
@@ -238,13 +256,15 @@ void TstEnvInfo::pleaseReadOnEveryClose()
         screen.close();
     }
     QCOMPARE(reminder.titles, (QStringList{"Please Read", "Please Read"}));
-    QCOMPARE(reminder.texts,
-             (QStringList{"The Environmental Process requires further explanation in many cases and can cause delays.  If you "
-                          "checked any of the following items \"yes\", you should contact your Fieldhaven Representative to "
-                          "discuss the level of information needed:",
-                          "Items 14, 21-26, or 32.",
-                          "Contacting the AGCY Fieldhaven early, in almost all cases, will result in lessening the time needed "
-                          "to process the Environmental Review."}));
+    QCOMPARE(reminder.texts, (QStringList{"The Environmental Process requires further explanation "
+                                          "in many cases and can cause delays.  If you "
+                                          "checked any of the following items \"yes\", you should "
+                                          "contact your Fieldhaven Representative to "
+                                          "discuss the level of information needed:",
+                                          "Items 14, 21-26, or 32.",
+                                          "Contacting the AGCY Fieldhaven early, in almost all "
+                                          "cases, will result in lessening the time needed "
+                                          "to process the Environmental Review."}));
 }
 
 QTEST_MAIN(TstEnvInfo)

@@ -15,27 +15,13 @@ namespace {
 
 QVariant Term(const QString &column, int key = 1)
 {
-    return Working(QStringLiteral("SELECT %1 FROM Loan_Term WHERE LOAN_TERM_KEY = %2").arg(column).arg(key));
-}
-
-
-// Picks a drop-down entry as the user does: the cell's editor opens, the entry is chosen, Tab.
-void PickCell(GridView *grid, int row, int column, const QString &text)
-{
-    grid->setFocus();
-    grid->setCurrentIndex(grid->model()->index(row, column));
-    grid->edit(grid->currentIndex());
-    auto *combo = qobject_cast<QComboBox *>(grid->Delegate()->OpenEditor());
-    QVERIFY(combo);
-    const int i = combo->findText(text);
-    QVERIFY2(i >= 0, qPrintable(text));
-    combo->setCurrentIndex(i);
-    QTest::keyClick(combo, Qt::Key_Tab);
+    return Working(
+        QStringLiteral("SELECT %1 FROM Loan_Term WHERE LOAN_TERM_KEY = %2").arg(column).arg(key));
 }
 
 // One loan row: description, amount, rate, day basis, term, calculate.
-void TypeLoan(GridView *grid, int row, const QString &amount, const QString &rate, const QString &days,
-              const QString &years, const QString &calculate)
+void TypeLoan(GridView *grid, int row, const QString &amount, const QString &rate,
+              const QString &days, const QString &years, const QString &calculate)
 {
     TypeCell(grid, row, 1, "Guaranteed term loan");
     TypeCell(grid, row, 3, amount);
@@ -66,9 +52,12 @@ void TstFinance::monthlyPayment_data()
     QTest::addColumn<QString>("days");
     QTest::addColumn<QString>("rate");
     QTest::addColumn<double>("payment"); // -1: emptied
-    QTest::newRow("360 days") << "360" << "8.5" << 1240.0;
-    QTest::newRow("365 days") << "365" << "8.5" << 1234.0;
-    QTest::newRow("rate typed as a fraction") << "360" << "0.085" << 1240.0;
+    QTest::newRow("360 days") << "360"
+                              << "8.5" << 1240.0;
+    QTest::newRow("365 days") << "365"
+                              << "8.5" << 1234.0;
+    QTest::newRow("rate typed as a fraction") << "360"
+                                              << "0.085" << 1240.0;
 }
 
 void TstFinance::monthlyPayment()
@@ -85,7 +74,8 @@ void TstFinance::monthlyPayment()
     QCOMPARE(grid->model()->data(grid->model()->index(0, 4)).toString(), QStringLiteral("8.5000%"));
     QCOMPARE(Term("INTEREST_DAYS").toInt(), days.toInt());
     QCOMPARE(Term("LOAN_PAYMENT").toDouble(), payment);
-    QCOMPARE(grid->model()->data(grid->model()->index(0, 11)).toString(), FormatNumber(payment, "CURRENCY"));
+    QCOMPARE(grid->model()->data(grid->model()->index(0, 11)).toString(),
+             FormatNumber(payment, "CURRENCY"));
 }
 
 void TstFinance::paymentLeftAsTypedWithoutCalculation()
@@ -128,7 +118,9 @@ void TstFinance::agencyGuaranteeFlag()
     QCOMPARE(Term("LOAN_AGY_YN", 1).toInt(), 1);
     QCOMPARE(Term("LOAN_AGY_YN", 2).toInt(), 0);
     // A row without a stored flag shows "No".
-    QVERIFY(RunSql(WorkingDb(), "INSERT INTO Loan_Term (LOAN_TERM_KEY, LOAN_DESC) VALUES (7, 'Line of credit')").isEmpty());
+    QVERIFY(RunSql(WorkingDb(),
+                   "INSERT INTO Loan_Term (LOAN_TERM_KEY, LOAN_DESC) VALUES (7, 'Line of credit')")
+                .isEmpty());
     frmFinance again;
     QVERIFY(ShowActive(&again));
     const QAbstractItemModel *m = again.Finance()->model();
@@ -179,7 +171,8 @@ void TstFinance::rateStoredAsFraction()
     TypeCell(grid, 0, 1, "Guaranteed term loan");
     TypeCell(grid, 0, column, "7.25");
     QCOMPARE(Term(name).toDouble(), 0.0725);
-    QCOMPARE(grid->model()->data(grid->model()->index(0, column)).toString(), QStringLiteral("7.2500%"));
+    QCOMPARE(grid->model()->data(grid->model()->index(0, column)).toString(),
+             QStringLiteral("7.2500%"));
     TypeCell(grid, 0, column, "1");
     QCOMPARE(Term(name).toDouble(), 1.0); // a cell holding exactly 1 stays 1
 }

@@ -6,11 +6,11 @@
 #include "app/msgfrm.h"
 #include "entry/gridmodel.h"
 #include "entry/gridview.h"
-#include "printing/frmpackagereview.h"
+#include "screens/printing/frmpackagereview.h"
 #include "screens/applicant/frmborrower.h"
 #include "screens/applicant/frmlender.h"
 #include "screens/applicant/frmprodserv.h"
-#include "screens/applicant/savedlists.h"
+#include "store/savedlists.h"
 #include "screentest.h"
 
 #include <QLabel>
@@ -38,24 +38,29 @@ struct Shown {
 
 Shown ShownAs(const QString &text, Qt::TextFormat format)
 {
-    const bool rich = format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text));
+    const bool rich =
+        format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text));
     if (!rich)
         return {text, false, false};
     QTextDocument doc;
     doc.setHtml(text);
     const QString html = doc.toHtml();
-    return {doc.toPlainText(), true, html.contains(QLatin1String("<img")) || html.contains(QLatin1String("<a "))};
+    return {doc.toPlainText(), true,
+            html.contains(QLatin1String("<img")) || html.contains(QLatin1String("<a "))};
 }
 
 // A tooltip has no text format of its own: Qt detects rich text.
-Shown ShownTip(const QString &tip) { return ShownAs(tip, Qt::AutoText); }
+Shown ShownTip(const QString &tip)
+{
+    return ShownAs(tip, Qt::AutoText);
+}
 
 // The shown text holds the name exactly, and nothing of it became a link or an image.
-#define VERIFY_LITERAL(shown, name)                                                                                     \
-    do {                                                                                                               \
-        const Shown s_ = (shown);                                                                                      \
-        QVERIFY2(s_.text.contains(name), qPrintable(QStringLiteral("shown as: ") + s_.text));                          \
-        QVERIFY2(!s_.hasImageOrLink, qPrintable(QStringLiteral("rich text made of: ") + (name)));                      \
+#define VERIFY_LITERAL(shown, name)                                                                \
+    do {                                                                                           \
+        const Shown s_ = (shown);                                                                  \
+        QVERIFY2(s_.text.contains(name), qPrintable(QStringLiteral("shown as: ") + s_.text));      \
+        QVERIFY2(!s_.hasImageOrLink, qPrintable(QStringLiteral("rich text made of: ") + (name)));  \
     } while (0)
 
 // Answers every message box and message window the program shows, recording what each showed.
@@ -80,7 +85,8 @@ private:
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             seen.append(ShownAs(box->text(), box->textFormat()));
-            QAbstractButton *answer = box->button(QMessageBox::No) ? box->button(QMessageBox::No) : box->button(QMessageBox::Ok);
+            QAbstractButton *answer = box->button(QMessageBox::No) ? box->button(QMessageBox::No)
+                                                                   : box->button(QMessageBox::Ok);
             answer->click();
         } else if (modal && modal->objectName() == QLatin1String("MsgFrm")) {
             auto *label = modal->findChild<QLabel *>(QStringLiteral("lblMessage"));
@@ -134,7 +140,8 @@ void TstHostileNames::messageBoxes_data()
     QTest::newRow("a link") << kLink;
     QTest::newRow("an image of /dev/zero") << QStringLiteral("<img src=\"/dev/zero\">");
     QTest::newRow("a heading") << QStringLiteral("<h1 style=color:red>X</h1>");
-    QTest::newRow("a whole page") << QStringLiteral("<html><body><b>Bold</b> &amp; <i>co</i></body></html>");
+    QTest::newRow("a whole page") << QStringLiteral(
+        "<html><body><b>Bold</b> &amp; <i>co</i></body></html>");
 }
 
 void TstHostileNames::messageBoxes()
@@ -163,28 +170,43 @@ void TstHostileNames::messageBoxes()
     CloseNotice();
 }
 
+namespace {
+// The saved-list chooser shows the name as stored (in its cell and its tip), and choosing it
+// names it literally in the question that follows.
+void ChooseSavedName(SavedListChooser &chooser, const QString &column, const QString &name,
+                     const ScreenMessages &screen)
+{
+    chooser.show();
+    GridModel *model = chooser.Grid()->Model();
+    const int nameColumn = model->ColumnIndex(column);
+    QCOMPARE(model->data(model->index(0, nameColumn), Qt::DisplayRole).toString(), name);
+    if (const QVariant tip = model->data(model->index(0, nameColumn), Qt::ToolTipRole);
+        tip.isValid())
+        VERIFY_LITERAL(ShownTip(tip.toString()), name);
+    chooser.Grid()->setCurrentIndex(model->index(0, nameColumn));
+    Child<QPushButton>(&chooser, "cmdSelect")->click();
+    QVERIFY(!screen.seen.isEmpty());
+    VERIFY_LITERAL(screen.seen.first(), name);
+}
+} // namespace
+
 void TstHostileNames::borrowerChooseList()
 {
     QFETCH(QString, name);
     qvtest::TempAppPath app;
     QVERIFY(RunSql(GlobalDb(),
-                   "INSERT INTO Borrower (BORR_KEY, BORR_NAME, BORR_STATE, STATE_CODE) VALUES (7, ?, 'KS', '20')", {name})
+                   "INSERT INTO Borrower (BORR_KEY, BORR_NAME, BORR_STATE, STATE_CODE) VALUES (7, "
+                   "?, 'KS', '20')",
+                   {name})
                 .isEmpty());
     frmBorrower borrower;
     QVERIFY(ShowActive(&borrower));
     ScreenMessages screen;
     frmChooseBorrower chooser(&borrower);
-    chooser.show();
-    GridModel *model = chooser.Grid()->Model();
-    const int nameColumn = model->ColumnIndex(QStringLiteral("BORR_NAME"));
-    QCOMPARE(model->data(model->index(0, nameColumn), Qt::DisplayRole).toString(), name);
-    if (const QVariant tip = model->data(model->index(0, nameColumn), Qt::ToolTipRole); tip.isValid())
-        VERIFY_LITERAL(ShownTip(tip.toString()), name);
-    chooser.Grid()->setCurrentIndex(model->index(0, nameColumn));
-    Child<QPushButton>(&chooser, "cmdSelect")->click();
+    ChooseSavedName(chooser, QStringLiteral("BORR_NAME"), name, screen);
+    if (QTest::currentTestFailed())
+        return;
     // "You Have Selected <name> to Insert Into This Record": answered No, then its notice.
-    QVERIFY(!screen.seen.isEmpty());
-    VERIFY_LITERAL(screen.seen.first(), name);
     QVERIFY(screen.seen.first().text.startsWith(QStringLiteral("You Have Selected ") + name));
 }
 
@@ -192,44 +214,45 @@ void TstHostileNames::lenderChooseList()
 {
     QFETCH(QString, name);
     qvtest::TempAppPath app;
-    QVERIFY(RunSql(GlobalDb(), "INSERT INTO Lender (Lend_Key, LEND_NAME) VALUES (5, ?)", {name}).isEmpty());
+    QVERIFY(RunSql(GlobalDb(), "INSERT INTO Lender (Lend_Key, LEND_NAME) VALUES (5, ?)", {name})
+                .isEmpty());
     frmLender lender;
     QVERIFY(ShowActive(&lender));
     ScreenMessages screen;
     frmChooseLender chooser(&lender);
-    chooser.show();
-    GridModel *model = chooser.Grid()->Model();
-    const int nameColumn = model->ColumnIndex(QStringLiteral("LEND_NAME"));
-    QCOMPARE(model->data(model->index(0, nameColumn), Qt::DisplayRole).toString(), name);
-    if (const QVariant tip = model->data(model->index(0, nameColumn), Qt::ToolTipRole); tip.isValid())
-        VERIFY_LITERAL(ShownTip(tip.toString()), name);
-    chooser.Grid()->setCurrentIndex(model->index(0, nameColumn));
-    Child<QPushButton>(&chooser, "cmdSelect")->click();
-    QVERIFY(!screen.seen.isEmpty());
-    VERIFY_LITERAL(screen.seen.first(), name);
+    ChooseSavedName(chooser, QStringLiteral("LEND_NAME"), name, screen);
 }
 
 void TstHostileNames::productsAndServices()
 {
     QFETCH(QString, name);
     qvtest::TempAppPath app;
-    QVERIFY(RunSql(WorkingDb(), "INSERT INTO PRODUCT_OR_OCCUP (PROD_KEY, PROD_TYPE, PROD_NAME) VALUES (1, 'P', 'Grain bins')").isEmpty());
-    QVERIFY(RunSql(WorkingDb(), "INSERT INTO PRODUCT_OR_OCCUP (PROD_KEY, PROD_TYPE, PROD_NAME) VALUES (2, 'P', ?)", {name}).isEmpty());
+    QVERIFY(RunSql(WorkingDb(), "INSERT INTO PRODUCT_OR_OCCUP (PROD_KEY, PROD_TYPE, PROD_NAME) "
+                                "VALUES (1, 'P', 'Grain bins')")
+                .isEmpty());
+    QVERIFY(
+        RunSql(WorkingDb(),
+               "INSERT INTO PRODUCT_OR_OCCUP (PROD_KEY, PROD_TYPE, PROD_NAME) VALUES (2, 'P', ?)",
+               {name})
+            .isEmpty());
     QVERIFY(RunSql(WorkingDb(), "INSERT INTO PRODUCT_AREA VALUES (1, 2, 'WI', 1)").isEmpty());
     qvtest::ScriptedMessages messages;
     frmProdServ screen;
-    const auto closeScreen = qScopeGuard([&screen] { screen.close(); }); // as the dispatcher closes it
+    const auto closeScreen =
+        qScopeGuard([&screen] { screen.close(); }); // as the dispatcher closes it
     QVERIFY(ShowActive(&screen));
     GridView *products = screen.Products();
     const int nameColumn = products->Model()->ColumnIndex(QStringLiteral("PROD_NAME"));
     const QModelIndex cell = products->model()->index(1, nameColumn);
     QCOMPARE(products->model()->data(cell).toString(), name);
-    QTest::mouseClick(products->viewport(), Qt::LeftButton, {}, products->visualRect(cell).center());
+    QTest::mouseClick(products->viewport(), Qt::LeftButton, {},
+                      products->visualRect(cell).center());
     // The label over the sales areas names the current product, checked before it is laid out.
     QLabel *label = screen.StateSales();
     VERIFY_LITERAL(ShownAs(label->text(), label->textFormat()), name);
     QCoreApplication::processEvents();
-    QVERIFY2(label->sizeHint().height() < 3 * label->fontMetrics().height(), "the name was laid out as rich text");
+    QVERIFY2(label->sizeHint().height() < 3 * label->fontMetrics().height(),
+             "the name was laid out as rich text");
     if (const QVariant tip = products->model()->data(cell, Qt::ToolTipRole); tip.isValid())
         VERIFY_LITERAL(ShownTip(tip.toString()), name);
 }
@@ -240,7 +263,8 @@ void TstHostileNames::packageReview()
     qvtest::TempAppPath app;
     // A debt that matures before its loan date: the review names its creditor.
     QVERIFY(RunSql(WorkingDb(),
-                   "INSERT INTO Loan_Debt (LOAN_DEBT_KEY, CREDITOR, LOAN_DATE, MATURE_DATE) VALUES (1, ?, '2000-01-01', '1990-01-01')",
+                   "INSERT INTO Loan_Debt (LOAN_DEBT_KEY, CREDITOR, LOAN_DATE, MATURE_DATE) VALUES "
+                   "(1, ?, '2000-01-01', '1990-01-01')",
                    {name})
                 .isEmpty());
     qvtest::ScriptedMessages messages;
@@ -256,7 +280,8 @@ void TstHostileNames::packageReview()
     review.Tree()->setCurrentItem(problem);
     auto *detail = review.findChild<QLabel *>(QStringLiteral("lblDetail"));
     VERIFY_LITERAL(ShownAs(detail->text(), detail->textFormat()), name);
-    QCOMPARE(ShownAs(detail->text(), detail->textFormat()).text, ShownTip(problem->toolTip(0)).text);
+    QCOMPARE(ShownAs(detail->text(), detail->textFormat()).text,
+             ShownTip(problem->toolTip(0)).text);
 }
 
 QTEST_MAIN(TstHostileNames)

@@ -2,9 +2,9 @@
 // two grids, the saved-lender list with its previous loans, and the chooser.
 #include "entry/choiceset.h"
 #include "entry/gridview.h"
-#include "screens/applicant/applicantscreens.h"
+#include "screens/registration.h"
 #include "screens/applicant/frmlender.h"
-#include "screens/applicant/savedlists.h"
+#include "store/savedlists.h"
 #include "screentest.h"
 
 #include <QComboBox>
@@ -16,7 +16,10 @@ using namespace screentest;
 
 namespace {
 
-QVariant Lender(const QString &column) { return Working("SELECT " + column + " FROM Lender"); }
+QVariant Lender(const QString &column)
+{
+    return Working("SELECT " + column + " FROM Lender");
+}
 
 // Types a text into a grid cell as a user does: the cell is made current, the keys open the
 // editor, and moving to another cell commits it.
@@ -58,7 +61,8 @@ void TstLender::statusClickSaves()
     qvtest::TempAppPath app;
     frmLender screen;
     QVERIFY(ShowActive(&screen));
-    QTest::mouseClick(Child<QRadioButton>(&screen, "optStatusCertifiedLenderProgram"), Qt::LeftButton);
+    QTest::mouseClick(Child<QRadioButton>(&screen, "optStatusCertifiedLenderProgram"),
+                      Qt::LeftButton);
     QCOMPARE(Lender("LEND_PROGRAM").toString(), QStringLiteral("C"));
 }
 
@@ -99,7 +103,8 @@ void TstLender::lenderTypeCode()
     }
     frmLender again;
     QVERIFY(ShowActive(&again));
-    QCOMPARE(Child<QComboBox>(&again, "sscboLenderType")->currentText(), QStringLiteral("Credit Union"));
+    QCOMPARE(Child<QComboBox>(&again, "sscboLenderType")->currentText(),
+             QStringLiteral("Credit Union"));
 }
 
 void TstLender::prevLoansGrid()
@@ -113,15 +118,20 @@ void TstLender::prevLoansGrid()
     TypeCell(grid, 0, 3, "250000");
     TypeCell(grid, 1, 1, "Sunflower Feed");
     QCOMPARE(Working("SELECT COUNT(*) FROM Lender_Prev_Loans").toInt(), 2);
-    QCOMPARE(Working("SELECT FULL_LOAN_AMT FROM Lender_Prev_Loans WHERE PREV_LOAN_KEY = 1").toDouble(), 250000.0);
-    QCOMPARE(Working("SELECT BORR_NAME FROM Lender_Prev_Loans WHERE PREV_LOAN_KEY = 2").toString(), QStringLiteral("Sunflower Feed"));
+    QCOMPARE(
+        Working("SELECT FULL_LOAN_AMT FROM Lender_Prev_Loans WHERE PREV_LOAN_KEY = 1").toDouble(),
+        250000.0);
+    QCOMPARE(Working("SELECT BORR_NAME FROM Lender_Prev_Loans WHERE PREV_LOAN_KEY = 2").toString(),
+             QStringLiteral("Sunflower Feed"));
     // An impossible closing date is cleared when the cell is left.
     TypeCell(grid, 0, 5, "02/30/02");
-    QCOMPARE(messages.Texts().last(),
-             QStringLiteral("02/30/02 is not a valid date format. Please Enter a Valid Date (mm/dd/yy or m/d/yyyy)"));
+    QCOMPARE(messages.Texts().last(), QStringLiteral("02/30/02 is not a valid date format. Please "
+                                                     "Enter a Valid Date (mm/dd/yy or m/d/yyyy)"));
     QVERIFY(Working("SELECT CLOSING_DATE FROM Lender_Prev_Loans WHERE PREV_LOAN_KEY = 1").isNull());
     TypeCell(grid, 0, 5, "06/05/02");
-    QCOMPARE(Working("SELECT CLOSING_DATE FROM Lender_Prev_Loans WHERE PREV_LOAN_KEY = 1").toString(), QStringLiteral("2002-06-05"));
+    QCOMPARE(
+        Working("SELECT CLOSING_DATE FROM Lender_Prev_Loans WHERE PREV_LOAN_KEY = 1").toString(),
+        QStringLiteral("2002-06-05"));
     grid->selectRow(0);
     QTest::keyClick(grid, Qt::Key_Delete);
     QCOMPARE(Working("SELECT COUNT(*) FROM Lender_Prev_Loans").toInt(), 1);
@@ -138,8 +148,11 @@ void TstLender::relationsGrid()
     TypeCell(grid, 0, 1, "J. O'Neil");
     TypeCell(grid, 0, 3, "Director -- owns 10%");
     QVERIFY(messages.Texts().isEmpty()); // no key filter on text columns
-    QCOMPARE(Working("SELECT RELATION_NAME FROM Lender_Proj_Relation WHERE PROJ_REL_KEY = 1").toString(), QStringLiteral("J. O'Neil"));
-    QCOMPARE(Working("SELECT RELATION_INT FROM Lender_Proj_Relation").toString(), QStringLiteral("Director -- owns 10%"));
+    QCOMPARE(
+        Working("SELECT RELATION_NAME FROM Lender_Proj_Relation WHERE PROJ_REL_KEY = 1").toString(),
+        QStringLiteral("J. O'Neil"));
+    QCOMPARE(Working("SELECT RELATION_INT FROM Lender_Proj_Relation").toString(),
+             QStringLiteral("Director -- owns 10%"));
 }
 
 void TstLender::closingWhileEditingCell()
@@ -155,7 +168,8 @@ void TstLender::closingWhileEditingCell()
         QVERIFY(grid->Delegate()->OpenEditor());
         screen.close();
     }
-    QCOMPARE(Working("SELECT BORR_NAME FROM Lender_Prev_Loans WHERE PREV_LOAN_KEY = 1").toString(), QStringLiteral("Still typing"));
+    QCOMPARE(Working("SELECT BORR_NAME FROM Lender_Prev_Loans WHERE PREV_LOAN_KEY = 1").toString(),
+             QStringLiteral("Still typing"));
 }
 
 void TstLender::savedListReplacesPrevLoans()
@@ -177,22 +191,42 @@ void TstLender::savedListReplacesPrevLoans()
     QCOMPARE(Global("SELECT COUNT(*) FROM Lender").toInt(), 1);
     // The saved previous loans are the project's: both rows, all five columns.
     QCOMPARE(Global("SELECT COUNT(*) FROM Lender_Prev_Loans WHERE Lend_Key = 1").toInt(), 2);
-    QCOMPARE(Global("SELECT GROUP_CONCAT(BORR_NAME) FROM Lender_Prev_Loans").toString(), QStringLiteral("Alpha,Beta"));
-    QCOMPARE(Global("SELECT CLOSING_DATE FROM Lender_Prev_Loans WHERE BORR_NAME = 'Beta'").toString(), QStringLiteral("2000-01-05"));
-    QCOMPARE(Global("SELECT GUAR_LOAN_AMT FROM Lender_Prev_Loans WHERE BORR_NAME = 'Beta'").toDouble(), 800.0);
-    QCOMPARE(Global("SELECT PROGRAM_TYPE FROM Lender_Prev_Loans WHERE BORR_NAME = 'Beta'").toString(), QStringLiteral("B&I"));
+    QCOMPARE(Global("SELECT GROUP_CONCAT(BORR_NAME) FROM Lender_Prev_Loans").toString(),
+             QStringLiteral("Alpha,Beta"));
+    QCOMPARE(
+        Global("SELECT CLOSING_DATE FROM Lender_Prev_Loans WHERE BORR_NAME = 'Beta'").toString(),
+        QStringLiteral("2000-01-05"));
+    QCOMPARE(
+        Global("SELECT GUAR_LOAN_AMT FROM Lender_Prev_Loans WHERE BORR_NAME = 'Beta'").toDouble(),
+        800.0);
+    QCOMPARE(
+        Global("SELECT PROGRAM_TYPE FROM Lender_Prev_Loans WHERE BORR_NAME = 'Beta'").toString(),
+        QStringLiteral("B&I"));
 }
 
 void TstLender::chooserRenumbersPrevLoans()
 {
     qvtest::TempAppPath app;
     qvtest::ScriptedMessages messages(MsgAnswer::Yes);
-    QVERIFY(RunSql(GlobalDb(), "INSERT INTO Lender (Lend_Key, LEND_NAME, LEND_PROGRAM, LENDER_TYPE_CODE, LEND_CONG_DISTRICT) "
-                               "VALUES (5, 'Plains Bank', 'R', '2', 4)").isEmpty());
-    QVERIFY(RunSql(GlobalDb(), "INSERT INTO Lender_Prev_Loans VALUES (40, 5, 'Saved A', 'B&I', 100, 80, '2001-02-03')").isEmpty());
-    QVERIFY(RunSql(GlobalDb(), "INSERT INTO Lender_Prev_Loans VALUES (41, 5, 'Saved B', 'B&I', 200, 160, NULL)").isEmpty());
-    QVERIFY(RunSql(WorkingDb(), "INSERT INTO Lender_Prev_Loans (PREV_LOAN_KEY, BORR_NAME) VALUES (9, 'Old')").isEmpty());
-    QVERIFY(RunSql(WorkingDb(), "INSERT INTO Lender_Proj_Relation (PROJ_REL_KEY, RELATION_NAME) VALUES (3, 'Stays')").isEmpty());
+    QVERIFY(RunSql(GlobalDb(), "INSERT INTO Lender (Lend_Key, LEND_NAME, LEND_PROGRAM, "
+                               "LENDER_TYPE_CODE, LEND_CONG_DISTRICT) "
+                               "VALUES (5, 'Plains Bank', 'R', '2', 4)")
+                .isEmpty());
+    QVERIFY(
+        RunSql(
+            GlobalDb(),
+            "INSERT INTO Lender_Prev_Loans VALUES (40, 5, 'Saved A', 'B&I', 100, 80, '2001-02-03')")
+            .isEmpty());
+    QVERIFY(RunSql(GlobalDb(),
+                   "INSERT INTO Lender_Prev_Loans VALUES (41, 5, 'Saved B', 'B&I', 200, 160, NULL)")
+                .isEmpty());
+    QVERIFY(RunSql(WorkingDb(),
+                   "INSERT INTO Lender_Prev_Loans (PREV_LOAN_KEY, BORR_NAME) VALUES (9, 'Old')")
+                .isEmpty());
+    QVERIFY(
+        RunSql(WorkingDb(),
+               "INSERT INTO Lender_Proj_Relation (PROJ_REL_KEY, RELATION_NAME) VALUES (3, 'Stays')")
+            .isEmpty());
     frmLender screen;
     QVERIFY(ShowActive(&screen));
     QVERIFY(ChooseExistingLender({}));
@@ -201,12 +235,19 @@ void TstLender::chooserRenumbersPrevLoans()
     chooser.Grid()->setCurrentIndex(chooser.Grid()->model()->index(0, 1));
     Child<QPushButton>(&chooser, "cmdSelect")->click();
     QCOMPARE(messages.Titles(), QStringList{"Lender Selection"});
-    QCOMPARE(messages.Texts(), QStringList{"You Have Selected Plains Bank to Insert Into This Record.  Do You Wish to Continue"});
+    QCOMPARE(
+        messages.Texts(),
+        QStringList{
+            "You Have Selected Plains Bank to Insert Into This Record.  Do You Wish to Continue"});
     QCOMPARE(Lender("LEND_NAME").toString(), QStringLiteral("Plains Bank"));
     QCOMPARE(Lender("LEND_CONG_DISTRICT").toInt(), 4);
-    QCOMPARE(Working("SELECT GROUP_CONCAT(PREV_LOAN_KEY || ':' || BORR_NAME) FROM Lender_Prev_Loans").toString(),
-             QStringLiteral("1:Saved A,2:Saved B"));
-    QCOMPARE(Working("SELECT CLOSING_DATE FROM Lender_Prev_Loans WHERE PREV_LOAN_KEY = 1").toString(), QStringLiteral("2001-02-03"));
+    QCOMPARE(
+        Working("SELECT GROUP_CONCAT(PREV_LOAN_KEY || ':' || BORR_NAME) FROM Lender_Prev_Loans")
+            .toString(),
+        QStringLiteral("1:Saved A,2:Saved B"));
+    QCOMPARE(
+        Working("SELECT CLOSING_DATE FROM Lender_Prev_Loans WHERE PREV_LOAN_KEY = 1").toString(),
+        QStringLiteral("2001-02-03"));
     QCOMPARE(Working("SELECT COUNT(*) FROM Lender_Proj_Relation").toInt(), 1);
     // The screen shows the copy.
     QCOMPARE(Child<QLineEdit>(&screen, "txtName")->text(), QStringLiteral("Plains Bank"));
@@ -219,8 +260,11 @@ void TstLender::chooserWithoutPrevLoans()
 {
     qvtest::TempAppPath app;
     qvtest::ScriptedMessages messages(MsgAnswer::Yes);
-    QVERIFY(RunSql(GlobalDb(), "INSERT INTO Lender (Lend_Key, LEND_NAME) VALUES (2, 'Bare Bank')").isEmpty());
-    QVERIFY(RunSql(WorkingDb(), "INSERT INTO Lender_Prev_Loans (PREV_LOAN_KEY, BORR_NAME) VALUES (1, 'Old')").isEmpty());
+    QVERIFY(RunSql(GlobalDb(), "INSERT INTO Lender (Lend_Key, LEND_NAME) VALUES (2, 'Bare Bank')")
+                .isEmpty());
+    QVERIFY(RunSql(WorkingDb(),
+                   "INSERT INTO Lender_Prev_Loans (PREV_LOAN_KEY, BORR_NAME) VALUES (1, 'Old')")
+                .isEmpty());
     frmLender screen;
     QVERIFY(ShowActive(&screen));
     QCOMPARE(screen.PrevLoans()->Model()->DataRowCount(), 1);
@@ -237,8 +281,11 @@ void TstLender::chooserNoAndDelete()
     QVERIFY(!ChooseExistingLender({}));
     QCOMPARE(messages.Texts(), QStringList{"No Other Lender Information Exist in This System"});
     messages.Clear();
-    QVERIFY(RunSql(GlobalDb(), "INSERT INTO Lender (Lend_Key, LEND_NAME) VALUES (2, 'Bare Bank')").isEmpty());
-    QVERIFY(RunSql(GlobalDb(), "INSERT INTO Lender_Prev_Loans VALUES (1, 2, 'Kept', 'B&I', 1, 1, NULL)").isEmpty());
+    QVERIFY(RunSql(GlobalDb(), "INSERT INTO Lender (Lend_Key, LEND_NAME) VALUES (2, 'Bare Bank')")
+                .isEmpty());
+    QVERIFY(
+        RunSql(GlobalDb(), "INSERT INTO Lender_Prev_Loans VALUES (1, 2, 'Kept', 'B&I', 1, 1, NULL)")
+            .isEmpty());
     ChosenLenderKey = 2;
     LoadNewLender();
     QCOMPARE(messages.Texts().last(), QStringLiteral("No Informtion Will Be Inserted"));

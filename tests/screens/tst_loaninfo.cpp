@@ -17,8 +17,10 @@ using namespace screentest;
 
 namespace {
 
-QVariant Loan(const QString &column) { return Working("SELECT " + column + " FROM Loan"); }
-
+QVariant Loan(const QString &column)
+{
+    return Working("SELECT " + column + " FROM Loan");
+}
 
 void TypeLines(MemoEdit *box, const QStringList &lines)
 {
@@ -91,7 +93,7 @@ void TstLoanInfo::percentageTyped()
     QCOMPARE(messages.Texts().size(), questions);
     if (questions) {
         QCOMPARE(messages.Texts().first(), PercentQuestionText());
-        QCOMPARE(QApplication::focusWidget(), percent); // back in the field to correct it
+        QCOMPARE(QApplication::focusWidget(), percent);   // back in the field to correct it
         QCOMPARE(percent->text(), QStringLiteral("150")); // shown as the percent number again
         return;
     }
@@ -131,14 +133,17 @@ void TstLoanInfo::twoLinesBecomeAnAttachment()
     {
         frmLoanInfo screen;
         QVERIFY(ShowActive(&screen));
-        TypeLines(screen.Purpose(), {"Collateral shortfall on the new packing line.", "Guarantee brings the loan within policy."});
+        TypeLines(screen.Purpose(), {"Collateral shortfall on the new packing line.",
+                                     "Guarantee brings the loan within policy."});
         LeaveTo(screen.ServicePlan());
         QCOMPARE(screen.Purpose()->StoredText(), QStringLiteral("ATTACHMENT"));
         QCOMPARE(Loan("GUARANTEE_PURPOSE_8").toString(), QStringLiteral("ATTACHMENT"));
         QCOMPARE(AttachmentText(1, "LOAN", "GUARANTEE_PURPOSE_8"),
-                 QStringLiteral("Collateral shortfall on the new packing line.\r\nGuarantee brings the loan within policy."));
+                 QStringLiteral("Collateral shortfall on the new packing line.\r\nGuarantee brings "
+                                "the loan within policy."));
         // Entry assist keeps the typed text for the field.
-        QCOMPARE(Global("SELECT COUNT(*) FROM Field_Values WHERE Table_Name = 'Loan' AND Field_Name = 'GUARANTEE_PURPOSE_8'")
+        QCOMPARE(Global("SELECT COUNT(*) FROM Field_Values WHERE Table_Name = 'Loan' AND "
+                        "Field_Name = 'GUARANTEE_PURPOSE_8'")
                      .toInt(),
                  1);
         screen.close();
@@ -149,7 +154,8 @@ void TstLoanInfo::twoLinesBecomeAnAttachment()
     QCOMPARE(again.Purpose()->StoredText(), QStringLiteral("ATTACHMENT"));
     Enter(again.Purpose());
     QCOMPARE(again.Purpose()->StoredText(),
-             QStringLiteral("Collateral shortfall on the new packing line.\r\nGuarantee brings the loan within policy."));
+             QStringLiteral("Collateral shortfall on the new packing line.\r\nGuarantee brings the "
+                            "loan within policy."));
     // Shortened to one line, it goes back inline and the attachment is removed.
     TypeLines(again.Purpose(), {"Collateral shortfall."});
     LeaveTo(again.ServicePlan());
@@ -178,14 +184,17 @@ void TstLoanInfo::servicePlanFiveLines()
     qvtest::TempAppPath app;
     frmLoanInfo screen;
     QVERIFY(ShowActive(&screen));
-    TypeLines(screen.ServicePlan(), {"Site visit quarterly", "Interim statements", "Annual audit", "Credit review", "Covenants"});
+    TypeLines(screen.ServicePlan(), {"Site visit quarterly", "Interim statements", "Annual audit",
+                                     "Credit review", "Covenants"});
     LeaveTo(screen.Purpose());
     QCOMPARE(Loan("SERVICE_PLAN_11").toString(),
-             QStringLiteral("Site visit quarterly\r\nInterim statements\r\nAnnual audit\r\nCredit review\r\nCovenants\r\n"));
+             QStringLiteral("Site visit quarterly\r\nInterim statements\r\nAnnual audit\r\nCredit "
+                            "review\r\nCovenants\r\n"));
     TypeLines(screen.ServicePlan(), {"1", "2", "3", "4", "5", "6"});
     LeaveTo(screen.Purpose());
     QCOMPARE(Loan("SERVICE_PLAN_11").toString(), QStringLiteral("ATTACHMENT"));
-    QCOMPARE(AttachmentText(1, "LOAN", "SERVICE_PLAN_11"), QStringLiteral("1\r\n2\r\n3\r\n4\r\n5\r\n6"));
+    QCOMPARE(AttachmentText(1, "LOAN", "SERVICE_PLAN_11"),
+             QStringLiteral("1\r\n2\r\n3\r\n4\r\n5\r\n6"));
 }
 
 void TstLoanInfo::feeRowsOfTypeL()
@@ -193,24 +202,30 @@ void TstLoanInfo::feeRowsOfTypeL()
     qvtest::TempAppPath app;
     qvtest::ScriptedMessages messages(MsgAnswer::Yes);
     // A professional fee of the key-people screen holds key 3.
-    QVERIFY(RunSql(WorkingDb(), "INSERT INTO Service_Fee (SERVICE_KEY, SERVICE_TYPE, SERVICE_DESC, SERVICE_COMP) "
-                                "VALUES (3, 'B', 'Appraisal', 2500)")
-                .isEmpty());
+    QVERIFY(
+        RunSql(WorkingDb(),
+               "INSERT INTO Service_Fee (SERVICE_KEY, SERVICE_TYPE, SERVICE_DESC, SERVICE_COMP) "
+               "VALUES (3, 'B', 'Appraisal', 2500)")
+            .isEmpty());
     frmLoanInfo screen;
     QVERIFY(ShowActive(&screen));
     GridView *grid = screen.Fees();
     QCOMPARE(grid->Model()->DataRowCount(), 0); // the "B" row is not shown
     TypeCell(grid, 0, 2, "AGCY guarantee fee");
     TypeCell(grid, 0, 3, "14800");
-    QCOMPARE(Working("SELECT SERVICE_TYPE FROM Service_Fee WHERE SERVICE_KEY = 4").toString(), QStringLiteral("L"));
+    QCOMPARE(Working("SELECT SERVICE_TYPE FROM Service_Fee WHERE SERVICE_KEY = 4").toString(),
+             QStringLiteral("L"));
     QCOMPARE(Working("SELECT SERVICE_DESC FROM Service_Fee WHERE SERVICE_KEY = 4").toString(),
              QStringLiteral("AGCY guarantee fee"));
-    QCOMPARE(Working("SELECT SERVICE_COMP FROM Service_Fee WHERE SERVICE_KEY = 4").toDouble(), 14800.0);
-    QCOMPARE(grid->model()->data(grid->model()->index(0, 3)).toString(), QStringLiteral("$14,800.00"));
+    QCOMPARE(Working("SELECT SERVICE_COMP FROM Service_Fee WHERE SERVICE_KEY = 4").toDouble(),
+             14800.0);
+    QCOMPARE(grid->model()->data(grid->model()->index(0, 3)).toString(),
+             QStringLiteral("$14,800.00"));
     // Letters are refused in the amount.
     messages.Clear();
     TypeCell(grid, 0, 3, "x");
-    QCOMPARE(messages.Texts(), QStringList{"x is not a number, Please enter only numbers for this field"});
+    QCOMPARE(messages.Texts(),
+             QStringList{"x is not a number, Please enter only numbers for this field"});
     // Deleting asks, then removes the row by its key; the "B" row stays.
     grid->selectRow(0);
     QTest::keyClick(grid, Qt::Key_Delete);

@@ -23,7 +23,8 @@ private slots:
     {
         app_ = std::make_unique<qvtest::TempAppPath>();
         InitUnusedFieldList();
-        const ReadResult read = ReadProjectFile(qEnvironmentVariable("QV_SOURCE_DIR") + "/samples/expansion.qv2");
+        const ReadResult read =
+            ReadProjectFile(qEnvironmentVariable("QV_SOURCE_DIR") + "/samples/expansion.qv2");
         QVERIFY2(read.Ok(), qPrintable(read.error));
         QVERIFY(read.rejected.isEmpty());
     }
@@ -67,13 +68,14 @@ void TstLoanSample::equityAndCollateral()
 void TstLoanSample::monthlyPayments()
 {
     QSqlQuery q(WorkingDb());
-    QVERIFY(q.exec("SELECT LOAN_AMOUNT, LOAN_INTEREST, INTEREST_DAYS, LOAN_TERM, LOAN_PAYMENT FROM Loan_Term "
-                   "WHERE CALCULATIONS_YN = 'Yes'"));
+    QVERIFY(q.exec(
+        "SELECT LOAN_AMOUNT, LOAN_INTEREST, INTEREST_DAYS, LOAN_TERM, LOAN_PAYMENT FROM Loan_Term "
+        "WHERE CALCULATIONS_YN = 'Yes'"));
     int rows = 0;
     while (q.next()) {
         ++rows;
-        const QString payment = MonthlyPaymentText(q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(),
-                                                   q.value(3).toDouble());
+        const QString payment = MonthlyPaymentText(q.value(0).toDouble(), q.value(1).toDouble(),
+                                                   q.value(2).toDouble(), q.value(3).toDouble());
         QCOMPARE(payment.toDouble(), q.value(4).toDouble());
     }
     QVERIFY(rows >= 2);

@@ -2,7 +2,7 @@
 // section with their counts; double-click or Enter opens the section through the dispatcher with
 // the focus on the field or the grid row; "Refresh" follows what was typed; the print screen's
 // button shows the counts and printing stays possible.
-#include "app/allscreens.h"
+#include "screens/registration.h"
 #include "app/frmmdi.h"
 #include "app/navigate.h"
 #include "app/shelltest.h"
@@ -10,8 +10,8 @@
 #include "entry/gridmodel.h"
 #include "entry/gridview.h"
 #include "entry/sections.h"
-#include "printing/frmpackagereview.h"
-#include "printing/frmprint.h"
+#include "screens/printing/frmpackagereview.h"
+#include "screens/printing/frmprint.h"
 #include "store/moddb.h"
 #include "support/testsupport.h"
 
@@ -91,14 +91,17 @@ void TstPackageReviewWindow::init()
             dialog->accept();
     });
     modalCloser_.start(50);
-    const QString sample = qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/samples/expansion.qv2");
+    const QString sample =
+        qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/samples/expansion.qv2");
     shell_ = std::make_unique<Shell>();
     shell_->ShowMainWindow();
     QVERIFY(shell_->Lifecycle().OpenProject(sample));
-    // Two faults: an empty tax ID (a field) and a debt that matures before its loan date (a grid row).
+    // Two faults: an empty tax ID (a field) and a debt that matures before its loan date (a grid
+    // row).
     QSqlQuery q(WorkingDb());
     QVERIFY(q.exec(QStringLiteral("UPDATE Borrower SET BORR_TAX_ID = ''")));
-    QVERIFY(q.exec(QStringLiteral("UPDATE Loan_Debt SET MATURE_DATE = '1990-01-01' WHERE LOAN_DEBT_KEY = 3")));
+    QVERIFY(q.exec(
+        QStringLiteral("UPDATE Loan_Debt SET MATURE_DATE = '1990-01-01' WHERE LOAN_DEBT_KEY = 3")));
 }
 
 void TstPackageReviewWindow::cleanup()
@@ -135,11 +138,13 @@ void TstPackageReviewWindow::groupsBySectionWithCounts()
     for (int g = 0; g < tree->topLevelItemCount(); ++g)
         groups.append(tree->topLevelItem(g)->text(0));
     // The sample's notice of item 22 stays; the two faults join it, in section order.
-    QCOMPARE(groups, (QStringList{"Borrower Information (1 error, 0 warnings)", "Debts & Receivable Info (0 errors, 1 warning)",
+    QCOMPARE(groups, (QStringList{"Borrower Information (1 error, 0 warnings)",
+                                  "Debts & Receivable Info (0 errors, 1 warning)",
                                   "Environmental Info (0 errors, 0 warnings, 1 notice)"}));
     QVERIFY(ProblemItem(tree, QStringLiteral("Borrower.BORR_TAX_ID")));
     QVERIFY(!ProblemItem(tree, QStringLiteral("Borrower.BORR_TAX_ID"))->icon(0).isNull());
-    QCOMPARE(review->findChild<QLabel *>(QStringLiteral("lblSummary"))->text(), QStringLiteral("1 error, 1 warning, 1 notice"));
+    QCOMPARE(review->findChild<QLabel *>(QStringLiteral("lblSummary"))->text(),
+             QStringLiteral("1 error, 1 warning, 1 notice"));
 }
 
 void TstPackageReviewWindow::doubleClickFocusesTheField()
@@ -155,7 +160,8 @@ void TstPackageReviewWindow::doubleClickFocusesTheField()
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(shell_->ActiveScreenIndex(), int(kSecBorrower));
-    QWidget *field = BoundControl(shell_->ActiveScreen(), QStringLiteral("Borrower"), QStringLiteral("BORR_TAX_ID"));
+    QWidget *field = BoundControl(shell_->ActiveScreen(), QStringLiteral("Borrower"),
+                                  QStringLiteral("BORR_TAX_ID"));
     QVERIFY(field);
     QCOMPARE(field->window()->focusWidget(), field);
 }
@@ -174,7 +180,8 @@ void TstPackageReviewWindow::enterSelectsTheGridRow()
     QVERIFY(grid);
     QCOMPARE(grid->window()->focusWidget(), grid);
     const QModelIndex current = grid->currentIndex();
-    QCOMPARE(grid->Model()->Text(current.row(), grid->Model()->Def().keyColumn), QStringLiteral("3"));
+    QCOMPARE(grid->Model()->Text(current.row(), grid->Model()->Def().keyColumn),
+             QStringLiteral("3"));
     QCOMPARE(current.column(), grid->Model()->ColumnIndex(QStringLiteral("MATURE_DATE")));
 }
 
@@ -183,12 +190,14 @@ void TstPackageReviewWindow::refreshFollowsWhatWasTyped()
     PackageReviewWindow *review = OpenReview();
     QTreeWidgetItem *item = ProblemItem(review->Tree(), QStringLiteral("Borrower.BORR_TAX_ID"));
     review->OpenProblem(item);
-    auto *field = qobject_cast<QLineEdit *>(BoundControl(shell_->ActiveScreen(), QStringLiteral("Borrower"), QStringLiteral("BORR_TAX_ID")));
+    auto *field = qobject_cast<QLineEdit *>(BoundControl(
+        shell_->ActiveScreen(), QStringLiteral("Borrower"), QStringLiteral("BORR_TAX_ID")));
     QVERIFY(field);
     QTest::keyClicks(field, QStringLiteral("391876543"));
     // Not saved yet: the field still has the focus.
     QVERIFY(ProblemItem(review->Tree(), QStringLiteral("Borrower.BORR_TAX_ID")));
-    QTest::mouseClick(review->findChild<QPushButton *>(QStringLiteral("cmdRefresh")), Qt::LeftButton);
+    QTest::mouseClick(review->findChild<QPushButton *>(QStringLiteral("cmdRefresh")),
+                      Qt::LeftButton);
     QVERIFY(!ProblemItem(review->Tree(), QStringLiteral("Borrower.BORR_TAX_ID")));
     QCOMPARE(review->Review().Count(ReviewSeverity::Error), 0);
 }
@@ -198,7 +207,8 @@ void TstPackageReviewWindow::printScreenButtonNeverBlocksPrinting()
     shell_->ShowScreen(kSecPrint);
     auto *print = qobject_cast<PrintScreen *>(shell_->ActiveScreen());
     QVERIFY(print);
-    QCOMPARE(print->ReviewButton()->text(), QStringLiteral("Package &Review (1 error, 1 warning, 1 notice)"));
+    QCOMPARE(print->ReviewButton()->text(),
+             QStringLiteral("Package &Review (1 error, 1 warning, 1 notice)"));
     print->Box(0)->click();
     QVERIFY(print->PrintButton()->isEnabled());
     QTest::mouseClick(print->ReviewButton(), Qt::LeftButton);
@@ -209,7 +219,8 @@ void TstPackageReviewWindow::printScreenButtonNeverBlocksPrinting()
     QSqlQuery q(WorkingDb());
     QVERIFY(q.exec(QStringLiteral("UPDATE Borrower SET BORR_TAX_ID = '39-1876543'")));
     review->Refresh();
-    QCOMPARE(print->ReviewButton()->text(), QStringLiteral("Package &Review (0 errors, 1 warning, 1 notice)"));
+    QCOMPARE(print->ReviewButton()->text(),
+             QStringLiteral("Package &Review (0 errors, 1 warning, 1 notice)"));
     QVERIFY(print->PrintButton()->isEnabled());
 }
 

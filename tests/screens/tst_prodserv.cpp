@@ -14,7 +14,6 @@ using namespace screentest;
 
 namespace {
 
-
 // Clicks a cell as the user's mouse does.
 void ClickCell(GridView *grid, int row, int column)
 {
@@ -25,18 +24,23 @@ void ClickCell(GridView *grid, int row, int column)
 
 void AddProducts()
 {
-    const char *rows[] = {
-        "INSERT INTO PRODUCT_OR_OCCUP (PROD_KEY, PROD_TYPE, PROD_NAME) VALUES (1, 'P', 'Structural steel')",
-        "INSERT INTO PRODUCT_OR_OCCUP (PROD_KEY, PROD_TYPE, PROD_NAME) VALUES (2, 'O', 'Certified welder')",
-        "INSERT INTO PRODUCT_OR_OCCUP (PROD_KEY, PROD_TYPE, PROD_NAME) VALUES (3, 'P', 'Replacement parts')",
-        "INSERT INTO PRODUCT_AREA VALUES (1, 1, 'WI', 0.6)",
-        "INSERT INTO PRODUCT_AREA VALUES (2, 1, 'MN', 0.4)",
-        "INSERT INTO PRODUCT_AREA VALUES (3, 3, 'IA', 1)"};
+    const char *rows[] = {"INSERT INTO PRODUCT_OR_OCCUP (PROD_KEY, PROD_TYPE, PROD_NAME) VALUES "
+                          "(1, 'P', 'Structural steel')",
+                          "INSERT INTO PRODUCT_OR_OCCUP (PROD_KEY, PROD_TYPE, PROD_NAME) VALUES "
+                          "(2, 'O', 'Certified welder')",
+                          "INSERT INTO PRODUCT_OR_OCCUP (PROD_KEY, PROD_TYPE, PROD_NAME) VALUES "
+                          "(3, 'P', 'Replacement parts')",
+                          "INSERT INTO PRODUCT_AREA VALUES (1, 1, 'WI', 0.6)",
+                          "INSERT INTO PRODUCT_AREA VALUES (2, 1, 'MN', 0.4)",
+                          "INSERT INTO PRODUCT_AREA VALUES (3, 3, 'IA', 1)"};
     for (const char *sql : rows)
         QVERIFY2(RunSql(WorkingDb(), QString::fromLatin1(sql)).isEmpty(), sql);
 }
 
-int Count(const QString &sql) { return Working(sql).toInt(); }
+int Count(const QString &sql)
+{
+    return Working(sql).toInt();
+}
 
 } // namespace
 
@@ -65,7 +69,8 @@ void TstProdServ::keysSharedByProductsAndOccupations()
         GridView *grid = screen.Products();
         QCOMPARE(grid->Model()->DataRowCount(), 2); // the occupation is not listed
         TypeCell(grid, 2, 2, "Sheet metal parts");
-        QCOMPARE(Working("SELECT PROD_TYPE FROM PRODUCT_OR_OCCUP WHERE PROD_KEY = 4").toString(), QStringLiteral("P"));
+        QCOMPARE(Working("SELECT PROD_TYPE FROM PRODUCT_OR_OCCUP WHERE PROD_KEY = 4").toString(),
+                 QStringLiteral("P"));
         QCOMPARE(Working("SELECT PROD_NAME FROM PRODUCT_OR_OCCUP WHERE PROD_KEY = 4").toString(),
                  QStringLiteral("Sheet metal parts"));
         TypeCell(grid, 2, 7, "14");
@@ -82,9 +87,11 @@ void TstProdServ::keysSharedByProductsAndOccupations()
         TypeCell(grid, 1, 4, "34500");
         screen.close();
     }
-    QCOMPARE(Working("SELECT PROD_TYPE FROM PRODUCT_OR_OCCUP WHERE PROD_KEY = 5").toString(), QStringLiteral("O"));
+    QCOMPARE(Working("SELECT PROD_TYPE FROM PRODUCT_OR_OCCUP WHERE PROD_KEY = 5").toString(),
+             QStringLiteral("O"));
     QCOMPARE(Working("SELECT ANNUAL_EMP FROM PRODUCT_OR_OCCUP WHERE PROD_KEY = 5").toInt(), 12);
-    QCOMPARE(Working("SELECT ANNUAL_SALE FROM PRODUCT_OR_OCCUP WHERE PROD_KEY = 5").toDouble(), 34500.0);
+    QCOMPARE(Working("SELECT ANNUAL_SALE FROM PRODUCT_OR_OCCUP WHERE PROD_KEY = 5").toDouble(),
+             34500.0);
     QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_OR_OCCUP"), 5);
 }
 
@@ -105,7 +112,8 @@ void TstProdServ::areaTakesTheCurrentProduct()
     QVERIFY2(messages.Texts().isEmpty(), qPrintable(messages.Texts().join('|')));
     QCOMPARE(screen.CurrentProductKey(), 3);
     QCOMPARE(Working("SELECT PROD_KEY FROM PRODUCT_AREA WHERE SALES_AREA = 'NE'").toInt(), 3);
-    QCOMPARE(Working("SELECT PRODUCT_AREA_KEY FROM PRODUCT_AREA WHERE SALES_AREA = 'NE'").toInt(), 4);
+    QCOMPARE(Working("SELECT PRODUCT_AREA_KEY FROM PRODUCT_AREA WHERE SALES_AREA = 'NE'").toInt(),
+             4);
     // Back on the first product: its two areas.
     ClickCell(products, 0, 2);
     QCOMPARE(screen.Areas()->Model()->DataRowCount(), 2);
@@ -136,7 +144,8 @@ void TstProdServ::salesPercentStoredAsFraction()
     GridView *areas = screen.Areas();
     TypeCell(areas, 2, 2, "IL");
     TypeCell(areas, 2, 3, typed);
-    QCOMPARE(Working("SELECT SALES_PERCENT FROM PRODUCT_AREA WHERE SALES_AREA = 'IL'").toDouble(), stored);
+    QCOMPARE(Working("SELECT SALES_PERCENT FROM PRODUCT_AREA WHERE SALES_AREA = 'IL'").toDouble(),
+             stored);
     QCOMPARE(areas->model()->index(2, 3).data().toString(), shown);
     QCOMPARE(Working("SELECT PROD_KEY FROM PRODUCT_AREA WHERE SALES_AREA = 'IL'").toInt(), 1);
     screen.close();
@@ -150,7 +159,9 @@ void TstProdServ::noProductBeforeAnyProduct()
     QVERIFY(ShowActive(&screen));
     Enter(screen.Products());
     Enter(screen.Areas());
-    QCOMPARE(messages.Texts(), QStringList{"You must enter a product before you can input where the product is sold"});
+    QCOMPARE(
+        messages.Texts(),
+        QStringList{"You must enter a product before you can input where the product is sold"});
     QCOMPARE(messages.Titles(), QStringList{"No Product"});
     QCOMPARE(messages.Seen().first().icon, MsgIcon::Information);
     // The grid is not blocked.
@@ -195,7 +206,8 @@ void TstProdServ::productDeletedWithItsAreas()
     QCOMPARE(Count("SELECT COUNT(*) FROM PRODUCT_AREA WHERE PROD_KEY = 3"), 1);
     QCOMPARE(products->Model()->DataRowCount(), 1);
     QTRY_VERIFY(screen.StateSales()->text().isEmpty());
-    QTRY_COMPARE(screen.Areas()->Model()->DataRowCount(), 1); // the areas of the product now current
+    QTRY_COMPARE(screen.Areas()->Model()->DataRowCount(),
+                 1); // the areas of the product now current
     screen.close();
 }
 
@@ -236,7 +248,8 @@ void TstProdServ::labelEchoesTheName()
     // Blanks and capitals are not echoed.
     QCOMPARE(screen.StateSales()->text(), QStringLiteral("nuts & "));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(Working("SELECT PROD_NAME FROM PRODUCT_OR_OCCUP").toString(), QStringLiteral("nuts & B"));
+    QCOMPARE(Working("SELECT PROD_NAME FROM PRODUCT_OR_OCCUP").toString(),
+             QStringLiteral("nuts & B"));
     QCOMPARE(screen.StateSales()->text(), QStringLiteral("nuts & B"));
     screen.close();
 }
@@ -256,9 +269,12 @@ void TstProdServ::competitorsWithoutKeyFilter()
         TypeCell(screen.Occupations(), 0, 3, "1x");
         screen.close();
     }
-    QCOMPARE(messages.Texts(), QStringList{"x is not a number, Please enter only numbers for this field"});
-    QCOMPARE(Working("SELECT COMP_ZIP FROM PRODUCT_COMP WHERE PROD_COMP_KEY = 1").toString(), QStringLiteral("54935-1200"));
-    QCOMPARE(Working("SELECT COMP_ADDRESS FROM PRODUCT_COMP").toString(), QStringLiteral("88 Industrial Dr."));
+    QCOMPARE(messages.Texts(),
+             QStringList{"x is not a number, Please enter only numbers for this field"});
+    QCOMPARE(Working("SELECT COMP_ZIP FROM PRODUCT_COMP WHERE PROD_COMP_KEY = 1").toString(),
+             QStringLiteral("54935-1200"));
+    QCOMPARE(Working("SELECT COMP_ADDRESS FROM PRODUCT_COMP").toString(),
+             QStringLiteral("88 Industrial Dr."));
 }
 
 QTEST_MAIN(TstProdServ)

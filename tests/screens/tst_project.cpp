@@ -14,8 +14,10 @@ using namespace screentest;
 
 namespace {
 
-QVariant Project(const QString &column) { return Working("SELECT " + column + " FROM Project"); }
-
+QVariant Project(const QString &column)
+{
+    return Working("SELECT " + column + " FROM Project");
+}
 
 void PickBusinessType(frmProject &screen, const QString &text)
 {
@@ -48,7 +50,8 @@ void TstProject::longerStoredTextStaysWhole()
 {
     qvtest::TempAppPath app;
     const QString purpose = QString(304, QLatin1Char('p'));
-    QVERIFY(RunSql(WorkingDb(), "INSERT INTO Project (PROJ_PURPOSE) VALUES (?)", {purpose}).isEmpty());
+    QVERIFY(
+        RunSql(WorkingDb(), "INSERT INTO Project (PROJ_PURPOSE) VALUES (?)", {purpose}).isEmpty());
     {
         frmProject screen;
         QVERIFY(ShowActive(&screen));
@@ -179,7 +182,8 @@ void TstProject::businessTypeDescription()
         QVERIFY(ShowActive(&screen));
         QCOMPARE(screen.BusinessType()->currentText(), QStringLiteral("Other (Describe)"));
         QVERIFY(Child<QLineEdit>(&screen, "txtDescription")->isEnabled());
-        QCOMPARE(Child<QLineEdit>(&screen, "txtDescription")->text(), QStringLiteral("Tribal enterprise"));
+        QCOMPARE(Child<QLineEdit>(&screen, "txtDescription")->text(),
+                 QStringLiteral("Tribal enterprise"));
         // Typed keys do not choose a type.
         screen.BusinessType()->setFocus();
         QTest::keyClick(screen.BusinessType(), 'c');
@@ -223,7 +227,9 @@ void TstProject::employeeGrid()
     qvtest::TempAppPath app;
     qvtest::ScriptedMessages messages(MsgAnswer::Yes);
     // Key people of another screen share the table: the new key follows the whole table.
-    QVERIFY(RunSql(WorkingDb(), "INSERT INTO Proj_Mgmt (PROJ_MGMT_KEY, MGMT_INSURANCE, MGMT_NAME) VALUES (4, 'KEY', 'Owner')").isEmpty());
+    QVERIFY(RunSql(WorkingDb(), "INSERT INTO Proj_Mgmt (PROJ_MGMT_KEY, MGMT_INSURANCE, MGMT_NAME) "
+                                "VALUES (4, 'KEY', 'Owner')")
+                .isEmpty());
     frmProject screen;
     QVERIFY(ShowActive(&screen));
     GridView *grid = screen.Employee();
@@ -231,11 +237,16 @@ void TstProject::employeeGrid()
     TypeCell(grid, 0, 1, "Dana O'Neil");
     TypeCell(grid, 0, 2, "250000");
     grid->Model()->setData(grid->model()->index(0, 3), "Yes");
-    QCOMPARE(Working("SELECT MGMT_NAME FROM Proj_Mgmt WHERE PROJ_MGMT_KEY = 5").toString(), QStringLiteral("Dana O'Neil"));
-    QCOMPARE(Working("SELECT MGMT_INSURANCE FROM Proj_Mgmt WHERE PROJ_MGMT_KEY = 5").toString(), QStringLiteral("LIFE"));
-    QCOMPARE(Working("SELECT INSURANCE_AMT FROM Proj_Mgmt WHERE PROJ_MGMT_KEY = 5").toDouble(), 250000.0);
-    QCOMPARE(Working("SELECT ASSIGN_YN FROM Proj_Mgmt WHERE PROJ_MGMT_KEY = 5").toString(), QStringLiteral("Yes"));
-    QCOMPARE(grid->model()->data(grid->model()->index(0, 2)).toString(), QStringLiteral("$250,000.00"));
+    QCOMPARE(Working("SELECT MGMT_NAME FROM Proj_Mgmt WHERE PROJ_MGMT_KEY = 5").toString(),
+             QStringLiteral("Dana O'Neil"));
+    QCOMPARE(Working("SELECT MGMT_INSURANCE FROM Proj_Mgmt WHERE PROJ_MGMT_KEY = 5").toString(),
+             QStringLiteral("LIFE"));
+    QCOMPARE(Working("SELECT INSURANCE_AMT FROM Proj_Mgmt WHERE PROJ_MGMT_KEY = 5").toDouble(),
+             250000.0);
+    QCOMPARE(Working("SELECT ASSIGN_YN FROM Proj_Mgmt WHERE PROJ_MGMT_KEY = 5").toString(),
+             QStringLiteral("Yes"));
+    QCOMPARE(grid->model()->data(grid->model()->index(0, 2)).toString(),
+             QStringLiteral("$250,000.00"));
     // The drop-down offers the texts of its code list.
     grid->setCurrentIndex(grid->model()->index(0, 3));
     grid->edit(grid->currentIndex());

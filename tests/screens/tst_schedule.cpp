@@ -4,7 +4,7 @@
 // Repayment Analysis taking the guaranteed loans' debt service only on its button's click.
 #include "entry/appstate.h"
 #include "entry/sheet.h"
-#include "printing/reportpreview.h"
+#include "screens/printing/reportpreview.h"
 #include "screens/agency/frmagcyfeasibility.h"
 #include "screens/applicant/frmdebt.h"
 #include "screens/applicant/frmfinance.h"
@@ -24,7 +24,10 @@ using namespace screentest;
 
 namespace {
 
-QString Sample() { return qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/samples/expansion.qv2"); }
+QString Sample()
+{
+    return qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/samples/expansion.qv2");
+}
 
 bool LoadSample()
 {
@@ -80,9 +83,12 @@ void TstSchedule::financeRow()
     QTest::mouseClick(Child<QPushButton>(&screen, "cmdSchedule"), Qt::LeftButton);
     frmSchedule *window = OpenWindow();
     QVERIFY(window);
-    QCOMPARE(window->windowTitle(), QStringLiteral("Amortization Schedule - Loan 2 - State economic development fund loan"));
+    QCOMPARE(
+        window->windowTitle(),
+        QStringLiteral("Amortization Schedule - Loan 2 - State economic development fund loan"));
     QTableView *table = window->Table();
-    QAbstractItemModelTester tester(table->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester tester(table->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     // 120 payments, ten loan-year subtotals, the totals.
     QCOMPARE(table->model()->rowCount(), 131);
     const QStringList first{"1", "10/1/2002", "1,519.50", "500.00", "1,019.50", "148,980.50"};
@@ -95,8 +101,12 @@ void TstSchedule::financeRow()
     QCOMPARE(Cell(table, 130, 0), QStringLiteral("Total"));
     QCOMPARE(Cell(table, 130, 3), QStringLiteral("32,218.84"));
     QCOMPARE(Cell(table, 130, 4), QStringLiteral("150,000.00"));
-    QCOMPARE(window->FirstYear()->text(), QStringLiteral("Payments of the first twelve months: $18,234.00"));
-    QVERIFY(Child<QLabel>(window, "lblTerms")->text().contains(QStringLiteral("First payment 10/1/2002, the loan's first payment date.")));
+    QCOMPARE(window->FirstYear()->text(),
+             QStringLiteral("Payments of the first twelve months: $18,234.00"));
+    QVERIFY(
+        Child<QLabel>(window, "lblTerms")
+            ->text()
+            .contains(QStringLiteral("First payment 10/1/2002, the loan's first payment date.")));
     CloseWindows();
 }
 
@@ -131,7 +141,8 @@ void TstSchedule::contextMenuAndRowsWithout()
     grid->setCurrentIndex(grid->model()->index(3, 1));
     QTest::mouseClick(Child<QPushButton>(&screen, "cmdSchedule"), Qt::LeftButton);
     QVERIFY(!OpenWindow());
-    QCOMPARE(messages.Texts(), QStringList{"Loan 4 - Seller note has no schedule.\n\nThe loan has no amount."});
+    QCOMPARE(messages.Texts(),
+             QStringList{"Loan 4 - Seller note has no schedule.\n\nThe loan has no amount."});
 }
 
 void TstSchedule::debtRow()
@@ -171,7 +182,8 @@ void TstSchedule::exportCsv()
     QVERIFY(suggested.endsWith(QStringLiteral("schedule-2.csv")));
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 121);
     QCOMPARE(lines[0], QStringLiteral("loan,number,date,payment,interest,principal,balance"));
     QCOMPARE(lines[120], QStringLiteral("2,120,9/1/2012,1398.34,4.65,1393.69,0.00"));
@@ -184,10 +196,11 @@ void TstSchedule::printPreview()
     const QString before = App().appPath;
     App().appPath = qEnvironmentVariable("QV_APP_PATH"); // the report definitions
     QList<PreviewPage> shown;
-    const PreviewHook previous = SetPreviewHook([&](const QList<PreviewPage> &pages, const QString &, QWidget *) {
-        shown = pages;
-        return QString();
-    });
+    const PreviewHook previous =
+        SetPreviewHook([&](const QList<PreviewPage> &pages, const QString &, QWidget *) {
+            shown = pages;
+            return QString();
+        });
     qvtest::ScriptedMessages messages;
     frmSchedule window(ProposedLoanSchedules()[1]);
     window.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -204,7 +217,8 @@ void TstSchedule::printPreview()
         for (const DrawOp &op : page.ops)
             texts.append(op.text);
         QVERIFY(texts.contains(QStringLiteral("Hollis Creek Fabrication, Inc.")));
-        QVERIFY(texts.join(QLatin1Char('\n')).contains(QStringLiteral("Loan 2 - State economic development fund loan")));
+        QVERIFY(texts.join(QLatin1Char('\n'))
+                    .contains(QStringLiteral("Loan 2 - State economic development fund loan")));
     }
 }
 
@@ -227,7 +241,8 @@ void TstSchedule::repaymentTakesDebtServiceOnClick()
     QCOMPARE(Working(QStringLiteral("SELECT QV_DS_5 FROM AGCY_Feasibility")).toDouble(), 181.0);
     QCOMPARE(Working(QStringLiteral("SELECT QV_DS_6 FROM AGCY_Feasibility")).toDouble(), 181.0);
     // The debt service follows: QV debt service plus continuing debt.
-    QCOMPARE(sheet->Number(QStringLiteral("Tot_DS_5")), 181 + sheet->Number(QStringLiteral("Other_DS_5")));
+    QCOMPARE(sheet->Number(QStringLiteral("Tot_DS_5")),
+             181 + sheet->Number(QStringLiteral("Other_DS_5")));
     QCOMPARE(Child<QLabel>(&screen, "lblScheduleDebtService")->text(),
              QStringLiteral("Taken from 1 guaranteed loan schedule: 181 and 181 ($1,000's)."));
 }

@@ -13,7 +13,6 @@ using namespace screentest;
 
 namespace {
 
-
 QStringList OfferedIn(GridView *grid, int row, int column)
 {
     Enter(grid);
@@ -43,8 +42,10 @@ private slots:
 void TstServices::serviceRowAfterLenderFees()
 {
     qvtest::TempAppPath app;
-    QVERIFY(RunSql(WorkingDb(), "INSERT INTO Service_Fee (SERVICE_KEY, SERVICE_TYPE, SERVICE_DESC, SERVICE_COMP) VALUES "
-                                "(1, 'L', 'Origination fee', 18500), (7, 'L', 'Appraisal', 7400), (3, 'B', 'Legal work', 12500)")
+    QVERIFY(RunSql(WorkingDb(), "INSERT INTO Service_Fee (SERVICE_KEY, SERVICE_TYPE, SERVICE_DESC, "
+                                "SERVICE_COMP) VALUES "
+                                "(1, 'L', 'Origination fee', 18500), (7, 'L', 'Appraisal', 7400), "
+                                "(3, 'B', 'Legal work', 12500)")
                 .isEmpty());
     frmServices screen;
     QVERIFY(ShowActive(&screen));
@@ -54,10 +55,12 @@ void TstServices::serviceRowAfterLenderFees()
     TypeCell(grid, 1, 3, "Construction drawings");
     TypeCell(grid, 1, 4, "48500");
     TypeCell(grid, 1, 5, "Borrower contribution");
-    QCOMPARE(Working("SELECT SERVICE_TYPE FROM Service_Fee WHERE SERVICE_KEY = 8").toString(), QStringLiteral("B"));
+    QCOMPARE(Working("SELECT SERVICE_TYPE FROM Service_Fee WHERE SERVICE_KEY = 8").toString(),
+             QStringLiteral("B"));
     QCOMPARE(Working("SELECT SERVICE_NAME FROM Service_Fee WHERE SERVICE_KEY = 8").toString(),
              QStringLiteral("Thorsen Arneson Architects"));
-    QCOMPARE(Working("SELECT SERVICE_COMP FROM Service_Fee WHERE SERVICE_KEY = 8").toDouble(), 48500.0);
+    QCOMPARE(Working("SELECT SERVICE_COMP FROM Service_Fee WHERE SERVICE_KEY = 8").toDouble(),
+             48500.0);
     QCOMPARE(Working("SELECT SERVICE_SOURCE FROM Service_Fee WHERE SERVICE_KEY = 8").toString(),
              QStringLiteral("Borrower contribution"));
     QCOMPARE(grid->model()->index(1, 4).data().toString(), QStringLiteral("$48,500.00"));
@@ -68,7 +71,8 @@ void TstServices::serviceRowAfterLenderFees()
 void TstServices::keyPersonNotOnProjectScreen()
 {
     qvtest::TempAppPath app;
-    QVERIFY(RunSql(WorkingDb(), "INSERT INTO Proj_Mgmt (PROJ_MGMT_KEY, MGMT_INSURANCE, MGMT_NAME, INSURANCE_AMT) VALUES "
+    QVERIFY(RunSql(WorkingDb(), "INSERT INTO Proj_Mgmt (PROJ_MGMT_KEY, MGMT_INSURANCE, MGMT_NAME, "
+                                "INSURANCE_AMT) VALUES "
                                 "(4, 'LIFE', 'Dana O''Neil', 750000)")
                 .isEmpty());
     {
@@ -83,9 +87,12 @@ void TstServices::keyPersonNotOnProjectScreen()
         QCOMPARE(grid->model()->index(0, 8).data().toString(), QStringLiteral("$610,000"));
         screen.close();
     }
-    QCOMPARE(Working("SELECT MGMT_INSURANCE FROM Proj_Mgmt WHERE PROJ_MGMT_KEY = 5").toString(), QStringLiteral("KEY"));
-    QCOMPARE(Working("SELECT MGMT_TITLE FROM Proj_Mgmt WHERE PROJ_MGMT_KEY = 5").toString(), QStringLiteral("Vice President"));
-    QCOMPARE(Working("SELECT MGMT_NET_WORTH FROM Proj_Mgmt WHERE PROJ_MGMT_KEY = 5").toDouble(), 610000.0);
+    QCOMPARE(Working("SELECT MGMT_INSURANCE FROM Proj_Mgmt WHERE PROJ_MGMT_KEY = 5").toString(),
+             QStringLiteral("KEY"));
+    QCOMPARE(Working("SELECT MGMT_TITLE FROM Proj_Mgmt WHERE PROJ_MGMT_KEY = 5").toString(),
+             QStringLiteral("Vice President"));
+    QCOMPARE(Working("SELECT MGMT_NET_WORTH FROM Proj_Mgmt WHERE PROJ_MGMT_KEY = 5").toDouble(),
+             610000.0);
     frmProject project;
     QVERIFY(ShowActive(&project));
     QCOMPARE(project.Employee()->Model()->DataRowCount(), 1);
@@ -128,12 +135,14 @@ void TstServices::dropDownsListTheirOwnCodeLists()
     TypeCell(grid, 0, 1, "Luis Ocampo");
     QCOMPARE(OfferedIn(grid, 0, 3),
              (QStringList{"American Indian or Alaska Native", "Asian", "Black or African American",
-                          "Native Hawaiian or Other Pacific Islander", "White", "Hispanic or Latino", "Prefer Not to Answer", ""}));
+                          "Native Hawaiian or Other Pacific Islander", "White",
+                          "Hispanic or Latino", "Prefer Not to Answer", ""}));
     auto *combo = qobject_cast<QComboBox *>(QApplication::focusWidget());
     QVERIFY(combo);
     combo->setCurrentIndex(combo->findText("Hispanic or Latino"));
     QTest::keyClick(combo, Qt::Key_Tab);
-    QCOMPARE(Working("SELECT MGMT_RACE FROM Proj_Mgmt").toString(), QStringLiteral("Hispanic or Latino"));
+    QCOMPARE(Working("SELECT MGMT_RACE FROM Proj_Mgmt").toString(),
+             QStringLiteral("Hispanic or Latino"));
     QCOMPARE(OfferedIn(grid, 0, 4), (QStringList{"Male", "Female", "Prefer Not to Answer", ""}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QCOMPARE(OfferedIn(grid, 0, 5), (QStringList{"Yes", "No", ""}));

@@ -17,9 +17,13 @@ namespace {
 
 QVariant Coll(int key, const QString &column)
 {
-    return Working(QStringLiteral("SELECT %1 FROM Collateral WHERE COLL_KEY = %2").arg(column).arg(key));
+    return Working(
+        QStringLiteral("SELECT %1 FROM Collateral WHERE COLL_KEY = %2").arg(column).arg(key));
 }
-QVariant Totals(const QString &column) { return Working("SELECT " + column + " FROM Totals"); }
+QVariant Totals(const QString &column)
+{
+    return Working("SELECT " + column + " FROM Totals");
+}
 
 // Types into a cell and moves on with Tab, as a user does.
 
@@ -113,11 +117,26 @@ void TstStock::netValue_data()
     QTest::addColumn<QString>("paidOff");
     QTest::addColumn<double>("storedDiscount");
     QTest::addColumn<double>("net");
-    QTest::newRow("discounted, lien stays") << "100000" << "80" << "20000" << "No" << 0.8 << 60000.0;
-    QTest::newRow("discounted, lien paid off") << "100000" << "80" << "20000" << "Yes" << 0.8 << 80000.0;
-    QTest::newRow("no discount, lien stays") << "50000" << "" << "10000" << "" << 0.0 << 40000.0;
-    QTest::newRow("no discount, lien paid off") << "50000" << "" << "10000" << "Yes" << 0.0 << 50000.0;
-    QTest::newRow("lien above the discounted value") << "30000" << "50" << "40000" << "No" << 0.5 << -25000.0;
+    QTest::newRow("discounted, lien stays") << "100000"
+                                            << "80"
+                                            << "20000"
+                                            << "No" << 0.8 << 60000.0;
+    QTest::newRow("discounted, lien paid off") << "100000"
+                                               << "80"
+                                               << "20000"
+                                               << "Yes" << 0.8 << 80000.0;
+    QTest::newRow("no discount, lien stays") << "50000"
+                                             << ""
+                                             << "10000"
+                                             << "" << 0.0 << 40000.0;
+    QTest::newRow("no discount, lien paid off") << "50000"
+                                                << ""
+                                                << "10000"
+                                                << "Yes" << 0.0 << 50000.0;
+    QTest::newRow("lien above the discounted value") << "30000"
+                                                     << "50"
+                                                     << "40000"
+                                                     << "No" << 0.5 << -25000.0;
 }
 
 void TstStock::netValue()

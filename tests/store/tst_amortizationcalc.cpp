@@ -15,7 +15,10 @@ using namespace qv;
 
 namespace {
 
-QString Sample() { return qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/samples/expansion.qv2"); }
+QString Sample()
+{
+    return qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/samples/expansion.qv2");
+}
 
 // The invariants of every schedule: the principal adds up to the amount, the balance runs down
 // line by line to exactly 0.00, every line's payment is its interest plus its principal.
@@ -67,33 +70,40 @@ void TstAmortizationCalc::schedules_data()
     QTest::addColumn<qint64>("firstYear");
     QTest::addColumn<QDate>("lastDate");
     // The published 30-year figures: 1,610.46 a month, 1,614.55 at the end, 279,769.69 of interest.
-    QTest::newRow("$300,000 at 5 %, 360 days, 360 months") << qint64(30000000) << 0.05 << 360 << 360 << 0 << qint64(0)
-                                                          << QDate(2003, 1, 1) << qint64(161046) << 360 << qint64(161455)
-                                                          << qint64(27976969) << qint64(1932552) << QDate(2032, 12, 1);
-    QTest::newRow("rate typed as a percentage") << qint64(30000000) << 5.0 << 360 << 360 << 0 << qint64(0)
-                                                << QDate(2003, 1, 1) << qint64(161046) << 360 << qint64(161455)
-                                                << qint64(27976969) << qint64(1932552) << QDate(2032, 12, 1);
+    QTest::newRow("$300,000 at 5 %, 360 days, 360 months")
+        << qint64(30000000) << 0.05 << 360 << 360 << 0 << qint64(0) << QDate(2003, 1, 1)
+        << qint64(161046) << 360 << qint64(161455) << qint64(27976969) << qint64(1932552)
+        << QDate(2032, 12, 1);
+    QTest::newRow("rate typed as a percentage")
+        << qint64(30000000) << 5.0 << 360 << 360 << 0 << qint64(0) << QDate(2003, 1, 1)
+        << qint64(161046) << 360 << qint64(161455) << qint64(27976969) << qint64(1932552)
+        << QDate(2032, 12, 1);
     // Sample loan 1: its own payment on 365 actual days leaves a larger last payment.
-    QTest::newRow("sample loan 1, 365 days, own payment") << qint64(185000000) << 0.0775 << 365 << 240 << 0
-                                                          << qint64(1507750) << QDate(2002, 10, 1) << qint64(1507750) << 240
-                                                          << qint64(8081743) << qint64(183433993) << qint64(18093000)
-                                                          << QDate(2022, 9, 1);
+    QTest::newRow("sample loan 1, 365 days, own payment")
+        << qint64(185000000) << 0.0775 << 365 << 240 << 0 << qint64(1507750) << QDate(2002, 10, 1)
+        << qint64(1507750) << 240 << qint64(8081743) << qint64(183433993) << qint64(18093000)
+        << QDate(2022, 9, 1);
     // Sample loan 2: its own payment is above the level payment, so the last one is smaller.
-    QTest::newRow("sample loan 2, 360 days, own payment") << qint64(15000000) << 0.04 << 360 << 120 << 0 << qint64(151950)
-                                                          << QDate(2002, 10, 1) << qint64(151950) << 120 << qint64(139834)
-                                                          << qint64(3221884) << qint64(1823400) << QDate(2012, 9, 1);
+    QTest::newRow("sample loan 2, 360 days, own payment")
+        << qint64(15000000) << 0.04 << 360 << 120 << 0 << qint64(151950) << QDate(2002, 10, 1)
+        << qint64(151950) << 120 << qint64(139834) << qint64(3221884) << qint64(1823400)
+        << QDate(2012, 9, 1);
     QTest::newRow("balloon: 20-year amortization due at 5 years")
-        << qint64(10000000) << 0.06 << 360 << 60 << 240 << qint64(0) << QDate(2003, 1, 15) << qint64(71643) << 60
-        << qint64(8561609) << qint64(2788546) << qint64(859716) << QDate(2007, 12, 15);
-    QTest::newRow("one payment, 365 days") << qint64(500000) << 0.08 << 365 << 1 << 0 << qint64(0) << QDate(2003, 3, 1)
-                                           << qint64(503333) << 1 << qint64(503068) << qint64(3068) << qint64(503068)
-                                           << QDate(2003, 3, 1);
-    QTest::newRow("zero rate: the last payment takes the cents") << qint64(1000000) << 0.0 << 360 << 36 << 0 << qint64(0)
-                                                                 << QDate(2003, 1, 31) << qint64(27778) << 36 << qint64(27770)
-                                                                 << qint64(0) << qint64(333336) << QDate(2005, 12, 31);
-    QTest::newRow("12 months on 365 days from the 30th") << qint64(25000000) << 0.0825 << 365 << 12 << 0 << qint64(0)
-                                                         << QDate(2002, 9, 30) << qint64(2177602) << 12 << qint64(2177393)
-                                                         << qint64(1131015) << qint64(26131015) << QDate(2003, 8, 30);
+        << qint64(10000000) << 0.06 << 360 << 60 << 240 << qint64(0) << QDate(2003, 1, 15)
+        << qint64(71643) << 60 << qint64(8561609) << qint64(2788546) << qint64(859716)
+        << QDate(2007, 12, 15);
+    QTest::newRow("one payment, 365 days")
+        << qint64(500000) << 0.08 << 365 << 1 << 0 << qint64(0) << QDate(2003, 3, 1)
+        << qint64(503333) << 1 << qint64(503068) << qint64(3068) << qint64(503068)
+        << QDate(2003, 3, 1);
+    QTest::newRow("zero rate: the last payment takes the cents")
+        << qint64(1000000) << 0.0 << 360 << 36 << 0 << qint64(0) << QDate(2003, 1, 31)
+        << qint64(27778) << 36 << qint64(27770) << qint64(0) << qint64(333336)
+        << QDate(2005, 12, 31);
+    QTest::newRow("12 months on 365 days from the 30th")
+        << qint64(25000000) << 0.0825 << 365 << 12 << 0 << qint64(0) << QDate(2002, 9, 30)
+        << qint64(2177602) << 12 << qint64(2177393) << qint64(1131015) << qint64(26131015)
+        << QDate(2003, 8, 30);
 }
 
 void TstAmortizationCalc::schedules()
@@ -135,12 +145,18 @@ void TstAmortizationCalc::roundingPerLine_data()
     QTest::addColumn<int>("days");
     QTest::addColumn<qint64>("interest");
     QTest::newRow("300,000 at 5 % / 12") << qint64(30000000) << 0.05 << 360 << 30 << qint64(125000);
-    QTest::newRow("half a cent goes up") << qint64(300) << 0.02 << 360 << 30 << qint64(1);        // 0.5 cent
-    QTest::newRow("just under half goes down") << qint64(299) << 0.02 << 360 << 30 << qint64(0);  // 0.498 cent
-    QTest::newRow("365 days, 31-day month") << qint64(185000000) << 0.0775 << 365 << 31 << qint64(1217705); // 12,177.05479
-    QTest::newRow("365 days, 28-day month") << qint64(185000000) << 0.0775 << 365 << 28 << qint64(1099863); // 10,998.63
-    QTest::newRow("365 days, half a cent") << qint64(3650) << 0.05 << 365 << 1 << qint64(1);      // 0.5 cent
-    QTest::newRow("rate in 10^-10: no float error") << qint64(1200000) << 0.0725 << 360 << 30 << qint64(7250);
+    QTest::newRow("half a cent goes up")
+        << qint64(300) << 0.02 << 360 << 30 << qint64(1); // 0.5 cent
+    QTest::newRow("just under half goes down")
+        << qint64(299) << 0.02 << 360 << 30 << qint64(0); // 0.498 cent
+    QTest::newRow("365 days, 31-day month")
+        << qint64(185000000) << 0.0775 << 365 << 31 << qint64(1217705); // 12,177.05479
+    QTest::newRow("365 days, 28-day month")
+        << qint64(185000000) << 0.0775 << 365 << 28 << qint64(1099863); // 10,998.63
+    QTest::newRow("365 days, half a cent")
+        << qint64(3650) << 0.05 << 365 << 1 << qint64(1); // 0.5 cent
+    QTest::newRow("rate in 10^-10: no float error")
+        << qint64(1200000) << 0.0725 << 360 << 30 << qint64(7250);
 }
 
 void TstAmortizationCalc::roundingPerLine()
@@ -163,14 +179,16 @@ void TstAmortizationCalc::dates()
     const Schedule s = ComputeSchedule(t);
     QVERIFY(s.Ok());
     // Month ends stay month ends without drifting, and the 365-day interest counts the days.
-    const QList<QDate> expected{QDate(2004, 1, 31), QDate(2004, 2, 29), QDate(2004, 3, 31), QDate(2004, 4, 30)};
+    const QList<QDate> expected{QDate(2004, 1, 31), QDate(2004, 2, 29), QDate(2004, 3, 31),
+                                QDate(2004, 4, 30)};
     QList<QDate> got;
     for (const ScheduleLine &l : s.lines)
         got.append(l.date);
     QCOMPARE(got, expected);
     // 12,000.00 × 3.65 % × 31 / 365 = 37.20; then 29 days on the balance after payment 1.
     QCOMPARE(s.lines[0].interest, 3720);
-    QCOMPARE(s.lines[1].interest, PeriodInterestCents(s.lines[0].balance, ScaledRate(0.0365), 365, 29));
+    QCOMPARE(s.lines[1].interest,
+             PeriodInterestCents(s.lines[0].balance, ScaledRate(0.0365), 365, 29));
 }
 
 void TstAmortizationCalc::loanYears()
@@ -238,7 +256,8 @@ void TstAmortizationCalc::sampleLoans()
     const QList<LoanSchedule> loans = ProposedLoanSchedules(&error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(loans.size(), 3);
-    QCOMPARE(loans[0].title, QStringLiteral("Loan 1 - Guaranteed term loan - Cedar Valley Community Bank"));
+    QCOMPARE(loans[0].title,
+             QStringLiteral("Loan 1 - Guaranteed term loan - Cedar Valley Community Bank"));
     // Loan 1: 365 days, its stored payment, its own first payment date.
     QCOMPARE(loans[0].terms.dayBasis, 365);
     QCOMPARE(loans[0].schedule.payment, 1507750);
@@ -258,9 +277,13 @@ void TstAmortizationCalc::sampleLoans()
     QCOMPARE(loans[2].terms.firstDate, QDate(2002, 9, 30));
     QCOMPARE(loans[2].schedule.payment, 2177602);
     QCOMPARE(TotalsOf(loans[2].schedule.lines).interest, 1131015);
-    QCOMPARE(FirstDateNote(loans[2]),
-             QStringLiteral("First payment 9/30/2002, one month after the closing date of the Project Summary."));
-    QCOMPARE(TermsLine(loans[1]), QStringLiteral("$150,000.00 at 4.0000% (360-day basis), 120 monthly payments of $1,519.50"));
+    QCOMPARE(
+        FirstDateNote(loans[2]),
+        QStringLiteral(
+            "First payment 9/30/2002, one month after the closing date of the Project Summary."));
+    QCOMPARE(TermsLine(loans[1]),
+             QStringLiteral(
+                 "$150,000.00 at 4.0000% (360-day basis), 120 monthly payments of $1,519.50"));
     for (const LoanSchedule &l : loans)
         CheckInvariants(l.terms, l.schedule);
 }
@@ -283,7 +306,9 @@ void TstAmortizationCalc::sampleDebts()
     QCOMPARE(d1.schedule.lines.first().interest, 213125); // 310,000 × 8.25 % / 12
     CheckInvariants(d1.terms, d1.schedule);
     // Debt 2 is interest only and matured before the first payment date.
-    QCOMPARE(debts[1].schedule.error, QStringLiteral("The maturity date 6/30/2002 comes before the first payment date 9/30/2002."));
+    QCOMPARE(debts[1].schedule.error,
+             QStringLiteral(
+                 "The maturity date 6/30/2002 comes before the first payment date 9/30/2002."));
 }
 
 void TstAmortizationCalc::rowRules_data()
@@ -293,19 +318,23 @@ void TstAmortizationCalc::rowRules_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<bool>("balloon");
     QTest::addColumn<QString>("firstDate");
-    const QStringList base{"LOAN_AMOUNT=100000", "LOAN_INTEREST=0.06", "INTEREST_DAYS=360", "LOAN_TERM=5"};
-    QTest::newRow("no payment: level payment over the term") << base << qint64(193328) << 60 << false << "2/15/2003";
-    QTest::newRow("stored payment") << (base + QStringList{"LOAN_PAYMENT=1940"}) << qint64(194000) << 60 << false
-                                    << "2/15/2003";
+    const QStringList base{"LOAN_AMOUNT=100000", "LOAN_INTEREST=0.06", "INTEREST_DAYS=360",
+                           "LOAN_TERM=5"};
+    QTest::newRow("no payment: level payment over the term")
+        << base << qint64(193328) << 60 << false << "2/15/2003";
+    QTest::newRow("stored payment") << (base + QStringList{"LOAN_PAYMENT=1940"}) << qint64(194000)
+                                    << 60 << false << "2/15/2003";
     QTest::newRow("balloon without calculation: annuity over 20 years")
-        << (base + QStringList{"BALLOON_YN=Yes", "AMORT_YEARS=20"}) << qint64(71643) << 60 << true << "2/15/2003";
+        << (base + QStringList{"BALLOON_YN=Yes", "AMORT_YEARS=20"}) << qint64(71643) << 60 << true
+        << "2/15/2003";
     QTest::newRow("balloon with calculation: the factor rule over 20 years")
-        << (base + QStringList{"BALLOON_YN=Yes", "AMORT_YEARS=20", "CALCULATIONS_YN=Yes", "LOAN_PAYMENT=1940"})
+        << (base + QStringList{"BALLOON_YN=Yes", "AMORT_YEARS=20", "CALCULATIONS_YN=Yes",
+                               "LOAN_PAYMENT=1940"})
         << qint64(71700) << 60 << true << "2/15/2003";
-    QTest::newRow("balloon without amortization years") << (base + QStringList{"BALLOON_YN=Yes"}) << qint64(193328) << 60
-                                                        << false << "2/15/2003";
-    QTest::newRow("own first payment date") << (base + QStringList{"FIRST_PAYMENT_DATE=2003-04-01"}) << qint64(193328) << 60
-                                            << false << "4/1/2003";
+    QTest::newRow("balloon without amortization years")
+        << (base + QStringList{"BALLOON_YN=Yes"}) << qint64(193328) << 60 << false << "2/15/2003";
+    QTest::newRow("own first payment date") << (base + QStringList{"FIRST_PAYMENT_DATE=2003-04-01"})
+                                            << qint64(193328) << 60 << false << "4/1/2003";
 }
 
 void TstAmortizationCalc::rowRules()
@@ -314,15 +343,16 @@ void TstAmortizationCalc::rowRules()
     RowTexts texts;
     for (const QString &pair : row)
         texts.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
-    const LoanSchedule loan = ProposedLoanSchedule(texts, 1, {QDate(2003, 1, 15), QDate(2026, 1, 1)});
+    const LoanSchedule loan =
+        ProposedLoanSchedule(texts, 1, {QDate(2003, 1, 15), QDate(2026, 1, 1)});
     QVERIFY2(loan.schedule.Ok(), qPrintable(loan.schedule.error));
     QTEST(loan.schedule.payment, "payment");
     QTEST(int(loan.schedule.lines.size()), "count");
     QTEST(loan.balloon, "balloon");
     QTEST(ShownDateText(loan.terms.firstDate), "firstDate");
     // Without a closing date the first payment is one month after today.
-    const LoanSchedule noClosing = ProposedLoanSchedule(RowTexts{{"LOAN_AMOUNT", "1000"}, {"LOAN_TERM", "1"}}, 1,
-                                                        {QDate(), QDate(2026, 12, 15)});
+    const LoanSchedule noClosing = ProposedLoanSchedule(
+        RowTexts{{"LOAN_AMOUNT", "1000"}, {"LOAN_TERM", "1"}}, 1, {QDate(), QDate(2026, 12, 15)});
     QCOMPARE(noClosing.terms.firstDate, QDate(2027, 1, 15));
     QCOMPARE(noClosing.firstDateSource, FirstDateSource::Today);
 }

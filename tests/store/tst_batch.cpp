@@ -20,7 +20,10 @@
 #include <unistd.h>
 
 namespace {
-QString AppPath() { return qEnvironmentVariable("QV_APP_PATH"); }
+QString AppPath()
+{
+    return qEnvironmentVariable("QV_APP_PATH");
+}
 
 struct Run {
     int code = -1;
@@ -44,10 +47,14 @@ Run RunQv(const QStringList &args, const QString &tmpDir = {}, int timeoutMs = 6
         p.waitForFinished();
         return {};
     }
-    return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardError()), QString::fromUtf8(p.readAllStandardOutput())};
+    return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardError()),
+            QString::fromUtf8(p.readAllStandardOutput())};
 }
 
-QString Sample() { return qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/samples/expansion.qv2"); }
+QString Sample()
+{
+    return qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/samples/expansion.qv2");
+}
 
 QStringList ScratchFolders(const QString &tmp)
 {
@@ -91,10 +98,13 @@ private slots:
         QTest::addColumn<QStringList>("resaved");
         const QStringList acme{"Project\tPROJ_PURPOSE\t1\tAcme"};
         QTest::newRow("good") << acme << 0 << "1 lines read, 0 rejected, 0 skipped" << acme;
-        QTest::newRow("rejected value") << QStringList{acme[0], "Loan_Debt\tLOAN_DEBT_KEY\tabc\t1"} << 1
-                                        << "in.qv2:2: rejected: the row number \"abc\" is not a whole number from -32768 to 32767" << acme;
-        QTest::newRow("unknown column") << QStringList{"Project\tNO_SUCH_COLUMN\t1\tx"} << 1 << "in.qv2:1: skipped"
-                                        << QStringList{};
+        QTest::newRow("rejected value")
+            << QStringList{acme[0], "Loan_Debt\tLOAN_DEBT_KEY\tabc\t1"} << 1
+            << "in.qv2:2: rejected: the row number \"abc\" is not a whole number from -32768 to "
+               "32767"
+            << acme;
+        QTest::newRow("unknown column") << QStringList{"Project\tNO_SUCH_COLUMN\t1\tx"} << 1
+                                        << "in.qv2:1: skipped" << QStringList{};
         QTest::newRow("missing file") << QStringList{} << 2 << "Could not open" << QStringList{};
     }
     void exitCodes()
@@ -130,24 +140,35 @@ private slots:
         QTest::addColumn<QStringList>("lines"); // empty: the file does not exist
         QTest::addColumn<int>("code");
         QTest::addColumn<QStringList>("output");
-        const QStringList complete{"Borrower\tBORR_NAME\t1\tHollis Creek Fabrication", "Borrower\tBORR_TAX_ID\t1\t39-1234567",
-                                   "Lender\tLEND_NAME\t1\tFirst Pell Bank", "Lender\tLEND_TAX_ID\t1\t39-7654321",
-                                   "Project\tPROJ_PURPOSE\t1\tExpand the plant", "Project\tPROJ_LOAN_AMT\t1\t500000"};
+        const QStringList complete{"Borrower\tBORR_NAME\t1\tHollis Creek Fabrication",
+                                   "Borrower\tBORR_TAX_ID\t1\t39-1234567",
+                                   "Lender\tLEND_NAME\t1\tFirst Pell Bank",
+                                   "Lender\tLEND_TAX_ID\t1\t39-7654321",
+                                   "Project\tPROJ_PURPOSE\t1\tExpand the plant",
+                                   "Project\tPROJ_LOAN_AMT\t1\t500000"};
         QTest::newRow("complete") << complete << 0 << QStringList{};
         QTest::newRow("a notice alone")
-            << complete + QStringList{"ENV_INFO\tENV_INFO_KEY\t1\t1", "ENV_INFO\tENV_KEY\t1\t22", "ENV_INFO\tYES_BOX\t1\tTrue"}
+            << complete + QStringList{"ENV_INFO\tENV_INFO_KEY\t1\t1", "ENV_INFO\tENV_KEY\t1\t22",
+                                      "ENV_INFO\tYES_BOX\t1\tTrue"}
             << 0
-            << QStringList{"notice\tEnvironmental Info\tENV_INFO[1].YES_BOX\tItem 22 is answered \"Yes\". Contacting the AGCY "
-                           "Fieldhaven early, in almost all cases, will result in lessening the time needed to process the "
+            << QStringList{"notice\tEnvironmental Info\tENV_INFO[1].YES_BOX\tItem 22 is answered "
+                           "\"Yes\". Contacting the AGCY "
+                           "Fieldhaven early, in almost all cases, will result in lessening the "
+                           "time needed to process the "
                            "Environmental Review."};
         QTest::newRow("errors and a warning, sorted by section")
-            << QStringList{"Project\tPROJ_PURPOSE\t1\tExpand the plant", "Project\tPROJ_LOAN_AMT\t1\t500000",
-                           "Project\tEQUITY_COMMON_STOCK\t1\t1000", "Borrower\tBORR_NAME\t1\tHollis Creek Fabrication",
-                           "Lender\tLEND_NAME\t1\tFirst Pell Bank", "Lender\tLEND_TAX_ID\t1\t39-7654321"}
+            << QStringList{"Project\tPROJ_PURPOSE\t1\tExpand the plant",
+                           "Project\tPROJ_LOAN_AMT\t1\t500000",
+                           "Project\tEQUITY_COMMON_STOCK\t1\t1000",
+                           "Borrower\tBORR_NAME\t1\tHollis Creek Fabrication",
+                           "Lender\tLEND_NAME\t1\tFirst Pell Bank",
+                           "Lender\tLEND_TAX_ID\t1\t39-7654321"}
             << 1
-            << QStringList{"warning\tEquity & Collateral Info\tProject.EQUITY_TOTAL\tThe equity \"TOTAL\" is empty but its "
+            << QStringList{"warning\tEquity & Collateral Info\tProject.EQUITY_TOTAL\tThe equity "
+                           "\"TOTAL\" is empty but its "
                            "inputs give $1,000.00.",
-                           "error\tBorrower Information\tBorrower.BORR_TAX_ID\tThe borrower's tax ID is not entered."};
+                           "error\tBorrower Information\tBorrower.BORR_TAX_ID\tThe borrower's tax "
+                           "ID is not entered."};
         QTest::newRow("missing file") << QStringList{} << 2 << QStringList{};
     }
     void review()
@@ -173,7 +194,9 @@ private slots:
     {
         const Run r = RunQv({QStringLiteral("--review"), Sample()});
         QVERIFY2(r.code == 0, qPrintable(r.err + r.out));
-        QVERIFY2(!r.out.contains(QStringLiteral("error\t")) && !r.out.contains(QStringLiteral("warning\t")), qPrintable(r.out));
+        QVERIFY2(!r.out.contains(QStringLiteral("error\t")) &&
+                     !r.out.contains(QStringLiteral("warning\t")),
+                 qPrintable(r.out));
     }
 
     // Amortization schedules as CSV: a header line, then one line per payment; --loan picks a row
@@ -181,30 +204,36 @@ private slots:
     // does not exist is wrong use (exit 2).
     void schedule_data()
     {
-        QTest::addColumn<QStringList>("args"); // after --schedule PROJECT; "CSV" stands for the output file
+        QTest::addColumn<QStringList>(
+            "args"); // after --schedule PROJECT; "CSV" stands for the output file
         QTest::addColumn<QStringList>("project"); // empty: the sample
         QTest::addColumn<int>("code");
-        QTest::addColumn<int>("lines");         // CSV lines after the header
+        QTest::addColumn<int>("lines");          // CSV lines after the header
         QTest::addColumn<QStringList>("expect"); // lines the CSV holds
         QTest::addColumn<QString>("reported");
-        QTest::newRow("every loan of the sample") << QStringList{} << QStringList{} << 0 << 240 + 120 + 12
-                                                  << QStringList{"1,1,10/1/2002,15077.50,11784.25,3293.25,1846706.75",
-                                                                 "3,12,8/30/2003,21773.93,151.51,21622.42,0.00"}
-                                                  << "";
-        QTest::newRow("loan 2 into a file") << QStringList{"--loan", "2", "--csv", "CSV"} << QStringList{} << 0 << 120
-                                            << QStringList{"2,1,10/1/2002,1519.50,500.00,1019.50,148980.50",
-                                                           "2,120,9/1/2012,1398.34,4.65,1393.69,0.00"}
-                                            << "";
-        QTest::newRow("no such loan") << QStringList{"--loan", "9"} << QStringList{} << 2 << -1 << QStringList{}
-                                      << "there is no loan 9; Proposed Financing has 3 rows";
-        const QStringList twoLoans{"Loan_Term\tLOAN_TERM_KEY\t1\t1", "Loan_Term\tLOAN_DESC\t1\tNo amount yet",
-                                   "Loan_Term\tLOAN_TERM_KEY\t2\t2", "Loan_Term\tLOAN_AMOUNT\t2\t300000",
-                                   "Loan_Term\tLOAN_INTEREST\t2\t0.05", "Loan_Term\tINTEREST_DAYS\t2\t360",
-                                   "Loan_Term\tLOAN_TERM\t2\t30", "Loan_Term\tFIRST_PAYMENT_DATE\t2\t1/1/2003"};
-        QTest::newRow("a loan without a schedule") << QStringList{} << twoLoans << 1 << 360
-                                                   << QStringList{"2,1,1/1/2003,1610.46,1250.00,360.46,299639.54",
-                                                                  "2,360,12/1/2032,1614.55,6.70,1607.85,0.00"}
-                                                   << "loan 1: no schedule: The loan has no amount.";
+        QTest::newRow("every loan of the sample")
+            << QStringList{} << QStringList{} << 0 << 240 + 120 + 12
+            << QStringList{"1,1,10/1/2002,15077.50,11784.25,3293.25,1846706.75",
+                           "3,12,8/30/2003,21773.93,151.51,21622.42,0.00"}
+            << "";
+        QTest::newRow("loan 2 into a file")
+            << QStringList{"--loan", "2", "--csv", "CSV"} << QStringList{} << 0 << 120
+            << QStringList{"2,1,10/1/2002,1519.50,500.00,1019.50,148980.50",
+                           "2,120,9/1/2012,1398.34,4.65,1393.69,0.00"}
+            << "";
+        QTest::newRow("no such loan")
+            << QStringList{"--loan", "9"} << QStringList{} << 2 << -1 << QStringList{}
+            << "there is no loan 9; Proposed Financing has 3 rows";
+        const QStringList twoLoans{
+            "Loan_Term\tLOAN_TERM_KEY\t1\t1",    "Loan_Term\tLOAN_DESC\t1\tNo amount yet",
+            "Loan_Term\tLOAN_TERM_KEY\t2\t2",    "Loan_Term\tLOAN_AMOUNT\t2\t300000",
+            "Loan_Term\tLOAN_INTEREST\t2\t0.05", "Loan_Term\tINTEREST_DAYS\t2\t360",
+            "Loan_Term\tLOAN_TERM\t2\t30",       "Loan_Term\tFIRST_PAYMENT_DATE\t2\t1/1/2003"};
+        QTest::newRow("a loan without a schedule")
+            << QStringList{} << twoLoans << 1 << 360
+            << QStringList{"2,1,1/1/2003,1610.46,1250.00,360.46,299639.54",
+                           "2,360,12/1/2032,1614.55,6.70,1607.85,0.00"}
+            << "loan 1: no schedule: The loan has no amount.";
     }
     void schedule()
     {
@@ -239,7 +268,8 @@ private slots:
             QVERIFY(out.isEmpty());
         } else {
             const QStringList got = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-            QCOMPARE(got.value(0), QStringLiteral("loan,number,date,payment,interest,principal,balance"));
+            QCOMPARE(got.value(0),
+                     QStringLiteral("loan,number,date,payment,interest,principal,balance"));
             QCOMPARE(got.size() - 1, lines);
             for (const QString &e : expect)
                 QVERIFY2(got.contains(e), qPrintable(e));
@@ -252,14 +282,16 @@ private slots:
     {
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("forms.pdf"));
-        const QString sample = qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/samples/expansion.qv2");
+        const QString sample =
+            qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/samples/expansion.qv2");
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         env.remove(QStringLiteral("DISPLAY"));
         p.setProcessEnvironment(env);
         p.start(AppPath() + QStringLiteral("/QV2000"),
-                {QStringLiteral("--print"), sample, QStringLiteral("--forms"), QStringLiteral("partA,summary"), QStringLiteral("--pdf"), pdf});
+                {QStringLiteral("--print"), sample, QStringLiteral("--forms"),
+                 QStringLiteral("partA,summary"), QStringLiteral("--pdf"), pdf});
         QVERIFY(p.waitForFinished(60000));
         QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
         QFile f(pdf);
@@ -275,21 +307,24 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("reported");
         QTest::addColumn<QStringList>("resaved");
-        QTest::newRow("unknown column") << QByteArray("Project\tNO_SUCH_COLUMN\t1\tx\r\nProject\tPROJ_PURPOSE\t1\tAcme\r\n") << 1
-                                        << "in.qv2:1: skipped: the working database has no column Project.NO_SUCH_COLUMN"
-                                        << QStringList{"Project\tPROJ_PURPOSE\t1\tAcme"};
-        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFProject\tPROJ_PURPOSE\t1\tAcme\r\n") << 0
-                                         << "in.qv2:1: a UTF-8 byte-order mark before the first line was skipped"
-                                         << QStringList{"Project\tPROJ_PURPOSE\t1\tAcme"};
+        QTest::newRow("unknown column")
+            << QByteArray("Project\tNO_SUCH_COLUMN\t1\tx\r\nProject\tPROJ_PURPOSE\t1\tAcme\r\n")
+            << 1 << "in.qv2:1: skipped: the working database has no column Project.NO_SUCH_COLUMN"
+            << QStringList{"Project\tPROJ_PURPOSE\t1\tAcme"};
+        QTest::newRow("byte-order mark")
+            << QByteArray("\xEF\xBB\xBFProject\tPROJ_PURPOSE\t1\tAcme\r\n") << 0
+            << "in.qv2:1: a UTF-8 byte-order mark before the first line was skipped"
+            << QStringList{"Project\tPROJ_PURPOSE\t1\tAcme"};
         QTest::newRow("carriage returns alone")
             << QByteArray("Project\tPROJ_PURPOSE\t1\tAcme\rProject\tPROJ_LOAN_AMT\t1\t950\r") << 0
             << "in.qv2:1: the line ends are carriage returns alone: the file was read line by line"
             << QStringList{"Project\tPROJ_PURPOSE\t1\tAcme", "Project\tPROJ_LOAN_AMT\t1\t950"};
         const QByteArray purpose(304, 'p');
-        QTest::newRow("text longer than its column") << QByteArray("Project\tPROJ_PURPOSE\t1\t" + purpose + "\r\n") << 1
-                                                     << "in.qv2:1: the text has 304 characters, more than the 255 of column "
-                                                        "Project.PROJ_PURPOSE: it is kept whole"
-                                                     << QStringList{"Project\tPROJ_PURPOSE\t1\t" + QString::fromLatin1(purpose)};
+        QTest::newRow("text longer than its column")
+            << QByteArray("Project\tPROJ_PURPOSE\t1\t" + purpose + "\r\n") << 1
+            << "in.qv2:1: the text has 304 characters, more than the 255 of column "
+               "Project.PROJ_PURPOSE: it is kept whole"
+            << QStringList{"Project\tPROJ_PURPOSE\t1\t" + QString::fromLatin1(purpose)};
     }
     void readCommandsReportAlike()
     {
@@ -306,8 +341,9 @@ private slots:
         const QString out = dir.filePath(QStringLiteral("out.qv2"));
         QCOMPARE(RunQv({QStringLiteral("--resave"), in, out}).code, code);
         QCOMPARE(qvtest::ProjectLines(out), resaved);
-        const Run print = RunQv({QStringLiteral("--print"), in, QStringLiteral("--forms"), QStringLiteral("summary"),
-                                 QStringLiteral("--pdf"), dir.filePath(QStringLiteral("o.pdf"))});
+        const Run print = RunQv({QStringLiteral("--print"), in, QStringLiteral("--forms"),
+                                 QStringLiteral("summary"), QStringLiteral("--pdf"),
+                                 dir.filePath(QStringLiteral("o.pdf"))});
         QCOMPARE(print.code, code);
         QVERIFY2(print.err.contains(reported), qPrintable(print.err));
     }
@@ -318,21 +354,27 @@ private slots:
     {
         QTemporaryDir dir;
         const QString in = dir.filePath(QStringLiteral("in\x1b[2J.qv2"));
-        QVERIFY(WriteFile(in, "Project\tNO_SUCH_COLUMN\t1\tx\r\nProject\tPROJ_PURPOSE\t1\tAcme\r\n"));
+        QVERIFY(
+            WriteFile(in, "Project\tNO_SUCH_COLUMN\t1\tx\r\nProject\tPROJ_PURPOSE\t1\tAcme\r\n"));
         Run r = RunQv({QStringLiteral("--check"), in});
         QVERIFY2(r.err.contains(QLatin1String("in\\x1b[2J.qv2:1: skipped")), qPrintable(r.err));
         QVERIFY2(r.err.contains(QLatin1String("in\\x1b[2J.qv2: 1 lines read")), qPrintable(r.err));
         QVERIFY(!r.err.contains(QLatin1Char('\x1b')));
 
-        r = RunQv({QStringLiteral("--check"), dir.filePath(QStringLiteral("gone\x1b]0;x\x07.qv2"))});
+        r = RunQv(
+            {QStringLiteral("--check"), dir.filePath(QStringLiteral("gone\x1b]0;x\x07.qv2"))});
         QCOMPARE(r.code, 2);
-        QVERIFY2(r.err.contains(QLatin1String("Could not open")) && r.err.contains(QLatin1String("gone\\x1b]0;x\\x07.qv2")),
+        QVERIFY2(r.err.contains(QLatin1String("Could not open")) &&
+                     r.err.contains(QLatin1String("gone\\x1b]0;x\\x07.qv2")),
                  qPrintable(r.err));
         QVERIFY(!r.err.contains(QLatin1Char('\x1b')) && !r.err.contains(QLatin1Char('\x07')));
 
         const QString pdf = dir.filePath(QStringLiteral("out\x1b[31m.pdf"));
-        r = RunQv({QStringLiteral("--print"), in, QStringLiteral("--forms"), QStringLiteral("summary"), QStringLiteral("--pdf"), pdf});
-        QVERIFY2(r.err.contains(QLatin1String("written to")) && r.err.contains(QLatin1String("out\\x1b[31m.pdf")), qPrintable(r.err));
+        r = RunQv({QStringLiteral("--print"), in, QStringLiteral("--forms"),
+                   QStringLiteral("summary"), QStringLiteral("--pdf"), pdf});
+        QVERIFY2(r.err.contains(QLatin1String("written to")) &&
+                     r.err.contains(QLatin1String("out\\x1b[31m.pdf")),
+                 qPrintable(r.err));
         QVERIFY(!r.err.contains(QLatin1Char('\x1b')));
         QVERIFY(QFile::exists(pdf));
     }
@@ -342,26 +384,37 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("reported");
-        QTest::newRow("misspelt option") << QStringList{"--chek", "in.qv2"} << "unknown option --chek";
-        QTest::newRow("two commands") << QStringList{"--check", "in.qv2", "--resave", "in.qv2", "out.qv2"}
-                                      << "cannot be combined";
-        QTest::newRow("unknown extra option") << QStringList{"--check", "in.qv2", "--fast"} << "unknown option --fast";
-        QTest::newRow("extra argument") << QStringList{"--check", "in.qv2", "more.qv2"} << "unexpected argument ";
-        QTest::newRow("print option without print") << QStringList{"--check", "in.qv2", "--pdf", "x.pdf"} << "belong to --print";
-        QTest::newRow("review with check") << QStringList{"--review", "in.qv2", "--check", "in.qv2"} << "cannot be combined";
-        QTest::newRow("review without a file") << QStringList{"--review"} << "--review needs an argument";
-        QTest::newRow("loan without schedule") << QStringList{"--check", "in.qv2", "--loan", "1"} << "belong to --schedule";
-        QTest::newRow("loan 0") << QStringList{"--schedule", "in.qv2", "--loan", "0"} << "--loan needs a row number from 1: 0";
-        QTest::newRow("schedule with review") << QStringList{"--schedule", "in.qv2", "--review", "in.qv2"}
-                                              << "cannot be combined";
-        QTest::newRow("control characters escaped") << QStringList{"--bad\x01\x1b[31m"} << "unknown option --bad\\x01\\x1b[31m";
+        QTest::newRow("misspelt option")
+            << QStringList{"--chek", "in.qv2"} << "unknown option --chek";
+        QTest::newRow("two commands")
+            << QStringList{"--check", "in.qv2", "--resave", "in.qv2", "out.qv2"}
+            << "cannot be combined";
+        QTest::newRow("unknown extra option")
+            << QStringList{"--check", "in.qv2", "--fast"} << "unknown option --fast";
+        QTest::newRow("extra argument")
+            << QStringList{"--check", "in.qv2", "more.qv2"} << "unexpected argument ";
+        QTest::newRow("print option without print")
+            << QStringList{"--check", "in.qv2", "--pdf", "x.pdf"} << "belong to --print";
+        QTest::newRow("review with check")
+            << QStringList{"--review", "in.qv2", "--check", "in.qv2"} << "cannot be combined";
+        QTest::newRow("review without a file")
+            << QStringList{"--review"} << "--review needs an argument";
+        QTest::newRow("loan without schedule")
+            << QStringList{"--check", "in.qv2", "--loan", "1"} << "belong to --schedule";
+        QTest::newRow("loan 0") << QStringList{"--schedule", "in.qv2", "--loan", "0"}
+                                << "--loan needs a row number from 1: 0";
+        QTest::newRow("schedule with review")
+            << QStringList{"--schedule", "in.qv2", "--review", "in.qv2"} << "cannot be combined";
+        QTest::newRow("control characters escaped")
+            << QStringList{"--bad\x01\x1b[31m"} << "unknown option --bad\\x01\\x1b[31m";
     }
     void wrongUseIsRefused()
     {
         QFETCH(QStringList, args);
         QFETCH(QString, reported);
         QTemporaryDir dir;
-        QVERIFY(WriteFile(dir.filePath(QStringLiteral("in.qv2")), "Project\tPROJ_PURPOSE\t1\tAcme\r\n"));
+        QVERIFY(WriteFile(dir.filePath(QStringLiteral("in.qv2")),
+                          "Project\tPROJ_PURPOSE\t1\tAcme\r\n"));
         for (QString &a : args)
             if (a.endsWith(QLatin1String(".qv2")))
                 a = dir.filePath(a);
@@ -396,18 +449,21 @@ private slots:
             QVERIFY(QFile::link(project, pdf));
         } else if (how == u"hardlink") {
             pdf = dir.filePath(QStringLiteral("hard.pdf"));
-            QCOMPARE(::link(QFile::encodeName(project).constData(), QFile::encodeName(pdf).constData()), 0);
+            QCOMPARE(
+                ::link(QFile::encodeName(project).constData(), QFile::encodeName(pdf).constData()),
+                0);
         } else if (how == u"folder") {
             pdf = dir.filePath(QStringLiteral("folder"));
             QVERIFY(QDir().mkpath(pdf));
         }
-        const Run r = RunQv({QStringLiteral("--print"), project, QStringLiteral("--forms"), QStringLiteral("all"),
-                             QStringLiteral("--pdf"), pdf});
+        const Run r = RunQv({QStringLiteral("--print"), project, QStringLiteral("--forms"),
+                             QStringLiteral("all"), QStringLiteral("--pdf"), pdf});
         QCOMPARE(r.code, 2);
         QCOMPARE(Digest(project), before);
         QCOMPARE(r.err.count(QLatin1String("QV2000: ")), 1); // one message, no painter warnings
         QVERIFY2(!r.err.contains(QLatin1String("QPainter")), qPrintable(r.err));
-        QVERIFY2(r.err.contains(how == u"folder" ? QLatin1String("names a folder") : QLatin1String("names the project file")),
+        QVERIFY2(r.err.contains(how == u"folder" ? QLatin1String("names a folder")
+                                                 : QLatin1String("names the project file")),
                  qPrintable(r.err));
         // Onto its own input, --resave stays allowed.
         QCOMPARE(RunQv({QStringLiteral("--resave"), project, project}).code, 0);
@@ -419,11 +475,16 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("reported");
-        QTest::newRow("/dev/zero") << "/dev/zero" << "not a regular file";
-        QTest::newRow("/dev/urandom") << "/dev/urandom" << "not a regular file";
-        QTest::newRow("FIFO") << "fifo" << "not a regular file";
-        QTest::newRow("folder") << "folder" << "not a regular file";
-        QTest::newRow("300 MB") << "huge" << "a project file may hold at most 256 MB";
+        QTest::newRow("/dev/zero") << "/dev/zero"
+                                   << "not a regular file";
+        QTest::newRow("/dev/urandom") << "/dev/urandom"
+                                      << "not a regular file";
+        QTest::newRow("FIFO") << "fifo"
+                              << "not a regular file";
+        QTest::newRow("folder") << "folder"
+                                << "not a regular file";
+        QTest::newRow("300 MB") << "huge"
+                                << "a project file may hold at most 256 MB";
     }
     void unreadableInputsAreRefused()
     {
@@ -439,12 +500,14 @@ private slots:
         } else if (how == u"huge") {
             path = dir.filePath(QStringLiteral("huge.qv2"));
             QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(qint64(300) << 20)); // sparse: no disk used
+            QVERIFY(f.open(QIODevice::WriteOnly) &&
+                    f.resize(qint64(300) << 20)); // sparse: no disk used
         }
         for (const char *command : {"--check", "--print"}) {
             QStringList args{QString::fromLatin1(command), path};
             if (args[0] == u"--print")
-                args << QStringLiteral("--forms") << QStringLiteral("partA") << QStringLiteral("--pdf") << dir.filePath(QStringLiteral("o.pdf"));
+                args << QStringLiteral("--forms") << QStringLiteral("partA")
+                     << QStringLiteral("--pdf") << dir.filePath(QStringLiteral("o.pdf"));
             const Run r = RunQv(args, {}, 15000);
             QCOMPARE(r.code, 2);
             QVERIFY2(r.err.contains(reported), qPrintable(r.err));
@@ -461,7 +524,9 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("big.qv2"));
         {
             QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(qint64(250) << 20)); // one 250 MB line
+            // One value of 250 MB: the line and the value made of it do not fit in the limit.
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("Project\tPROJ_DESC\t1\t") > 0 &&
+                    f.resize(qint64(250) << 20));
         }
         QProcess p;
         p.setChildProcessModifier([] {
@@ -480,10 +545,12 @@ private slots:
     {
         QTemporaryDir dir;
         const QString in = dir.filePath(QStringLiteral("cut.qv2"));
-        QVERIFY(WriteFile(in, "Project\tPROJ_PURPOSE\t1\tAcme\r\nProject\tPROJ_PURPOSE\t1\tAcme Mach"));
+        QVERIFY(
+            WriteFile(in, "Project\tPROJ_PURPOSE\t1\tAcme\r\nProject\tPROJ_PURPOSE\t1\tAcme Mach"));
         const Run r = RunQv({QStringLiteral("--check"), in});
         QCOMPARE(r.code, 1);
-        QVERIFY2(r.err.contains(QLatin1String("cut.qv2:2: the last line has no line end: the file may be cut short")),
+        QVERIFY2(r.err.contains(QLatin1String(
+                     "cut.qv2:2: the last line has no line end: the file may be cut short")),
                  qPrintable(r.err));
     }
 
@@ -503,7 +570,8 @@ private slots:
         QVERIFY(WriteFile(app + QStringLiteral("/guar.db"), "this is not a database"));
         r = RunQv({QStringLiteral("--app-path"), app, QStringLiteral("--check"), in});
         QCOMPARE(r.code, 2);
-        QVERIFY2(r.err.contains(QDir::toNativeSeparators(app + QStringLiteral("/guar.db"))), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QDir::toNativeSeparators(app + QStringLiteral("/guar.db"))),
+                 qPrintable(r.err));
     }
 
     // A killed run leaves its scratch folder; the next run removes it, and leaves the folders of
@@ -517,11 +585,13 @@ private slots:
         env.insert(QStringLiteral("TMPDIR"), tmp.path());
         p.setProcessEnvironment(env);
         const QString pdf = tmp.filePath(QStringLiteral("o.pdf"));
-        p.start(AppPath() + QStringLiteral("/QV2000"), {QStringLiteral("--print"), Sample(), QStringLiteral("--forms"),
-                                                         QStringLiteral("all"), QStringLiteral("--pdf"), pdf});
+        p.start(AppPath() + QStringLiteral("/QV2000"),
+                {QStringLiteral("--print"), Sample(), QStringLiteral("--forms"),
+                 QStringLiteral("all"), QStringLiteral("--pdf"), pdf});
         QVERIFY(p.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(!ScratchFolders(tmp.path()).isEmpty() &&
-                                     QFile::exists(tmp.filePath(ScratchFolders(tmp.path()).first() + QStringLiteral("/guar.db"))),
+                                     QFile::exists(tmp.filePath(ScratchFolders(tmp.path()).first() +
+                                                                QStringLiteral("/guar.db"))),
                                  20000);
         ::kill(pid_t(p.processId()), SIGKILL);
         p.waitForFinished();
@@ -530,7 +600,8 @@ private slots:
         // A folder of a run that still goes on: its lock is held (here by this test).
         const QString live = tmp.filePath(QStringLiteral("QV2000-live00"));
         QVERIFY(QDir().mkpath(live));
-        const int fd = ::open(QFile::encodeName(live + QStringLiteral("/scratch.lock")).constData(), O_RDWR | O_CREAT, 0600);
+        const int fd = ::open(QFile::encodeName(live + QStringLiteral("/scratch.lock")).constData(),
+                              O_RDWR | O_CREAT, 0600);
         QVERIFY(fd >= 0 && ::flock(fd, LOCK_EX) == 0);
 
         QTemporaryDir dir;
@@ -552,7 +623,9 @@ private slots:
             for (const QString &line : base) {
                 const QStringList f = line.split(QLatin1Char('\t'));
                 if (f.size() >= 4 && f[2] != u"1" && f[0] != u"X_attachments")
-                    lines << (QStringList{f[0], f[1], QString::number(f[2].toInt() + copy * 500)} + f.mid(3)).join(QLatin1Char('\t'));
+                    lines << (QStringList{f[0], f[1], QString::number(f[2].toInt() + copy * 500)} +
+                              f.mid(3))
+                                 .join(QLatin1Char('\t'));
             }
         const QString in = dir.filePath(QStringLiteral("big.qv2"));
         QVERIFY(WriteFile(in, qvtest::ProjectBytes(lines)));
@@ -581,7 +654,8 @@ private slots:
             QFile f(out);
             QVERIFY(f.open(QIODevice::ReadOnly));
             const QByteArray now = f.readAll();
-            QVERIFY2(now == oldBytes || now == newBytes, qPrintable(QStringLiteral("a partial file of %1 bytes").arg(now.size())));
+            QVERIFY2(now == oldBytes || now == newBytes,
+                     qPrintable(QStringLiteral("a partial file of %1 bytes").arg(now.size())));
             (now == oldBytes ? sawOld : sawNew)++;
         }
         qInfo("killed saves: %d left the old file, %d the new one", sawOld, sawNew);
@@ -596,7 +670,8 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("Project\tPROJ_PURPOSE\t1\tAcme\r\n");
         f.close();
-        const Run r = RunQv({QStringLiteral("--resave"), f.fileName(), dir.filePath(QStringLiteral("no/such/dir/out.qv2"))});
+        const Run r = RunQv({QStringLiteral("--resave"), f.fileName(),
+                             dir.filePath(QStringLiteral("no/such/dir/out.qv2"))});
         QCOMPARE(r.code, 2);
         QVERIFY(r.err.contains(QLatin1String("Could not write")));
         QCOMPARE(RunQv({QStringLiteral("--version")}).code, 0);

@@ -46,10 +46,12 @@ void TstEnvInfoCalc::flagsOfAnswer_data()
     QTest::newRow("No clears the others") << "No" << both << EnvFlags{false, true, false};
     QTest::newRow("Unknown clears the others") << "Unknown" << both << EnvFlags{false, false, true};
     QTest::newRow("letter case counts") << "yes" << both << both;
-    QTest::newRow("UNKNOWN in capitals changes nothing") << "UNKNOWN" << EnvFlags{false, true, false}
-                                                         << EnvFlags{false, true, false};
-    QTest::newRow("empty changes nothing") << "" << EnvFlags{false, true, false} << EnvFlags{false, true, false};
-    QTest::newRow("trailing blank changes nothing") << "No " << EnvFlags{true, false, false} << EnvFlags{true, false, false};
+    QTest::newRow("UNKNOWN in capitals changes nothing")
+        << "UNKNOWN" << EnvFlags{false, true, false} << EnvFlags{false, true, false};
+    QTest::newRow("empty changes nothing")
+        << "" << EnvFlags{false, true, false} << EnvFlags{false, true, false};
+    QTest::newRow("trailing blank changes nothing")
+        << "No " << EnvFlags{true, false, false} << EnvFlags{true, false, false};
 }
 
 void TstEnvInfoCalc::flagsOfAnswer()

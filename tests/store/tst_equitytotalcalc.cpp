@@ -17,11 +17,14 @@ void TstEquityTotalCalc::total_data()
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<double>("total");
     QTest::newRow("worked example") << QStringList{"1000", "2000", "", "500", "0"} << 3500.0;
-    QTest::newRow("formatted amounts") << QStringList{"$250,000", "$40,000", "$1,125,500", "", "$12,500"} << 1428000.0;
+    QTest::newRow("formatted amounts")
+        << QStringList{"$250,000", "$40,000", "$1,125,500", "", "$12,500"} << 1428000.0;
     QTest::newRow("all empty") << QStringList{"", "", "", "", ""} << 0.0;
-    QTest::newRow("a deficit as the field gives it") << QStringList{"$1,000", "-$300", "", "", ""} << 700.0;
+    QTest::newRow("a deficit as the field gives it")
+        << QStringList{"$1,000", "-$300", "", "", ""} << 700.0;
     QTest::newRow("a negative amount") << QStringList{"1000", "-300", "", "", ""} << 700.0;
-    QTest::newRow("text after the number is ignored") << QStringList{"1500 est.", "abc", "", "", ""} << 1500.0;
+    QTest::newRow("text after the number is ignored")
+        << QStringList{"1500 est.", "abc", "", "", ""} << 1500.0;
 }
 
 void TstEquityTotalCalc::total()

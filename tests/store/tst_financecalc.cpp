@@ -28,15 +28,18 @@ void TstFinanceCalc::monthlyPayment_data()
     QTest::newRow("8.5 % on 360 days, 10 years") << 100000.0 << 0.085 << 360.0 << 10.0 << "1240";
     QTest::newRow("8.5 % on 365 days, 10 years") << 100000.0 << 0.085 << 365.0 << 10.0 << "1234";
     QTest::newRow("rate typed as a percentage") << 100000.0 << 8.5 << 360.0 << 10.0 << "1240";
-    QTest::newRow("7.25 % on 360 days, 20 years") << 250000.0 << 0.0725 << 360.0 << 20.0 << "1977.5";
-    QTest::newRow("7.25 % on 365 days, 20 years") << 250000.0 << 0.0725 << 365.0 << 20.0 << "1962.5";
+    QTest::newRow("7.25 % on 360 days, 20 years")
+        << 250000.0 << 0.0725 << 360.0 << 20.0 << "1977.5";
+    QTest::newRow("7.25 % on 365 days, 20 years")
+        << 250000.0 << 0.0725 << 365.0 << 20.0 << "1962.5";
     QTest::newRow("6 % over 5 years, cents kept") << 48500.0 << 0.06 << 360.0 << 5.0 << "937.99";
     QTest::newRow("term of two and a half years") << 12000.0 << 0.1 << 360.0 << 2.5 << "453.84";
     QTest::newRow("zero rate: no payment") << 100000.0 << 0.0 << 360.0 << 10.0 << "";
     QTest::newRow("another day basis: no payment") << 100000.0 << 0.085 << 0.0 << 10.0 << "";
     QTest::newRow("day basis 364: no payment") << 100000.0 << 0.085 << 364.0 << 10.0 << "";
     QTest::newRow("no term: no payment") << 100000.0 << 0.085 << 360.0 << 0.0 << "";
-    QTest::newRow("term beyond 16-bit payments: no payment") << 100000.0 << 0.085 << 360.0 << 3000.0 << "";
+    QTest::newRow("term beyond 16-bit payments: no payment")
+        << 100000.0 << 0.085 << 360.0 << 3000.0 << "";
 }
 
 void TstFinanceCalc::monthlyPayment()

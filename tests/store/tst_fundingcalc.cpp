@@ -9,8 +9,11 @@ using namespace qv;
 Q_DECLARE_METATYPE(QList<qv::FundingAmounts>)
 
 namespace {
-FundingAmounts Row(double b, double a, double o) { return {b, a, o, FundingRowTotal(b, a, o)}; }
+FundingAmounts Row(double b, double a, double o)
+{
+    return {b, a, o, FundingRowTotal(b, a, o)};
 }
+} // namespace
 
 class TstFundingCalc : public QObject {
     Q_OBJECT
@@ -36,21 +39,24 @@ void TstFundingCalc::totals_data()
     QList<FundingAmounts> worked{Row(100000.40, 500000, 0)};
     for (int i = 1; i < 8; ++i)
         worked.append(Row(0, 0, 0));
-    QTest::newRow("worked example") << worked << 100000.0 << 500000.0 << 0.0 << 600000.0 << 100000.0 / 600000.0
-                                    << 500000.0 / 600000.0 << 0.0 << 600000.40 / 600000.0;
-    QTest::newRow("all zero: no division") << QList<FundingAmounts>(8, Row(0, 0, 0)) << 0.0 << 0.0 << 0.0 << 0.0
-                                           << 0.0 << 0.0 << 0.0 << 0.0;
-    QTest::newRow("no rows") << QList<FundingAmounts>{} << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;
+    QTest::newRow("worked example")
+        << worked << 100000.0 << 500000.0 << 0.0 << 600000.0 << 100000.0 / 600000.0
+        << 500000.0 / 600000.0 << 0.0 << 600000.40 / 600000.0;
+    QTest::newRow("all zero: no division") << QList<FundingAmounts>(8, Row(0, 0, 0)) << 0.0 << 0.0
+                                           << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;
+    QTest::newRow("no rows") << QList<FundingAmounts>{} << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0
+                             << 0.0 << 0.0;
     // Halves go to the even neighbour, each amount rounded before it is summed.
-    QTest::newRow("halves to even") << QList<FundingAmounts>{Row(1234.5, 1235.5, 0.5), Row(0.5, 0, 2.5)} << 1234.0
-                                    << 1236.0 << 2.0 << 2473.0 << 1234.0 / 2473.0 << 1236.0 / 2473.0
-                                    << 2.0 / 2473.0 << 2470.5 / 2473.0;
+    QTest::newRow("halves to even")
+        << QList<FundingAmounts>{Row(1234.5, 1235.5, 0.5), Row(0.5, 0, 2.5)} << 1234.0 << 1236.0
+        << 2.0 << 2473.0 << 1234.0 / 2473.0 << 1236.0 / 2473.0 << 2.0 / 2473.0 << 2470.5 / 2473.0;
     // A code list of ten uses: the ninth and tenth rows count as well.
     QList<FundingAmounts> ten;
     for (int i = 0; i < 10; ++i)
         ten.append(Row(1000, 2000, i >= 8 ? 7000 : 0));
-    QTest::newRow("ten funding rows") << ten << 10000.0 << 20000.0 << 14000.0 << 44000.0 << 10000.0 / 44000.0
-                                      << 20000.0 / 44000.0 << 14000.0 / 44000.0 << 3000.0 / 44000.0;
+    QTest::newRow("ten funding rows")
+        << ten << 10000.0 << 20000.0 << 14000.0 << 44000.0 << 10000.0 / 44000.0 << 20000.0 / 44000.0
+        << 14000.0 / 44000.0 << 3000.0 / 44000.0;
 }
 
 void TstFundingCalc::totals()

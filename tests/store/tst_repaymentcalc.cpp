@@ -29,12 +29,15 @@ void TstRepaymentCalc::analysis_data()
     QTest::newRow("a year without revenue") << Figures{0, 20, 30, 10, 5, 0, 0, 40, 0}
                                             << Figures{-20, 0, -50, 0, -35, 0, 40, -75, -0.875};
     QTest::newRow("losses") << Figures{500, 400, 250, 20, 10, 5, 0, 50, 25}
-                            << Figures{100, 0.2, -150, -0.3, -125, -0.25, 75, -200, -1.66666666666667};
-    QTest::newRow("line-of-credit interest only") << Figures{800, 600, 100, 0, 0, 30, 0, 70, 0}
-                                                  << Figures{200, 0.25, 100, 0.125, 70, 0.0875, 70, 0, 1};
-    QTest::newRow("thirds stop at 15 digits") << Figures{300, 200, 0, 0, 0, 0, 0, 30, 0}
-                                              << Figures{100, 0.333333333333333, 100, 0.333333333333333, 100,
-                                                         0.333333333333333, 30, 70, 3.33333333333333};
+                            << Figures{
+                                   100, 0.2, -150, -0.3, -125, -0.25, 75, -200, -1.66666666666667};
+    QTest::newRow("line-of-credit interest only")
+        << Figures{800, 600, 100, 0, 0, 30, 0, 70, 0}
+        << Figures{200, 0.25, 100, 0.125, 70, 0.0875, 70, 0, 1};
+    QTest::newRow("thirds stop at 15 digits")
+        << Figures{300, 200, 0, 0, 0, 0, 0, 30, 0}
+        << Figures{100, 0.333333333333333, 100, 0.333333333333333, 100, 0.333333333333333, 30,
+                   70,  3.33333333333333};
 }
 
 void TstRepaymentCalc::analysis()
@@ -52,8 +55,9 @@ void TstRepaymentCalc::analysis()
     y.qvDebtService = in[7];
     y.continuingDebt = in[8];
     const RepaymentAnalysis a = AnalyseRepayment(y);
-    const Figures got{a.grossProfit,    a.grossProfitRatio,    a.netProfit, a.netProfitRatio, a.fundsAvailable,
-                      a.fundsAvailableRatio, a.debtService, a.margin,    a.coverage};
+    const Figures got{a.grossProfit,    a.grossProfitRatio, a.netProfit,
+                      a.netProfitRatio, a.fundsAvailable,   a.fundsAvailableRatio,
+                      a.debtService,    a.margin,           a.coverage};
     for (int i = 0; i < out.size(); ++i)
         QCOMPARE(ComputedNumberText(got[i]), ComputedNumberText(out[i]));
     QCOMPARE(got, out);

@@ -61,11 +61,16 @@ private slots:
 
     void dateTimes()
     {
-        QCOMPARE(*qv::DateTimeFromText(QStringLiteral("6/5/2002 2:30:00 PM")), QDateTime(QDate(2002, 6, 5), QTime(14, 30)));
-        QCOMPARE(*qv::DateTimeFromText(QStringLiteral("2002-06-05 14:30:00")), QDateTime(QDate(2002, 6, 5), QTime(14, 30)));
-        QCOMPARE(qv::FileDateText(QDateTime(QDate(2002, 6, 5), QTime(0, 0))), QStringLiteral("6/5/2002"));
-        QCOMPARE(qv::FileDateText(QDateTime(QDate(2002, 6, 5), QTime(12, 5, 9))), QStringLiteral("6/5/2002 12:05:09 PM"));
-        QCOMPARE(qv::StoredDateText(QDateTime(QDate(2002, 6, 5), QTime(0, 0))), QStringLiteral("2002-06-05"));
+        QCOMPARE(*qv::DateTimeFromText(QStringLiteral("6/5/2002 2:30:00 PM")),
+                 QDateTime(QDate(2002, 6, 5), QTime(14, 30)));
+        QCOMPARE(*qv::DateTimeFromText(QStringLiteral("2002-06-05 14:30:00")),
+                 QDateTime(QDate(2002, 6, 5), QTime(14, 30)));
+        QCOMPARE(qv::FileDateText(QDateTime(QDate(2002, 6, 5), QTime(0, 0))),
+                 QStringLiteral("6/5/2002"));
+        QCOMPARE(qv::FileDateText(QDateTime(QDate(2002, 6, 5), QTime(12, 5, 9))),
+                 QStringLiteral("6/5/2002 12:05:09 PM"));
+        QCOMPARE(qv::StoredDateText(QDateTime(QDate(2002, 6, 5), QTime(0, 0))),
+                 QStringLiteral("2002-06-05"));
     }
 
     // The date of a text with or without a time of day; an impossible time makes it no date.
@@ -172,32 +177,54 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("refusal"); // empty: taken
         const QString notNumber = "\nPlease enter only Numbers";
-        const QString integerRange = "\nPlease enter a whole number from -32,768 to 32,767 for this field";
-        const QString longRange = "\nPlease enter a whole number from -2,147,483,648 to 2,147,483,647 for this field";
-        const QString amount = "\nPlease enter a number from -999,999,999,999.99 to 999,999,999,999.99 for this field";
-        QTest::newRow("integer") << int(qv::kInteger) << "30" << "";
-        QTest::newRow("integer top") << int(qv::kInteger) << "32767" << "";
-        QTest::newRow("integer bottom") << int(qv::kInteger) << "-32768" << "";
-        QTest::newRow("integer over") << int(qv::kInteger) << "32768" << "32768 is out of range." + integerRange;
+        const QString integerRange =
+            "\nPlease enter a whole number from -32,768 to 32,767 for this field";
+        const QString longRange =
+            "\nPlease enter a whole number from -2,147,483,648 to 2,147,483,647 for this field";
+        const QString amount =
+            "\nPlease enter a number from -999,999,999,999.99 to 999,999,999,999.99 for this field";
+        QTest::newRow("integer") << int(qv::kInteger) << "30"
+                                 << "";
+        QTest::newRow("integer top") << int(qv::kInteger) << "32767"
+                                     << "";
+        QTest::newRow("integer bottom") << int(qv::kInteger) << "-32768"
+                                        << "";
+        QTest::newRow("integer over") << int(qv::kInteger) << "32768"
+                                      << "32768 is out of range." + integerRange;
         QTest::newRow("integer 14 digits") << int(qv::kInteger) << "12345678901234"
                                            << "12345678901234 is out of range." + integerRange;
-        QTest::newRow("integer 20 nines") << int(qv::kInteger) << QString(20, QLatin1Char('9'))
-                                          << QString(20, QLatin1Char('9')) + " is out of range." + integerRange;
-        QTest::newRow("integer decimals") << int(qv::kInteger) << "1.5" << "1.5 is not a whole number." + integerRange;
-        QTest::newRow("integer .0 is whole") << int(qv::kInteger) << "2.0" << "";
-        QTest::newRow("long top") << int(qv::kLong) << "2,147,483,647" << "";
-        QTest::newRow("long over") << int(qv::kLong) << "2147483648" << "2147483648 is out of range." + longRange;
-        QTest::newRow("long under") << int(qv::kLong) << "-2147483649" << "-2147483649 is out of range." + longRange;
-        QTest::newRow("money largest") << int(qv::kCurrency) << "$999,999,999,999.99" << "";
-        QTest::newRow("money negative largest") << int(qv::kCurrency) << "($999,999,999,999.99)" << "";
-        QTest::newRow("money over") << int(qv::kCurrency) << "1000000000000" << "1000000000000 is too large." + amount;
-        QTest::newRow("money 400 digits") << int(qv::kCurrency) << QString(400, QLatin1Char('4'))
-                                          << QString(400, QLatin1Char('4')) + " is too large." + amount;
-        QTest::newRow("rate over") << int(qv::kSingle) << "99999999999999" << "99999999999999 is too large." + amount;
-        QTest::newRow("exponent") << int(qv::kDouble) << "1e5" << "1e5 is not a number." + notNumber;
-        QTest::newRow("letters") << int(qv::kCurrency) << "12abc" << "12abc is not a number." + notNumber;
-        QTest::newRow("empty") << int(qv::kCurrency) << " " << "";
-        QTest::newRow("text column") << int(qv::kText) << "1e5" << "";
+        QTest::newRow("integer 20 nines")
+            << int(qv::kInteger) << QString(20, QLatin1Char('9'))
+            << QString(20, QLatin1Char('9')) + " is out of range." + integerRange;
+        QTest::newRow("integer decimals") << int(qv::kInteger) << "1.5"
+                                          << "1.5 is not a whole number." + integerRange;
+        QTest::newRow("integer .0 is whole") << int(qv::kInteger) << "2.0"
+                                             << "";
+        QTest::newRow("long top") << int(qv::kLong) << "2,147,483,647"
+                                  << "";
+        QTest::newRow("long over") << int(qv::kLong) << "2147483648"
+                                   << "2147483648 is out of range." + longRange;
+        QTest::newRow("long under") << int(qv::kLong) << "-2147483649"
+                                    << "-2147483649 is out of range." + longRange;
+        QTest::newRow("money largest") << int(qv::kCurrency) << "$999,999,999,999.99"
+                                       << "";
+        QTest::newRow("money negative largest") << int(qv::kCurrency) << "($999,999,999,999.99)"
+                                                << "";
+        QTest::newRow("money over") << int(qv::kCurrency) << "1000000000000"
+                                    << "1000000000000 is too large." + amount;
+        QTest::newRow("money 400 digits")
+            << int(qv::kCurrency) << QString(400, QLatin1Char('4'))
+            << QString(400, QLatin1Char('4')) + " is too large." + amount;
+        QTest::newRow("rate over") << int(qv::kSingle) << "99999999999999"
+                                   << "99999999999999 is too large." + amount;
+        QTest::newRow("exponent") << int(qv::kDouble) << "1e5"
+                                  << "1e5 is not a number." + notNumber;
+        QTest::newRow("letters") << int(qv::kCurrency) << "12abc"
+                                 << "12abc is not a number." + notNumber;
+        QTest::newRow("empty") << int(qv::kCurrency) << " "
+                               << "";
+        QTest::newRow("text column") << int(qv::kText) << "1e5"
+                                     << "";
     }
     void numberRefusals()
     {

@@ -15,13 +15,17 @@ TempAppPath::TempAppPath(bool open)
     error_ = qv::CreateAllDatabases(dir_.path());
     if (!error_.isEmpty() || !open)
         return;
-    for (auto [name, kind] : {std::pair{qv::kWorkingDb, qv::DbKind::Working}, std::pair{qv::kCodeDb, qv::DbKind::Code},
-                              std::pair{qv::kGlobalDb, qv::DbKind::Global}})
+    for (auto [name, kind] :
+         {std::pair{qv::kWorkingDb, qv::DbKind::Working}, std::pair{qv::kCodeDb, qv::DbKind::Code},
+          std::pair{qv::kGlobalDb, qv::DbKind::Global}})
         if (!qv::OpenDatabaseFile(QLatin1String(name), File(qv::DatabaseFileName(kind)), &error_))
             return;
 }
 
-TempAppPath::~TempAppPath() { qv::CloseDatabases(); }
+TempAppPath::~TempAppPath()
+{
+    qv::CloseDatabases();
+}
 
 FixtureWorkingDb::FixtureWorkingDb(const QString &schemaSql)
 {
@@ -31,7 +35,10 @@ FixtureWorkingDb::FixtureWorkingDb(const QString &schemaSql)
         qv::OpenDatabaseFile(QLatin1String(qv::kWorkingDb), path, &error_);
 }
 
-FixtureWorkingDb::~FixtureWorkingDb() { qv::CloseDatabases(); }
+FixtureWorkingDb::~FixtureWorkingDb()
+{
+    qv::CloseDatabases();
+}
 
 ScriptedMessages::ScriptedMessages(qv::MsgAnswer defaultAnswer) : default_(defaultAnswer)
 {
@@ -41,7 +48,10 @@ ScriptedMessages::ScriptedMessages(qv::MsgAnswer defaultAnswer) : default_(defau
     });
 }
 
-ScriptedMessages::~ScriptedMessages() { qv::SetMessageResponder(previous_); }
+ScriptedMessages::~ScriptedMessages()
+{
+    qv::SetMessageResponder(previous_);
+}
 
 QStringList ScriptedMessages::Texts() const
 {

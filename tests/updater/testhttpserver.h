@@ -14,8 +14,7 @@
 
 #include <memory>
 
-class TestHttpServer : public QObject
-{
+class TestHttpServer : public QObject {
     Q_OBJECT
 public:
     struct Answer {
@@ -27,7 +26,8 @@ public:
         bool hang = false;
     };
 
-    explicit TestHttpServer(QObject *parent = nullptr, const QSslConfiguration &tls = {}) : QObject(parent)
+    explicit TestHttpServer(QObject *parent = nullptr, const QSslConfiguration &tls = {})
+        : QObject(parent)
     {
         if (tls.isNull()) {
             m_server = std::make_unique<QTcpServer>();
@@ -36,7 +36,8 @@ public:
             server->setSslConfiguration(tls);
             m_server = std::move(server);
         }
-        connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &TestHttpServer::accept);
+        connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this,
+                &TestHttpServer::accept);
     }
 
     bool listen() { return m_server->listen(QHostAddress::LocalHost, 0); }
@@ -44,7 +45,11 @@ public:
     QString address() const { return QStringLiteral("127.0.0.1:%1").arg(port()); }
 
     void set(const QString &path, Answer answer) { m_answers.insert(path, std::move(answer)); }
-    void clear() { m_answers.clear(); m_requests.clear(); }
+    void clear()
+    {
+        m_answers.clear();
+        m_requests.clear();
+    }
     QStringList requests() const { return m_requests; }
 
 private:
@@ -64,17 +69,21 @@ private:
             return;
         const QList<QByteArray> requestLine = pending.left(pending.indexOf("\r\n")).split(' ');
         m_pending.remove(socket);
-        const QString path = requestLine.size() >= 2 ? QString::fromLatin1(requestLine.at(1)) : QString();
+        const QString path =
+            requestLine.size() >= 2 ? QString::fromLatin1(requestLine.at(1)) : QString();
         m_requests << path;
 
         const auto found = m_answers.constFind(path);
-        const Answer answer = found != m_answers.constEnd() ? *found : Answer{404, "not here", -1, false};
+        const Answer answer =
+            found != m_answers.constEnd() ? *found : Answer{404, "not here", -1, false};
         if (answer.hang)
             return;
-        QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status)
-            + (answer.status == 200 ? " OK" : answer.status == 404 ? " Not Found" : " Error")
-            + "\r\nContent-Type: application/octet-stream\r\nContent-Length: "
-            + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
+        QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) +
+                           (answer.status == 200   ? " OK"
+                            : answer.status == 404 ? " Not Found"
+                                                   : " Error") +
+                           "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                           QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
         reply += answer.sendOnly >= 0 ? answer.body.left(answer.sendOnly) : answer.body;
         socket->write(reply);
         socket->disconnectFromHost();

@@ -10,8 +10,7 @@
 
 #include <memory>
 
-class TestKey
-{
+class TestKey {
 public:
     TestKey() : m_key(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519")) {}
     bool isValid() const { return m_key != nullptr; }
@@ -20,7 +19,8 @@ public:
     {
         QByteArray raw(32, '\0');
         size_t length = 32;
-        EVP_PKEY_get_raw_public_key(m_key.get(), reinterpret_cast<unsigned char *>(raw.data()), &length);
+        EVP_PKEY_get_raw_public_key(m_key.get(), reinterpret_cast<unsigned char *>(raw.data()),
+                                    &length);
         return raw;
     }
 
@@ -44,17 +44,21 @@ public:
 
     QByteArray sign(const QByteArray &message) const
     {
-        std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+        std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(),
+                                                                    &EVP_MD_CTX_free);
         QByteArray signature(64, '\0');
         size_t length = 64;
-        if (EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, m_key.get()) != 1
-            || EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char *>(signature.data()), &length,
-                              reinterpret_cast<const unsigned char *>(message.constData()), size_t(message.size())) != 1)
+        if (EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, m_key.get()) != 1 ||
+            EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char *>(signature.data()), &length,
+                           reinterpret_cast<const unsigned char *>(message.constData()),
+                           size_t(message.size())) != 1)
             return {};
         return signature;
     }
 
 private:
-    struct Free { void operator()(EVP_PKEY *k) const { EVP_PKEY_free(k); } };
+    struct Free {
+        void operator()(EVP_PKEY *k) const { EVP_PKEY_free(k); }
+    };
     std::unique_ptr<EVP_PKEY, Free> m_key;
 };

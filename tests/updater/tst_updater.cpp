@@ -40,22 +40,31 @@ const QString kManifestSigPath = QStringLiteral("/QV2000/QV2000Update.exe.manife
 const QString kInstalled = QStringLiteral("1.1.8");
 const QString kNewer = QStringLiteral("1.2.0");
 const QString kNoConnection = QStringLiteral("No Internet Connection Found ...");
-const QString kConnectionNeeded = QStringLiteral("An Internet Connection Must be Available to Use the QV Auto Update");
+const QString kConnectionNeeded =
+    QStringLiteral("An Internet Connection Must be Available to Use the QV Auto Update");
 const QString kNotVerified = QStringLiteral("Update Could Not Be Verified ...");
 const QString kDownloadFailed = QStringLiteral("Download Failed ...");
 
 // The shared store, read fresh each time, as the other program would.
 struct Store {
-    QSettings s{QString::fromLatin1(settings::kOrganisation), QString::fromLatin1(settings::kApplication)};
+    QSettings s{QString::fromLatin1(settings::kOrganisation),
+                QString::fromLatin1(settings::kApplication)};
     Store() { s.beginGroup(QStringLiteral("PROPERTIES")); }
     QSettings *operator->() { return &s; }
 };
-Store store() { return {}; }
+Store store()
+{
+    return {};
+}
 
-QString future(int days = 30) { return QDateTime::currentDateTimeUtc().date().addDays(days).toString(Qt::ISODate); }
+QString future(int days = 30)
+{
+    return QDateTime::currentDateTimeUtc().date().addDays(days).toString(Qt::ISODate);
+}
 
-QByteArray manifestText(const QByteArray &package, const QString &version = kNewer, const QString &expires = future(),
-                        const QString &file = kPackage, const QString &product = QStringLiteral("QV2000"))
+QByteArray manifestText(const QByteArray &package, const QString &version = kNewer,
+                        const QString &expires = future(), const QString &file = kPackage,
+                        const QString &product = QStringLiteral("QV2000"))
 {
     const QByteArray hash = QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex();
     return QStringLiteral("product=%1\nfile=%2\nversion=%3\nsha256=%4\nexpires=%5\n")
@@ -67,7 +76,8 @@ QByteArray manifestText(const QByteArray &package, const QString &version = kNew
 uint modeOf(const QString &path)
 {
     struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? uint(info.st_mode & 07777) : 0;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? uint(info.st_mode & 07777)
+                                                                    : 0;
 }
 
 bool isExecutable(const QString &path)
@@ -99,8 +109,7 @@ quint16 closedPort()
 
 Q_DECLARE_METATYPE(updater::UpdateResult)
 
-class TestUpdater : public QObject
-{
+class TestUpdater : public QObject {
     Q_OBJECT
 
 private slots:
@@ -144,8 +153,8 @@ private:
     QByteArray markerScript(const Folder &folder, const QByteArray &tag = "started") const;
     void serveRelease(const QByteArray &package, const QByteArray &manifest = {});
     std::unique_ptr<AutoUpdateWindow> openWindow(const QString &programDir, int timeoutMs = 10000,
-                                                  qint64 maxBytes = qint64(1) << 30,
-                                                  std::function<void(UpdateConfig &)> adjust = {});
+                                                 qint64 maxBytes = qint64(1) << 30,
+                                                 std::function<void(UpdateConfig &)> adjust = {});
     std::unique_ptr<AutoUpdateWindow> openWindow(const Folder &folder, const QString &server = {});
     UpdateResult pressGetUpdate(AutoUpdateWindow &window);
     static QString text(const QWidget &window, const char *name);
@@ -170,7 +179,8 @@ void TestUpdater::init()
 {
     m_messages.clear();
     m_server.clear();
-    QSettings s(QString::fromLatin1(settings::kOrganisation), QString::fromLatin1(settings::kApplication));
+    QSettings s(QString::fromLatin1(settings::kOrganisation),
+                QString::fromLatin1(settings::kApplication));
     s.clear();
     s.sync();
     setMessageResponder([this](const Message &m) {
@@ -212,8 +222,9 @@ void TestUpdater::serveRelease(const QByteArray &package, const QByteArray &mani
     m_server.set(kManifestSigPath, {200, m_key.sign(text)});
 }
 
-std::unique_ptr<AutoUpdateWindow> TestUpdater::openWindow(const QString &programDir, int timeoutMs, qint64 maxBytes,
-                                                          std::function<void(UpdateConfig &)> adjust)
+std::unique_ptr<AutoUpdateWindow>
+TestUpdater::openWindow(const QString &programDir, int timeoutMs, qint64 maxBytes,
+                        std::function<void(UpdateConfig &)> adjust)
 {
     AutoUpdateWindow::Options options;
     options.config.programDir = programDir;
@@ -231,10 +242,12 @@ std::unique_ptr<AutoUpdateWindow> TestUpdater::openWindow(const QString &program
 }
 
 // A window on `folder` whose "Support URL:" box names the test server (or `server`).
-std::unique_ptr<AutoUpdateWindow> TestUpdater::openWindow(const Folder &folder, const QString &server)
+std::unique_ptr<AutoUpdateWindow> TestUpdater::openWindow(const Folder &folder,
+                                                          const QString &server)
 {
     auto window = openWindow(folder.program());
-    window->findChild<QLineEdit *>(QStringLiteral("txtSupportURL"))->setText(server.isEmpty() ? m_server.address() : server);
+    window->findChild<QLineEdit *>(QStringLiteral("txtSupportURL"))
+        ->setText(server.isEmpty() ? m_server.address() : server);
     return window;
 }
 
@@ -273,8 +286,10 @@ void TestUpdater::firstRunShowsAndStoresDefaults()
 
     QCOMPARE(text(*window, "txtFileName"), QStringLiteral("QV2000Update.exe"));
     QCOMPARE(text(*window, "txtSupportURL"), QStringLiteral("support.qvparvane.example"));
-    QCOMPARE(store()->value(QStringLiteral("UpdateFile")).toString(), QStringLiteral("QV2000Update.exe"));
-    QCOMPARE(store()->value(QStringLiteral("SupportIP")).toString(), QStringLiteral("support.qvparvane.example"));
+    QCOMPARE(store()->value(QStringLiteral("UpdateFile")).toString(),
+             QStringLiteral("QV2000Update.exe"));
+    QCOMPARE(store()->value(QStringLiteral("SupportIP")).toString(),
+             QStringLiteral("support.qvparvane.example"));
 
     // Stored values, including an empty one, are shown on the next opening.
     store()->setValue(QStringLiteral("UpdateFile"), QString());
@@ -289,7 +304,11 @@ void TestUpdater::typingStoresEveryIntermediateText()
 {
     auto folder = makeFolder();
     auto window = openWindow(folder->program());
-    const struct { const char *box; const char *key; QString typed; } boxes[] = {
+    const struct {
+        const char *box;
+        const char *key;
+        QString typed;
+    } boxes[] = {
         {"txtFileName", "UpdateFile", QStringLiteral("New.exe")},
         {"txtSupportURL", "SupportIP", QStringLiteral("host:81")},
     };
@@ -335,17 +354,21 @@ void TestUpdater::panelsShowTheirTextsCentredAndOfOneSize()
     QStringList inputTexts;
     for (const QLabel *l : labels)
         inputTexts << l->text();
-    QCOMPARE(inputTexts, (QStringList{
-        QStringLiteral("QV Parvane Auto Update"),
-        QStringLiteral("This Auto Update is to be used ONLY when instructed you do so AND ONLY if you have an Internet Connection.  "),
-        QStringLiteral("File Name:"), QStringLiteral("Support URL:")}));
+    QCOMPARE(inputTexts,
+             (QStringList{QStringLiteral("QV Parvane Auto Update"),
+                          QStringLiteral("This Auto Update is to be used ONLY when instructed you "
+                                         "do so AND ONLY if you have an Internet Connection.  "),
+                          QStringLiteral("File Name:"), QStringLiteral("Support URL:")}));
     QCOMPARE(text(*window, "cmdGetUpdate"), QStringLiteral("Get Update"));
     auto *heading = input->findChild<QLabel *>(QStringLiteral("lblTitle"));
     QVERIFY(heading->font().bold());
     QCOMPARE(heading->font().pointSizeF(), 12.0);
 
-    QCOMPARE(progress->findChild<QLabel *>(QStringLiteral("lblTitle"))->text(), QStringLiteral("QV Parvane Auto Update"));
-    QCOMPARE(text(*progress, "lblVerifies"), QStringLiteral("Verifies your system has the latest version of software and support files."));
+    QCOMPARE(progress->findChild<QLabel *>(QStringLiteral("lblTitle"))->text(),
+             QStringLiteral("QV Parvane Auto Update"));
+    QCOMPARE(text(*progress, "lblVerifies"),
+             QStringLiteral(
+                 "Verifies your system has the latest version of software and support files."));
     auto *status1 = progress->findChild<QLabel *>(QStringLiteral("lblStatus1"));
     auto *status2 = progress->findChild<QLabel *>(QStringLiteral("lblStatus2"));
     QCOMPARE(status1->text(), QStringLiteral("Downloading ..."));
@@ -377,7 +400,8 @@ void TestUpdater::noConnection()
         m_server.set(kSupportPath, {200, {}, -1, true});
     auto folder = makeFolder();
     auto window = openWindow(folder->program(), 800);
-    window->findChild<QLineEdit *>(QStringLiteral("txtSupportURL"))->setText(server.isEmpty() ? m_server.address() : server);
+    window->findChild<QLineEdit *>(QStringLiteral("txtSupportURL"))
+        ->setText(server.isEmpty() ? m_server.address() : server);
 
     QCOMPARE(pressGetUpdate(*window), UpdateResult::NoConnection);
     QCOMPARE(text(*window, "lblStatus1"), kNoConnection);
@@ -410,7 +434,8 @@ void TestUpdater::signedPackageIsWrittenStartedAndReported()
             [&](const QString &a, const QString &b) { statusLines << a + u'|' + b; });
 
     QCOMPARE(pressGetUpdate(*window), UpdateResult::Started);
-    QCOMPARE(m_server.requests(), (QStringList{kSupportPath, kManifestPath, kManifestSigPath, kPackagePath}));
+    QCOMPARE(m_server.requests(),
+             (QStringList{kSupportPath, kManifestPath, kManifestSigPath, kPackagePath}));
     QVERIFY(statusLines.contains(QStringLiteral("Downloading ...|QV Parvane Update")));
     QCOMPARE(readAll(folder->package()), package);
     QVERIFY(isExecutable(folder->package()));
@@ -430,8 +455,9 @@ void TestUpdater::signedPackageIsWrittenStartedAndReported()
     auto again = openWindow(*folder);
     QCOMPARE(pressGetUpdate(*again), UpdateResult::VerifyFailed);
     QCOMPARE(text(*again, "lblStatus1"), kNotVerified);
-    QVERIFY2(text(*again, "lblStatus2").contains(QStringLiteral("last update started on this computer")),
-             qPrintable(text(*again, "lblStatus2")));
+    QVERIFY2(
+        text(*again, "lblStatus2").contains(QStringLiteral("last update started on this computer")),
+        qPrintable(text(*again, "lblStatus2")));
     QTest::qWait(300);
     QVERIFY(!QFile::exists(folder->marker()));
 }
@@ -462,7 +488,10 @@ void TestUpdater::swapBetweenCheckAndStartRunsTheCheckedFile()
     QVERIFY(QFile::setPermissions(swapped, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     bool swappedIn = false;
     auto window = openWindow(folder->program(), 10000, qint64(1) << 30, [&](UpdateConfig &config) {
-        config.beforeStart = [&]() { swappedIn = ::rename(QFile::encodeName(swapped), QFile::encodeName(folder->package())) == 0; };
+        config.beforeStart = [&]() {
+            swappedIn =
+                ::rename(QFile::encodeName(swapped), QFile::encodeName(folder->package())) == 0;
+        };
     });
     window->findChild<QLineEdit *>(QStringLiteral("txtSupportURL"))->setText(m_server.address());
 
@@ -478,22 +507,40 @@ void TestUpdater::refusedReleaseLeavesOldFileAsItWas_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("reason"); // a part of the second status line
     QTest::addColumn<bool>("oldFile");
-    QTest::newRow("manifest signed by another key") << QStringLiteral("other key") << QStringLiteral("signature does not match") << true;
-    QTest::newRow("manifest missing") << QStringLiteral("no manifest") << QStringLiteral("could not be fetched") << false;
-    QTest::newRow("manifest signature missing") << QStringLiteral("no signature") << QStringLiteral("could not be fetched") << true;
-    QTest::newRow("manifest signature cut short") << QStringLiteral("short") << QStringLiteral("signature does not match") << false;
-    QTest::newRow("manifest altered after signing") << QStringLiteral("altered manifest") << QStringLiteral("signature does not match") << true;
-    QTest::newRow("package differs from the manifest") << QStringLiteral("altered package") << QStringLiteral("SHA-256 differs") << true;
-    QTest::newRow("package differs, no old file") << QStringLiteral("altered package") << QStringLiteral("SHA-256 differs") << false;
-    QTest::newRow("older than the installed version") << QStringLiteral("older") << QStringLiteral("not newer than the installed version") << true;
-    QTest::newRow("the installed version again") << QStringLiteral("same") << QStringLiteral("not newer than the installed version") << false;
-    QTest::newRow("not newer than the last one started") << QStringLiteral("last seen") << QStringLiteral("last update started") << true;
-    QTest::newRow("expired manifest") << QStringLiteral("expired") << QStringLiteral("expired on") << true;
-    QTest::newRow("manifest for another file") << QStringLiteral("other file") << QStringLiteral("for the file") << false;
-    QTest::newRow("manifest for another product") << QStringLiteral("other product") << QStringLiteral("for the product") << false;
-    QTest::newRow("signed text that is no manifest") << QStringLiteral("garbage") << QStringLiteral("cannot be read") << true;
-    QTest::newRow("no key file: built-in publisher key") << QStringLiteral("built-in") << QStringLiteral("signature does not match") << true;
-    QTest::newRow("key file unusable") << QStringLiteral("bad key file") << QStringLiteral("cannot be used") << true;
+    QTest::newRow("manifest signed by another key")
+        << QStringLiteral("other key") << QStringLiteral("signature does not match") << true;
+    QTest::newRow("manifest missing")
+        << QStringLiteral("no manifest") << QStringLiteral("could not be fetched") << false;
+    QTest::newRow("manifest signature missing")
+        << QStringLiteral("no signature") << QStringLiteral("could not be fetched") << true;
+    QTest::newRow("manifest signature cut short")
+        << QStringLiteral("short") << QStringLiteral("signature does not match") << false;
+    QTest::newRow("manifest altered after signing")
+        << QStringLiteral("altered manifest") << QStringLiteral("signature does not match") << true;
+    QTest::newRow("package differs from the manifest")
+        << QStringLiteral("altered package") << QStringLiteral("SHA-256 differs") << true;
+    QTest::newRow("package differs, no old file")
+        << QStringLiteral("altered package") << QStringLiteral("SHA-256 differs") << false;
+    QTest::newRow("older than the installed version")
+        << QStringLiteral("older") << QStringLiteral("not newer than the installed version")
+        << true;
+    QTest::newRow("the installed version again")
+        << QStringLiteral("same") << QStringLiteral("not newer than the installed version")
+        << false;
+    QTest::newRow("not newer than the last one started")
+        << QStringLiteral("last seen") << QStringLiteral("last update started") << true;
+    QTest::newRow("expired manifest")
+        << QStringLiteral("expired") << QStringLiteral("expired on") << true;
+    QTest::newRow("manifest for another file")
+        << QStringLiteral("other file") << QStringLiteral("for the file") << false;
+    QTest::newRow("manifest for another product")
+        << QStringLiteral("other product") << QStringLiteral("for the product") << false;
+    QTest::newRow("signed text that is no manifest")
+        << QStringLiteral("garbage") << QStringLiteral("cannot be read") << true;
+    QTest::newRow("no key file: built-in publisher key")
+        << QStringLiteral("built-in") << QStringLiteral("signature does not match") << true;
+    QTest::newRow("key file unusable")
+        << QStringLiteral("bad key file") << QStringLiteral("cannot be used") << true;
 }
 
 void TestUpdater::refusedReleaseLeavesOldFileAsItWas()
@@ -503,12 +550,14 @@ void TestUpdater::refusedReleaseLeavesOldFileAsItWas()
     QFETCH(bool, oldFile);
     auto folder = makeFolder(how != u"built-in");
     if (how == u"bad key file")
-        QVERIFY(writeFile(QDir(folder->program()).filePath(QStringLiteral("QVAutoUpdate.pub")), "not a key"));
+        QVERIFY(writeFile(QDir(folder->program()).filePath(QStringLiteral("QVAutoUpdate.pub")),
+                          "not a key"));
     // An old package that may be run: neither its bytes nor its rights may change.
     const QByteArray old = "#!/bin/sh\necho old\n";
     if (oldFile) {
         QVERIFY(writeFile(folder->package(), old));
-        QVERIFY(QFile::setPermissions(folder->package(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(QFile::setPermissions(folder->package(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
     const QStringList entriesBefore = dirEntries(folder->program());
     const QByteArray package = markerScript(*folder);
@@ -591,7 +640,8 @@ void TestUpdater::failedDownloadLeavesNoFile()
         m_server.set(kPackagePath, {200, package, 1000});
     if (how == u"no private folder") // a file where the private folder's parent should be
         QVERIFY(writeFile(folder->root.filePath(QStringLiteral("cache")), "a file"));
-    const QString programDir = how == u"no folder" ? folder->root.filePath(QStringLiteral("missing")) : folder->program();
+    const QString programDir =
+        how == u"no folder" ? folder->root.filePath(QStringLiteral("missing")) : folder->program();
     auto window = openWindow(programDir, 10000, how == u"too large" ? 1024 : qint64(1) << 30,
                              [&](UpdateConfig &config) { config.keyDir = folder->program(); });
     window->findChild<QLineEdit *>(QStringLiteral("txtSupportURL"))->setText(m_server.address());
@@ -626,15 +676,18 @@ void TestUpdater::refusedInputFetchesNothing_data()
     QTest::newRow("dot dot") << QStringLiteral("..") << QString() << badName;
     QTest::newRow("empty name") << QString() << QString() << badName;
     // The program's own files, each present in the folder: never a download's target.
-    for (const char *own : {"QVAutoUpdate.pub", "QV2000", "QVAutoUpdate", "guar.db", "fldcodes.db", "global.db"})
+    for (const char *own :
+         {"QVAutoUpdate.pub", "QV2000", "QVAutoUpdate", "guar.db", "fldcodes.db", "global.db"})
         QTest::addRow("own file %s", own) << QString::fromLatin1(own) << QString() << badName;
     QTest::newRow("scheme and path") << kPackage << QStringLiteral("http://x/y") << badServer;
-    QTest::newRow("plain http scheme") << kPackage << QStringLiteral("http://127.0.0.1") << badServer;
+    QTest::newRow("plain http scheme")
+        << kPackage << QStringLiteral("http://127.0.0.1") << badServer;
     QTest::newRow("https with a path") << kPackage << QStringLiteral("https://x/y") << badServer;
     QTest::newRow("https alone") << kPackage << QStringLiteral("https://") << badServer;
     QTest::newRow("path") << kPackage << QStringLiteral("127.0.0.1/QV2000") << badServer;
     QTest::newRow("user part") << kPackage << QStringLiteral("user@127.0.0.1") << badServer;
-    QTest::newRow("port out of range") << kPackage << QStringLiteral("127.0.0.1:70000") << badServer;
+    QTest::newRow("port out of range")
+        << kPackage << QStringLiteral("127.0.0.1:70000") << badServer;
     QTest::newRow("empty server") << kPackage << QStringLiteral("") << badServer;
 }
 
@@ -690,7 +743,8 @@ void TestUpdater::linkInDownloadFolderIsRefused()
 
     QCOMPARE(pressGetUpdate(*window), UpdateResult::InputRefused);
     QCOMPARE(text(*window, "lblStatus1"), QStringLiteral("Invalid File Name ..."));
-    QVERIFY2(text(*window, "lblStatus2").contains(QStringLiteral("symbolic link")), qPrintable(text(*window, "lblStatus2")));
+    QVERIFY2(text(*window, "lblStatus2").contains(QStringLiteral("symbolic link")),
+             qPrintable(text(*window, "lblStatus2")));
     QVERIFY(m_server.requests().isEmpty());
     QCOMPARE(readAll(victim), QByteArray("precious\n"));
     QCOMPARE(modeOf(victim), 0600u);
@@ -704,8 +758,10 @@ void TestUpdater::httpsAddress_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("result");
     QTest::newRow("trusted certificate") << QStringLiteral("trusted") << int(UpdateResult::Started);
-    QTest::newRow("untrusted certificate") << QStringLiteral("untrusted") << int(UpdateResult::NoConnection);
-    QTest::newRow("server speaks plain HTTP") << QStringLiteral("plain") << int(UpdateResult::NoConnection);
+    QTest::newRow("untrusted certificate")
+        << QStringLiteral("untrusted") << int(UpdateResult::NoConnection);
+    QTest::newRow("server speaks plain HTTP")
+        << QStringLiteral("plain") << int(UpdateResult::NoConnection);
 }
 
 void TestUpdater::httpsAddress()
@@ -716,15 +772,18 @@ void TestUpdater::httpsAddress()
     QTemporaryDir tlsDir;
     QProcess openssl;
     openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
-                   QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                   QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                   QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
                    QStringLiteral("-keyout"), tlsDir.filePath(QStringLiteral("key.pem")),
-                   QStringLiteral("-out"), tlsDir.filePath(QStringLiteral("cert.pem")), QStringLiteral("-days"),
-                   QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
+                   QStringLiteral("-out"), tlsDir.filePath(QStringLiteral("cert.pem")),
+                   QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                   QStringLiteral("subjectAltName=IP:127.0.0.1")});
     QVERIFY(openssl.waitForFinished(30000));
     QCOMPARE(openssl.exitCode(), 0);
-    const QList<QSslCertificate> certificates = QSslCertificate::fromPath(tlsDir.filePath(QStringLiteral("cert.pem")));
+    const QList<QSslCertificate> certificates =
+        QSslCertificate::fromPath(tlsDir.filePath(QStringLiteral("cert.pem")));
     QCOMPARE(certificates.size(), 1);
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setLocalCertificate(certificates.constFirst());
@@ -744,11 +803,13 @@ void TestUpdater::httpsAddress()
         if (how == u"trusted")
             config.extraCaCertificates = certificates;
     });
-    window->findChild<QLineEdit *>(QStringLiteral("txtSupportURL"))->setText(QStringLiteral("https://") + secure.address());
+    window->findChild<QLineEdit *>(QStringLiteral("txtSupportURL"))
+        ->setText(QStringLiteral("https://") + secure.address());
 
     QCOMPARE(int(pressGetUpdate(*window)), result);
     if (result == int(UpdateResult::Started)) {
-        QCOMPARE(secure.requests(), (QStringList{kSupportPath, kManifestPath, kManifestSigPath, kPackagePath}));
+        QCOMPARE(secure.requests(),
+                 (QStringList{kSupportPath, kManifestPath, kManifestSigPath, kPackagePath}));
         QTRY_COMPARE_WITH_TIMEOUT(readAll(folder->marker()), QByteArray("secure\n"), 10000);
     } else {
         // Never a fall-back to plain HTTP, and nothing past the connection test.
@@ -768,7 +829,8 @@ void TestUpdater::publisherScriptSignsARelease()
     QVERIFY(writeFile(packageFile, package));
     QVERIFY(writeFile(keyFile, m_key.pemPrivateKey()));
     QProcess script;
-    script.start(QStringLiteral(SIGN_UPDATE_SCRIPT), {keyFile, packageFile, QStringLiteral("1.3.0"), future(10)});
+    script.start(QStringLiteral(SIGN_UPDATE_SCRIPT),
+                 {keyFile, packageFile, QStringLiteral("1.3.0"), future(10)});
     QVERIFY(script.waitForFinished(30000));
     QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
     serveRelease(package, readAll(packageFile + QStringLiteral(".manifest")));
@@ -777,11 +839,13 @@ void TestUpdater::publisherScriptSignsARelease()
 
     QCOMPARE(pressGetUpdate(*window), UpdateResult::Started);
     QTRY_COMPARE_WITH_TIMEOUT(readAll(folder->marker()), QByteArray("published\n"), 10000);
-    QCOMPARE(store()->value(QStringLiteral("LastUpdateVersion")).toString(), QStringLiteral("1.3.0"));
+    QCOMPARE(store()->value(QStringLiteral("LastUpdateVersion")).toString(),
+             QStringLiteral("1.3.0"));
 
     // A past expiry date or a version that is no version: the script refuses, nothing is written.
-    for (const QStringList &args : {QStringList{QStringLiteral("1.4.0"), QStringLiteral("2000-01-01")},
-                                    QStringList{QStringLiteral("1.4-beta"), future(10)}}) {
+    for (const QStringList &args :
+         {QStringList{QStringLiteral("1.4.0"), QStringLiteral("2000-01-01")},
+          QStringList{QStringLiteral("1.4-beta"), future(10)}}) {
         QFile::remove(packageFile + QStringLiteral(".manifest"));
         script.start(QStringLiteral(SIGN_UPDATE_SCRIPT), QStringList{keyFile, packageFile} + args);
         QVERIFY(script.waitForFinished(30000));
@@ -817,19 +881,22 @@ void TestUpdater::autoRunExitCodes()
     const QByteArray package = markerScript(*folder, "auto");
     // Far newer than any version the program under test is built with.
     const QString version = how == u"older" ? QStringLiteral("0.9") : QStringLiteral("9999.0");
-    serveRelease(package, manifestText(package, version, how == u"expired" ? future(-3) : future()));
+    serveRelease(package,
+                 manifestText(package, version, how == u"expired" ? future(-3) : future()));
     if (how == u"404")
         m_server.set(kPackagePath, {404, "missing"});
     if (how == u"bad signature")
         m_server.set(kManifestSigPath, {200, TestKey().sign(manifestText(package, version))});
 
-    // The program under test gets its own settings and cache folders, the settings filled like a user's store.
+    // The program under test gets its own settings and cache folders, the settings filled like a
+    // user's store.
     QTemporaryDir config;
     QSettings child(config.filePath(QStringLiteral("QV2000/QV2000.conf")), QSettings::IniFormat);
     child.beginGroup(QStringLiteral("PROPERTIES"));
-    child.setValue(QStringLiteral("UpdateFile"), how == u"bad name" ? QStringLiteral("../x") : kPackage);
+    child.setValue(QStringLiteral("UpdateFile"),
+                   how == u"bad name" ? QStringLiteral("../x") : kPackage);
     child.setValue(QStringLiteral("SupportIP"),
-                   how == u"bad server" ? QStringLiteral("http://x/y")
+                   how == u"bad server"      ? QStringLiteral("http://x/y")
                    : how == u"no connection" ? QStringLiteral("127.0.0.1:%1").arg(closedPort())
                                              : m_server.address());
     child.sync();
@@ -849,7 +916,8 @@ void TestUpdater::autoRunExitCodes()
     const QString program = install + QStringLiteral("/QVAutoUpdate");
     QVERIFY(QFile::copy(QStringLiteral(QVAUTOUPDATE_PATH), program));
     if (how != u"planted key")
-        QVERIFY(writeFile(install + QLatin1Char('/') + QString::fromLatin1(kPublicKeyFileName), m_key.rawPublicKey()));
+        QVERIFY(writeFile(install + QLatin1Char('/') + QString::fromLatin1(kPublicKeyFileName),
+                          m_key.rawPublicKey()));
     QStringList args{QStringLiteral("--auto"), QStringLiteral("--dir"),
                      how == u"relative dir" ? QStringLiteral("prog") : folder->program()};
     if (how == u"relative dir")
@@ -866,7 +934,8 @@ void TestUpdater::autoRunExitCodes()
         QVERIFY(process.readAllStandardOutput().contains("Update Complete"));
         QTRY_COMPARE_WITH_TIMEOUT(readAll(folder->marker()), QByteArray("auto\n"), 10000);
         QCOMPARE(modeOf(folder->privateDir()), 0700u);
-        QSettings stored(config.filePath(QStringLiteral("QV2000/QV2000.conf")), QSettings::IniFormat);
+        QSettings stored(config.filePath(QStringLiteral("QV2000/QV2000.conf")),
+                         QSettings::IniFormat);
         QCOMPARE(stored.value(QStringLiteral("PROPERTIES/LastUpdateVersion")).toString(), version);
     } else {
         QVERIFY(!QFile::exists(folder->package()));

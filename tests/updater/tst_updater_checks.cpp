@@ -15,8 +15,7 @@
 
 using namespace updater;
 
-class TestUpdaterChecks : public QObject
-{
+class TestUpdaterChecks : public QObject {
     Q_OBJECT
 
 private slots:
@@ -72,10 +71,14 @@ void TestUpdaterChecks::servers_data()
     QTest::addColumn<QString>("host"); // empty: refused
     QTest::addColumn<int>("port");
     QTest::addColumn<bool>("secure");
-    QTest::newRow("host name") << QStringLiteral("support.qvparvane.example") << QStringLiteral("support.qvparvane.example") << -1 << false;
-    QTest::newRow("host and port") << QStringLiteral("localhost:8080") << QStringLiteral("localhost") << 8080 << false;
-    QTest::newRow("IPv4 and port") << QStringLiteral("127.0.0.1:65535") << QStringLiteral("127.0.0.1") << 65535 << false;
-    QTest::newRow("IPv6 and port") << QStringLiteral("[::1]:81") << QStringLiteral("::1") << 81 << false;
+    QTest::newRow("host name") << QStringLiteral("support.qvparvane.example")
+                               << QStringLiteral("support.qvparvane.example") << -1 << false;
+    QTest::newRow("host and port")
+        << QStringLiteral("localhost:8080") << QStringLiteral("localhost") << 8080 << false;
+    QTest::newRow("IPv4 and port")
+        << QStringLiteral("127.0.0.1:65535") << QStringLiteral("127.0.0.1") << 65535 << false;
+    QTest::newRow("IPv6 and port")
+        << QStringLiteral("[::1]:81") << QStringLiteral("::1") << 81 << false;
     QTest::newRow("scheme and path") << QStringLiteral("http://x/y") << QString() << 0 << false;
     QTest::newRow("path") << QStringLiteral("x/y") << QString() << 0 << false;
     QTest::newRow("user part") << QStringLiteral("me@x") << QString() << 0 << false;
@@ -88,9 +91,12 @@ void TestUpdaterChecks::servers_data()
     QTest::newRow("unclosed IPv6") << QStringLiteral("[::1") << QString() << 0 << false;
     QTest::newRow("IPv6 without brackets") << QStringLiteral("::1") << QString() << 0 << false;
     QTest::newRow("empty") << QString() << QString() << 0 << false;
-    QTest::newRow("https") << QStringLiteral("https://support.qvparvane.example") << QStringLiteral("support.qvparvane.example") << -1 << true;
-    QTest::newRow("https, port, any case") << QStringLiteral("HTTPS://127.0.0.1:8443") << QStringLiteral("127.0.0.1") << 8443 << true;
-    QTest::newRow("https, IPv6") << QStringLiteral("https://[::1]") << QStringLiteral("::1") << -1 << true;
+    QTest::newRow("https") << QStringLiteral("https://support.qvparvane.example")
+                           << QStringLiteral("support.qvparvane.example") << -1 << true;
+    QTest::newRow("https, port, any case")
+        << QStringLiteral("HTTPS://127.0.0.1:8443") << QStringLiteral("127.0.0.1") << 8443 << true;
+    QTest::newRow("https, IPv6") << QStringLiteral("https://[::1]") << QStringLiteral("::1") << -1
+                                 << true;
     QTest::newRow("https alone") << QStringLiteral("https://") << QString() << 0 << false;
     QTest::newRow("https twice") << QStringLiteral("https://https://x") << QString() << 0 << false;
     QTest::newRow("https with a path") << QStringLiteral("https://x/") << QString() << 0 << false;
@@ -119,9 +125,10 @@ void TestUpdaterChecks::urls_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("support");
     QTest::addColumn<QString>("package");
-    QTest::newRow("defaults") << QStringLiteral("support.qvparvane.example") << QStringLiteral("QV2000Update.exe")
-                              << QStringLiteral("http://support.qvparvane.example/QV2000/support.htm")
-                              << QStringLiteral("http://support.qvparvane.example/QV2000/QV2000Update.exe");
+    QTest::newRow("defaults")
+        << QStringLiteral("support.qvparvane.example") << QStringLiteral("QV2000Update.exe")
+        << QStringLiteral("http://support.qvparvane.example/QV2000/support.htm")
+        << QStringLiteral("http://support.qvparvane.example/QV2000/QV2000Update.exe");
     QTest::newRow("port, name with URL characters")
         << QStringLiteral("127.0.0.1:8080") << QStringLiteral("a b?#%.exe")
         << QStringLiteral("http://127.0.0.1:8080/QV2000/support.htm")
@@ -149,17 +156,22 @@ void TestUpdaterChecks::urls()
 void TestUpdaterChecks::knownEd25519Vector()
 {
     // First test vector of RFC 8032 (empty message).
-    const QByteArray key = QByteArray::fromHex("d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a");
-    QByteArray sig = QByteArray::fromHex(
-        "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46bd25bf5f0595bbe24655141438e7a100b");
+    const QByteArray key =
+        QByteArray::fromHex("d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a");
+    QByteArray sig =
+        QByteArray::fromHex("e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb882"
+                            "1590a33bacc61e39701cf9b46bd25bf5f0595bbe24655141438e7a100b");
     QVERIFY(verifyEd25519(key, sig, nullptr, 0));
     const uchar one = 'x';
     QVERIFY(!verifyEd25519(key, sig, &one, 1));
     sig[10] = char(sig[10] ^ 1);
     QVERIFY(!verifyEd25519(key, sig, nullptr, 0));
     QVERIFY(!verifyEd25519(key, sig.left(63), nullptr, 0));
-    QVERIFY(!verifyEd25519(defaultPublicKey(), QByteArray::fromHex(
-        "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46bd25bf5f0595bbe24655141438e7a100b"), nullptr, 0));
+    QVERIFY(!verifyEd25519(
+        defaultPublicKey(),
+        QByteArray::fromHex("e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb882"
+                            "1590a33bacc61e39701cf9b46bd25bf5f0595bbe24655141438e7a100b"),
+        nullptr, 0));
 }
 
 void TestUpdaterChecks::keyFiles()
@@ -169,7 +181,8 @@ void TestUpdaterChecks::keyFiles()
     QString error;
     QCOMPARE(parsePublicKey(key.rawPublicKey(), &error), key.rawPublicKey());
     QCOMPARE(parsePublicKey(key.pemPublicKey(), &error), key.rawPublicKey());
-    QVERIFY(parsePublicKey("-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n", &error).isEmpty());
+    QVERIFY(parsePublicKey("-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n", &error)
+                .isEmpty());
     QVERIFY(!error.isEmpty());
     QVERIFY(parsePublicKey(key.rawPublicKey().left(31), &error).isEmpty());
 
@@ -185,11 +198,12 @@ void TestUpdaterChecks::keyFiles()
     QVERIFY(loadPublicKey(dir.path(), &error).isEmpty());
     QVERIFY(error.contains(QStringLiteral("QVAutoUpdate.pub")));
 
-
     // A signed manifest verifies; one byte more does not.
     const QByteArray manifest = "product=QV2000\nfile=x.exe\n";
     const QByteArray signature = key.sign(manifest);
-    const auto bytes = [](const QByteArray &b) { return reinterpret_cast<const uchar *>(b.constData()); };
+    const auto bytes = [](const QByteArray &b) {
+        return reinterpret_cast<const uchar *>(b.constData());
+    };
     QVERIFY(verifyEd25519(key.rawPublicKey(), signature, bytes(manifest), manifest.size()));
     const QByteArray longer = manifest + "x";
     QVERIFY(!verifyEd25519(key.rawPublicKey(), signature, bytes(longer), longer.size()));
@@ -200,18 +214,28 @@ void TestUpdaterChecks::manifests_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("error"); // a part of the reason; empty: accepted
     const QByteArray hash(64, 'a');
-    const QByteArray good = "product=QV2000\nfile=QV2000Update.exe\nversion=1.2.0\nsha256=" + hash + "\nexpires=2027-03-31\n";
+    const QByteArray good = "product=QV2000\nfile=QV2000Update.exe\nversion=1.2.0\nsha256=" + hash +
+                            "\nexpires=2027-03-31\n";
     QTest::newRow("plain") << good << QString();
-    QTest::newRow("CRLF, blank lines, other keys") << QByteArray(good).replace("\n", "\r\n").append("\r\nnote=x\r\n") << QString();
-    QTest::newRow("key missing") << QByteArray(good).replace("expires=2027-03-31\n", "") << QStringLiteral("\"expires\" is missing");
-    QTest::newRow("key twice") << good + "version=9.0\n" << QStringLiteral("\"version\" is given twice");
+    QTest::newRow("CRLF, blank lines, other keys")
+        << QByteArray(good).replace("\n", "\r\n").append("\r\nnote=x\r\n") << QString();
+    QTest::newRow("key missing") << QByteArray(good).replace("expires=2027-03-31\n", "")
+                                 << QStringLiteral("\"expires\" is missing");
+    QTest::newRow("key twice") << good + "version=9.0\n"
+                               << QStringLiteral("\"version\" is given twice");
     QTest::newRow("no key=value") << good + "hello\n" << QStringLiteral("key=value");
-    QTest::newRow("short hash") << QByteArray(good).replace(hash, hash.left(63)) << QStringLiteral("64 hexadecimal");
-    QTest::newRow("hash not hex") << QByteArray(good).replace(hash, QByteArray(64, 'g')) << QStringLiteral("64 hexadecimal");
-    QTest::newRow("no date") << QByteArray(good).replace("2027-03-31", "2027-02-30") << QStringLiteral("expiry date");
-    QTest::newRow("other date form") << QByteArray(good).replace("2027-03-31", "3/31/2027") << QStringLiteral("expiry date");
-    QTest::newRow("version with letters") << QByteArray(good).replace("1.2.0", "1.2b") << QStringLiteral("version");
-    QTest::newRow("empty version") << QByteArray(good).replace("1.2.0", "") << QStringLiteral("version");
+    QTest::newRow("short hash") << QByteArray(good).replace(hash, hash.left(63))
+                                << QStringLiteral("64 hexadecimal");
+    QTest::newRow("hash not hex") << QByteArray(good).replace(hash, QByteArray(64, 'g'))
+                                  << QStringLiteral("64 hexadecimal");
+    QTest::newRow("no date") << QByteArray(good).replace("2027-03-31", "2027-02-30")
+                             << QStringLiteral("expiry date");
+    QTest::newRow("other date form")
+        << QByteArray(good).replace("2027-03-31", "3/31/2027") << QStringLiteral("expiry date");
+    QTest::newRow("version with letters")
+        << QByteArray(good).replace("1.2.0", "1.2b") << QStringLiteral("version");
+    QTest::newRow("empty version")
+        << QByteArray(good).replace("1.2.0", "") << QStringLiteral("version");
     QTest::newRow("empty") << QByteArray() << QStringLiteral("missing");
 }
 
@@ -267,12 +291,18 @@ void TestUpdaterChecks::manifestRules_data()
     QTest::addColumn<QString>("error"); // empty: accepted
     const QDate today(2026, 6, 15);
     QTest::newRow("newer, valid today") << QStringLiteral("1.2") << QString() << today << QString();
-    QTest::newRow("expired yesterday") << QStringLiteral("1.2") << QString() << today.addDays(-1) << QStringLiteral("expired on 2026-06-14");
-    QTest::newRow("installed version") << QStringLiteral("1.1.0") << QString() << today << QStringLiteral("installed version 1.1");
-    QTest::newRow("older than installed") << QStringLiteral("1.0.9") << QString() << today << QStringLiteral("installed version");
-    QTest::newRow("newer than the last seen") << QStringLiteral("1.3") << QStringLiteral("1.2") << today << QString();
-    QTest::newRow("the last seen again") << QStringLiteral("1.2") << QStringLiteral("1.2") << today << QStringLiteral("last update started");
-    QTest::newRow("older than the last seen") << QStringLiteral("1.2") << QStringLiteral("1.5") << today << QStringLiteral("last update started");
+    QTest::newRow("expired yesterday") << QStringLiteral("1.2") << QString() << today.addDays(-1)
+                                       << QStringLiteral("expired on 2026-06-14");
+    QTest::newRow("installed version")
+        << QStringLiteral("1.1.0") << QString() << today << QStringLiteral("installed version 1.1");
+    QTest::newRow("older than installed")
+        << QStringLiteral("1.0.9") << QString() << today << QStringLiteral("installed version");
+    QTest::newRow("newer than the last seen")
+        << QStringLiteral("1.3") << QStringLiteral("1.2") << today << QString();
+    QTest::newRow("the last seen again") << QStringLiteral("1.2") << QStringLiteral("1.2") << today
+                                         << QStringLiteral("last update started");
+    QTest::newRow("older than the last seen") << QStringLiteral("1.2") << QStringLiteral("1.5")
+                                              << today << QStringLiteral("last update started");
 }
 
 void TestUpdaterChecks::manifestRules()
@@ -281,8 +311,10 @@ void TestUpdaterChecks::manifestRules()
     QFETCH(QString, lastSeen);
     QFETCH(QDate, expires);
     QFETCH(QString, error);
-    const Manifest manifest{QStringLiteral("QV2000"), QStringLiteral("u.exe"), version, QByteArray(32, 'x'), expires};
-    const ManifestExpectations expected{QStringLiteral("u.exe"), QStringLiteral("1.1"), lastSeen, QDate(2026, 6, 15)};
+    const Manifest manifest{QStringLiteral("QV2000"), QStringLiteral("u.exe"), version,
+                            QByteArray(32, 'x'), expires};
+    const ManifestExpectations expected{QStringLiteral("u.exe"), QStringLiteral("1.1"), lastSeen,
+                                        QDate(2026, 6, 15)};
     const QString why = checkManifest(manifest, expected);
     QVERIFY2(error.isEmpty() ? why.isEmpty() : why.contains(error), qPrintable(why));
 
@@ -302,16 +334,19 @@ void TestUpdaterChecks::stagedPackageIsHashedAndPublishedWithoutLinks()
     const QString downloads = root.filePath(QStringLiteral("downloads"));
     QVERIFY(QDir().mkpath(downloads));
     QVERIFY(QDir().mkpath(privateDir));
-    QVERIFY(QFile::setPermissions(privateDir, QFile::Permissions(0x7777))); // far too open: made private
+    QVERIFY(QFile::setPermissions(privateDir,
+                                  QFile::Permissions(0x7777))); // far too open: made private
 
-    const QByteArray bytes = QByteArray("#!/bin/sh\n") + QByteArray(300000, 'z'); // more than one read
+    const QByteArray bytes =
+        QByteArray("#!/bin/sh\n") + QByteArray(300000, 'z'); // more than one read
     StagedPackage staged;
     QString error;
     QVERIFY2(staged.create(privateDir, &error), qPrintable(error));
     struct stat info {};
     QVERIFY(::stat(QFile::encodeName(privateDir).constData(), &info) == 0);
     QCOMPARE(info.st_mode & 07777, 0700u);
-    QCOMPARE(QDir(privateDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(QDir(privateDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
     QCOMPARE(staged.sink()->write(bytes), bytes.size());
     QVERIFY2(staged.finishWriting(&error), qPrintable(error));
     QCOMPARE(staged.sha256(&error), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
@@ -330,7 +365,8 @@ void TestUpdaterChecks::stagedPackageIsHashedAndPublishedWithoutLinks()
     QFile kept(victim);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("precious"));
-    QCOMPARE(QDir(downloads).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("u.exe")});
+    QCOMPARE(QDir(downloads).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("u.exe")});
 
     // A regular file is replaced whole by an executable copy; nothing else is left behind.
     QVERIFY(QFile::remove(target));
@@ -343,7 +379,8 @@ void TestUpdaterChecks::stagedPackageIsHashedAndPublishedWithoutLinks()
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll(), bytes);
     QVERIFY(QFileInfo(target).isExecutable());
-    QCOMPARE(QDir(downloads).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("u.exe")});
+    QCOMPARE(QDir(downloads).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("u.exe")});
 
     // A private folder that is a link is refused, never followed.
     const QString linked = root.filePath(QStringLiteral("linked"));

@@ -1,12 +1,14 @@
 #include "screens/agency/assignmentdialog.h"
 
-#include "printing/frmprint.h"
+#include "screens/printing/frmprint.h"
 
 #include "entry/fieldset.h"
+#include "entry/modalwindow.h"
 #include "entry/shellaccess.h"
+#include "screens/registration.h"
+#include "store/format.h"
 #include "store/values.h"
 
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,14 +24,15 @@ const QString kTable = QStringLiteral("AGCY_PROJ_SUMMARY");
 const QStringList kHolderColumns = {QStringLiteral("HOLDER_NAME"), QStringLiteral("HOLDER_ADDRESS"),
                                     QStringLiteral("HOLDER_CITY"), QStringLiteral("HOLDER_STATE"),
                                     QStringLiteral("HOLDER_ZIP")};
-const QStringList kFigureColumns = {QStringLiteral("OUTSTANDING_PRIN"), QStringLiteral("GUARANTEE_RECOM"),
-                                    QStringLiteral("GUAR_LOAN_OUTSTANDING"), QStringLiteral("PERCENT_ASSIGNED"),
-                                    QStringLiteral("AMOUNT_ASSIGNED"), QStringLiteral("RETAINED_SER_FEE")};
-const QString kMoney = QStringLiteral("$#,##0.00;($#,##0.00)");
+const QStringList kFigureColumns = {
+    QStringLiteral("OUTSTANDING_PRIN"),      QStringLiteral("GUARANTEE_RECOM"),
+    QStringLiteral("GUAR_LOAN_OUTSTANDING"), QStringLiteral("PERCENT_ASSIGNED"),
+    QStringLiteral("AMOUNT_ASSIGNED"),       QStringLiteral("RETAINED_SER_FEE")};
 
 } // namespace
 
-AssignmentFigures ComputeAssignment(double outstandingPrincipal, double guaranteePercent, double percentAssigned)
+AssignmentFigures ComputeAssignment(double outstandingPrincipal, double guaranteePercent,
+                                    double percentAssigned)
 {
     AssignmentFigures f;
     f.guaranteedOutstanding = outstandingPrincipal * guaranteePercent;
@@ -44,74 +47,53 @@ AssignmentDialog::AssignmentDialog(QWidget *parent) : QDialog(parent)
     setModal(true);
     fields_ = new FieldSet(kTable, this);
 
-    auto text = [&](const QString &name, const QString &column) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(name);
-        FieldSpec field;
-        field.column = column;
-        field.kind = kTextField;
-        return fields_->Add(e, field);
-    };
-    auto masked = [&](const QString &name, const QString &column, int kind, const QString &format, bool computed) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(name);
-        FieldSpec field;
-        field.column = column;
-        field.kind = kind;
-        field.selectAll = true;
-        field.format = format;
-        if (computed) {
-            // Computed: typing is discarded and it is no tab stop.
-            e->setReadOnly(true);
-            e->setFocusPolicy(Qt::NoFocus);
-        }
-        return fields_->Add(e, field);
-    };
+    // Declared in screen order, which is the tab order. The computed figures take no typing and
+    // are no tab stops.
+    fields_->Line("txtHolderName", {.column = "HOLDER_NAME"});
+    fields_->Line("txtHolderAddress", {.column = "HOLDER_ADDRESS"});
+    fields_->Line("txtHolderCity", {.column = "HOLDER_CITY"});
+    fields_->Line("txtHolderState", {.column = "HOLDER_STATE"});
+    fields_->Line("txtHolderZip", {.column = "HOLDER_ZIP"});
+    fields_->Masked("mskOutstandingPrin",
+                    {.column = "OUTSTANDING_PRIN", .selectAll = true, .format = kMoneyFormat});
+    fields_->Percent("mskGuaranteeRecom", {.column = "GUARANTEE_RECOM", .format = "0%"});
+    fields_->Masked("mskGuarLoanOutstanding",
+                    {.column = "GUAR_LOAN_OUTSTANDING", .format = kMoneyFormat, .computed = true});
+    fields_->Percent("mskPercentAssigned", {.column = "PERCENT_ASSIGNED", .format = "0.00%"});
+    fields_->Masked("mskAmountAssigned",
+                    {.column = "AMOUNT_ASSIGNED", .format = kMoneyFormat, .computed = true});
+    fields_->Percent("mskRetainedSerFee", {.column = "RETAINED_SER_FEE", .format = kRateFormat});
 
     auto *form = new QGridLayout;
     int row = 0;
-    auto put = [&](const QString &caption, QWidget *w, int col = 0, int span = 3) {
+    auto put = [&](const QString &caption, const char *column) {
+        QLineEdit *w = fields_->Field(QLatin1String(column));
         auto *l = new QLabel(caption, this);
         l->setObjectName(QStringLiteral("lbl") + w->objectName().mid(3));
-        form->addWidget(l, row, col * 2);
-        form->addWidget(w, row, col * 2 + 1, 1, span);
+        form->addWidget(l, row, 0);
+        form->addWidget(w, row++, 1, 1, 3);
     };
-    put(QStringLiteral("Holder Name"), text(QStringLiteral("txtHolderName"), QStringLiteral("HOLDER_NAME")));
-    ++row;
-    put(QStringLiteral("Holder Address"), text(QStringLiteral("txtHolderAddress"), QStringLiteral("HOLDER_ADDRESS")));
-    ++row;
+    put(QStringLiteral("Holder Name"), "HOLDER_NAME");
+    put(QStringLiteral("Holder Address"), "HOLDER_ADDRESS");
     {
         auto *l = new QLabel(QStringLiteral("City, State, Zip"), this);
         form->addWidget(l, row, 0);
         auto *line = new QHBoxLayout;
-        QLineEdit *city = text(QStringLiteral("txtHolderCity"), QStringLiteral("HOLDER_CITY"));
-        QLineEdit *state = text(QStringLiteral("txtHolderState"), QStringLiteral("HOLDER_STATE"));
-        QLineEdit *zip = text(QStringLiteral("txtHolderZip"), QStringLiteral("HOLDER_ZIP"));
+        QLineEdit *state = fields_->Field(QStringLiteral("HOLDER_STATE"));
+        QLineEdit *zip = fields_->Field(QStringLiteral("HOLDER_ZIP"));
         state->setMaximumWidth(40);
         zip->setMaximumWidth(100);
-        line->addWidget(city, 3);
+        line->addWidget(fields_->Field(QStringLiteral("HOLDER_CITY")), 3);
         line->addWidget(state);
         line->addWidget(zip, 1);
-        form->addLayout(line, row, 1, 1, 3);
+        form->addLayout(line, row++, 1, 1, 3);
     }
-    ++row;
-    put(QStringLiteral("Outstanding Principal"),
-        masked(QStringLiteral("mskOutstandingPrin"), QStringLiteral("OUTSTANDING_PRIN"), kMaskedField, kMoney, false));
-    ++row;
-    put(QStringLiteral("Guarantee Percent"),
-        masked(QStringLiteral("mskGuaranteeRecom"), QStringLiteral("GUARANTEE_RECOM"), kPercentField, QStringLiteral("0%"), false));
-    ++row;
-    put(QStringLiteral("Guaranteed Loan Outstanding"),
-        masked(QStringLiteral("mskGuarLoanOutstanding"), QStringLiteral("GUAR_LOAN_OUTSTANDING"), kMaskedField, kMoney, true));
-    ++row;
-    put(QStringLiteral("Percent Assigned"),
-        masked(QStringLiteral("mskPercentAssigned"), QStringLiteral("PERCENT_ASSIGNED"), kPercentField, QStringLiteral("0.00%"), false));
-    ++row;
-    put(QStringLiteral("Amount Assigned"),
-        masked(QStringLiteral("mskAmountAssigned"), QStringLiteral("AMOUNT_ASSIGNED"), kMaskedField, kMoney, true));
-    ++row;
-    put(QStringLiteral("Percent for Servicing Fee"),
-        masked(QStringLiteral("mskRetainedSerFee"), QStringLiteral("RETAINED_SER_FEE"), kPercentField, QStringLiteral("0.0000%"), false));
+    put(QStringLiteral("Outstanding Principal"), "OUTSTANDING_PRIN");
+    put(QStringLiteral("Guarantee Percent"), "GUARANTEE_RECOM");
+    put(QStringLiteral("Guaranteed Loan Outstanding"), "GUAR_LOAN_OUTSTANDING");
+    put(QStringLiteral("Percent Assigned"), "PERCENT_ASSIGNED");
+    put(QStringLiteral("Amount Assigned"), "AMOUNT_ASSIGNED");
+    put(QStringLiteral("Percent for Servicing Fee"), "RETAINED_SER_FEE");
 
     auto *done = new QPushButton(QStringLiteral("Done"), this);
     done->setObjectName(QStringLiteral("cmdDone"));
@@ -122,7 +104,7 @@ AssignmentDialog::AssignmentDialog(QWidget *parent) : QDialog(parent)
 
     // Leaving a figure recomputes before the save; every field saves when left.
     fields_->afterLeave = [this](QLineEdit *edit) {
-        const FieldSpec *declared = fields_->FieldSpecOf(edit);
+        const FieldDecl *declared = fields_->FieldSpecOf(edit);
         if (declared && declared->kind != kTextField)
             Recompute();
         Save();
@@ -137,7 +119,10 @@ AssignmentDialog::AssignmentDialog(QWidget *parent) : QDialog(parent)
 
 AssignmentDialog::~AssignmentDialog() = default;
 
-QLineEdit *AssignmentDialog::Field(const QString &column) const { return fields_->Field(column); }
+QLineEdit *AssignmentDialog::Field(const QString &column) const
+{
+    return fields_->Field(column);
+}
 
 void AssignmentDialog::LeaveField(const QString &column)
 {
@@ -150,11 +135,12 @@ void AssignmentDialog::Recompute()
     const double principal = NumberFromText(fields_->Text(QStringLiteral("OUTSTANDING_PRIN")));
     const double guarantee = NumberFromText(fields_->Text(QStringLiteral("GUARANTEE_RECOM")));
     const double outstanding = principal * guarantee;
-    fields_->SetText(QStringLiteral("GUAR_LOAN_OUTSTANDING"), ShownValue(outstanding, kMoney));
+    fields_->SetText(QStringLiteral("GUAR_LOAN_OUTSTANDING"),
+                     ShownValue(outstanding, kMoneyFormat));
     // The amount assigned reads the outstanding figure back from its field, as just written.
     const double assigned = NumberFromText(fields_->Text(QStringLiteral("GUAR_LOAN_OUTSTANDING"))) *
                             NumberFromText(fields_->Text(QStringLiteral("PERCENT_ASSIGNED")));
-    fields_->SetText(QStringLiteral("AMOUNT_ASSIGNED"), ShownValue(assigned, kMoney));
+    fields_->SetText(QStringLiteral("AMOUNT_ASSIGNED"), ShownValue(assigned, kMoneyFormat));
 }
 
 bool AssignmentDialog::Save()
@@ -183,7 +169,7 @@ void RegisterAssignmentDialog()
 {
     PrintScreen::SetAssignmentDialogHook([](QWidget *parent) {
         AssignmentDialog dialog(parent);
-        dialog.exec();
+        RunModal(dialog);
     });
 }
 

@@ -17,7 +17,8 @@ struct AssignmentFigures {
     double guaranteedOutstanding = 0;
     double amountAssigned = 0;
 };
-AssignmentFigures ComputeAssignment(double outstandingPrincipal, double guaranteePercent, double percentAssigned);
+AssignmentFigures ComputeAssignment(double outstandingPrincipal, double guaranteePercent,
+                                    double percentAssigned);
 
 class AssignmentDialog : public QDialog {
     Q_OBJECT
@@ -40,9 +41,5 @@ protected:
 private:
     FieldSet *fields_ = nullptr;
 };
-
-// Installs the dialog into the print screen, which shows it before the assignment agreement is
-// queued.
-void RegisterAssignmentDialog();
 
 } // namespace qv

@@ -4,7 +4,7 @@
 #include "entry/fieldset.h"
 #include "entry/formlayout.h"
 #include "entry/sections.h"
-#include "screens/agency/analysisscreens.h"
+#include "screens/registration.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,15 +18,16 @@ namespace {
 
 const QString kOfficeTable = QStringLiteral("AGCY_GLOBAL");
 // The office columns in the order the office statement writes them.
-const QStringList kOfficeColumns{"AGCY_OFFICER_1", "AGCY_OFFICER_TITLE_1", "AGCY_AREA_OF_RESPON", "AGCY_OFFICER_2",
-                                 "AGCY_OFFICER_TITLE_2", "AGCY_ADDRESS", "AGCY_CITY", "AGCY_STATE", "AGCY_ZIP"};
+const QStringList kOfficeColumns{"AGCY_OFFICER_1", "AGCY_OFFICER_TITLE_1", "AGCY_AREA_OF_RESPON",
+                                 "AGCY_OFFICER_2", "AGCY_OFFICER_TITLE_2", "AGCY_ADDRESS",
+                                 "AGCY_CITY",      "AGCY_STATE",           "AGCY_ZIP"};
 
 } // namespace
 
-frmAGCYAdmin::frmAGCYAdmin(QWidget *parent) : EntryScreen(parent)
+frmAGCYAdmin::frmAGCYAdmin(QWidget *parent)
+    : EntryScreen(QStringLiteral("frmAGCYAdmin"), QStringLiteral("AGCY Administrative Information"),
+                  parent)
 {
-    setObjectName(QStringLiteral("frmAGCYAdmin"));
-    setWindowTitle(QStringLiteral("AGCY Administrative Information"));
     // The office row lives in the global database: this set only gives the fields their
     // behaviour; SaveOffice writes them.
     office_ = new FieldSet(kOfficeTable, this);
@@ -36,98 +37,99 @@ frmAGCYAdmin::frmAGCYAdmin(QWidget *parent) : EntryScreen(parent)
     RegisterFields(office_);
     RegisterFields(dates_);
 
-    auto text = [this](const QString &name, const QString &column, int length) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(name);
-        FieldSpec s;
-        s.column = column;
-        s.kind = kTextField;
-        s.maxLength = length;
-        s.save = 0;
-        return office_->Add(e, s);
-    };
-    auto date = [this](const QString &name, const QString &column) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(name);
-        FieldSpec s;
-        s.column = column;
-        s.kind = kMaskedField;
-        s.selectAll = true;
-        s.dateCheck = true;
-        s.format = QStringLiteral("m/d/yyyy");
-        s.maxLength = 10;
-        s.save = 1;
-        return dates_->Add(e, s);
-    };
+    // The fields in screen order, which is the tab order.
+    const struct {
+        const char *name, *column;
+        int length;
+    } office[] = {{"txtOfficer1", "AGCY_OFFICER_1", 100},
+                  {"txtOfficerTitle1", "AGCY_OFFICER_TITLE_1", 100},
+                  {"txtOfficer2", "AGCY_OFFICER_2", 100},
+                  {"txtOfficerTitle2", "AGCY_OFFICER_TITLE_2", 100},
+                  {"txtAreaOfRespon", "AGCY_AREA_OF_RESPON", 100},
+                  {"txtAddress", "AGCY_ADDRESS", 100},
+                  {"txtCity", "AGCY_CITY", 100},
+                  {"txtState", "AGCY_STATE", 2},
+                  {"txtZip", "AGCY_ZIP", 10}};
+    for (const auto &f : office)
+        office_->Line(QLatin1String(f.name),
+                      {.column = QLatin1String(f.column), .maxLength = f.length, .save = 0});
+    dates_->Date(QStringLiteral("mskDateLoanNoteGuar"), {.column = "DATE_LOAN_NOTE_GUAR"});
+    dates_->Date(QStringLiteral("mskDateLenderAgree"), {.column = "DATE_LENDER_AGREE"});
+    dates_->Date(QStringLiteral("mskDateAssignAgree"), {.column = "DATE_ASSIGN_AGREE"});
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 12, 16, 12);
-    outer->setSpacing(10);
-    outer->addWidget(ScreenTitle(QStringLiteral("lblTitle"),
-                                 QStringLiteral("Information for Certificate of Incumbency and Signature"), this));
-
-    auto *officials = new QGroupBox(this);
-    officials->setObjectName(QStringLiteral("picOfficials"));
-    auto *g = new QGridLayout(officials);
-    FormGrid(g);
-    AddRow(g, 0, Caption(QStringLiteral("lblOfficer1"), QStringLiteral("Verifying Official's Name"), this),
-           text(QStringLiteral("txtOfficer1"), QStringLiteral("AGCY_OFFICER_1"), 100), 0, 1);
-    AddRow(g, 1, Caption(QStringLiteral("lblOfficerTitle1"), QStringLiteral("Verifying Official's Title"), this),
-           text(QStringLiteral("txtOfficerTitle1"), QStringLiteral("AGCY_OFFICER_TITLE_1"), 100), 0, 1);
-    AddRow(g, 2, Caption(QStringLiteral("lblOfficer2"), QStringLiteral("Signing Official's Name"), this),
-           text(QStringLiteral("txtOfficer2"), QStringLiteral("AGCY_OFFICER_2"), 100), 0, 1);
-    AddRow(g, 3, Caption(QStringLiteral("lblOfficerTitle2"), QStringLiteral("Signing Official's Title"), this),
-           text(QStringLiteral("txtOfficerTitle2"), QStringLiteral("AGCY_OFFICER_TITLE_2"), 100), 0, 1);
-    AddRow(g, 4, Caption(QStringLiteral("lblAreaOfRespon"), QStringLiteral("Area of Responsibility"), this),
-           text(QStringLiteral("txtAreaOfRespon"), QStringLiteral("AGCY_AREA_OF_RESPON"), 100), 0, 1);
-    g->setColumnStretch(1, 1);
-    outer->addWidget(officials);
-
-    auto *address = Frame(QStringLiteral("picAddress"), QStringLiteral("AGCY Address"), this);
-    auto *a = new QGridLayout(address);
-    FormGrid(a);
-    AddRow(a, 0, Caption(QStringLiteral("lblAddress"), QStringLiteral("Street"), this),
-           text(QStringLiteral("txtAddress"), QStringLiteral("AGCY_ADDRESS"), 100), 0, 3);
-    QLineEdit *city = text(QStringLiteral("txtCity"), QStringLiteral("AGCY_CITY"), 100);
-    AddRow(a, 1, Caption(QStringLiteral("lblCity"), QStringLiteral("City, State, Zip"), this), city, 0, 1);
-    a->addWidget(Narrow(text(QStringLiteral("txtState"), QStringLiteral("AGCY_STATE"), 2), 3), 1, 2);
-    a->addWidget(Narrow(text(QStringLiteral("txtZip"), QStringLiteral("AGCY_ZIP"), 10), 10), 1, 3);
-    a->setColumnStretch(1, 1);
-    outer->addWidget(address);
-
-    auto *other = Frame(QStringLiteral("picOther"), QStringLiteral("Other Information"), this);
-    auto *o = new QGridLayout(other);
-    FormGrid(o);
-    AddRow(o, 0, Caption(QStringLiteral("lblDateLoanNoteGuar"), QStringLiteral("Date of Loan Note Guarantee"), this),
-           Narrow(date(QStringLiteral("mskDateLoanNoteGuar"), QStringLiteral("DATE_LOAN_NOTE_GUAR")), 10), 0, 1);
-    AddRow(o, 1, Caption(QStringLiteral("lblDateLenderAgree"), QStringLiteral("Date of Lender's  Agreement"), this),
-           Narrow(date(QStringLiteral("mskDateLenderAgree"), QStringLiteral("DATE_LENDER_AGREE")), 10), 0, 1);
-    AddRow(o, 2, Caption(QStringLiteral("lblDateAssignAgree"), QStringLiteral("Date of Assignment Guarantee Agreement"), this),
-           Narrow(date(QStringLiteral("mskDateAssignAgree"), QStringLiteral("DATE_ASSIGN_AGREE")), 10), 0, 1);
-    auto *note = new QLabel(QStringLiteral("NOTE: Leave Blank if Not Included in the Certificate of Incumbency and Signature"), this);
-    note->setObjectName(QStringLiteral("lblNote"));
-    note->setWordWrap(true);
-    o->addWidget(note, 0, 2, 3, 1);
-    o->setColumnStretch(2, 1);
-    // The frames' titles are bold; their texts stay regular.
-    for (QWidget *w : other->findChildren<QWidget *>() + address->findChildren<QWidget *>()) {
-        QFont f = w->font();
-        f.setBold(false);
-        w->setFont(f);
-    }
-    outer->addWidget(other);
+    QVBoxLayout *outer = ScreenColumn(
+        this, QStringLiteral("Information for Certificate of Incumbency and Signature"), 10);
+    outer->addWidget(OfficialsFrame());
+    outer->addWidget(AddressFrame());
+    outer->addWidget(OtherFrame());
     outer->addStretch(1);
 
     LoadOffice();
     dates_->Load();
 }
 
-frmAGCYAdmin::~frmAGCYAdmin()
+QWidget *frmAGCYAdmin::OfficialsFrame()
 {
-    Unload();
-    // The fields lose the focus while the window goes away: nothing of this screen runs then.
-    office_->save = nullptr;
-    dates_->save = nullptr;
+    auto *officials = new QGroupBox(this);
+    officials->setObjectName(QStringLiteral("picOfficials"));
+    auto *g = new QGridLayout(officials);
+    FormGrid(g);
+    const struct {
+        const char *name, *caption, *column;
+    } rows[] = {{"lblOfficer1", "Verifying Official's Name", "AGCY_OFFICER_1"},
+                {"lblOfficerTitle1", "Verifying Official's Title", "AGCY_OFFICER_TITLE_1"},
+                {"lblOfficer2", "Signing Official's Name", "AGCY_OFFICER_2"},
+                {"lblOfficerTitle2", "Signing Official's Title", "AGCY_OFFICER_TITLE_2"},
+                {"lblAreaOfRespon", "Area of Responsibility", "AGCY_AREA_OF_RESPON"}};
+    int r = 0;
+    for (const auto &row : rows)
+        AddRow(g, r++, Caption(QLatin1String(row.name), QLatin1String(row.caption), this),
+               office_->Field(QLatin1String(row.column)), 0, 1);
+    g->setColumnStretch(1, 1);
+    return officials;
+}
+
+QWidget *frmAGCYAdmin::AddressFrame()
+{
+    auto *address = Frame(QStringLiteral("picAddress"), QStringLiteral("AGCY Address"), this);
+    auto *a = new QGridLayout(address);
+    FormGrid(a);
+    AddRow(a, 0, Caption(QStringLiteral("lblAddress"), QStringLiteral("Street"), this),
+           office_->Field(QStringLiteral("AGCY_ADDRESS")), 0, 3);
+    AddRow(a, 1, Caption(QStringLiteral("lblCity"), QStringLiteral("City, State, Zip"), this),
+           office_->Field(QStringLiteral("AGCY_CITY")), 0, 1);
+    a->addWidget(Narrow(office_->Field(QStringLiteral("AGCY_STATE")), 3), 1, 2);
+    a->addWidget(Narrow(office_->Field(QStringLiteral("AGCY_ZIP")), 10), 1, 3);
+    a->setColumnStretch(1, 1);
+    RegularTexts(address);
+    return address;
+}
+
+QWidget *frmAGCYAdmin::OtherFrame()
+{
+    auto *other = Frame(QStringLiteral("picOther"), QStringLiteral("Other Information"), this);
+    auto *o = new QGridLayout(other);
+    FormGrid(o);
+    const struct {
+        const char *name, *caption, *column;
+    } rows[] = {
+        {"lblDateLoanNoteGuar", "Date of Loan Note Guarantee", "DATE_LOAN_NOTE_GUAR"},
+        {"lblDateLenderAgree", "Date of Lender's  Agreement", "DATE_LENDER_AGREE"},
+        {"lblDateAssignAgree", "Date of Assignment Guarantee Agreement", "DATE_ASSIGN_AGREE"}};
+    int r = 0;
+    for (const auto &row : rows)
+        AddRow(o, r++, Caption(QLatin1String(row.name), QLatin1String(row.caption), this),
+               Narrow(dates_->Field(QLatin1String(row.column)), 10), 0, 1);
+    auto *note = new QLabel(
+        QStringLiteral(
+            "NOTE: Leave Blank if Not Included in the Certificate of Incumbency and Signature"),
+        this);
+    note->setObjectName(QStringLiteral("lblNote"));
+    note->setWordWrap(true);
+    o->addWidget(note, 0, 2, 3, 1);
+    o->setColumnStretch(2, 1);
+    RegularTexts(other);
+    return other;
 }
 
 void frmAGCYAdmin::LoadOffice()
@@ -155,7 +157,8 @@ void frmAGCYAdmin::SaveScreen()
 
 void RegisterCertificateScreen()
 {
-    RegisterScreen(kSecCertificate, [](QWidget *parent) -> QWidget * { return new frmAGCYAdmin(parent); });
+    RegisterScreen(kSecCertificate,
+                   [](QWidget *parent) -> QWidget * { return new frmAGCYAdmin(parent); });
 }
 
 } // namespace qv

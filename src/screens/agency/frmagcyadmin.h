@@ -14,13 +14,16 @@ class frmAGCYAdmin : public EntryScreen {
     Q_OBJECT
 public:
     explicit frmAGCYAdmin(QWidget *parent = nullptr);
-    ~frmAGCYAdmin() override;
+    ~frmAGCYAdmin() override { Unload(); }
 
     FieldSet *Office() const { return office_; }
     FieldSet *Dates() const { return dates_; }
     void SaveScreen() override;
 
 private:
+    QWidget *OfficialsFrame();
+    QWidget *AddressFrame();
+    QWidget *OtherFrame();
     void LoadOffice();
     bool SaveOffice();
 

@@ -19,7 +19,7 @@ class frmAGCYCivilRights : public EntryScreen {
     Q_OBJECT
 public:
     explicit frmAGCYCivilRights(QWidget *parent = nullptr);
-    ~frmAGCYCivilRights() override;
+    ~frmAGCYCivilRights() override { Unload(); }
 
     FieldSet *Fields() const { return fields_; }
     ChoiceSet *Conclusion() const { return conclusion_; }
@@ -38,6 +38,8 @@ private:
     // always enabled on activation.
     void EnableForAnswer(bool choosing);
     bool Locked() const;
+    QWidget *ClosingFrame();
+    QWidget *AnalysisFrame(MemoEdit *policy);
 
     FieldSet *fields_ = nullptr;
     ChoiceSet *conclusion_ = nullptr;

@@ -6,8 +6,8 @@
 #include "entry/gridview.h"
 #include "entry/sections.h"
 #include "entry/totalsrow.h"
-#include "screens/agency/agencyscreens.h"
-#include "store/collateralcalc.h"
+#include "screens/applicant/collateralgrid.h"
+#include "screens/registration.h"
 #include "store/collateralseed.h"
 #include "store/coveragecalc.h"
 #include "store/format.h"
@@ -26,7 +26,6 @@ namespace qv {
 
 namespace {
 
-const QString kMoney = QStringLiteral("$#,##0.00;($#,##0.00)");
 constexpr int kValueTypeList = 28;
 constexpr int kYesNoList = 8;
 
@@ -36,18 +35,21 @@ GridDef CollateralDef()
     d.objectName = QStringLiteral("ssgrdEquity");
     d.table = QStringLiteral("Collateral");
     d.columns = {KeyColumn(QStringLiteral("COLL_KEY")),
-                 TextColumn(QStringLiteral("Property Owned or To Be Acquired"), QStringLiteral("COLLATERAL_TYPE"),
-                            Qt::AlignLeft, 220),
-                 MoneyColumn(QStringLiteral("Value"), QStringLiteral("COLL_MARKET_VALUE"), Qt::AlignCenter, 130),
-                 CodeListColumn(QStringLiteral("Value Type"), QStringLiteral("VALUE_TYPE"), kValueTypeList,
-                                CodeStores::Text, Qt::AlignCenter, 150),
-                 PercentColumn(QStringLiteral("Discount Factor"), QStringLiteral("DISCOUNT_FACTOR"), QStringLiteral("##0%"),
-                               Qt::AlignCenter, 100),
-                 MoneyColumn(QStringLiteral("Amount of Prior Lien"), QStringLiteral("COLL_LIEN"), Qt::AlignCenter, 140),
-                 CodeListColumn(QStringLiteral("Paid Off With Loan?"), QStringLiteral("PAID_WITH_AGY"), kYesNoList,
-                                CodeStores::Text, Qt::AlignCenter, 130),
-                 MoneyColumn(QStringLiteral("Net Collateral Value"), QStringLiteral("NET_COLLATERAL_VALUE"),
-                             Qt::AlignCenter, 140)};
+                 TextColumn(QStringLiteral("Property Owned or To Be Acquired"),
+                            QStringLiteral("COLLATERAL_TYPE"), Qt::AlignLeft, 220),
+                 MoneyColumn(QStringLiteral("Value"), QStringLiteral("COLL_MARKET_VALUE"),
+                             Qt::AlignCenter, 130),
+                 CodeListColumn(QStringLiteral("Value Type"), QStringLiteral("VALUE_TYPE"),
+                                kValueTypeList, CodeStores::Text, Qt::AlignCenter, 150),
+                 PercentColumn(QStringLiteral("Discount Factor"), QStringLiteral("DISCOUNT_FACTOR"),
+                               QStringLiteral("##0%"), Qt::AlignCenter, 100),
+                 MoneyColumn(QStringLiteral("Amount of Prior Lien"), QStringLiteral("COLL_LIEN"),
+                             Qt::AlignCenter, 140),
+                 CodeListColumn(QStringLiteral("Paid Off With Loan?"),
+                                QStringLiteral("PAID_WITH_AGY"), kYesNoList, CodeStores::Text,
+                                Qt::AlignCenter, 130),
+                 MoneyColumn(QStringLiteral("Net Collateral Value"),
+                             QStringLiteral("NET_COLLATERAL_VALUE"), Qt::AlignCenter, 140)};
     d.columns[1].displayOnly = true; // the kinds of collateral come from the code list
     d.columns[7].displayOnly = true;
     d.allowAdd = false;
@@ -61,28 +63,37 @@ GridDef NotesDef()
     d.objectName = QStringLiteral("ssgrdNotes");
     d.table = QStringLiteral("AGCY_Notes");
     d.columns = {KeyColumn(QStringLiteral("AGCY_NOTES_KEY")),
-                 NumberColumn(QStringLiteral("Note #"), QStringLiteral("NOTE_NUM"), GridType::Integer, {}, Qt::AlignCenter, 70),
-                 TextColumn(QStringLiteral("Lender's Identifying Number"), QStringLiteral("Lend_Note_Num"), Qt::AlignLeft, 190),
-                 MoneyColumn(QStringLiteral("Face Amount"), QStringLiteral("Face_Amount"), Qt::AlignRight, 140),
-                 PercentColumn(QStringLiteral("Percent of Total Face Amount"), QStringLiteral("Per_of_Total"),
-                               QStringLiteral("#0.00%"), Qt::AlignRight, 190),
-                 MoneyColumn(QStringLiteral("Amount Guaranteed"), QStringLiteral("Amount_Guaranteed"), Qt::AlignRight, 140),
-                 CodeListColumn(QStringLiteral("Attached LNG? "), QStringLiteral("ATTACHED_INSTRUMENT"), kYesNoList,
-                                CodeStores::Text, Qt::AlignCenter, 110)};
+                 NumberColumn(QStringLiteral("Note #"), QStringLiteral("NOTE_NUM"),
+                              GridType::Integer, {}, Qt::AlignCenter, 70),
+                 TextColumn(QStringLiteral("Lender's Identifying Number"),
+                            QStringLiteral("Lend_Note_Num"), Qt::AlignLeft, 190),
+                 MoneyColumn(QStringLiteral("Face Amount"), QStringLiteral("Face_Amount"),
+                             Qt::AlignRight, 140),
+                 PercentColumn(QStringLiteral("Percent of Total Face Amount"),
+                               QStringLiteral("Per_of_Total"), QStringLiteral("#0.00%"),
+                               Qt::AlignRight, 190),
+                 MoneyColumn(QStringLiteral("Amount Guaranteed"),
+                             QStringLiteral("Amount_Guaranteed"), Qt::AlignRight, 140),
+                 CodeListColumn(QStringLiteral("Attached LNG? "),
+                                QStringLiteral("ATTACHED_INSTRUMENT"), kYesNoList, CodeStores::Text,
+                                Qt::AlignCenter, 110)};
     d.confirmDelete = true;
     return d;
 }
 
 } // namespace
 
-frmAGCYColl::frmAGCYColl(QWidget *parent) : EntryScreen(parent)
+frmAGCYColl::frmAGCYColl(QWidget *parent)
+    : EntryScreen(QStringLiteral("frmAGCYColl"), QStringLiteral("AGCY Collateral Information"),
+                  parent)
 {
-    setObjectName(QStringLiteral("frmAGCYColl"));
-    setWindowTitle(QStringLiteral("AGCY Collateral Information"));
 
     // The total loan amount of the summary, read once per loading (its row is added when missing).
-    ReportSaveError(QStringLiteral("AGCY_PROJ_SUMMARY"), EnsureOneRow(WorkingDb(), QStringLiteral("AGCY_PROJ_SUMMARY")));
-    loanAmount_ = ReadSingleRow(WorkingDb(), QStringLiteral("AGCY_PROJ_SUMMARY")).value(QStringLiteral("Total_Loan_Amount")).toDouble();
+    ReportSaveError(QStringLiteral("AGCY_PROJ_SUMMARY"),
+                    EnsureOneRow(WorkingDb(), QStringLiteral("AGCY_PROJ_SUMMARY")));
+    loanAmount_ = ReadSingleRow(WorkingDb(), QStringLiteral("AGCY_PROJ_SUMMARY"))
+                      .value(QStringLiteral("Total_Loan_Amount"))
+                      .toDouble();
     // The collateral rows, seeded from their code list while the table is empty.
     ReportSaveError(QStringLiteral("Collateral"), SeedCollateralRows());
 
@@ -93,29 +104,21 @@ frmAGCYColl::frmAGCYColl(QWidget *parent) : EntryScreen(parent)
     RegisterGrid(collateral_);
     RegisterGrid(notes_);
 
-    totals_ = new TotalsRow(collateral_,
-                            {{"COLL_MARKET_VALUE", "COLL_VALUE", "mskCollValue", kMoney},
-                             {"COLL_LIEN", "COLL_PRIOR_LIENS", "mskCollPriorLiens", kMoney},
-                             {"NET_COLLATERAL_VALUE", "COLL_NET_VALUE", "mskCollNetValue", kMoney}},
-                            QStringLiteral("TOTAL"), QStringLiteral("Totals"), this);
+    totals_ = new TotalsRow(collateral_, CollateralTotalDecls(), QStringLiteral("TOTAL"),
+                            QStringLiteral("Totals"), this);
     totals_->setObjectName(QString()); // a frame of fields, unnamed like the frames below
     ratios_ = new FieldSet(QStringLiteral("Totals"), this);
-    auto *ltv = new QLineEdit(this);
-    ltv->setObjectName(QStringLiteral("mskLoanToValue"));
-    ltv->setAlignment(Qt::AlignRight);
-    ratios_->Add(ltv, {.column = "LOAN_TO_VALUE", .kind = kPercentField, .format = "##0.00%", .save = 0, .computed = true});
-    auto *coverage = new QLineEdit(this);
-    coverage->setObjectName(QStringLiteral("mskCoverage"));
-    coverage->setAlignment(Qt::AlignRight);
-    ratios_->Add(coverage, {.column = "COVERAGE", .kind = kMaskedField, .format = "#0.00", .save = 0, .computed = true});
+    QLineEdit *ltv = ratios_->Percent(
+        "mskLoanToValue",
+        {.column = "LOAN_TO_VALUE", .format = "##0.00%", .save = 0, .computed = true});
+    QLineEdit *coverage = ratios_->Masked(
+        "mskCoverage", {.column = "COVERAGE", .format = "#0.00", .save = 0, .computed = true});
     // A click on a totals field saves the screen.
-    for (QLineEdit *e : {totals_->Field("COLL_VALUE"), totals_->Field("COLL_PRIOR_LIENS"), totals_->Field("COLL_NET_VALUE"), ltv, coverage})
+    for (QLineEdit *e : {totals_->Field("COLL_VALUE"), totals_->Field("COLL_PRIOR_LIENS"),
+                         totals_->Field("COLL_NET_VALUE"), ltv, coverage})
         e->installEventFilter(this);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 12, 16, 12);
-    outer->setSpacing(8);
-    outer->addWidget(ScreenTitle(QStringLiteral("lblTitle"), QStringLiteral("AGCY Collateral Information"), this));
+    QVBoxLayout *outer = ScreenColumn(this, QStringLiteral("AGCY Collateral Information"));
     // The frames carry no name: the Lender lock of the agency sections knows no frame prefix and
     // would report each one as an unknown control. They only hold the controls it locks.
     auto *fraCollateral = Frame(QString(), QString(), this);
@@ -126,8 +129,11 @@ frmAGCYColl::frmAGCYColl(QWidget *parent) : EntryScreen(parent)
     c->addWidget(totals_);
     auto *ratioGrid = new QGridLayout;
     FormGrid(ratioGrid);
-    AddRow(ratioGrid, 0, Caption(QStringLiteral("lblLoanToValue"), QStringLiteral("Loan-to-Value Ratio"), this), Narrow(ltv, 10), 0, 1);
-    AddRow(ratioGrid, 0, Caption(QStringLiteral("lblCoverage"), QStringLiteral("Coverage"), this), Narrow(coverage, 8), 2, 1);
+    AddRow(ratioGrid, 0,
+           Caption(QStringLiteral("lblLoanToValue"), QStringLiteral("Loan-to-Value Ratio"), this),
+           Narrow(ltv, 10), 0, 1);
+    AddRow(ratioGrid, 0, Caption(QStringLiteral("lblCoverage"), QStringLiteral("Coverage"), this),
+           Narrow(coverage, 8), 2, 1);
     ratioGrid->setColumnStretch(4, 1);
     c->addLayout(ratioGrid);
     outer->addWidget(fraCollateral, 3);
@@ -139,7 +145,10 @@ frmAGCYColl::frmAGCYColl(QWidget *parent) : EntryScreen(parent)
     outer->addWidget(fraNotes, 2);
     setTabOrder(collateral_, notes_);
 
-    collModel->afterUpdate = [this](GridModel &, int row, int column) { RowChanged(row, column); };
+    collModel->afterUpdate = [this](GridModel &m, int row, int column) {
+        CollateralRowUpdated(m, row, column);
+        RecomputeTotals();
+    };
     collModel->Reload();
     notesModel->Reload();
     totals_->Load();
@@ -158,59 +167,37 @@ bool frmAGCYColl::eventFilter(QObject *watched, QEvent *event)
     return EntryScreen::eventFilter(watched, event);
 }
 
-void frmAGCYColl::RowChanged(int row, int column)
-{
-    GridModel *m = collateral_->Model();
-    const QString name = m->Def().columns[column].name;
-    if (name == QLatin1String("NET_COLLATERAL_VALUE") || name == QLatin1String("COLLATERAL_TYPE"))
-        return;
-    const int discountColumn = m->ColumnIndex(QStringLiteral("DISCOUNT_FACTOR"));
-    // A discount typed as a percentage (80) becomes its fraction (0.8); the write comes back here.
-    if (column == discountColumn && NumberFromText(m->Text(row, column)) > 1) {
-        m->SetCellText(row, column, PlainNumberText(NumberFromText(m->Text(row, column)) / 100.0));
-        return;
-    }
-    const double net = NetCollateralValue(NumberFromText(m->Text(row, "COLL_MARKET_VALUE")),
-                                          NumberFromText(m->Text(row, "DISCOUNT_FACTOR")),
-                                          NumberFromText(m->Text(row, "COLL_LIEN")),
-                                          m->Text(row, "PAID_WITH_AGY") == QLatin1String("Yes"));
-    const QString e = RunUpdate(WorkingDb(), QStringLiteral("Collateral"), {{QStringLiteral("NET_COLLATERAL_VALUE"), net, {}}},
-                                QStringLiteral("COLL_KEY"), m->Text(row, 0));
-    ReportSaveError(QStringLiteral("Collateral"), e);
-    m->SetDisplayText(row, m->ColumnIndex(QStringLiteral("NET_COLLATERAL_VALUE")), PlainNumberText(net));
-    RecomputeTotals();
-}
-
 void frmAGCYColl::RecomputeTotals()
 {
     // Every collateral row counts, however long the code list is.
-    GridModel *m = collateral_->Model();
-    QList<CollateralAmounts> rows;
-    for (int r = 0; r < m->DataRowCount(); ++r)
-        rows.append({NumberFromText(m->Text(r, "COLL_MARKET_VALUE")), NumberFromText(m->Text(r, "COLL_LIEN")),
-                     NumberFromText(m->Text(r, "NET_COLLATERAL_VALUE"))});
-    const CollateralAmounts t = CollateralTotals(rows);
-    totals_->SetTotal(QStringLiteral("COLL_VALUE"), t.value);
-    totals_->SetTotal(QStringLiteral("COLL_PRIOR_LIENS"), t.lien);
-    totals_->SetTotal(QStringLiteral("COLL_NET_VALUE"), t.net);
+    const CollateralAmounts t = ShowCollateralTotals(*collateral_->Model(), *totals_);
     loanToValue_ = LoanToValue(loanAmount_, t.net);
     coverage_ = CollateralCoverage(t.net, loanAmount_);
-    ratios_->SetText(QStringLiteral("LOAN_TO_VALUE"), FormatValue(loanToValue_, QStringLiteral("##0.00%")));
+    ratios_->SetText(QStringLiteral("LOAN_TO_VALUE"),
+                     FormatValue(loanToValue_, QStringLiteral("##0.00%")));
     ratios_->SetText(QStringLiteral("COVERAGE"), FormatValue(coverage_, QStringLiteral("#0.00")));
 }
 
 void frmAGCYColl::SaveScreen()
 {
-    QList<SqlAssign> assigns = totals_->Fields()->Assigns(
-        {QStringLiteral("COLL_VALUE"), QStringLiteral("COLL_PRIOR_LIENS"), QStringLiteral("COLL_NET_VALUE")});
+    QList<SqlAssign> assigns = totals_->Fields()->Assigns({QStringLiteral("COLL_VALUE"),
+                                                           QStringLiteral("COLL_PRIOR_LIENS"),
+                                                           QStringLiteral("COLL_NET_VALUE")});
     assigns += SqlAssign{QStringLiteral("COVERAGE"), coverage_, {}};
     assigns += SqlAssign{QStringLiteral("LOAN_TO_VALUE"), loanToValue_, {}};
-    ReportSaveError(QStringLiteral("Totals"), RunUpdate(WorkingDb(), QStringLiteral("Totals"), assigns));
+    ReportSaveError(QStringLiteral("Totals"),
+                    RunUpdate(WorkingDb(), QStringLiteral("Totals"), assigns));
 }
 
-void frmAGCYColl::OnActivation() { RecomputeTotals(); }
+void frmAGCYColl::OnActivation()
+{
+    RecomputeTotals();
+}
 
-void frmAGCYColl::OnDeactivation() { SaveScreen(); }
+void frmAGCYColl::OnDeactivation()
+{
+    SaveScreen();
+}
 
 void RegisterAgencyCollateralScreen()
 {

@@ -14,7 +14,6 @@ class frmAGCYColl : public EntryScreen {
     Q_OBJECT
 public:
     explicit frmAGCYColl(QWidget *parent = nullptr);
-    // Deleted unclosed, it still writes back through its own save.
     ~frmAGCYColl() override { Unload(); }
 
     GridView *CollateralGrid() const { return collateral_; }
@@ -28,7 +27,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void RowChanged(int row, int column);
     void RecomputeTotals();
 
     GridView *collateral_ = nullptr;

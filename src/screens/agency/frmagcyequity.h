@@ -13,7 +13,7 @@ class frmAGCYEquity : public EntryScreen {
     Q_OBJECT
 public:
     explicit frmAGCYEquity(QWidget *parent = nullptr);
-    ~frmAGCYEquity() override;
+    ~frmAGCYEquity() override { Unload(); }
 
     Sheet *Figures() const { return sheet_; }
     // Totals, tangible equity and the ratios of the six years, written into the sheet.

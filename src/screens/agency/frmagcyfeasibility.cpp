@@ -5,7 +5,7 @@
 #include "entry/formlayout.h"
 #include "entry/sections.h"
 #include "entry/sheet.h"
-#include "screens/agency/analysisscreens.h"
+#include "screens/registration.h"
 #include "store/message.h"
 #include "store/repaymentcalc.h"
 #include "store/schedules.h"
@@ -22,7 +22,8 @@ namespace {
 
 const QString kTable = QStringLiteral("AGCY_Feasibility");
 
-SheetLine Line(const QString &caption, const QString &name, const QString &pattern, bool computed = false)
+SheetLine Line(const QString &caption, const QString &name, const QString &pattern,
+               bool computed = false)
 {
     SheetLine l;
     l.caption = caption;
@@ -32,70 +33,84 @@ SheetLine Line(const QString &caption, const QString &name, const QString &patte
     return l;
 }
 
-SheetSpec RepaymentSheet()
+SheetDecl RepaymentSheet()
 {
-    SheetSpec s;
+    SheetDecl s;
     s.table = kTable;
-    s.yearHeadings = {QStringLiteral("Historic 3"), QStringLiteral("Historic 2"), QStringLiteral("Historic 1"),
-                      QStringLiteral("Current"), QStringLiteral("Projected 1"), QStringLiteral("Projected 2")};
+    s.yearHeadings = {QStringLiteral("Historic 3"),  QStringLiteral("Historic 2"),
+                      QStringLiteral("Historic 1"),  QStringLiteral("Current"),
+                      QStringLiteral("Projected 1"), QStringLiteral("Projected 2")};
     s.yearPattern = QStringLiteral("Year%1");
-    SheetLine grossProfit = Line(QStringLiteral("Gross Profit"), QStringLiteral("GrossProfit"), QStringLiteral("Gross_Profit_%1"), true);
+    SheetLine grossProfit = Line(QStringLiteral("Gross Profit"), QStringLiteral("GrossProfit"),
+                                 QStringLiteral("Gross_Profit_%1"), true);
     grossProfit.ratioPattern = QStringLiteral("Gross_Profit_Ratio_%1");
     grossProfit.rmaColumn = QStringLiteral("Gross_Profit_RMA");
     grossProfit.bold = true;
-    SheetLine netProfit = Line(QStringLiteral("Net Profit"), QStringLiteral("NetProfit"), QStringLiteral("Net_Profit_%1"), true);
+    SheetLine netProfit = Line(QStringLiteral("Net Profit"), QStringLiteral("NetProfit"),
+                               QStringLiteral("Net_Profit_%1"), true);
     netProfit.ratioPattern = QStringLiteral("Net_Profit_Ratio_%1");
     netProfit.rmaColumn = QStringLiteral("Net_Profit_RMA");
     netProfit.bold = true;
-    SheetLine depreciation = Line(QStringLiteral("+ Depreciation"), QStringLiteral("Dep"), QStringLiteral("Dep_%1"));
+    SheetLine depreciation =
+        Line(QStringLiteral("+ Depreciation"), QStringLiteral("Dep"), QStringLiteral("Dep_%1"));
     depreciation.heading = QStringLiteral("Add Back");
     SheetLine other = Line(QStringLiteral("+"), QStringLiteral("Rent"), QStringLiteral("Rent_%1"));
     other.labelColumn = QStringLiteral("Other_Desc");
-    SheetLine funds = Line(QStringLiteral("Funds Available"), QStringLiteral("FundsAvail"), QStringLiteral("Funds_Avail_%1"), true);
+    SheetLine funds = Line(QStringLiteral("Funds Available"), QStringLiteral("FundsAvail"),
+                           QStringLiteral("Funds_Avail_%1"), true);
     funds.ratioPattern = QStringLiteral("Funds_Avail_Ratio_%1");
     funds.rmaColumn = QStringLiteral("Funds_Avail_Profit_RMA");
     funds.bold = true;
-    SheetLine qvDebt = Line(QStringLiteral("QV Debt Service"), QStringLiteral("QVDS"), QStringLiteral("QV_DS_%1"));
-    qvDebt.heading = QStringLiteral("Debt Service Ability (comparing historical/projected Funds Available with projected Debt Service)");
-    SheetLine coverage = Line(QStringLiteral("Coverage"), QStringLiteral("Coverage"), QStringLiteral("Coverage_%1"), true);
+    SheetLine qvDebt =
+        Line(QStringLiteral("QV Debt Service"), QStringLiteral("QVDS"), QStringLiteral("QV_DS_%1"));
+    qvDebt.heading = QStringLiteral("Debt Service Ability (comparing historical/projected Funds "
+                                    "Available with projected Debt Service)");
+    SheetLine coverage = Line(QStringLiteral("Coverage"), QStringLiteral("Coverage"),
+                              QStringLiteral("Coverage_%1"), true);
     coverage.format = QStringLiteral("##0.00");
     coverage.bold = true;
-    SheetLine debtService = Line(QStringLiteral("Debt Service"), QStringLiteral("TotDS"), QStringLiteral("Tot_DS_%1"), true);
+    SheetLine debtService = Line(QStringLiteral("Debt Service"), QStringLiteral("TotDS"),
+                                 QStringLiteral("Tot_DS_%1"), true);
     debtService.bold = true;
-    SheetLine margin = Line(QStringLiteral("Margin"), QStringLiteral("Margin"), QStringLiteral("Margin_%1"), true);
+    SheetLine margin =
+        Line(QStringLiteral("Margin"), QStringLiteral("Margin"), QStringLiteral("Margin_%1"), true);
     margin.bold = true;
-    s.lines = {Line(QStringLiteral("Gross Revenue"), QStringLiteral("GrossRevenue"), QStringLiteral("Gross_Revenue_%1")),
-               Line(QStringLiteral("CGS"), QStringLiteral("CGS"), QStringLiteral("CGS_%1")),
-               grossProfit,
-               Line(QStringLiteral("Operating && Other Expenses"), QStringLiteral("Operating"), QStringLiteral("Operating_%1")),
-               netProfit,
-               depreciation,
-               Line(QStringLiteral("+ All Interest"), QStringLiteral("Int"), QStringLiteral("Int_%1")),
-               Line(QStringLiteral("- Interest/LOC"), QStringLiteral("LOCInt"), QStringLiteral("LOCInt_%1")),
-               other,
-               funds,
-               qvDebt,
-               Line(QStringLiteral("Continuing Debt"), QStringLiteral("OtherDS"), QStringLiteral("Other_DS_%1")),
-               debtService,
-               margin,
-               coverage};
+    s.lines = {
+        Line(QStringLiteral("Gross Revenue"), QStringLiteral("GrossRevenue"),
+             QStringLiteral("Gross_Revenue_%1")),
+        Line(QStringLiteral("CGS"), QStringLiteral("CGS"), QStringLiteral("CGS_%1")),
+        grossProfit,
+        Line(QStringLiteral("Operating && Other Expenses"), QStringLiteral("Operating"),
+             QStringLiteral("Operating_%1")),
+        netProfit,
+        depreciation,
+        Line(QStringLiteral("+ All Interest"), QStringLiteral("Int"), QStringLiteral("Int_%1")),
+        Line(QStringLiteral("- Interest/LOC"), QStringLiteral("LOCInt"),
+             QStringLiteral("LOCInt_%1")),
+        other,
+        funds,
+        qvDebt,
+        Line(QStringLiteral("Continuing Debt"), QStringLiteral("OtherDS"),
+             QStringLiteral("Other_DS_%1")),
+        debtService,
+        margin,
+        coverage};
     return s;
 }
 
 } // namespace
 
-frmAGCYFeasibility::frmAGCYFeasibility(QWidget *parent) : EntryScreen(parent)
+frmAGCYFeasibility::frmAGCYFeasibility(QWidget *parent)
+    : EntryScreen(QStringLiteral("frmAGCYFeasibility"), QStringLiteral("Repayment Analysis"),
+                  parent)
 {
-    setObjectName(QStringLiteral("frmAGCYFeasibility"));
-    setWindowTitle(QStringLiteral("Repayment Analysis"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 12, 16, 12);
-    outer->setSpacing(8);
-    outer->addWidget(ScreenTitle(QStringLiteral("lblTitle"), QStringLiteral("Repayment Analysis"), this));
-    outer->addWidget(SectionLabel(QStringLiteral("lblHeading"),
-                                  QStringLiteral("Historical and Projected Income Statements (in $1,000's)   * All ratios are "
-                                                 "Compared to Gross Revenue"),
-                                  this));
+    QVBoxLayout *outer = ScreenColumn(this, QStringLiteral("Repayment Analysis"));
+    outer->addWidget(SectionLabel(
+        QStringLiteral("lblHeading"),
+        QStringLiteral(
+            "Historical and Projected Income Statements (in $1,000's)   * All ratios are "
+            "Compared to Gross Revenue"),
+        this));
     sheet_ = new Sheet(QStringLiteral("picSheet"), RepaymentSheet(), this);
     sheet_->compute = [this] { Recompute(); };
     sheet_->save = [this] { SaveScreen(); };
@@ -106,8 +121,9 @@ frmAGCYFeasibility::frmAGCYFeasibility(QWidget *parent) : EntryScreen(parent)
     auto *takeRow = new QHBoxLayout;
     auto *take = new QPushButton(QStringLiteral("Proposed Debt Service from Schedules"), this);
     take->setObjectName(QStringLiteral("cmdScheduleDebtService"));
-    take->setToolTip(QStringLiteral("Puts the payments of the first and second loan year of the guaranteed loans' "
-                                    "amortization schedules into QV Debt Service, Projected 1 and Projected 2"));
+    take->setToolTip(QStringLiteral(
+        "Puts the payments of the first and second loan year of the guaranteed loans' "
+        "amortization schedules into QV Debt Service, Projected 1 and Projected 2"));
     taken_ = new QLabel(this);
     taken_->setObjectName(QStringLiteral("lblScheduleDebtService"));
     takeRow->addWidget(take);
@@ -122,19 +138,12 @@ frmAGCYFeasibility::frmAGCYFeasibility(QWidget *parent) : EntryScreen(parent)
         sheet_->TabOrder().first()->setFocus(); // the first input of year 1
 }
 
-frmAGCYFeasibility::~frmAGCYFeasibility()
-{
-    Unload();
-    // The fields lose the focus while the window goes away: nothing of this screen runs then.
-    sheet_->save = nullptr;
-    sheet_->compute = nullptr;
-}
-
 void frmAGCYFeasibility::Recompute()
 {
     const SheetNumber number = [this](const QString &column) { return sheet_->Number(column); };
     for (int y = 1; y <= Sheet::kYears; ++y)
-        for (const auto &[column, value] : RepaymentResults(AnalyseRepayment(IncomeStatementYearOf(number, y)), y))
+        for (const auto &[column, value] :
+             RepaymentResults(AnalyseRepayment(IncomeStatementYearOf(number, y)), y))
             sheet_->SetResult(column, value);
 }
 
@@ -143,19 +152,22 @@ void frmAGCYFeasibility::TakeScheduledDebtService()
     int count = 0;
     const QList<qint64> thousands = GuaranteedDebtService(ProposedLoanSchedules(), 2, &count);
     if (count == 0) {
-        ShowMessage(QStringLiteral("No guaranteed loan of Proposed Financing has an amortization schedule (amount, "
-                                   "rate and term, and \"AGCY Guarantee\" Yes)."),
-                    QStringLiteral("Proposed Debt Service"), MsgIcon::Information);
+        ShowMessage(
+            QStringLiteral(
+                "No guaranteed loan of Proposed Financing has an amortization schedule (amount, "
+                "rate and term, and \"AGCY Guarantee\" Yes)."),
+            QStringLiteral("Proposed Debt Service"), MsgIcon::Information);
         return;
     }
     sheet_->SetTyped(QStringLiteral("QV_DS_5"), QString::number(thousands[0]));
     sheet_->SetTyped(QStringLiteral("QV_DS_6"), QString::number(thousands[1]));
     SaveScreen();
-    taken_->setText(QStringLiteral("Taken from %1 guaranteed loan schedule%2: %3 and %4 ($1,000's).")
-                        .arg(count)
-                        .arg(count == 1 ? QString() : QStringLiteral("s"))
-                        .arg(thousands[0])
-                        .arg(thousands[1]));
+    taken_->setText(
+        QStringLiteral("Taken from %1 guaranteed loan schedule%2: %3 and %4 ($1,000's).")
+            .arg(count)
+            .arg(count == 1 ? QString() : QStringLiteral("s"))
+            .arg(thousands[0])
+            .arg(thousands[1]));
 }
 
 void frmAGCYFeasibility::SaveScreen()
@@ -164,14 +176,20 @@ void frmAGCYFeasibility::SaveScreen()
         return;
     const QList<QStringList> statements{
         Sheet::YearColumns(QStringLiteral("Year%1")) + QStringList{QStringLiteral("Other_Desc")},
-        Sheet::YearColumns(QStringList{QStringLiteral("Gross_Revenue_%1"), QStringLiteral("CGS_%1"), QStringLiteral("Operating_%1"),
-               QStringLiteral("Rent_%1"), QStringLiteral("Dep_%1"), QStringLiteral("Int_%1"), QStringLiteral("QV_DS_%1"),
-               QStringLiteral("Other_DS_%1"), QStringLiteral("LOCInt_%1")}),
-        {QStringLiteral("Gross_Profit_RMA"), QStringLiteral("Net_Profit_RMA"), QStringLiteral("Funds_Avail_Profit_RMA")},
-        Sheet::YearColumns(QStringList{QStringLiteral("Gross_Profit_%1"), QStringLiteral("Net_Profit_%1"), QStringLiteral("Funds_Avail_%1"),
-               QStringLiteral("Tot_DS_%1"), QStringLiteral("Margin_%1"), QStringLiteral("Coverage_%1")}),
-        Sheet::YearColumns(QStringList{QStringLiteral("Gross_Profit_Ratio_%1"), QStringLiteral("Net_Profit_Ratio_%1"),
-               QStringLiteral("Funds_Avail_Ratio_%1")})};
+        Sheet::YearColumns(QStringList{QStringLiteral("Gross_Revenue_%1"), QStringLiteral("CGS_%1"),
+                                       QStringLiteral("Operating_%1"), QStringLiteral("Rent_%1"),
+                                       QStringLiteral("Dep_%1"), QStringLiteral("Int_%1"),
+                                       QStringLiteral("QV_DS_%1"), QStringLiteral("Other_DS_%1"),
+                                       QStringLiteral("LOCInt_%1")}),
+        {QStringLiteral("Gross_Profit_RMA"), QStringLiteral("Net_Profit_RMA"),
+         QStringLiteral("Funds_Avail_Profit_RMA")},
+        Sheet::YearColumns(
+            QStringList{QStringLiteral("Gross_Profit_%1"), QStringLiteral("Net_Profit_%1"),
+                        QStringLiteral("Funds_Avail_%1"), QStringLiteral("Tot_DS_%1"),
+                        QStringLiteral("Margin_%1"), QStringLiteral("Coverage_%1")}),
+        Sheet::YearColumns(QStringList{QStringLiteral("Gross_Profit_Ratio_%1"),
+                                       QStringLiteral("Net_Profit_Ratio_%1"),
+                                       QStringLiteral("Funds_Avail_Ratio_%1")})};
     for (const QStringList &columns : statements) {
         const QString e = RunUpdate(WorkingDb(), kTable, sheet_->Assigns(columns));
         if (!e.isEmpty()) {
@@ -183,7 +201,8 @@ void frmAGCYFeasibility::SaveScreen()
 
 void RegisterRepaymentScreen()
 {
-    RegisterScreen(kSecRepayment, [](QWidget *parent) -> QWidget * { return new frmAGCYFeasibility(parent); });
+    RegisterScreen(kSecRepayment,
+                   [](QWidget *parent) -> QWidget * { return new frmAGCYFeasibility(parent); });
 }
 
 } // namespace qv

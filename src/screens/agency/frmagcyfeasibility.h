@@ -13,7 +13,7 @@ class frmAGCYFeasibility : public EntryScreen {
     Q_OBJECT
 public:
     explicit frmAGCYFeasibility(QWidget *parent = nullptr);
-    ~frmAGCYFeasibility() override;
+    ~frmAGCYFeasibility() override { Unload(); }
 
     Sheet *Figures() const { return sheet_; }
     // Profits, funds available, debt service, margin, coverage and the ratios of the six years.

@@ -18,7 +18,6 @@ class frmAGCYFunds : public EntryScreen {
     Q_OBJECT
 public:
     explicit frmAGCYFunds(QWidget *parent = nullptr);
-    // Deleted unclosed, it still writes back through its own save.
     ~frmAGCYFunds() override { Unload(); }
 
     GridView *FundGrid() const { return fund_; }
@@ -34,6 +33,9 @@ protected:
     void OnUnload() override;
 
 private:
+    void DeclareRefinance();
+    void ShowSavings(); // the annual savings of the refinance, from the debt service typed
+    QWidget *RefinanceFrame();
     void RowChanged(int row, int column);
     void RecomputeColumnTotals();
 
@@ -44,9 +46,5 @@ private:
     FieldSet *refinance_ = nullptr;
     FundingShares shareValues_; // the column shares as computed (the fields show them rounded)
 };
-
-// Unloading: every stored share recomputed from the stored totals (0 when the grand total is not
-// above 0). Returns an error text, empty on success.
-QString StoreFundingShares();
 
 } // namespace qv

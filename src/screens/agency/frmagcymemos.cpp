@@ -4,7 +4,7 @@
 #include "entry/formlayout.h"
 #include "entry/sections.h"
 #include "entry/topicmemo.h"
-#include "screens/agency/analysisscreens.h"
+#include "screens/registration.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -18,19 +18,38 @@ namespace {
 const QList<Topic> &DiscussionTopics()
 {
     static const QList<Topic> topics{
-        {QStringLiteral("11"), QStringLiteral("Discuss Management's Ability, Experience, and Education"), QStringLiteral("MANG_ABILITY_DESC")},
-        {QStringLiteral("12"), QStringLiteral("Discuss Community Impact of Project, Maintaining or Increasing Employment, Area, Economics."), QStringLiteral("COMM_IMPACT_DESC")},
-        {QStringLiteral("13"), QStringLiteral("Discuss Adequacy of Lender's Spreadsheet and Analysis"), QStringLiteral("LEND_ANAYLSIS_DESC")},
-        {QStringLiteral("14"), QStringLiteral("Discuss Realism of Financial Projections"), QStringLiteral("FIN_PROJECTIONS_DESC")},
-        {QStringLiteral("15"), QStringLiteral("Discuss Feasibility Study (If Applicable) or Business Plan"), QStringLiteral("FEAS_STUDY_DESC")},
-        {QStringLiteral("16"), QStringLiteral("Discuss Collateral"), QStringLiteral("COLLATERAL_DESC")},
+        {QStringLiteral("11"),
+         QStringLiteral("Discuss Management's Ability, Experience, and Education"),
+         QStringLiteral("MANG_ABILITY_DESC")},
+        {QStringLiteral("12"),
+         QStringLiteral("Discuss Community Impact of Project, Maintaining or Increasing "
+                        "Employment, Area, Economics."),
+         QStringLiteral("COMM_IMPACT_DESC")},
+        {QStringLiteral("13"),
+         QStringLiteral("Discuss Adequacy of Lender's Spreadsheet and Analysis"),
+         QStringLiteral("LEND_ANAYLSIS_DESC")},
+        {QStringLiteral("14"), QStringLiteral("Discuss Realism of Financial Projections"),
+         QStringLiteral("FIN_PROJECTIONS_DESC")},
+        {QStringLiteral("15"),
+         QStringLiteral("Discuss Feasibility Study (If Applicable) or Business Plan"),
+         QStringLiteral("FEAS_STUDY_DESC")},
+        {QStringLiteral("16"), QStringLiteral("Discuss Collateral"),
+         QStringLiteral("COLLATERAL_DESC")},
         {QStringLiteral("17"), QStringLiteral("Discuss Equity"), QStringLiteral("EQUITY_DESC")},
-        {QStringLiteral("18"), QStringLiteral("Discuss Site Visit"), QStringLiteral("SITE_VISIT_DESC")},
-        {QStringLiteral("19"), QStringLiteral("Discuss Borrower Repayment Ability, Coverage, Credit reports, Etc."), QStringLiteral("REPAYMENT_DESC")},
-        {QStringLiteral("20A"), QStringLiteral("Discuss Srengths of Project"), QStringLiteral("STRENGTHS_DESC")},
-        {QStringLiteral("20B"), QStringLiteral("Discuss Weaknesses of Project"), QStringLiteral("WEAKNESS_DESC")},
-        {QStringLiteral("21"), QStringLiteral("Discuss Adequacy of Lender's Servicing Plans and Ability"), QStringLiteral("LEND_PLANS_DESC")},
-        {QStringLiteral("22"), QStringLiteral("Recommendations"), QStringLiteral("RECOMMENDATION_DESC")},
+        {QStringLiteral("18"), QStringLiteral("Discuss Site Visit"),
+         QStringLiteral("SITE_VISIT_DESC")},
+        {QStringLiteral("19"),
+         QStringLiteral("Discuss Borrower Repayment Ability, Coverage, Credit reports, Etc."),
+         QStringLiteral("REPAYMENT_DESC")},
+        {QStringLiteral("20A"), QStringLiteral("Discuss Srengths of Project"),
+         QStringLiteral("STRENGTHS_DESC")},
+        {QStringLiteral("20B"), QStringLiteral("Discuss Weaknesses of Project"),
+         QStringLiteral("WEAKNESS_DESC")},
+        {QStringLiteral("21"),
+         QStringLiteral("Discuss Adequacy of Lender's Servicing Plans and Ability"),
+         QStringLiteral("LEND_PLANS_DESC")},
+        {QStringLiteral("22"), QStringLiteral("Recommendations"),
+         QStringLiteral("RECOMMENDATION_DESC")},
     };
     return topics;
 }
@@ -39,31 +58,36 @@ constexpr int kFirstTopicPosition = 1; // the column after the row's first colum
 
 } // namespace
 
-frmAGCYMemos::frmAGCYMemos(QWidget *parent) : EntryScreen(parent)
+frmAGCYMemos::frmAGCYMemos(QWidget *parent)
+    : EntryScreen(QStringLiteral("frmAGCYMemos"), QStringLiteral("AGCY Other Information"), parent)
 {
-    setObjectName(QStringLiteral("frmAGCYMemos"));
-    setWindowTitle(QStringLiteral("AGCY Other Information"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 12, 16, 12);
-    outer->setSpacing(8);
-    outer->addWidget(ScreenTitle(QStringLiteral("lblTitle"), QStringLiteral("Feasibility and Other Discussions"), this));
-    topics_ = new TopicMemo(QStringLiteral("AGCY_PROJ_SUMMARY"), DiscussionTopics(), kFirstTopicPosition, this);
+    QVBoxLayout *outer = ScreenColumn(this, QStringLiteral("Feasibility and Other Discussions"));
+    topics_ = new TopicMemo(QStringLiteral("AGCY_PROJ_SUMMARY"), DiscussionTopics(),
+                            kFirstTopicPosition, this);
     topics_->setObjectName(QStringLiteral("picTopics"));
     outer->addWidget(topics_, 1);
     topics_->Load();
 }
 
-frmAGCYMemos::~frmAGCYMemos() { Unload(); }
+void frmAGCYMemos::SaveScreen()
+{
+    topics_->Commit();
+}
 
-void frmAGCYMemos::SaveScreen() { topics_->Commit(); }
+void frmAGCYMemos::OnActivation()
+{
+    topics_->ShowTopic(0);
+}
 
-void frmAGCYMemos::OnActivation() { topics_->ShowTopic(0); }
-
-void frmAGCYMemos::OnDeactivation() { topics_->Commit(); }
+void frmAGCYMemos::OnDeactivation()
+{
+    topics_->Commit();
+}
 
 void RegisterMemosScreen()
 {
-    RegisterScreen(kSecMemos, [](QWidget *parent) -> QWidget * { return new frmAGCYMemos(parent); });
+    RegisterScreen(kSecMemos,
+                   [](QWidget *parent) -> QWidget * { return new frmAGCYMemos(parent); });
 }
 
 } // namespace qv

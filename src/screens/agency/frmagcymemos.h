@@ -11,7 +11,7 @@ class frmAGCYMemos : public EntryScreen {
     Q_OBJECT
 public:
     explicit frmAGCYMemos(QWidget *parent = nullptr);
-    ~frmAGCYMemos() override;
+    ~frmAGCYMemos() override { Unload(); }
 
     TopicMemo *Topics() const { return topics_; }
     void SaveScreen() override;

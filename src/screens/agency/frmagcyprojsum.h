@@ -4,8 +4,11 @@
 #include "entry/entryscreen.h"
 
 #include <QHash>
+#include <QList>
 
 class QComboBox;
+class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 
 namespace qv {
@@ -17,7 +20,6 @@ class frmAGCYProjSum : public EntryScreen {
     Q_OBJECT
 public:
     explicit frmAGCYProjSum(QWidget *parent = nullptr);
-    // Deleted unclosed, it still writes back through its own save.
     ~frmAGCYProjSum() override { Unload(); }
 
     // The four statements in their order: Borrower, Lender, Project, AGCY_PROJ_SUMMARY.
@@ -28,7 +30,14 @@ protected:
     void OnDeactivation() override;
 
 private:
-    void BuildForm();
+    void DeclarePartyFields(); // Borrower, Lender and Project
+    void DeclareSummaryFields();
+    void LayOut();
+    QWidget *LenderFrame(QList<QWidget *> &order);
+    QWidget *BorrowerFrame(QList<QWidget *> &order);
+    QWidget *SummaryFrame(QList<QWidget *> &order);
+    QLabel *Cap(const char *name, const char *text);
+    QHBoxLayout *Pair(QWidget *first, QLabel *caption, QWidget *second);
     void Recompute(bool loanToJob);
     void EnterIdField(QLineEdit *edit);
     void LeaveIdField(QLineEdit *edit);

@@ -4,9 +4,10 @@
 #include "entry/screenregistry.h"
 #include "entry/fieldset.h"
 #include "entry/formlayout.h"
+#include "entry/modalwindow.h"
 #include "entry/sections.h"
 #include "entry/textfilter.h"
-#include "screens/agency/agencyscreens.h"
+#include "screens/registration.h"
 #include "store/message.h"
 #include "store/moddb.h"
 
@@ -44,14 +45,16 @@ QLabel *YellowNotice(const QString &name, const QString &text, QWidget *parent)
 }
 
 // The office row of the global database; one is added when there is none.
-QString EnsureOfficeRow() { return EnsureOneRow(GlobalDb(), QStringLiteral("AGCY_GLOBAL")); }
+QString EnsureOfficeRow()
+{
+    return EnsureOneRow(GlobalDb(), QStringLiteral("AGCY_GLOBAL"));
+}
 
 } // namespace
 
-frmConditions::frmConditions(QWidget *parent) : EntryScreen(parent)
+frmConditions::frmConditions(QWidget *parent)
+    : EntryScreen(QStringLiteral("frmConditions"), QStringLiteral("AGCY Conditions"), parent)
 {
-    setObjectName(QStringLiteral("frmConditions"));
-    setWindowTitle(QStringLiteral("AGCY Conditions"));
     fields_ = new FieldSet(kSummary, this);
     RegisterFields(fields_);
 
@@ -59,33 +62,30 @@ frmConditions::frmConditions(QWidget *parent) : EntryScreen(parent)
     saveDefault->setObjectName(QStringLiteral("cmdSaveDefault"));
     auto *copyList = new QPushButton(QStringLiteral("&Copy From List of Conditions"), this);
     copyList->setObjectName(QStringLiteral("cmdCopyList"));
-    auto *conditions = conditions_ = new MemoEdit(this);
-    conditions->setObjectName(QStringLiteral("txtConditions"));
-    conditions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto *days = new QLineEdit(this);
-    days->setObjectName(QStringLiteral("mskNumDays"));
     // Statement 1 the conditions, statement 2 the days.
-    fields_->AddMemo(conditions, {.column = "Conditions", .save = 1});
-    fields_->Add(days, {.column = "NUM_DAYS", .kind = kMaskedField, .selectAll = true, .save = 2});
+    MemoEdit *conditions = conditions_ =
+        fields_->Memo("txtConditions", {.column = "Conditions", .save = 1});
+    QLineEdit *days =
+        fields_->Masked("mskNumDays", {.column = "NUM_DAYS", .selectAll = true, .save = 2});
     fields_->save = [] {}; // the screen saves when deactivated or unloaded
 
-    notice_ = YellowNotice(QStringLiteral("lblNotice"),
-                           QStringLiteral("NOTICE: Above are your default (boiler plate) conditions, you will need to "
-                                          "modify for use in this project."),
-                           this);
+    notice_ = YellowNotice(
+        QStringLiteral("lblNotice"),
+        QStringLiteral("NOTICE: Above are your default (boiler plate) conditions, you will need to "
+                       "modify for use in this project."),
+        this);
     notice_->hide();
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 12, 16, 12);
-    outer->setSpacing(8);
-    outer->addWidget(ScreenTitle(QStringLiteral("lblTitle"), QStringLiteral("Conditional Commitment"), this));
+    QVBoxLayout *outer = ScreenColumn(this, QStringLiteral("Conditional Commitment"));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(saveDefault);
     buttons->addWidget(copyList);
     buttons->addStretch(1);
     outer->addLayout(buttons);
     auto *daysRow = new QGridLayout;
-    AddRow(daysRow, 0, Caption(QStringLiteral("lblNumDays"), QStringLiteral("Number of Days Allowed to Meet Conditions"), this),
+    AddRow(daysRow, 0,
+           Caption(QStringLiteral("lblNumDays"),
+                   QStringLiteral("Number of Days Allowed to Meet Conditions"), this),
            Narrow(days, 8), 0, 1);
     daysRow->setColumnStretch(2, 1);
     outer->addLayout(daysRow);
@@ -104,28 +104,36 @@ frmConditions::frmConditions(QWidget *parent) : EntryScreen(parent)
     if (App().userType != kLender && row.value(QStringLiteral("Conditions")).isNull()) {
         QString boilerPlate;
         QSqlQuery q(GlobalDb());
-        if (q.exec(QStringLiteral("SELECT \"Default_Conditions\" FROM \"AGCY_GLOBAL\"")) && q.next())
+        if (q.exec(QStringLiteral("SELECT \"Default_Conditions\" FROM \"AGCY_GLOBAL\"")) &&
+            q.next())
             boilerPlate = q.value(0).toString();
         // Stored as text (empty when the office has none), so the copy happens once per project.
-        const QString e = RunUpdate(WorkingDb(), kSummary, {{QStringLiteral("Conditions"), boilerPlate, {}}});
+        const QString e =
+            RunUpdate(WorkingDb(), kSummary, {{QStringLiteral("Conditions"), boilerPlate, {}}});
         ReportSaveError(kSummary, e);
         notice_->show();
-        ShowMessage(QStringLiteral("Your default conditions were loaded and will be saved for this project. "
-                                   "You will need to modify the conditions before using them in this project.  "
-                                   "\n\nThis occurred because this is the first time you visited this screen for this project."),
-                    QStringLiteral("Default Conditions"), MsgIcon::Information);
+        ShowMessage(
+            QStringLiteral(
+                "Your default conditions were loaded and will be saved for this project. "
+                "You will need to modify the conditions before using them in this project.  "
+                "\n\nThis occurred because this is the first time you visited this screen for this "
+                "project."),
+            QStringLiteral("Default Conditions"), MsgIcon::Information);
         row = ReadSingleRow(WorkingDb(), kSummary);
         fields_->Show(row);
     }
 }
 
-void frmConditions::OnDeactivation() { SaveScreen(); }
+void frmConditions::OnDeactivation()
+{
+    SaveScreen();
+}
 
 void frmConditions::SaveScreen()
 {
     QSqlQuery q(WorkingDb());
-    const bool neverGiven = q.exec(QStringLiteral("SELECT Conditions FROM AGCY_PROJ_SUMMARY")) && q.next() &&
-                            q.value(0).isNull();
+    const bool neverGiven = q.exec(QStringLiteral("SELECT Conditions FROM AGCY_PROJ_SUMMARY")) &&
+                            q.next() && q.value(0).isNull();
     if (!(neverGiven && conditions_->StoredText().isEmpty()) && !fields_->Save(1))
         return;
     fields_->Save(2);
@@ -136,20 +144,22 @@ void frmConditions::SaveAsDefault()
     QString e = EnsureOfficeRow();
     if (e.isEmpty())
         e = RunUpdate(GlobalDb(), QStringLiteral("AGCY_GLOBAL"),
-                      {{QStringLiteral("Default_Conditions"), fields_->Value(QStringLiteral("Conditions")), {}}});
+                      {{QStringLiteral("Default_Conditions"),
+                        fields_->Value(QStringLiteral("Conditions")),
+                        {}}});
     if (!e.isEmpty()) {
         ReportSaveError(QStringLiteral("AGCY_GLOBAL"), e);
         return;
     }
-    ShowMessage(QStringLiteral("These Comments Have Been Saved as Your Default"), QStringLiteral("Saved"),
-                MsgIcon::Information);
+    ShowMessage(QStringLiteral("These Comments Have Been Saved as Your Default"),
+                QStringLiteral("Saved"), MsgIcon::Information);
 }
 
 void frmConditions::ShowSampleConditions()
 {
     frmSampleConditions window(this);
     connect(&window, &frmSampleConditions::insertRequested, this, &frmConditions::InsertCondition);
-    window.exec();
+    RunModal(window);
 }
 
 void frmConditions::InsertCondition(const QString &text)
@@ -166,11 +176,12 @@ frmSampleConditions::frmSampleConditions(QWidget *parent) : QDialog(parent)
     setModal(true);
     resize(720, 520);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(YellowNotice(QStringLiteral("lblInstruction"),
-                                   QStringLiteral("Move to the Condition of your choice, highlite the portion you would "
-                                                  "like to copy and press Ctrl C to copy.  Then click on \"Done\", return "
-                                                  "to the previous screen and press Ctrl V to insert."),
-                                   this));
+    layout->addWidget(YellowNotice(
+        QStringLiteral("lblInstruction"),
+        QStringLiteral("Move to the Condition of your choice, highlite the portion you would "
+                       "like to copy and press Ctrl C to copy.  Then click on \"Done\", return "
+                       "to the previous screen and press Ctrl V to insert."),
+        this));
     auto *list = list_ = new QPlainTextEdit(this);
     list->setObjectName(QStringLiteral("txtConditionList"));
     list->setReadOnly(true);
@@ -189,13 +200,15 @@ frmSampleConditions::frmSampleConditions(QWidget *parent) : QDialog(parent)
     done->setAutoDefault(false);
     buttons->addWidget(done);
     layout->addLayout(buttons);
-    connect(insert, &QPushButton::clicked, this, [this] { emit insertRequested(ChosenCondition()); });
+    connect(insert, &QPushButton::clicked, this,
+            [this] { emit insertRequested(ChosenCondition()); });
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     const QString e = EnsureOfficeRow();
     ReportSaveError(QStringLiteral("AGCY_GLOBAL"), e);
     QSqlQuery q(GlobalDb());
     if (q.exec(QStringLiteral("SELECT \"CONDITION_LIST\" FROM \"AGCY_GLOBAL\"")) && q.next())
-        list->setPlainText(q.value(0).toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        list->setPlainText(
+            q.value(0).toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 QString frmSampleConditions::ChosenCondition() const

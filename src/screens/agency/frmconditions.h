@@ -19,7 +19,6 @@ class frmConditions : public EntryScreen {
     Q_OBJECT
 public:
     explicit frmConditions(QWidget *parent = nullptr);
-    // Deleted unclosed, it still writes back through its own save.
     ~frmConditions() override { Unload(); }
     // "Save as Your Default".
     void SaveAsDefault();
@@ -28,7 +27,8 @@ public:
     // Puts a condition chosen in the sample window at the cursor of the conditions box.
     void InsertCondition(const QString &text);
     // Statement 1 the conditions, statement 2 the days. Conditions never given (a Lender's visit)
-    // stay unset while the area is empty, so the boiler plate still comes on the first agency visit.
+    // stay unset while the area is empty, so the boiler plate still comes on the first agency
+    // visit.
     void SaveScreen() override;
 
 protected:

@@ -4,6 +4,7 @@
 #include "entry/entryscreen.h"
 
 #include <QPointer>
+#include <functional>
 
 class QLineEdit;
 
@@ -17,7 +18,7 @@ class frmBorrower : public EntryScreen {
     Q_OBJECT
 public:
     explicit frmBorrower(QWidget *parent = nullptr);
-    ~frmBorrower() override;
+    ~frmBorrower() override { Unload(); }
 
     // The Borrower screen that is open, if any (the chooser hands its choice to it).
     static frmBorrower *Active();
@@ -43,6 +44,9 @@ protected:
 
 private:
     void BuildForm();
+    QWidget *BorrowerFrame();
+    QWidget *ContactFrame();
+    QWidget *QuestionsFrame();
     void EnterIdField(QLineEdit *edit);
     void LeaveIdField(QLineEdit *edit);
 
@@ -64,5 +68,11 @@ public:
     explicit frmChooseBorrower(QWidget *parent = nullptr);
     void SelectThisBorrower() { SelectCurrent(); }
 };
+
+// "OPEN_EXISTING" (the screen runs it from its slot openExisting(), which the shell's command
+// router calls): with an empty saved list the "No Other … Information Exist in This System"
+// message and false; otherwise showChooser(32) is called (the dispatcher shows the chooser
+// modally) and true returned.
+bool ChooseExistingBorrower(const std::function<void(int sectionIndex)> &showChooser);
 
 } // namespace qv

@@ -8,7 +8,7 @@
 #include "entry/memofield.h"
 #include "entry/sections.h"
 #include "entry/textfilter.h"
-#include "screens/applicant/borrowerscreens.h"
+#include "screens/registration.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -76,83 +76,108 @@ void LimitLength(MemoEdit *box, int maxLength)
 
 } // namespace
 
-frmCompInfo::frmCompInfo(QWidget *parent) : EntryScreen(parent)
+frmCompInfo::frmCompInfo(QWidget *parent)
+    : EntryScreen(QStringLiteral("frmCompInfo"), QStringLiteral("Other Company Information"),
+                  parent)
 {
-    setObjectName(QStringLiteral("frmCompInfo"));
-    setWindowTitle(QStringLiteral("Other Company Information"));
     fields_ = new FieldSet(kTable, this);
     RegisterFields(fields_);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 12, 16, 12);
-    outer->setSpacing(6);
-    outer->addWidget(ScreenTitle(QStringLiteral("lblTitle"), QStringLiteral("Other Company Information"), this));
-
     for (int i = 0; i < 4; ++i) {
-        auto *box = new MemoEdit(this);
-        box->setObjectName(QStringLiteral("txtInput%1").arg(i));
-        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        box->setTabChangesFocus(true);
+        MemoEdit *box = fields_->Memo(QStringLiteral("txtInput%1").arg(i),
+                                      {.column = QString::fromLatin1(kAnswers[i].column),
+                                       .entryAssist = true,
+                                       .attachmentForm = kAttachmentForm,
+                                       .attachmentTable = kFormTable,
+                                       .maxLines = kAnswers[i].maxLines,
+                                       .assistTable = kFormTable});
         box->setFixedHeight(box->fontMetrics().lineSpacing() * kAnswers[i].maxLines + 12);
         if (kAnswers[i].maxLength > 0)
             LimitLength(box, kAnswers[i].maxLength);
-        fields_->AddMemo(box, {.column = QString::fromLatin1(kAnswers[i].column), .entryAssist = true,
-                               .attachmentForm = kAttachmentForm, .attachmentTable = kFormTable,
-                               .maxLines = kAnswers[i].maxLines, .save = 1, .assistTable = kFormTable});
         answers_.append(box);
     }
-    pages_ = new QLineEdit(this);
-    pages_->setObjectName(QStringLiteral("txtInput4"));
-    fields_->Add(pages_, {.column = kPagesColumn, .kind = kTextField, .selectAll = true, .numericKeys = true, .save = 1,
-                          .onLeave = [this] { SaveFieldValue(kFormTable, kPagesColumn, fields_->Text(kPagesColumn)); }});
+    pages_ = fields_->Line(
+        "txtInput4",
+        {.column = kPagesColumn, .selectAll = true, .numericKeys = true, .onLeave = [this] {
+             SaveFieldValue(kFormTable, kPagesColumn, fields_->Text(kPagesColumn));
+         }});
     pages_->installEventFilter(this);
+    related_ = fields_->Choice(
+        "ssoptRelated",
+        {{QStringLiteral("A.   New Business Venture"), QStringLiteral("A")},
+         {QStringLiteral("B.   Expansion of Applicant's Only Business Facility"),
+          QStringLiteral("B")},
+         {QStringLiteral(
+              "C.   Applicant or Related Company With Business Facitity at Another Location"),
+          QStringLiteral("C")}},
+        {.column = "COMP_ITEM11_CHECK",
+         .save = 2,
+         .onPick = OnPick::Screen,
+         .onChoose = [this](const QString &code) { ApplyOption(code, true); }},
+        Qt::Vertical);
 
+    QVBoxLayout *outer = ScreenColumn(this, QStringLiteral("Other Company Information"), 6);
+    outer->addWidget(CompetitionFrame());
+    outer->addWidget(RelatedFrame());
+    outer->addStretch(1);
+
+    ChainTabOrder({answers_[0], answers_[1], related_, answers_[3], answers_[2], pages_});
+
+    fields_->save = [this] { SaveCompInfoScreen(); };
+    fields_->Load();
+}
+
+QWidget *frmCompInfo::CompetitionFrame()
+{
     auto *fraCompetition = Frame(QStringLiteral("fraCompetition"), QString(), this);
     auto *c = new QVBoxLayout(fraCompetition);
     c->setContentsMargins(12, 8, 12, 8);
-    auto *q0 = Question(QStringLiteral("lblInput0"),
-                        QStringLiteral("To the best of your knowledge, has any competitor recently ceased operations or "
-                                       "withdrawn from your market area?  Give name and reason, if known."),
-                        this);
+    auto *q0 = Question(
+        QStringLiteral("lblInput0"),
+        QStringLiteral(
+            "To the best of your knowledge, has any competitor recently ceased operations or "
+            "withdrawn from your market area?  Give name and reason, if known."),
+        this);
     q0->setBuddy(answers_[0]);
     c->addWidget(q0);
     c->addWidget(answers_[0]);
-    auto *q1 = Question(QStringLiteral("lblInput1"),
-                        QStringLiteral("Are you aware of any potential new entries or planned expansions which will be "
-                                       "competitive in your market area?  If known, describe by name and location."),
-                        this);
+    auto *q1 = Question(
+        QStringLiteral("lblInput1"),
+        QStringLiteral(
+            "Are you aware of any potential new entries or planned expansions which will be "
+            "competitive in your market area?  If known, describe by name and location."),
+        this);
     q1->setBuddy(answers_[1]);
     c->addWidget(q1);
     c->addWidget(answers_[1]);
-    outer->addWidget(fraCompetition);
+    return fraCompetition;
+}
 
+QWidget *frmCompInfo::RelatedFrame()
+{
     auto *fraRelated = Frame(QStringLiteral("fraRelated"), QString(), this);
     auto *r = new QGridLayout(fraRelated);
     FormGrid(r);
-    auto *note = Question(QStringLiteral("lblRelated"),
-                          QStringLiteral("Applicant must check one of the options below: (Note:\"Related Company\" as used in "
-                                         "this form means any affiliate, subsidiary, or other business enity under direct, "
-                                         "indirect or common control with applicant.)"),
-                          this);
+    auto *note = Question(
+        QStringLiteral("lblRelated"),
+        QStringLiteral(
+            "Applicant must check one of the options below: (Note:\"Related Company\" as used in "
+            "this form means any affiliate, subsidiary, or other business enity under direct, "
+            "indirect or common control with applicant.)"),
+        this);
     r->addWidget(note, 0, 0, 1, 4);
-    related_ = new ChoiceSet(QStringLiteral("ssoptRelated"),
-                             {{QStringLiteral("A.   New Business Venture"), QStringLiteral("A")},
-                              {QStringLiteral("B.   Expansion of Applicant's Only Business Facility"), QStringLiteral("B")},
-                              {QStringLiteral("C.   Applicant or Related Company With Business Facitity at Another Location"),
-                               QStringLiteral("C")}},
-                             Qt::Vertical, this);
     note->setBuddy(related_->Button(QStringLiteral("A.   New Business Venture")));
-    fields_->AddChoice(related_, {.column = QStringLiteral("COMP_ITEM11_CHECK"), .save = 2, .onPick = OnPick::Screen,
-                                  .onChoose = [this](const QString &code) { ApplyOption(code, true); }});
     r->addWidget(related_, 1, 0, 1, 4);
 
     // B: where the facility is and what it does.
-    auto *q3 = Question(QStringLiteral("lblInput3"),
-                        QStringLiteral("This project is an expansion of an existing business facility located at:"), this);
+    auto *q3 = Question(
+        QStringLiteral("lblInput3"),
+        QStringLiteral("This project is an expansion of an existing business facility located at:"),
+        this);
     q3->setBuddy(answers_[3]);
     r->addWidget(q3, 2, 1, 1, 3);
     r->addWidget(answers_[3], 3, 1, 1, 3);
-    auto *q2 = Question(QStringLiteral("lblInput2"), QStringLiteral("Which carries on the following operations:"), this);
+    auto *q2 = Question(QStringLiteral("lblInput2"),
+                        QStringLiteral("Which carries on the following operations:"), this);
     q2->setBuddy(answers_[2]);
     r->addWidget(q2, 4, 1, 1, 3);
     r->addWidget(answers_[2], 5, 1, 1, 3);
@@ -162,11 +187,13 @@ frmCompInfo::frmCompInfo(QWidget *parent) : EntryScreen(parent)
     auto *p0 = new QLabel(QStringLiteral("Applicant has attached "), this);
     p0->setObjectName(QStringLiteral("lblInput4"));
     p0->setBuddy(pages_);
-    auto *p1 = Question(QStringLiteral("lblInput4b"),
-                        QStringLiteral("pages containing information concerning business operations conducted by the "
-                                       "applicant or related company at other locations than the location of the proposed "
-                                       "project."),
-                        this);
+    auto *p1 = Question(
+        QStringLiteral("lblInput4b"),
+        QStringLiteral(
+            "pages containing information concerning business operations conducted by the "
+            "applicant or related company at other locations than the location of the proposed "
+            "project."),
+        this);
     p1->setBuddy(pages_);
     auto *pagesRow = new QHBoxLayout;
     pagesRow->addWidget(p0, 0, Qt::AlignTop);
@@ -176,24 +203,13 @@ frmCompInfo::frmCompInfo(QWidget *parent) : EntryScreen(parent)
     r->setColumnMinimumWidth(0, 24);
     r->setColumnStretch(3, 1);
     pagesLabels_ = {p0, p1};
-    outer->addWidget(fraRelated);
-    outer->addStretch(1);
-
-    // The choice set is tabbed through its buttons (the set itself takes no focus).
-    QList<QWidget *> order{answers_[0], answers_[1]};
-    for (QRadioButton *b : related_->findChildren<QRadioButton *>())
-        order.append(b);
-    order << answers_[3] << answers_[2] << pages_;
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
-
-    fields_->save = [this] { SaveCompInfoScreen(); };
-    fields_->Load();
+    return fraRelated;
 }
 
-frmCompInfo::~frmCompInfo() { Unload(); }
-
-void frmCompInfo::SaveCompInfoScreen() { fields_->Save(); }
+void frmCompInfo::SaveCompInfoScreen()
+{
+    fields_->Save();
+}
 
 void frmCompInfo::ApplyOption(const QString &code, bool chosen)
 {
@@ -213,7 +229,10 @@ void frmCompInfo::ApplyOption(const QString &code, bool chosen)
         pages_->clear();
 }
 
-void frmCompInfo::OnActivation() { ApplyOption(related_->Code(), false); }
+void frmCompInfo::OnActivation()
+{
+    ApplyOption(related_->Code(), false);
+}
 
 bool frmCompInfo::eventFilter(QObject *watched, QEvent *event)
 {
@@ -226,7 +245,8 @@ bool frmCompInfo::eventFilter(QObject *watched, QEvent *event)
 
 void RegisterCompInfoScreen()
 {
-    RegisterScreen(kSecCompanyInfo, [](QWidget *parent) -> QWidget * { return new frmCompInfo(parent); });
+    RegisterScreen(kSecCompanyInfo,
+                   [](QWidget *parent) -> QWidget * { return new frmCompInfo(parent); });
 }
 
 } // namespace qv

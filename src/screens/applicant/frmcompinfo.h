@@ -20,7 +20,7 @@ class frmCompInfo : public EntryScreen {
     Q_OBJECT
 public:
     explicit frmCompInfo(QWidget *parent = nullptr);
-    ~frmCompInfo() override;
+    ~frmCompInfo() override { Unload(); }
 
     // Boxes 0-3 are the long answers, in the order of their columns (COMP_WITHDRAW_DESC_10B,
     // COMP_NEW_ENTRY_DESC_10C, COMP_OPERATION_DESC_11B, COMP_LOCATION_DESC_11B).
@@ -34,6 +34,8 @@ protected:
 
 private:
     void SaveCompInfoScreen();
+    QWidget *CompetitionFrame();
+    QWidget *RelatedFrame();
     // Enables the boxes the option calls for; choosing (not activating) also empties the boxes
     // the option closes.
     void ApplyOption(const QString &code, bool chosen);

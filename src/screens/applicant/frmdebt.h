@@ -13,13 +13,16 @@ class frmDebt : public EntryScreen {
     Q_OBJECT
 public:
     explicit frmDebt(QWidget *parent = nullptr);
-    ~frmDebt() override;
+    ~frmDebt() override { Unload(); }
 
     FieldSet *Fields() const { return fields_; }
     ChoiceSet *Terms() const { return terms_; }
     GridView *Debts() const { return grid_; }
 
 private:
+    QWidget *DebtsFrame(QWidget *schedule);
+    QWidget *ReceivablesFrame();
+
     FieldSet *fields_ = nullptr;
     ChoiceSet *terms_ = nullptr;
     GridView *grid_ = nullptr;

@@ -6,7 +6,7 @@
 #include "entry/gridview.h"
 #include "entry/modalwindow.h"
 #include "entry/sections.h"
-#include "screens/applicant/borrowerscreens.h"
+#include "screens/registration.h"
 #include "store/codelists.h"
 #include "store/envinfocalc.h"
 #include "store/message.h"
@@ -43,11 +43,13 @@ GridDef ChecklistGrid()
     d.table = kTable;
     d.allowAdd = false; // the checklist's rows come from the agency's list only
     d.firstEditableColumn = kAnswer;
-    GridColumn answer = DropDownColumn(QString(), QStringLiteral("YN"), CodeListChoices(kAnswerCodes), Qt::AlignCenter, 90);
+    GridColumn answer = DropDownColumn(QString(), QStringLiteral("YN"),
+                                       CodeListChoices(kAnswerCodes), Qt::AlignCenter, 90);
     answer.stored = false; // shown from the three flags and written into them
     d.columns = {KeyColumn(QStringLiteral("ENV_INFO_KEY")),
                  TextColumn(QStringLiteral("Num"), QStringLiteral("ENV_Key"), Qt::AlignCenter, 60),
-                 TextColumn(QStringLiteral("Environmental Item"), QStringLiteral("ENV_TEXT"), Qt::AlignLeft, 560),
+                 TextColumn(QStringLiteral("Environmental Item"), QStringLiteral("ENV_TEXT"),
+                            Qt::AlignLeft, 560),
                  answer,
                  HiddenColumn(QStringLiteral("YES_BOX"), GridType::Boolean),
                  HiddenColumn(QStringLiteral("NO_BOX"), GridType::Boolean),
@@ -61,7 +63,10 @@ EnvFlags FlagsOf(const GridModel &m, int row)
     return {on(kYes), on(kNo), on(kUnknown)};
 }
 
-QString Bit(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+QString Bit(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 QLabel *WrappedLabel(const QString &name, const QString &text, QWidget *parent)
 {
@@ -127,10 +132,12 @@ QString frmEnvInfo::CreateChecklist()
         const QString number = e.number.toString();
         bool numeric = false;
         const double n = number.toDouble(&numeric);
-        if (QString error = RunSql(db,
-                                   QStringLiteral("INSERT INTO ENV_INFO (ENV_INFO_KEY, ENV_KEY, ENV_TEXT, YES_BOX, NO_BOX, "
-                                                  "UNKNOWN_BOX) VALUES (?, ?, ?, 0, 1, 0)"),
-                                   {++key, numeric ? PlainNumberText(n) : number, e.text});
+        if (QString error = RunSql(
+                db,
+                QStringLiteral(
+                    "INSERT INTO ENV_INFO (ENV_INFO_KEY, ENV_KEY, ENV_TEXT, YES_BOX, NO_BOX, "
+                    "UNKNOWN_BOX) VALUES (?, ?, ?, 0, 1, 0)"),
+                {++key, numeric ? PlainNumberText(n) : number, e.text});
             !error.isEmpty())
             return error; // rolled back: the checklist is created whole or not at all
     }
@@ -139,30 +146,29 @@ QString frmEnvInfo::CreateChecklist()
     return {};
 }
 
-frmEnvInfo::frmEnvInfo(QWidget *parent) : EntryScreen(parent)
+frmEnvInfo::frmEnvInfo(QWidget *parent)
+    : EntryScreen(QStringLiteral("frmEnvInfo"), QStringLiteral("Environmental Information"), parent)
 {
-    setObjectName(QStringLiteral("frmEnvInfo"));
-    setWindowTitle(QStringLiteral("Environmental Information"));
     if (const QString error = CreateChecklist(); !error.isEmpty())
-        ShowMessage(QStringLiteral("The environmental checklist could not be created:\n") + error, QStringLiteral("Save Error"),
-                    MsgIcon::Error);
+        ShowMessage(QStringLiteral("The environmental checklist could not be created:\n") + error,
+                    QStringLiteral("Save Error"), MsgIcon::Error);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 12, 16, 12);
-    outer->setSpacing(8);
-    outer->addWidget(ScreenTitle(QStringLiteral("lblTitle"), QStringLiteral("Environmental Information"), this));
-    auto *question = WrappedLabel(QStringLiteral("lblQuestion"),
-                                  QStringLiteral("Are any of the following land uses or environmental resources either to be "
-                                                 "affected by the proposal or located within or adjacent to the project "
-                                                 "site(s)? (Check appropriate box below)"),
-                                  this);
+    QVBoxLayout *outer = ScreenColumn(this, QStringLiteral("Environmental Information"));
+    auto *question = WrappedLabel(
+        QStringLiteral("lblQuestion"),
+        QStringLiteral("Are any of the following land uses or environmental resources either to be "
+                       "affected by the proposal or located within or adjacent to the project "
+                       "site(s)? (Check appropriate box below)"),
+        this);
     outer->addWidget(question);
 
     auto *frame = Frame(QStringLiteral("fraEnv"), QStringLiteral("Environmental Checklist"), this);
     auto *fl = new QVBoxLayout(frame);
     fl->setContentsMargins(8, 6, 8, 8);
     auto *model = new GridModel(ChecklistGrid(), this);
-    model->rowLoaded = [](GridModel &m, int row) { m.SetDisplayText(row, kAnswer, EnvAnswerOfFlags(FlagsOf(m, row))); };
+    model->rowLoaded = [](GridModel &m, int row) {
+        m.SetDisplayText(row, kAnswer, EnvAnswerOfFlags(FlagsOf(m, row)));
+    };
     model->beforeWrite = [](GridModel &m, int row) {
         const EnvFlags f = EnvFlagsOfAnswer(m.Text(row, kAnswer), FlagsOf(m, row));
         m.SetDisplayText(row, kYes, Bit(f.yes));
@@ -185,11 +191,9 @@ frmEnvInfo::frmEnvInfo(QWidget *parent) : EntryScreen(parent)
 
     fields_ = new FieldSet(kTable, this);
     RegisterFields(fields_);
-    shpo_ = new QLineEdit(this);
-    shpo_->setObjectName(QStringLiteral("mskSHPODate"));
-    fields_->Add(shpo_, {.column = QStringLiteral("SHPO_DATE"), .kind = kMaskedField, .selectAll = true, .dateCheck = true,
-                         .format = QStringLiteral("m/d/yyyy"), .maxLength = 10});
-    shpoCaption_ = new QLabel(QStringLiteral("Date Description Submitted to SHPO (mm/dd/yyyy)"), this);
+    shpo_ = fields_->Date("mskSHPODate", {.column = "SHPO_DATE"});
+    shpoCaption_ =
+        new QLabel(QStringLiteral("Date Description Submitted to SHPO (mm/dd/yyyy)"), this);
     shpoCaption_->setObjectName(QStringLiteral("lblSHPODate"));
     shpoCaption_->setBuddy(shpo_);
     auto *shpoRow = new QHBoxLayout;
@@ -198,11 +202,13 @@ frmEnvInfo::frmEnvInfo(QWidget *parent) : EntryScreen(parent)
     shpoRow->addStretch(1);
     outer->addLayout(shpoRow);
 
-    outer->addWidget(WrappedLabel(QStringLiteral("lblVerify"),
-                                  QStringLiteral("All Items have been checked \"NO\" by default.  Please review all Items and "
-                                                 "check \"YES\" or \"UNKNOWN\" when applicable.  When you have verified all "
-                                                 "items, Check the box below."),
-                                  this));
+    outer->addWidget(WrappedLabel(
+        QStringLiteral("lblVerify"),
+        QStringLiteral(
+            "All Items have been checked \"NO\" by default.  Please review all Items and "
+            "check \"YES\" or \"UNKNOWN\" when applicable.  When you have verified all "
+            "items, Check the box below."),
+        this));
     // Not stored: a reminder for the applicant only.
     verified_ = new QCheckBox(QStringLiteral("All Items Verified"), this);
     verified_->setObjectName(QStringLiteral("chkENVINFO"));
@@ -215,8 +221,6 @@ frmEnvInfo::frmEnvInfo(QWidget *parent) : EntryScreen(parent)
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { ShowShpoFor(current.row()); });
 }
-
-frmEnvInfo::~frmEnvInfo() { Unload(); }
 
 void frmEnvInfo::ShowShpoFor(int row)
 {
@@ -235,7 +239,10 @@ bool frmEnvInfo::eventFilter(QObject *watched, QEvent *event)
     return EntryScreen::eventFilter(watched, event);
 }
 
-void frmEnvInfo::OnDeactivation() { fields_->Save(); }
+void frmEnvInfo::OnDeactivation()
+{
+    fields_->Save();
+}
 
 void frmEnvInfo::OnUnload()
 {
@@ -245,7 +252,8 @@ void frmEnvInfo::OnUnload()
 
 void RegisterEnvInfoScreen()
 {
-    RegisterScreen(kSecEnvironment, [](QWidget *parent) -> QWidget * { return new frmEnvInfo(parent); });
+    RegisterScreen(kSecEnvironment,
+                   [](QWidget *parent) -> QWidget * { return new frmEnvInfo(parent); });
 }
 
 } // namespace qv

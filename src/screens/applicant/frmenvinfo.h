@@ -33,7 +33,7 @@ class frmEnvInfo : public EntryScreen {
     Q_OBJECT
 public:
     explicit frmEnvInfo(QWidget *parent = nullptr);
-    ~frmEnvInfo() override;
+    ~frmEnvInfo() override { Unload(); }
 
     GridView *Checklist() const { return grid_; }
     QLineEdit *ShpoDate() const { return shpo_; }

@@ -1,11 +1,12 @@
 #include "screens/applicant/frmfinance.h"
 
+#include "store/format.h"
 #include "entry/screenregistry.h"
 #include "entry/formlayout.h"
 #include "entry/gridview.h"
 #include "entry/sections.h"
 #include "screens/applicant/frmschedule.h"
-#include "screens/applicant/loanscreens.h"
+#include "screens/registration.h"
 #include "store/codelists.h"
 #include "store/financecalc.h"
 #include "store/values.h"
@@ -43,12 +44,14 @@ GridColumn AgencyColumn()
         if (e.text.isEmpty())
             continue;
         texts.append(e.text);
-        map.append({e.text, e.text == QLatin1String("Yes") ? QStringLiteral("1") : QStringLiteral("0")});
+        map.append(
+            {e.text, e.text == QLatin1String("Yes") ? QStringLiteral("1") : QStringLiteral("0")});
     }
     // A list without "No" still shows False as "No".
     if (!texts.contains(QStringLiteral("No")))
         map.append({QStringLiteral("No"), QStringLiteral("0")});
-    GridColumn c = DropDownColumn(QStringLiteral("AGCY Guarantee"), kAgency, texts, Qt::AlignCenter, 90);
+    GridColumn c =
+        DropDownColumn(QStringLiteral("AGCY Guarantee"), kAgency, texts, Qt::AlignCenter, 90);
     c.type = GridType::Boolean;
     c.shownStored = map;
     return c;
@@ -61,34 +64,35 @@ GridDef FinanceGrid()
     d.table = QStringLiteral("LOAN_TERM");
     d.confirmDelete = true;
     // Widths that fit every column in a 1366-pixel screen; long captions wrap onto two lines.
-    d.columns = {KeyColumn(QStringLiteral("LOAN_TERM_KEY")),
-                 TextColumn(QStringLiteral("Proposed Financing"), QStringLiteral("LOAN_DESC"), Qt::AlignLeft, 150),
-                 AgencyColumn(),
-                 MoneyColumn(QStringLiteral("Loan Amount"), kAmount, Qt::AlignRight, 105),
-                 PercentColumn(QStringLiteral("Interest Rate"), kInterest, QStringLiteral("0.0000%"), Qt::AlignRight, 80),
-                 CodeListColumn(QStringLiteral("Variable"), kVariable, kYesNoList, CodeStores::Text, Qt::AlignCenter, 65),
-                 TextColumn(QStringLiteral("If Variable, IR Tied To?"), QStringLiteral("BASE_TIED_TO"), Qt::AlignLeft, 100),
-                 PercentColumn(QStringLiteral("Base Rate"), QStringLiteral("BASE_RATE"), QStringLiteral("0.0000%"),
-                               Qt::AlignRight, 80),
-                 CodeListColumn(QStringLiteral("Days Interest Computed On"), kDays, kDayBasisList, CodeStores::Number,
-                                Qt::AlignCenter, 95),
-                 NumberColumn(QStringLiteral("Term (Years)"), kTerm, GridType::Integer, QString(), Qt::AlignRight, 60),
-                 CodeListColumn(QStringLiteral("Calculate Monthly Payments"), kCalculate, kYesNoList, CodeStores::Text,
-                                Qt::AlignCenter, 90),
-                 MoneyColumn(QStringLiteral("Monthly Payment"), kPayment, Qt::AlignRight, 110)};
+    d.columns = {
+        KeyColumn(QStringLiteral("LOAN_TERM_KEY")),
+        TextColumn(QStringLiteral("Proposed Financing"), QStringLiteral("LOAN_DESC"), Qt::AlignLeft,
+                   150),
+        AgencyColumn(),
+        MoneyColumn(QStringLiteral("Loan Amount"), kAmount, Qt::AlignRight, 105),
+        PercentColumn(QStringLiteral("Interest Rate"), kInterest, kRateFormat, Qt::AlignRight, 80),
+        CodeListColumn(QStringLiteral("Variable"), kVariable, kYesNoList, CodeStores::Text,
+                       Qt::AlignCenter, 65),
+        TextColumn(QStringLiteral("If Variable, IR Tied To?"), QStringLiteral("BASE_TIED_TO"),
+                   Qt::AlignLeft, 100),
+        PercentColumn(QStringLiteral("Base Rate"), QStringLiteral("BASE_RATE"), kRateFormat,
+                      Qt::AlignRight, 80),
+        CodeListColumn(QStringLiteral("Days Interest Computed On"), kDays, kDayBasisList,
+                       CodeStores::Number, Qt::AlignCenter, 95),
+        NumberColumn(QStringLiteral("Term (Years)"), kTerm, GridType::Integer, QString(),
+                     Qt::AlignRight, 60),
+        CodeListColumn(QStringLiteral("Calculate Monthly Payments"), kCalculate, kYesNoList,
+                       CodeStores::Text, Qt::AlignCenter, 90),
+        MoneyColumn(QStringLiteral("Monthly Payment"), kPayment, Qt::AlignRight, 110)};
     return d;
 }
 
 } // namespace
 
-frmFinance::frmFinance(QWidget *parent) : EntryScreen(parent)
+frmFinance::frmFinance(QWidget *parent)
+    : EntryScreen(QStringLiteral("frmFinance"), QStringLiteral("Proposed Financing"), parent)
 {
-    setObjectName(QStringLiteral("frmFinance"));
-    setWindowTitle(QStringLiteral("Proposed Financing"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 12, 16, 12);
-    outer->setSpacing(8);
-    outer->addWidget(ScreenTitle(QStringLiteral("lblTitle"), QStringLiteral("Proposed Financing"), this));
+    QVBoxLayout *outer = ScreenColumn(this, QStringLiteral("Proposed Financing"));
 
     auto *fraFinance = Frame(QStringLiteral("fraFinance"), QString(), this);
     auto *f = new QVBoxLayout(fraFinance);
@@ -117,7 +121,10 @@ frmFinance::frmFinance(QWidget *parent) : EntryScreen(parent)
     beside->addWidget(grid_, 1);
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(AddScheduleButton(
-        grid_, [this](int row) { return ProposedLoanSchedule(GridRowTexts(grid_, row), row + 1, ProjectScheduleDates()); },
+        grid_,
+        [this](int row) {
+            return ProposedLoanSchedule(GridRowTexts(grid_, row), row + 1, ProjectScheduleDates());
+        },
         this));
     buttons->addStretch();
     beside->addLayout(buttons);
@@ -133,35 +140,31 @@ void frmFinance::CellLeft(GridModel &model, int row, int column)
         return;
     // The stored guarantee flag follows "AGCY Guarantee": True for "Yes", False otherwise.
     const int agency = model.ColumnIndex(kAgency);
-    const QString flag = model.ShownText(row, agency) == QLatin1String("Yes") ? QStringLiteral("1") : QStringLiteral("0");
+    const QString flag = model.ShownText(row, agency) == QLatin1String("Yes") ? QStringLiteral("1")
+                                                                              : QStringLiteral("0");
     if (model.Text(row, agency) != flag)
-        model.SetCellText(row, agency, flag == QLatin1String("1") ? QStringLiteral("Yes") : QStringLiteral("No"));
-    if (NumberFromText(model.Text(row, kAmount)) > 0 && NumberFromText(model.Text(row, kInterest)) > 0 &&
-        NumberFromText(model.Text(row, kTerm)) > 0 && model.ShownText(row, model.ColumnIndex(kCalculate)) == QLatin1String("Yes"))
+        model.SetCellText(
+            row, agency, flag == QLatin1String("1") ? QStringLiteral("Yes") : QStringLiteral("No"));
+    if (NumberFromText(model.Text(row, kAmount)) > 0 &&
+        NumberFromText(model.Text(row, kInterest)) > 0 &&
+        NumberFromText(model.Text(row, kTerm)) > 0 &&
+        model.ShownText(row, model.ColumnIndex(kCalculate)) == QLatin1String("Yes"))
         MonthlyPaymentOfRow(row);
 }
 
 void frmFinance::MonthlyPaymentOfRow(int row)
 {
     GridModel *model = grid_->Model();
-    const QString payment =
-        MonthlyPaymentText(NumberFromText(model->Text(row, kAmount)), NumberFromText(model->Text(row, kInterest)),
-                           NumberFromText(model->Text(row, kDays)), NumberFromText(model->Text(row, kTerm)));
+    const QString payment = MonthlyPaymentText(
+        NumberFromText(model->Text(row, kAmount)), NumberFromText(model->Text(row, kInterest)),
+        NumberFromText(model->Text(row, kDays)), NumberFromText(model->Text(row, kTerm)));
     model->SetCellText(row, model->ColumnIndex(kPayment), payment);
-}
-
-frmFinance::~frmFinance()
-{
-    // The field with the focus is left while the screen is whole (its leave rules and the save
-    // call back into the screen), then the rest is written.
-    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
-        focused->clearFocus();
-    Unload();
 }
 
 void RegisterFinanceScreen()
 {
-    RegisterScreen(kSecFinancing, [](QWidget *parent) -> QWidget * { return new frmFinance(parent); });
+    RegisterScreen(kSecFinancing,
+                   [](QWidget *parent) -> QWidget * { return new frmFinance(parent); });
 }
 
 } // namespace qv

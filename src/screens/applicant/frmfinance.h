@@ -12,7 +12,7 @@ class frmFinance : public EntryScreen {
     Q_OBJECT
 public:
     explicit frmFinance(QWidget *parent = nullptr);
-    ~frmFinance() override;
+    ~frmFinance() override { Unload(); }
 
     GridView *Finance() const { return grid_; }
 

@@ -5,6 +5,7 @@
 #include "entry/entryscreen.h"
 
 #include <QPointer>
+#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -19,7 +20,7 @@ class frmLender : public EntryScreen {
     Q_OBJECT
 public:
     explicit frmLender(QWidget *parent = nullptr);
-    ~frmLender() override;
+    ~frmLender() override { Unload(); }
     static frmLender *Active();
 
     void LoadLenderScreen();
@@ -44,6 +45,7 @@ protected:
 
 private:
     void BuildForm();
+    QWidget *LenderFrame();
 
     FieldSet *fields_ = nullptr;
     ChoiceSet *status_ = nullptr;
@@ -62,5 +64,11 @@ public:
     explicit frmChooseLender(QWidget *parent = nullptr);
     void SelectThisLender() { SelectCurrent(); }
 };
+
+// "OPEN_EXISTING" (the screen runs it from its slot openExisting(), which the shell's command
+// router calls): with an empty saved list the "No Other … Information Exist in This System"
+// message and false; otherwise showChooser(33) is called (the dispatcher shows the chooser
+// modally) and true returned.
+bool ChooseExistingLender(const std::function<void(int sectionIndex)> &showChooser);
 
 } // namespace qv

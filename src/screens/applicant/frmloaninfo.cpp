@@ -7,14 +7,11 @@
 #include "entry/gridview.h"
 #include "entry/sections.h"
 #include "entry/textfilter.h"
-#include "screens/applicant/loanscreens.h"
+#include "screens/registration.h"
 
 #include <QGridLayout>
-#include <QApplication>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QRadioButton>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -31,9 +28,12 @@ GridDef FeeGrid()
     d.objectName = QStringLiteral("ssgrdService");
     d.table = QStringLiteral("SERVICE_FEE");
     d.confirmDelete = true;
-    d.columns = {KeyColumn(QStringLiteral("SERVICE_KEY")), HiddenColumn(QStringLiteral("SERVICE_TYPE")),
-                 TextColumn(QStringLiteral("Service Description"), QStringLiteral("SERVICE_DESC"), Qt::AlignLeft, 420),
-                 MoneyColumn(QStringLiteral("Amount of Fee"), QStringLiteral("SERVICE_COMP"), Qt::AlignRight, 160)};
+    d.columns = {KeyColumn(QStringLiteral("SERVICE_KEY")),
+                 HiddenColumn(QStringLiteral("SERVICE_TYPE")),
+                 TextColumn(QStringLiteral("Service Description"), QStringLiteral("SERVICE_DESC"),
+                            Qt::AlignLeft, 420),
+                 MoneyColumn(QStringLiteral("Amount of Fee"), QStringLiteral("SERVICE_COMP"),
+                             Qt::AlignRight, 160)};
     d.fixedValues.insert(QStringLiteral("SERVICE_TYPE"), QStringLiteral("L"));
     d.firstEditableColumn = 2;
     return d;
@@ -41,112 +41,110 @@ GridDef FeeGrid()
 
 } // namespace
 
-frmLoanInfo::frmLoanInfo(QWidget *parent) : EntryScreen(parent)
+frmLoanInfo::frmLoanInfo(QWidget *parent)
+    : EntryScreen(QStringLiteral("frmLoanInfo"), QStringLiteral("Loan Information"), parent)
 {
-    setObjectName(QStringLiteral("frmLoanInfo"));
-    setWindowTitle(QStringLiteral("Loan Information"));
     fields_ = new FieldSet(QStringLiteral("Loan"), this);
     RegisterFields(fields_);
     fields_->save = [this] { SaveScreen(); };
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 12, 16, 12);
-    outer->setSpacing(8);
-    outer->addWidget(ScreenTitle(QStringLiteral("lblTitle"), QStringLiteral("Loan Information"), this));
+    // Statement 2 of the save: "UPDATE Loan SET GUARANTEE_REQ_7"; the texts are statement 1.
+    QLineEdit *percent = fields_->Percent(QStringLiteral("mskGuaranteeReq"),
+                                          {.column = QStringLiteral("GUARANTEE_REQ_7"),
+                                           .format = QStringLiteral("##0%"),
+                                           .maxLength = 10,
+                                           .save = 2});
+    // A click stores the answer at once; "Yes" shows while nothing is stored.
+    lendLimit_ = fields_->Choice(
+        QStringLiteral("ssoptLendLimit"),
+        {{QStringLiteral("Yes"), QStringLiteral("Y")}, {QStringLiteral("No"), QStringLiteral("N")}},
+        {.column = QStringLiteral("LIMIT_YN_6"),
+         .save = 0,
+         .onPick = OnPick::OwnColumn,
+         .whenEmpty = QStringLiteral("Y")});
+    purpose_ = fields_->Memo(QStringLiteral("txtGuaranteePurpose"),
+                             {.column = QStringLiteral("GUARANTEE_PURPOSE_8"),
+                              .entryAssist = true,
+                              .attachmentForm = 1,
+                              .attachmentTable = QStringLiteral("LOAN"),
+                              .maxLines = 1});
+    auto *model = new GridModel(FeeGrid(), this);
+    model->Reload();
+    fees_ = new GridView(model, this);
+    RegisterGrid(fees_);
+    plan_ = fields_->Memo(QStringLiteral("txtServicePlan"),
+                          {.column = QStringLiteral("SERVICE_PLAN_11"),
+                           .entryAssist = true,
+                           .attachmentForm = 1,
+                           .attachmentTable = QStringLiteral("LOAN"),
+                           .maxLines = 5});
+
+    LayOut(percent);
+    fields_->Load();
+}
+
+void frmLoanInfo::LayOut(QLineEdit *percent)
+{
+    QVBoxLayout *outer = ScreenColumn(this, QStringLiteral("Loan Information"));
 
     auto *fraGuarantee = Frame(QStringLiteral("fraGuarantee"), QString(), this);
     auto *g = new QGridLayout(fraGuarantee);
     FormGrid(g);
-    auto *percent = new QLineEdit(this);
-    percent->setObjectName(QStringLiteral("mskGuaranteeReq"));
-    percent->setAlignment(Qt::AlignRight);
-    // Statement 2 of the save: "UPDATE Loan SET GUARANTEE_REQ_7"; the texts are statement 1.
-    fields_->Add(percent, {.column = QStringLiteral("GUARANTEE_REQ_7"), .kind = kPercentField, .selectAll = true,
-                           .format = QStringLiteral("##0%"), .maxLength = 10, .save = 2});
-    AddRow(g, 0, Caption(QStringLiteral("lblGuaranteeReq"), QStringLiteral("Guarantee Percent Requested:"), this),
+    AddRow(g, 0,
+           Caption(QStringLiteral("lblGuaranteeReq"),
+                   QStringLiteral("Guarantee Percent Requested:"), this),
            Narrow(percent, 8), 0, 1);
-    lendLimit_ = new ChoiceSet(QStringLiteral("ssoptLendLimit"), {{QStringLiteral("Yes"), QStringLiteral("Y")},
-                                                                  {QStringLiteral("No"), QStringLiteral("N")}},
-                               Qt::Horizontal, this);
-    // A click stores the answer at once; "Yes" shows while nothing is stored.
-    fields_->AddChoice(lendLimit_, {.column = QStringLiteral("LIMIT_YN_6"), .save = 0, .onPick = OnPick::OwnColumn,
-                                    .whenEmpty = QStringLiteral("Y"), .whenUnknown = QString()});
-    auto *lblLimit = Caption(QStringLiteral("lblLendLimit"), QStringLiteral("Is Loan Within Bank's Legal Lending Limit?"), this);
+    auto *lblLimit = Caption(QStringLiteral("lblLendLimit"),
+                             QStringLiteral("Is Loan Within Bank's Legal Lending Limit?"), this);
     lblLimit->setBuddy(lendLimit_->Button(QStringLiteral("Yes")));
     g->addWidget(lblLimit, 1, 0);
     g->addWidget(lendLimit_, 1, 1, 1, 2);
     g->setColumnStretch(2, 1);
     outer->addWidget(fraGuarantee);
 
-    auto memo = [this](const QString &name, const QString &column, int lines) {
-        auto *box = new MemoEdit(this);
-        box->setObjectName(name);
-        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        box->setTabChangesFocus(true);
-        fields_->AddMemo(box, {.column = column, .entryAssist = true, .attachmentForm = 1,
-                               .attachmentTable = QStringLiteral("LOAN"), .maxLines = lines, .save = 1});
-        return box;
-    };
     auto *fraPurpose = Frame(QStringLiteral("fraPurpose"), QString(), this);
     auto *p = new QVBoxLayout(fraPurpose);
     p->setContentsMargins(12, 8, 12, 8);
     auto *lblPurpose = new QLabel(QStringLiteral("Why Is Guarantee Needed?"), this);
     lblPurpose->setObjectName(QStringLiteral("lblGuaranteePurpose"));
-    purpose_ = memo(QStringLiteral("txtGuaranteePurpose"), QStringLiteral("GUARANTEE_PURPOSE_8"), 1);
     purpose_->setFixedHeight(purpose_->fontMetrics().lineSpacing() * 3 + 12);
     lblPurpose->setBuddy(purpose_);
     p->addWidget(lblPurpose);
     p->addWidget(purpose_);
     outer->addWidget(fraPurpose);
 
-    auto *fraService = Frame(QStringLiteral("fraService"),
-                             QStringLiteral("Fees Lender Will Charge for Loan - Include AGCY Guarantee Fee"), this);
+    auto *fraService = Frame(
+        QStringLiteral("fraService"),
+        QStringLiteral("Fees Lender Will Charge for Loan - Include AGCY Guarantee Fee"), this);
     auto *s = new QVBoxLayout(fraService);
     s->setContentsMargins(8, 6, 8, 8);
-    auto *model = new GridModel(FeeGrid(), this);
-    model->Reload();
-    fees_ = new GridView(model, this);
     fees_->setMinimumHeight(120);
     s->addWidget(fees_);
-    RegisterGrid(fees_);
     outer->addWidget(fraService, 1);
 
     auto *fraPlan = Frame(QStringLiteral("fraPlan"), QString(), this);
     auto *l = new QVBoxLayout(fraPlan);
     l->setContentsMargins(12, 8, 12, 8);
-    auto *lblPlan = new QLabel(QStringLiteral("Lender Servicing Plan (Field Inspections, Interim Statements, Annual Audits "
-                                              "and Credit Analysis, Etc.)"),
-                               this);
+    auto *lblPlan = new QLabel(
+        QStringLiteral(
+            "Lender Servicing Plan (Field Inspections, Interim Statements, Annual Audits "
+            "and Credit Analysis, Etc.)"),
+        this);
     lblPlan->setObjectName(QStringLiteral("lblServicePlan"));
     lblPlan->setWordWrap(true);
-    plan_ = memo(QStringLiteral("txtServicePlan"), QStringLiteral("SERVICE_PLAN_11"), 5);
     plan_->setMinimumHeight(plan_->fontMetrics().lineSpacing() * 6 + 12);
     lblPlan->setBuddy(plan_);
     l->addWidget(lblPlan);
     l->addWidget(plan_);
     outer->addWidget(fraPlan, 1);
 
-    setTabOrder(percent, lendLimit_->Button(QStringLiteral("Yes")));
-    setTabOrder(lendLimit_->Button(QStringLiteral("Yes")), lendLimit_->Button(QStringLiteral("No")));
-    setTabOrder(lendLimit_->Button(QStringLiteral("No")), purpose_);
-    setTabOrder(purpose_, fees_);
-    setTabOrder(fees_, plan_);
-
-    fields_->Load();
-}
-
-frmLoanInfo::~frmLoanInfo()
-{
-    // The field with the focus is left while the screen is whole (its leave rules and the save
-    // call back into the screen), then the rest is written.
-    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
-        focused->clearFocus();
-    Unload();
+    ChainTabOrder({percent, lendLimit_, purpose_, fees_, plan_});
 }
 
 void RegisterLoanInfoScreen()
 {
-    RegisterScreen(kSecLoanInfo, [](QWidget *parent) -> QWidget * { return new frmLoanInfo(parent); });
+    RegisterScreen(kSecLoanInfo,
+                   [](QWidget *parent) -> QWidget * { return new frmLoanInfo(parent); });
 }
 
 } // namespace qv

@@ -3,6 +3,8 @@
 // the fees the lender will charge (Service_Fee rows of type "L").
 #include "entry/entryscreen.h"
 
+class QLineEdit;
+
 namespace qv {
 
 class ChoiceSet;
@@ -14,7 +16,7 @@ class frmLoanInfo : public EntryScreen {
     Q_OBJECT
 public:
     explicit frmLoanInfo(QWidget *parent = nullptr);
-    ~frmLoanInfo() override;
+    ~frmLoanInfo() override { Unload(); }
 
     FieldSet *Fields() const { return fields_; }
     ChoiceSet *LendingLimit() const { return lendLimit_; }
@@ -23,6 +25,8 @@ public:
     MemoEdit *ServicePlan() const { return plan_; }
 
 private:
+    void LayOut(QLineEdit *percent);
+
     FieldSet *fields_ = nullptr;
     ChoiceSet *lendLimit_ = nullptr;
     GridView *fees_ = nullptr;

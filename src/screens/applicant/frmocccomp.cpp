@@ -21,13 +21,17 @@ GridDef OccupationGrid()
     d.firstEditableColumn = 2;
     // Occupations share the products' table and key sequence.
     d.fixedValues.insert(QStringLiteral("PROD_TYPE"), QStringLiteral("O"));
-    d.columns = {KeyColumn(QStringLiteral("PROD_KEY")),
-                 HiddenColumn(QStringLiteral("PROD_TYPE")),
-                 TextColumn(QStringLiteral("Occupational Job Title"), QStringLiteral("PROD_NAME"), Qt::AlignLeft, 260),
-                 NumberColumn(QStringLiteral("Current Employment"), QStringLiteral("ANNUAL_EMP"), GridType::Long),
-                 MoneyColumn(QStringLiteral("Current Average Wage"), QStringLiteral("ANNUAL_SALE")),
-                 NumberColumn(QStringLiteral("Fully Operational Employment"), QStringLiteral("FULL_EMP"), GridType::Long),
-                 MoneyColumn(QStringLiteral("Fully Operational Average Wage"), QStringLiteral("FULL_SALE"))};
+    d.columns = {
+        KeyColumn(QStringLiteral("PROD_KEY")),
+        HiddenColumn(QStringLiteral("PROD_TYPE")),
+        TextColumn(QStringLiteral("Occupational Job Title"), QStringLiteral("PROD_NAME"),
+                   Qt::AlignLeft, 260),
+        NumberColumn(QStringLiteral("Current Employment"), QStringLiteral("ANNUAL_EMP"),
+                     GridType::Long),
+        MoneyColumn(QStringLiteral("Current Average Wage"), QStringLiteral("ANNUAL_SALE")),
+        NumberColumn(QStringLiteral("Fully Operational Employment"), QStringLiteral("FULL_EMP"),
+                     GridType::Long),
+        MoneyColumn(QStringLiteral("Fully Operational Average Wage"), QStringLiteral("FULL_SALE"))};
     return d;
 }
 
@@ -38,34 +42,33 @@ GridDef CompetitorGrid()
     d.table = QStringLiteral("PRODUCT_COMP");
     d.confirmDelete = true;
     d.keyFilter = false;
-    d.columns = {KeyColumn(QStringLiteral("PROD_COMP_KEY")),
-                 TextColumn(QStringLiteral("Competitor Name"), QStringLiteral("COMP_NAME"), Qt::AlignLeft, 240),
-                 TextColumn(QStringLiteral("Address"), QStringLiteral("COMP_ADDRESS"), Qt::AlignLeft, 220),
-                 TextColumn(QStringLiteral("City"), QStringLiteral("COMP_CITY"), Qt::AlignLeft, 140),
-                 TextColumn(QStringLiteral("State"), QStringLiteral("COMP_STATE"), Qt::AlignCenter, 50),
-                 TextColumn(QStringLiteral("Zip"), QStringLiteral("COMP_ZIP"), Qt::AlignLeft, 80)};
+    d.columns = {
+        KeyColumn(QStringLiteral("PROD_COMP_KEY")),
+        TextColumn(QStringLiteral("Competitor Name"), QStringLiteral("COMP_NAME"), Qt::AlignLeft,
+                   240),
+        TextColumn(QStringLiteral("Address"), QStringLiteral("COMP_ADDRESS"), Qt::AlignLeft, 220),
+        TextColumn(QStringLiteral("City"), QStringLiteral("COMP_CITY"), Qt::AlignLeft, 140),
+        TextColumn(QStringLiteral("State"), QStringLiteral("COMP_STATE"), Qt::AlignCenter, 50),
+        TextColumn(QStringLiteral("Zip"), QStringLiteral("COMP_ZIP"), Qt::AlignLeft, 80)};
     return d;
 }
 
-
 } // namespace
 
-frmOccComp::frmOccComp(QWidget *parent) : EntryScreen(parent)
+frmOccComp::frmOccComp(QWidget *parent)
+    : EntryScreen(QStringLiteral("frmOccComp"),
+                  QStringLiteral("Occupation and Competitor Information"), parent)
 {
-    setObjectName(QStringLiteral("frmOccComp"));
-    setWindowTitle(QStringLiteral("Occupation and Competitor Information"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 12, 16, 12);
-    outer->setSpacing(8);
-    outer->addWidget(ScreenTitle(QStringLiteral("lblTitle"), QStringLiteral("Occupation and Competitor Information"), this));
-    occupations_ = FramedGrid(this, outer, QStringLiteral("fraOcc"), QStringLiteral("Principal Occupations"), OccupationGrid());
-    competitors_ = FramedGrid(this, outer, QStringLiteral("fraComp"), QStringLiteral("List Principal Competitors Offering Same "),
-                              CompetitorGrid());
+    QVBoxLayout *outer =
+        ScreenColumn(this, QStringLiteral("Occupation and Competitor Information"));
+    occupations_ = FramedGrid(this, outer, QStringLiteral("fraOcc"),
+                              QStringLiteral("Principal Occupations"), OccupationGrid());
+    competitors_ =
+        FramedGrid(this, outer, QStringLiteral("fraComp"),
+                   QStringLiteral("List Principal Competitors Offering Same "), CompetitorGrid());
     RegisterGrid(occupations_);
     RegisterGrid(competitors_);
     setTabOrder(occupations_, competitors_);
 }
-
-frmOccComp::~frmOccComp() { Unload(); }
 
 } // namespace qv

@@ -12,7 +12,7 @@ class frmOccComp : public EntryScreen {
     Q_OBJECT
 public:
     explicit frmOccComp(QWidget *parent = nullptr);
-    ~frmOccComp() override;
+    ~frmOccComp() override { Unload(); }
 
     GridView *Occupations() const { return occupations_; }
     GridView *Competitors() const { return competitors_; }

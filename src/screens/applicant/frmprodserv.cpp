@@ -1,10 +1,11 @@
 #include "screens/applicant/frmprodserv.h"
 
+#include "store/format.h"
 #include "entry/screenregistry.h"
 #include "entry/formlayout.h"
 #include "entry/gridview.h"
 #include "entry/sections.h"
-#include "screens/applicant/borrowerscreens.h"
+#include "screens/registration.h"
 #include "screens/applicant/frmocccomp.h"
 #include "store/marketcalc.h"
 #include "store/message.h"
@@ -36,18 +37,21 @@ GridDef ProductGrid()
     d.fixedValues.insert(QStringLiteral("PROD_TYPE"), QStringLiteral("P"));
     // A product's areas go with it.
     d.cascadeDeletes = {{QStringLiteral("PRODUCT_AREA"), QStringLiteral("PROD_KEY")}};
-    d.columns = {KeyColumn(QStringLiteral("PROD_KEY")),
-                 HiddenColumn(QStringLiteral("PROD_TYPE")),
-                 TextColumn(QStringLiteral("Product or Service"), QStringLiteral("PROD_NAME"), Qt::AlignLeft, 240),
-                 NumberColumn(QStringLiteral("SIC Number"), QStringLiteral("SIC_CODE"), GridType::Long, {}, Qt::AlignCenter),
-                 MoneyColumn(QStringLiteral("Value Per Unit"), QStringLiteral("UNIT_VALUE")),
-                 TextColumn(QStringLiteral("Unit"), QStringLiteral("UNIT"), Qt::AlignLeft, 70),
-                 MoneyColumn(QStringLiteral("Latest Annual Total Sales"), QStringLiteral("ANNUAL_SALE")),
-                 NumberColumn(QStringLiteral("Latest Annual Total Employment"), QStringLiteral("ANNUAL_EMP"), GridType::Long,
-                              QStringLiteral("#,##0")),
-                 MoneyColumn(QStringLiteral("Full Capaity Sales"), QStringLiteral("FULL_SALE")),
-                 NumberColumn(QStringLiteral("Full Capacity Employment"), QStringLiteral("FULL_EMP"), GridType::Long,
-                              QStringLiteral("#,##0"))};
+    d.columns = {
+        KeyColumn(QStringLiteral("PROD_KEY")),
+        HiddenColumn(QStringLiteral("PROD_TYPE")),
+        TextColumn(QStringLiteral("Product or Service"), QStringLiteral("PROD_NAME"), Qt::AlignLeft,
+                   240),
+        NumberColumn(QStringLiteral("SIC Number"), QStringLiteral("SIC_CODE"), GridType::Long, {},
+                     Qt::AlignCenter),
+        MoneyColumn(QStringLiteral("Value Per Unit"), QStringLiteral("UNIT_VALUE")),
+        TextColumn(QStringLiteral("Unit"), QStringLiteral("UNIT"), Qt::AlignLeft, 70),
+        MoneyColumn(QStringLiteral("Latest Annual Total Sales"), QStringLiteral("ANNUAL_SALE")),
+        NumberColumn(QStringLiteral("Latest Annual Total Employment"), QStringLiteral("ANNUAL_EMP"),
+                     GridType::Long, kCountFormat),
+        MoneyColumn(QStringLiteral("Full Capaity Sales"), QStringLiteral("FULL_SALE")),
+        NumberColumn(QStringLiteral("Full Capacity Employment"), QStringLiteral("FULL_EMP"),
+                     GridType::Long, kCountFormat)};
     return d;
 }
 
@@ -58,33 +62,35 @@ GridDef AreaGrid()
     d.table = QStringLiteral("PRODUCT_AREA");
     d.confirmDelete = true;
     d.firstEditableColumn = kAreaState;
-    GridColumn unused = TextColumn(QStringLiteral("-"), QStringLiteral("UNUSED"), Qt::AlignCenter, 18);
+    GridColumn unused =
+        TextColumn(QStringLiteral("-"), QStringLiteral("UNUSED"), Qt::AlignCenter, 18);
     unused.stored = false;
     unused.displayOnly = true;
-    d.columns = {KeyColumn(QStringLiteral("PRODUCT_AREA_KEY")),
-                 HiddenColumn(QStringLiteral("PROD_KEY"), GridType::Long),
-                 TextColumn(QStringLiteral("State"), QStringLiteral("SALES_AREA"), Qt::AlignLeft, 170),
-                 PercentColumn(QStringLiteral("Sales Percentage"), QStringLiteral("SALES_PERCENT"), QStringLiteral("#.00%"),
-                               Qt::AlignRight, 140),
-                 unused};
+    d.columns = {
+        KeyColumn(QStringLiteral("PRODUCT_AREA_KEY")),
+        HiddenColumn(QStringLiteral("PROD_KEY"), GridType::Long),
+        TextColumn(QStringLiteral("State"), QStringLiteral("SALES_AREA"), Qt::AlignLeft, 170),
+        PercentColumn(QStringLiteral("Sales Percentage"), QStringLiteral("SALES_PERCENT"),
+                      QStringLiteral("#.00%"), Qt::AlignRight, 140),
+        unused};
     return d;
 }
 
-bool Inside(const QWidget *container, const QWidget *w) { return w && (w == container || container->isAncestorOf(w)); }
+bool Inside(const QWidget *container, const QWidget *w)
+{
+    return w && (w == container || container->isAncestorOf(w));
+}
 
 } // namespace
 
-frmProdServ::frmProdServ(QWidget *parent) : EntryScreen(parent)
+frmProdServ::frmProdServ(QWidget *parent)
+    : EntryScreen(QStringLiteral("frmProdServ"), QStringLiteral("Product & Services"), parent)
 {
-    setObjectName(QStringLiteral("frmProdServ"));
-    setWindowTitle(QStringLiteral("Product & Services"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 12, 16, 12);
-    outer->setSpacing(8);
-    outer->addWidget(ScreenTitle(QStringLiteral("lblTitle"), QStringLiteral("Product & Services"), this));
+    QVBoxLayout *outer = ScreenColumn(this, QStringLiteral("Product & Services"));
 
-    auto *productFrame =
-        Frame(QStringLiteral("fraProduct"), QStringLiteral("Products or Services to be Furnished as a Result of This Project"), this);
+    auto *productFrame = Frame(
+        QStringLiteral("fraProduct"),
+        QStringLiteral("Products or Services to be Furnished as a Result of This Project"), this);
     auto *pl = new QVBoxLayout(productFrame);
     pl->setContentsMargins(8, 6, 8, 8);
     auto *productModel = new GridModel(ProductGrid(), this);
@@ -104,7 +110,8 @@ frmProdServ::frmProdServ(QWidget *parent) : EntryScreen(parent)
     stateSales_->setFont(bold);
     outer->addWidget(stateSales_);
 
-    auto *areaFrame = Frame(QStringLiteral("fraArea"), QStringLiteral("States and Sales Percentage"), this);
+    auto *areaFrame =
+        Frame(QStringLiteral("fraArea"), QStringLiteral("States and Sales Percentage"), this);
     auto *al = new QVBoxLayout(areaFrame);
     al->setContentsMargins(8, 6, 8, 8);
     // Until the product grid is first entered, the areas of all products are shown.
@@ -121,7 +128,9 @@ frmProdServ::frmProdServ(QWidget *parent) : EntryScreen(parent)
     setTabOrder(products_, areas_);
 
     // A new product becomes the current product; a new area belongs to the current product.
-    productModel->beforeWrite = [this](GridModel &m, int row) { writingNewRow_ = m.Text(row, kProdKey).isEmpty(); };
+    productModel->beforeWrite = [this](GridModel &m, int row) {
+        writingNewRow_ = m.Text(row, kProdKey).isEmpty();
+    };
     productModel->afterUpdate = [this](GridModel &, int row, int) {
         if (!writingNewRow_)
             return;
@@ -134,12 +143,13 @@ frmProdServ::frmProdServ(QWidget *parent) : EntryScreen(parent)
         if (m.Text(row, kAreaKey).isEmpty())
             m.SetDisplayText(row, kAreaProduct, QString::number(currentKey_));
     };
-    connect(products_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
-        if (!current.isValid() || !touched_)
-            return;
-        BindAreas(RowKey(current.row()));
-        stateSales_->setText(RowName(current.row()));
-    });
+    connect(products_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                if (!current.isValid() || !touched_)
+                    return;
+                BindAreas(RowKey(current.row()));
+                stateSales_->setText(RowName(current.row()));
+            });
     connect(productModel, &QAbstractItemModel::rowsRemoved, this, [this] {
         QTimer::singleShot(0, this, [this] {
             BindAreas(RowKey(CurrentRow()));
@@ -151,13 +161,20 @@ frmProdServ::frmProdServ(QWidget *parent) : EntryScreen(parent)
     products_->viewport()->installEventFilter(this);
 }
 
-frmProdServ::~frmProdServ() { Unload(); }
+qint64 frmProdServ::RowKey(int row) const
+{
+    return static_cast<qint64>(NumberFromText(products_->Model()->Text(row, kProdKey)));
+}
 
-qint64 frmProdServ::RowKey(int row) const { return static_cast<qint64>(NumberFromText(products_->Model()->Text(row, kProdKey))); }
+QString frmProdServ::RowName(int row) const
+{
+    return products_->Model()->Text(row, kProdName);
+}
 
-QString frmProdServ::RowName(int row) const { return products_->Model()->Text(row, kProdName); }
-
-int frmProdServ::CurrentRow() const { return products_->currentIndex().isValid() ? products_->currentIndex().row() : 0; }
+int frmProdServ::CurrentRow() const
+{
+    return products_->currentIndex().isValid() ? products_->currentIndex().row() : 0;
+}
 
 void frmProdServ::BindAreas(qint64 productKey)
 {
@@ -186,7 +203,8 @@ void frmProdServ::FocusChanged(QWidget *old, QWidget *now)
         stateSales_->setText(RowName(CurrentRow()));
     }
     // The product name echoed while it is typed.
-    if (auto *editor = qobject_cast<QLineEdit *>(now); editor && isProducts && now != products_ && !editor->property("qvEcho").toBool()) {
+    if (auto *editor = qobject_cast<QLineEdit *>(now);
+        editor && isProducts && now != products_ && !editor->property("qvEcho").toBool()) {
         editor->setProperty("qvEcho", true);
         editor->installEventFilter(this);
     }
@@ -194,8 +212,10 @@ void frmProdServ::FocusChanged(QWidget *old, QWidget *now)
     if (Inside(areas_, now) && !Inside(areas_, old) && old && isAncestorOf(old)) {
         stateSales_->setText(RowName(CurrentRow()));
         if (currentKey_ == 0)
-            ShowMessage(QStringLiteral("You must enter a product before you can input where the product is sold"),
-                        QStringLiteral("No Product"), MsgIcon::Information);
+            ShowMessage(
+                QStringLiteral(
+                    "You must enter a product before you can input where the product is sold"),
+                QStringLiteral("No Product"), MsgIcon::Information);
     }
 }
 
@@ -208,14 +228,16 @@ bool frmProdServ::eventFilter(QObject *watched, QEvent *event)
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             touched_ = true;
     }
-    if (!touched_ && ((watched == products_ && event->type() == QEvent::KeyPress) ||
-                      (watched == products_->viewport() && event->type() == QEvent::MouseButtonPress))) {
+    if (!touched_ &&
+        ((watched == products_ && event->type() == QEvent::KeyPress) ||
+         (watched == products_->viewport() && event->type() == QEvent::MouseButtonPress))) {
         // The grid had the focus from the opening: this is the user's entering of it.
         touched_ = true;
         BindAreas(RowKey(CurrentRow()));
     }
     if (event->type() == QEvent::KeyPress && products_->currentIndex().column() == kProdName) {
-        if (auto *editor = qobject_cast<QLineEdit *>(watched); editor && Inside(products_, editor)) {
+        if (auto *editor = qobject_cast<QLineEdit *>(watched);
+            editor && Inside(products_, editor)) {
             const QString typed = static_cast<QKeyEvent *>(event)->text();
             QString text = editor->text();
             if (editor->hasSelectedText())
@@ -228,8 +250,10 @@ bool frmProdServ::eventFilter(QObject *watched, QEvent *event)
 
 void RegisterMarketScreens()
 {
-    RegisterScreen(kSecProducts, [](QWidget *parent) -> QWidget * { return new frmProdServ(parent); });
-    RegisterScreen(kSecOccupations, [](QWidget *parent) -> QWidget * { return new frmOccComp(parent); });
+    RegisterScreen(kSecProducts,
+                   [](QWidget *parent) -> QWidget * { return new frmProdServ(parent); });
+    RegisterScreen(kSecOccupations,
+                   [](QWidget *parent) -> QWidget * { return new frmOccComp(parent); });
 }
 
 } // namespace qv

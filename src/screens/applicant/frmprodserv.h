@@ -14,7 +14,7 @@ class frmProdServ : public EntryScreen {
     Q_OBJECT
 public:
     explicit frmProdServ(QWidget *parent = nullptr);
-    ~frmProdServ() override;
+    ~frmProdServ() override { Unload(); }
 
     GridView *Products() const { return products_; }
     GridView *Areas() const { return areas_; }

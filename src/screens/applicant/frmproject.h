@@ -20,6 +20,7 @@ class frmProject : public EntryScreen {
     Q_OBJECT
 public:
     explicit frmProject(QWidget *parent = nullptr);
+    ~frmProject() override { Unload(); }
 
     void LoadProjectScreen();
     void SaveProjectInfoScreen();
@@ -37,6 +38,10 @@ protected:
 
 private:
     void BuildForm();
+    QWidget *GeneralFrame();
+    QWidget *EmploymentFrame();
+    QWidget *KindFrame();
+    QWidget *LocationFrame();
     void UpdateDescriptionEnabled(bool enabled);
     void UpdateOtherEnabled();
     bool LeavePopulation(QLineEdit *edit);

@@ -3,7 +3,7 @@
 #include "entry/appstate.h"
 #include "entry/gridmodel.h"
 #include "entry/gridview.h"
-#include "printing/reportpreview.h"
+#include "screens/printing/reportpreview.h"
 #include "printing/schedulefill.h"
 #include "store/message.h"
 #include "store/format.h"
@@ -40,7 +40,8 @@ QString Amount(qint64 cents)
 
 } // namespace
 
-ScheduleModel::ScheduleModel(const Schedule &schedule, QObject *parent) : QAbstractTableModel(parent)
+ScheduleModel::ScheduleModel(const Schedule &schedule, QObject *parent)
+    : QAbstractTableModel(parent)
 {
     const QList<ScheduleLine> &lines = schedule.lines;
     lines_.reserve(lines.size() + lines.size() / 12 + 2);
@@ -48,19 +49,27 @@ ScheduleModel::ScheduleModel(const Schedule &schedule, QObject *parent) : QAbstr
     for (const LoanYearTotals &year : LoanYears(lines)) {
         for (; next < lines.size() && (lines[next].number - 1) / 12 + 1 == year.year; ++next) {
             const ScheduleLine &l = lines[next];
-            lines_.append({QString::number(l.number), ShownDateText(l.date), l.payment, l.interest, l.principal,
-                           Amount(l.balance), false});
+            lines_.append({QString::number(l.number), ShownDateText(l.date), l.payment, l.interest,
+                           l.principal, Amount(l.balance), false});
         }
-        lines_.append({QStringLiteral("Year %1").arg(year.year), QString(), year.totals.payment, year.totals.interest,
-                       year.totals.principal, Amount(lines[next - 1].balance), true});
+        lines_.append({QStringLiteral("Year %1").arg(year.year), QString(), year.totals.payment,
+                       year.totals.interest, year.totals.principal, Amount(lines[next - 1].balance),
+                       true});
     }
     const ScheduleTotals all = TotalsOf(lines);
-    lines_.append({QStringLiteral("Total"), QString(), all.payment, all.interest, all.principal, QString(), true});
+    lines_.append({QStringLiteral("Total"), QString(), all.payment, all.interest, all.principal,
+                   QString(), true});
 }
 
-int ScheduleModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(lines_.size()); }
+int ScheduleModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(lines_.size());
+}
 
-int ScheduleModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : 6; }
+int ScheduleModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 6;
+}
 
 QVariant ScheduleModel::data(const QModelIndex &index, int role) const
 {
@@ -69,12 +78,18 @@ QVariant ScheduleModel::data(const QModelIndex &index, int role) const
     const Line &l = lines_[index.row()];
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
-        case 0: return l.number;
-        case 1: return l.date;
-        case 2: return Amount(l.payment);
-        case 3: return Amount(l.interest);
-        case 4: return Amount(l.principal);
-        case 5: return l.balance;
+        case 0:
+            return l.number;
+        case 1:
+            return l.date;
+        case 2:
+            return Amount(l.payment);
+        case 3:
+            return Amount(l.interest);
+        case 4:
+            return Amount(l.principal);
+        case 5:
+            return l.balance;
         }
     } else if (role == Qt::TextAlignmentRole) {
         return int((index.column() == 1 ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter);
@@ -107,14 +122,17 @@ frmSchedule::frmSchedule(const LoanSchedule &loan, QWidget *parent) : QDialog(pa
     bold.setPointSizeF(bold.pointSizeF() * 1.2);
     title->setFont(bold);
     outer->addWidget(title);
-    auto *terms = new QLabel((QStringList{TermsLine(loan), FirstDateNote(loan)} + loan.notes).join(QLatin1Char('\n')), this);
+    auto *terms = new QLabel(
+        (QStringList{TermsLine(loan), FirstDateNote(loan)} + loan.notes).join(QLatin1Char('\n')),
+        this);
     terms->setObjectName(QStringLiteral("lblTerms"));
     terms->setWordWrap(true);
     outer->addWidget(terms);
     if (loan.schedule.negativeAmortization) {
-        auto *warning = new QLabel(QStringLiteral("The payment does not cover the interest: the balance grows until the "
-                                                  "last payment settles it."),
-                                   this);
+        auto *warning = new QLabel(
+            QStringLiteral("The payment does not cover the interest: the balance grows until the "
+                           "last payment settles it."),
+            this);
         warning->setObjectName(QStringLiteral("lblNegative"));
         warning->setStyleSheet(QStringLiteral("color: #a00000"));
         outer->addWidget(warning);
@@ -165,10 +183,11 @@ void frmSchedule::Print()
         error = report.error;
     }
     if (error.isEmpty())
-        error = PreviewRun({{QLatin1String(kScheduleTitle), report}}, QLatin1String(kScheduleTitle), this);
+        error = PreviewRun({{QLatin1String(kScheduleTitle), report}}, QLatin1String(kScheduleTitle),
+                           this);
     if (!error.isEmpty())
-        ShowMessage(QStringLiteral("The schedule could not be printed:\n\n%1").arg(error), QLatin1String(kScheduleTitle),
-                    MsgIcon::Error);
+        ShowMessage(QStringLiteral("The schedule could not be printed:\n\n%1").arg(error),
+                    QLatin1String(kScheduleTitle), MsgIcon::Error);
 }
 
 void frmSchedule::Export()
@@ -176,10 +195,12 @@ void frmSchedule::Export()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
-    const QString suggested = QDir(folder).filePath(QStringLiteral("schedule-%1.csv").arg(loan_.number));
-    const QString path = CsvFile() ? CsvFile()(this, suggested)
-                                   : QFileDialog::getSaveFileName(this, QStringLiteral("Export Schedule"), suggested,
-                                                                  QStringLiteral("CSV files (*.csv)"));
+    const QString suggested =
+        QDir(folder).filePath(QStringLiteral("schedule-%1.csv").arg(loan_.number));
+    const QString path =
+        CsvFile() ? CsvFile()(this, suggested)
+                  : QFileDialog::getSaveFileName(this, QStringLiteral("Export Schedule"), suggested,
+                                                 QStringLiteral("CSV files (*.csv)"));
     if (path.isEmpty())
         return;
     QByteArray text = QByteArray(kScheduleCsvHeader) + "\n";
@@ -195,8 +216,9 @@ void frmSchedule::Export()
 frmSchedule *ShowSchedule(const LoanSchedule &loan, QWidget *parent)
 {
     if (!loan.schedule.Ok()) {
-        ShowMessage(QStringLiteral("%1 has no schedule.\n\n%2").arg(loan.title, loan.schedule.error),
-                    QLatin1String(kScheduleTitle), MsgIcon::Information);
+        ShowMessage(
+            QStringLiteral("%1 has no schedule.\n\n%2").arg(loan.title, loan.schedule.error),
+            QLatin1String(kScheduleTitle), MsgIcon::Information);
         return nullptr;
     }
     auto *window = new frmSchedule(loan, parent ? parent->window() : nullptr);
@@ -227,7 +249,8 @@ RowTexts GridRowTexts(const GridView *grid, int row)
     return texts;
 }
 
-QPushButton *AddScheduleButton(GridView *grid, const std::function<LoanSchedule(int row)> &makeLoan, QWidget *parent)
+QPushButton *AddScheduleButton(GridView *grid, const std::function<LoanSchedule(int row)> &makeLoan,
+                               QWidget *parent)
 {
     auto *button = new QPushButton(QStringLiteral("Schedule"), parent);
     button->setObjectName(QStringLiteral("cmdSchedule"));
@@ -235,8 +258,8 @@ QPushButton *AddScheduleButton(GridView *grid, const std::function<LoanSchedule(
     auto open = [grid, makeLoan, parent] {
         const int row = grid->currentIndex().row();
         if (row < 0 || row >= grid->Model()->DataRowCount()) {
-            ShowMessage(QStringLiteral("Select the row whose schedule you want to see."), QLatin1String(kScheduleTitle),
-                        MsgIcon::Information);
+            ShowMessage(QStringLiteral("Select the row whose schedule you want to see."),
+                        QLatin1String(kScheduleTitle), MsgIcon::Information);
             return;
         }
         ShowSchedule(makeLoan(row), parent);

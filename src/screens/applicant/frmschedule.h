@@ -22,7 +22,8 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
 
 private:
     struct Line {
@@ -65,7 +66,8 @@ CsvFileHook SetCsvFileHook(CsvFileHook hook);
 // "Schedule" beside a grid: a button and the grid's context-menu item, which open the schedule
 // of the grid's current row built by makeLoan(row). Returns the button.
 class GridView;
-QPushButton *AddScheduleButton(GridView *grid, const std::function<LoanSchedule(int row)> &makeLoan, QWidget *parent);
+QPushButton *AddScheduleButton(GridView *grid, const std::function<LoanSchedule(int row)> &makeLoan,
+                               QWidget *parent);
 
 // The row of a grid as the schedule reads it (column name → stored text): the stored row of the
 // grid's table under the row's key (column 0), with the grid's own texts over it.

@@ -4,7 +4,7 @@
 #include "entry/formlayout.h"
 #include "entry/gridview.h"
 #include "entry/sections.h"
-#include "screens/applicant/borrowerscreens.h"
+#include "screens/registration.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -27,12 +27,16 @@ GridDef ServiceGrid()
     d.firstEditableColumn = 2;
     // The lender's fees share the table (type "L") and its key sequence.
     d.fixedValues.insert(QStringLiteral("SERVICE_TYPE"), QStringLiteral("B"));
-    d.columns = {KeyColumn(QStringLiteral("SERVICE_KEY")),
-                 HiddenColumn(QStringLiteral("SERVICE_TYPE")),
-                 TextColumn(QStringLiteral("Name"), QStringLiteral("SERVICE_NAME"), Qt::AlignLeft, 230),
-                 TextColumn(QStringLiteral("Service Provided"), QStringLiteral("SERVICE_DESC"), Qt::AlignLeft, 290),
-                 MoneyColumn(QStringLiteral("Fee/Compensation"), QStringLiteral("SERVICE_COMP"), Qt::AlignRight, 130),
-                 TextColumn(QStringLiteral("Source Of Funding"), QStringLiteral("SERVICE_SOURCE"), Qt::AlignLeft, 180)};
+    d.columns = {
+        KeyColumn(QStringLiteral("SERVICE_KEY")),
+        HiddenColumn(QStringLiteral("SERVICE_TYPE")),
+        TextColumn(QStringLiteral("Name"), QStringLiteral("SERVICE_NAME"), Qt::AlignLeft, 230),
+        TextColumn(QStringLiteral("Service Provided"), QStringLiteral("SERVICE_DESC"),
+                   Qt::AlignLeft, 290),
+        MoneyColumn(QStringLiteral("Fee/Compensation"), QStringLiteral("SERVICE_COMP"),
+                    Qt::AlignRight, 130),
+        TextColumn(QStringLiteral("Source Of Funding"), QStringLiteral("SERVICE_SOURCE"),
+                   Qt::AlignLeft, 180)};
     return d;
 }
 
@@ -45,44 +49,46 @@ GridDef KeyPeopleGrid()
     // The project screen's life-insured employees share the table as kind "LIFE".
     d.fixedValues.insert(QStringLiteral("MGMT_INSURANCE"), QStringLiteral("KEY"));
     // Each drop-down lists its own code list; the cells store the code texts.
-    d.columns = {KeyColumn(QStringLiteral("PROJ_MGMT_KEY")),
-                 TextColumn(QStringLiteral("Name"), QStringLiteral("MGMT_NAME"), Qt::AlignLeft, 140),
-                 TextColumn(QStringLiteral("Title"), QStringLiteral("MGMT_TITLE"), Qt::AlignLeft, 130),
-                 CodeListColumn(QStringLiteral("Race*"), QStringLiteral("MGMT_RACE"), kRaceList, CodeStores::Text,
-                                Qt::AlignLeft, 140, true),
-                 CodeListColumn(QStringLiteral("Sex*"), QStringLiteral("MGMT_SEX"), kSexList, CodeStores::Text,
-                                Qt::AlignLeft, 70),
-                 CodeListColumn(QStringLiteral("US Citizen?"), QStringLiteral("CITIZEN_YN"), kYesNoList, CodeStores::Text,
-                                Qt::AlignCenter, 80),
-                 MoneyColumn(QStringLiteral("Annual Compensation"), QStringLiteral("MGMT_COMP")),
-                 PercentColumn(QStringLiteral("% of Ownership"), QStringLiteral("MGMT_OWNERSHIP"), QStringLiteral("##0.00%")),
-                 NumberColumn(QStringLiteral("Outside Net Worth"), QStringLiteral("MGMT_NET_WORTH"), GridType::Currency,
-                              QStringLiteral("$#,##0")),
-                 CodeListColumn(QStringLiteral("Personal / Corporate Guarantee?"), QStringLiteral("MGMT_GUAR_YN"), kYesNoList,
-                                CodeStores::Text, Qt::AlignCenter),
-                 HiddenColumn(QStringLiteral("MGMT_INSURANCE"))};
+    d.columns = {
+        KeyColumn(QStringLiteral("PROJ_MGMT_KEY")),
+        TextColumn(QStringLiteral("Name"), QStringLiteral("MGMT_NAME"), Qt::AlignLeft, 140),
+        TextColumn(QStringLiteral("Title"), QStringLiteral("MGMT_TITLE"), Qt::AlignLeft, 130),
+        CodeListColumn(QStringLiteral("Race*"), QStringLiteral("MGMT_RACE"), kRaceList,
+                       CodeStores::Text, Qt::AlignLeft, 140, true),
+        CodeListColumn(QStringLiteral("Sex*"), QStringLiteral("MGMT_SEX"), kSexList,
+                       CodeStores::Text, Qt::AlignLeft, 70),
+        CodeListColumn(QStringLiteral("US Citizen?"), QStringLiteral("CITIZEN_YN"), kYesNoList,
+                       CodeStores::Text, Qt::AlignCenter, 80),
+        MoneyColumn(QStringLiteral("Annual Compensation"), QStringLiteral("MGMT_COMP")),
+        PercentColumn(QStringLiteral("% of Ownership"), QStringLiteral("MGMT_OWNERSHIP"),
+                      QStringLiteral("##0.00%")),
+        NumberColumn(QStringLiteral("Outside Net Worth"), QStringLiteral("MGMT_NET_WORTH"),
+                     GridType::Currency, QStringLiteral("$#,##0")),
+        CodeListColumn(QStringLiteral("Personal / Corporate Guarantee?"),
+                       QStringLiteral("MGMT_GUAR_YN"), kYesNoList, CodeStores::Text,
+                       Qt::AlignCenter),
+        HiddenColumn(QStringLiteral("MGMT_INSURANCE"))};
     return d;
 }
 
-
 } // namespace
 
-frmServices::frmServices(QWidget *parent) : EntryScreen(parent)
+frmServices::frmServices(QWidget *parent)
+    : EntryScreen(QStringLiteral("frmServices"),
+                  QStringLiteral("Professional Service Fees  & Key People Information"), parent)
 {
-    setObjectName(QStringLiteral("frmServices"));
-    setWindowTitle(QStringLiteral("Professional Service Fees  & Key People Information"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 12, 16, 12);
-    outer->setSpacing(8);
-    outer->addWidget(
-        ScreenTitle(QStringLiteral("lblTitle"), QStringLiteral("Professional Service Fees  & Key People Information"), this));
-    services_ = FramedGrid(this, outer, QStringLiteral("fraService"),
-                           QStringLiteral("Professional Service Fees For This Application (Engineers, Architects, Lawyers, etc)"),
-                           ServiceGrid(), 170);
-    keyPeople_ = FramedGrid(this, outer, QStringLiteral("fraKey"),
-                            QStringLiteral("Key People - Proprietor, Partners, Officers, Directors, Key Employees, and "
-                                           "Stockholders With Greater Than 20% Interest"),
-                            KeyPeopleGrid(), 170);
+    QVBoxLayout *outer =
+        ScreenColumn(this, QStringLiteral("Professional Service Fees  & Key People Information"));
+    services_ = FramedGrid(
+        this, outer, QStringLiteral("fraService"),
+        QStringLiteral(
+            "Professional Service Fees For This Application (Engineers, Architects, Lawyers, etc)"),
+        ServiceGrid(), 170);
+    keyPeople_ = FramedGrid(
+        this, outer, QStringLiteral("fraKey"),
+        QStringLiteral("Key People - Proprietor, Partners, Officers, Directors, Key Employees, and "
+                       "Stockholders With Greater Than 20% Interest"),
+        KeyPeopleGrid(), 170);
     auto *note = new QLabel(QStringLiteral("* Optional, Used for Monitoring Purposes Only"), this);
     note->setObjectName(QStringLiteral("lblNote"));
     outer->addWidget(note);
@@ -91,11 +97,10 @@ frmServices::frmServices(QWidget *parent) : EntryScreen(parent)
     setTabOrder(services_, keyPeople_);
 }
 
-frmServices::~frmServices() { Unload(); }
-
 void RegisterServicesScreen()
 {
-    RegisterScreen(kSecServices, [](QWidget *parent) -> QWidget * { return new frmServices(parent); });
+    RegisterScreen(kSecServices,
+                   [](QWidget *parent) -> QWidget * { return new frmServices(parent); });
 }
 
 } // namespace qv

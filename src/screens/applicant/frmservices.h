@@ -13,7 +13,7 @@ class frmServices : public EntryScreen {
     Q_OBJECT
 public:
     explicit frmServices(QWidget *parent = nullptr);
-    ~frmServices() override;
+    ~frmServices() override { Unload(); }
 
     GridView *Services() const { return services_; }
     GridView *KeyPeople() const { return keyPeople_; }

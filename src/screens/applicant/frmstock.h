@@ -14,7 +14,7 @@ class frmStock : public EntryScreen {
     Q_OBJECT
 public:
     explicit frmStock(QWidget *parent = nullptr);
-    ~frmStock() override;
+    ~frmStock() override { Unload(); }
 
     FieldSet *Fields() const { return fields_; }
     GridView *Collateral() const { return grid_; }
@@ -26,8 +26,6 @@ public:
     void RecomputeCollateralTotals();
 
 private:
-    void CollateralUpdated(GridModel &model, int row, int column);
-
     FieldSet *fields_ = nullptr;
     GridView *grid_ = nullptr;
     TotalsRow *totals_ = nullptr;

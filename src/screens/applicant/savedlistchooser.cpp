@@ -3,8 +3,8 @@
 #include "entry/shellaccess.h"
 #include "entry/fieldset.h"
 #include "entry/gridview.h"
-#include "screens/applicant/applicantscreens.h"
-#include "screens/applicant/savedlists.h"
+#include "screens/registration.h"
+#include "store/savedlists.h"
 #include "store/message.h"
 #include "store/moddb.h"
 #include "store/sharedlists.h"
@@ -15,7 +15,8 @@
 
 namespace qv {
 
-SavedListChooser::SavedListChooser(SavedListChooserDef def, QWidget *parent) : QDialog(parent), def_(std::move(def))
+SavedListChooser::SavedListChooser(SavedListChooserDef def, QWidget *parent)
+    : QDialog(parent), def_(std::move(def))
 {
     setObjectName(def_.objectName);
     setWindowTitle(def_.title);
@@ -78,8 +79,9 @@ void SavedListChooser::CancelChoice()
     def_.loadChosen();
 }
 
-void LoadChosenEntry(int key, const QString &name, const QString &title, const QString &noInsertText,
-                     const QString &what, const std::function<bool(int, QString *)> &copy,
+void LoadChosenEntry(int key, const QString &name, const QString &title,
+                     const QString &noInsertText, const QString &what,
+                     const std::function<bool(int, QString *)> &copy,
                      const std::function<void()> &reload)
 {
     if (key < 0)

@@ -12,15 +12,15 @@ namespace qv {
 class GridView;
 
 struct SavedListChooserDef {
-    QString objectName;      // "frmChooseBorrower"
-    QString title;           // window title
-    QString gridObjectName;  // "ssgrdBorrower"
-    QString table;           // table of the global database
+    QString objectName;     // "frmChooseBorrower"
+    QString title;          // window title
+    QString gridObjectName; // "ssgrdBorrower"
+    QString table;          // table of the global database
     QList<GridColumn> columns;
-    QString selectCaption;   // "Select This Borrower"
-    QString toolTip;         // the Open Existing tool tip while the list is open
+    QString selectCaption; // "Select This Borrower"
+    QString toolTip;       // the Open Existing tool tip while the list is open
     int width = 720;
-    int *chosenKey = nullptr;       // where the chosen key goes (-1: none)
+    int *chosenKey = nullptr;         // where the chosen key goes (-1: none)
     std::function<void()> loadChosen; // copies the chosen entry, asking first
 };
 
@@ -49,8 +49,9 @@ private:
 bool ChooseExistingEntry(const QString &savedTable, const QString &emptyText, int chooserSection,
                          const std::function<void(int)> &showChooser);
 
-void LoadChosenEntry(int key, const QString &name, const QString &title, const QString &noInsertText,
-                     const QString &what, const std::function<bool(int, QString *)> &copy,
+void LoadChosenEntry(int key, const QString &name, const QString &title,
+                     const QString &noInsertText, const QString &what,
+                     const std::function<bool(int, QString *)> &copy,
                      const std::function<void()> &reload);
 
 } // namespace qv

@@ -1,16 +1,10 @@
-#include "app/allscreens.h"
-#include "entry/screenregistry.h"
-#include "screens/agency/assignmentdialog.h"
-#include "printing/frmprint.h"
-#include "screens/agency/agencyscreens.h"
-#include "screens/applicant/applicantscreens.h"
-#include "screens/applicant/loanscreens.h"
-#include "screens/applicant/borrowerscreens.h"
-#include "screens/agency/analysisscreens.h"
+#include "screens/registration.h"
+
+#include "screens/printing/frmprint.h"
 
 namespace qv {
 
-// Each screen unit adds one line here when it lands, e.g. RegisterBorrowerScreens();
+// Each screen unit adds one line here when it lands.
 void RegisterAllScreens()
 {
     RegisterBorrowerScreens();

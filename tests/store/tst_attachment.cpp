@@ -108,7 +108,8 @@ void TstAttachment::emptyFieldIsPadded()
     QCOMPARE(r.fieldText, QString("\r\n").repeated(5));
     // Padded text entering again shows without its padding, and leaving pads it the same way.
     QCOMPARE(AttachmentTextOnEnter(r.fieldText, 1, "LOAN", "SERVICE_PLAN_11"), QString());
-    const QString padded = LeaveAttachmentField("a\r\nb\r\n\r\n", 5, 1, "LOAN", "SERVICE_PLAN_11").fieldText;
+    const QString padded =
+        LeaveAttachmentField("a\r\nb\r\n\r\n", 5, 1, "LOAN", "SERVICE_PLAN_11").fieldText;
     QCOMPARE(padded, "a\r\nb" + QString("\r\n").repeated(4));
 }
 
@@ -118,7 +119,8 @@ void TstAttachment::enteringAttachedShowsFullText()
     const QString longText = QString(200, QLatin1Char('z')) + "\r\n";
     LeaveAttachmentField(longText, 1, 1, "LOAN", "GUARANTEE_PURPOSE_8");
     int state = 0;
-    QCOMPARE(AttachmentTextOnEnter("ATTACHMENT", 1, "LOAN", "GUARANTEE_PURPOSE_8", &state), QString(200, 'z'));
+    QCOMPARE(AttachmentTextOnEnter("ATTACHMENT", 1, "LOAN", "GUARANTEE_PURPOSE_8", &state),
+             QString(200, 'z'));
     QCOMPARE(state, int(kAttached));
 }
 
@@ -127,11 +129,13 @@ void TstAttachment::shorteningMovesInline()
     qvtest::TempAppPath app;
     LeaveAttachmentField("1\r\n2\r\n3\r\n4\r\n5\r\n6", 4, 2, "PROJECT", "COMP_OPERATION_DESC_11B");
     QCOMPARE(AttachmentState(2, "PROJECT", "COMP_OPERATION_DESC_11B"), int(kAttached));
-    const AttachmentLeave r = LeaveAttachmentField("short", 4, 2, "PROJECT", "COMP_OPERATION_DESC_11B");
+    const AttachmentLeave r =
+        LeaveAttachmentField("short", 4, 2, "PROJECT", "COMP_OPERATION_DESC_11B");
     QCOMPARE(r.fieldText, "short" + QString("\r\n").repeated(4));
     QCOMPARE(AttachmentState(2, "PROJECT", "COMP_OPERATION_DESC_11B"), int(kNoAttachment));
     // A fitting text that starts with the marker is treated like any other fitting text.
-    const AttachmentLeave m = LeaveAttachmentField("ATTACHMENT", 4, 2, "PROJECT", "COMP_OPERATION_DESC_11B");
+    const AttachmentLeave m =
+        LeaveAttachmentField("ATTACHMENT", 4, 2, "PROJECT", "COMP_OPERATION_DESC_11B");
     QCOMPARE(m.fieldText, "ATTACHMENT" + QString("\r\n").repeated(4));
 }
 
@@ -139,7 +143,8 @@ void TstAttachment::formsAreSeparate()
 {
     qvtest::TempAppPath app;
     // Two forms sharing a description key keep separate rows.
-    QVERIFY(RunSql(CodeDb(), "INSERT INTO X_descLst (formID, fieldID, tableNme, descKey) VALUES (2, 'SHARED', 'PROJECT', 1)")
+    QVERIFY(RunSql(CodeDb(), "INSERT INTO X_descLst (formID, fieldID, tableNme, descKey) VALUES "
+                             "(2, 'SHARED', 'PROJECT', 1)")
                 .isEmpty());
     QVERIFY(StoreAttachment("form one", 1, "LOAN", "GUARANTEE_PURPOSE_8", true).isEmpty());
     QVERIFY(StoreAttachment("form two", 2, "PROJECT", "SHARED", true).isEmpty());
@@ -158,7 +163,8 @@ void TstAttachment::unregisteredKeepsText()
     QVERIFY(!r.error.isEmpty());
     QCOMPARE(r.fieldText, longText);
     QCOMPARE(AttachmentErrorText("LOAN", "NOT_REGISTERED", "support"),
-             QStringLiteral("Error in assigning attachment value \nTABLE: LOAN\nFIELD: NOT_REGISTERED\nContact support"));
+             QStringLiteral("Error in assigning attachment value \nTABLE: LOAN\nFIELD: "
+                            "NOT_REGISTERED\nContact support"));
 }
 
 void TstAttachment::rowsForPrinting()

@@ -4,7 +4,7 @@
 // Printing", which runs the print queue page by page through the transfer fills and the report
 // engine to the preview window, the printer or one PDF file.
 #include "printing/printrun.h"
-#include "printing/reportpreview.h"
+#include "screens/printing/reportpreview.h"
 
 #include <memory>
 
@@ -13,6 +13,8 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -27,13 +29,13 @@ public:
     explicit PrintScreen(QWidget *parent = nullptr);
     ~PrintScreen() override;
 
-    QCheckBox *Box(int index) const { return boxes_.value(index); }   // chkPage1(index)
+    QCheckBox *Box(int index) const { return boxes_.value(index); }            // chkPage1(index)
     QCheckBox *Coi(int index) const { return boxes_.value(kCoiBase + index); } // chkCOI(index)
     QPushButton *PrintButton() const { return cmdPrint_; }
     // "Package Review (N errors, M warnings)": opens the review window; never blocks printing.
     QPushButton *ReviewButton() const { return cmdReview_; }
     void UpdateReviewButton();
-    QLabel *RedMark(int index) const { return marks_.value(index); }  // lblA(index)
+    QLabel *RedMark(int index) const { return marks_.value(index); } // lblA(index)
     QRadioButton *DestinationButton(Destination d) const;
     // "PDF/A (for archiving)" beside the PDF destination (a stored setting).
     QCheckBox *PdfABox() const { return pdfa_; }
@@ -54,12 +56,20 @@ public:
     const RunResult &LastRun() const { return lastRun_; }
 
     // Replaces the assignment agreement window shown before box 15 queues its pages (tests).
-    static std::function<void(QWidget *parent)> SetAssignmentDialogHook(std::function<void(QWidget *parent)> hook);
+    static std::function<void(QWidget *parent)>
+    SetAssignmentDialogHook(std::function<void(QWidget *parent)> hook);
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The parts of the screen, top to bottom: the two lists of forms, the internal-use note and
+    // the destination row with the buttons.
+    QGridLayout *MakeFormLists();
+    QHBoxLayout *MakeNote();
+    QHBoxLayout *MakeDestinationRow();
+    // Names a red mark lblA(n), the next number, and keeps it.
+    QLabel *AddMark(QLabel *label);
     void OnBoxClicked(int index, bool ticked);
     void OnStartPrinting();
     void ShowRedMarks();

@@ -1,4 +1,4 @@
-#include "screens/applicant/savedlists.h"
+#include "store/savedlists.h"
 
 #include "store/catalog.h"
 #include "store/moddb.h"
@@ -24,15 +24,22 @@ QHash<QString, qint64> &SeenVersions()
     return seen;
 }
 
-QString SeenKey(const QString &table, int key) { return table.toLower() + QLatin1Char('/') + QString::number(key); }
+QString SeenKey(const QString &table, int key)
+{
+    return table.toLower() + QLatin1Char('/') + QString::number(key);
+}
 
 QString ConflictText(const QString &table, const QString &name)
 {
-    const QString kind = table.compare(QLatin1String("Lender"), Qt::CaseInsensitive) == 0 ? QStringLiteral("lender")
-                                                                                            : QStringLiteral("borrower");
-    return QStringLiteral("The saved %1 \"%2\" was changed on another seat after this seat read it, so this "
-                          "project's entries were not saved over it. This project keeps its own entries; close this "
-                          "screen again to save them over the other seat's, or use Open Existing to take the saved ones.")
+    const QString kind = table.compare(QLatin1String("Lender"), Qt::CaseInsensitive) == 0
+                             ? QStringLiteral("lender")
+                             : QStringLiteral("borrower");
+    return QStringLiteral(
+               "The saved %1 \"%2\" was changed on another seat after this seat read it, so this "
+               "project's entries were not saved over it. This project keeps its own entries; "
+               "close this "
+               "screen again to save them over the other seat's, or use Open Existing to take the "
+               "saved ones.")
         .arg(kind, name);
 }
 
@@ -42,9 +49,9 @@ QString LockSavedList(const QString &table)
 {
     if (!IsServerConnection(GlobalDb()))
         return {};
-    return RunSql(GlobalDb(), QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {table.toLower()});
+    return RunSql(GlobalDb(), QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"),
+                  {table.toLower()});
 }
-
 
 QStringList ColumnNames(const QSqlDatabase &db, const QString &table)
 {
@@ -56,8 +63,8 @@ QStringList ColumnNames(const QSqlDatabase &db, const QString &table)
 }
 
 // All values of the first row of a table (optionally where column = value), in column order.
-QVariantList RowValues(const QSqlDatabase &db, const QString &table, const QString &whereColumn = {},
-                       const QVariant &whereValue = {})
+QVariantList RowValues(const QSqlDatabase &db, const QString &table,
+                       const QString &whereColumn = {}, const QVariant &whereValue = {})
 {
     const QStringList names = ColumnNames(db, table);
     QVariantList out;
@@ -69,7 +76,9 @@ QVariantList RowValues(const QSqlDatabase &db, const QString &table, const QStri
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY rowid LIMIT 1")
                   .arg(quoted.join(QLatin1Char(',')), QuotedName(table),
-                       whereColumn.isEmpty() ? QString() : QStringLiteral(" WHERE %1 = ?").arg(QuotedName(whereColumn))));
+                       whereColumn.isEmpty()
+                           ? QString()
+                           : QStringLiteral(" WHERE %1 = ?").arg(QuotedName(whereColumn))));
     if (!whereColumn.isEmpty())
         q.addBindValue(whereValue);
     if (q.exec() && q.next())
@@ -79,8 +88,9 @@ QVariantList RowValues(const QSqlDatabase &db, const QString &table, const QStri
 }
 
 // Sets columns first .. first + values.size() - 1 of a table by position.
-QString UpdateByPosition(const QSqlDatabase &db, const QString &table, int first, const QVariantList &values,
-                         const QString &whereColumn = {}, const QVariant &whereValue = {})
+QString UpdateByPosition(const QSqlDatabase &db, const QString &table, int first,
+                         const QVariantList &values, const QString &whereColumn = {},
+                         const QVariant &whereValue = {})
 {
     const QStringList names = ColumnNames(db, table);
     if (first + values.size() > names.size())
@@ -91,7 +101,8 @@ QString UpdateByPosition(const QSqlDatabase &db, const QString &table, int first
         sets.append(QuotedName(names[first + i]) + QStringLiteral(" = ?"));
         bound.append(values[i]);
     }
-    QString sql = QStringLiteral("UPDATE %1 SET %2").arg(QuotedName(table), sets.join(QStringLiteral(", ")));
+    QString sql =
+        QStringLiteral("UPDATE %1 SET %2").arg(QuotedName(table), sets.join(QStringLiteral(", ")));
     if (!whereColumn.isEmpty()) {
         sql += QStringLiteral(" WHERE %1 = ?").arg(QuotedName(whereColumn));
         bound.append(whereValue);
@@ -108,7 +119,8 @@ QString InsertByPosition(const QSqlDatabase &db, const QString &table, const QVa
 }
 
 // The key of the first saved entry whose name column equals name (without regard to case).
-int KeyOfName(const QString &table, const QString &keyColumn, const QString &nameColumn, const QString &name)
+int KeyOfName(const QString &table, const QString &keyColumn, const QString &nameColumn,
+              const QString &name)
 {
     QSqlQuery q(GlobalDb());
     q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? COLLATE NOCASE ORDER BY rowid LIMIT 1")
@@ -117,16 +129,19 @@ int KeyOfName(const QString &table, const QString &keyColumn, const QString &nam
     return q.exec() && q.next() ? q.value(0).toInt() : -1;
 }
 
-QString NameOfKey(const QString &table, const QString &keyColumn, const QString &nameColumn, int key)
+QString NameOfKey(const QString &table, const QString &keyColumn, const QString &nameColumn,
+                  int key)
 {
     QSqlQuery q(GlobalDb());
-    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(QuotedName(nameColumn), QuotedName(table), QuotedName(keyColumn)));
+    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                  .arg(QuotedName(nameColumn), QuotedName(table), QuotedName(keyColumn)));
     q.addBindValue(key);
     return q.exec() && q.next() ? q.value(0).toString() : QString();
 }
 
 // Adds or refreshes the saved entry of the project's single-row table; returns its key.
-int SaveToList(const QString &table, const QString &keyColumn, const QString &nameColumn, QString *error)
+int SaveToList(const QString &table, const QString &keyColumn, const QString &nameColumn,
+               QString *error)
 {
     const QVariantList working = RowValues(WorkingDb(), table);
     const int nameIndex = ColumnNames(WorkingDb(), table).indexOf(nameColumn);
@@ -149,7 +164,8 @@ int SaveToList(const QString &table, const QString &keyColumn, const QString &na
             row.append(working);
             e = InsertByPosition(GlobalDb(), table, row);
             if (e.isEmpty())
-                SeenVersions()[SeenKey(table, key)] = SavedRowVersion(GlobalDb(), table, keyColumn, key);
+                SeenVersions()[SeenKey(table, key)] =
+                    SavedRowVersion(GlobalDb(), table, keyColumn, key);
         }
     } else {
         const QStringList names = ColumnNames(GlobalDb(), table);
@@ -160,7 +176,8 @@ int SaveToList(const QString &table, const QString &keyColumn, const QString &na
         if (1 + working.size() > names.size())
             e = QStringLiteral("%1 has fewer columns than the row copied into it").arg(table);
         else
-            e = UpdateSavedRow(GlobalDb(), table, names.mid(1, working.size()), working, keyColumn, key, expected, &conflict);
+            e = UpdateSavedRow(GlobalDb(), table, names.mid(1, working.size()), working, keyColumn,
+                               key, expected, &conflict);
         if (e.isEmpty() && conflict) {
             // The next save of this seat replaces the other seat's entry knowingly.
             SeenVersions()[seen] = current;
@@ -205,16 +222,28 @@ bool CopyFromList(const QString &table, const QString &keyColumn, int key, QStri
 
 } // namespace
 
-bool SavedListIsEmpty(const QString &table) { return !RowExists(GlobalDb(), table, -1, 0); }
+bool SavedListIsEmpty(const QString &table)
+{
+    return !RowExists(GlobalDb(), table, -1, 0);
+}
 
-QString SavedBorrowerName(int key) { return NameOfKey(QStringLiteral("Borrower"), QStringLiteral("BORR_KEY"), QStringLiteral("BORR_NAME"), key); }
+QString SavedBorrowerName(int key)
+{
+    return NameOfKey(QStringLiteral("Borrower"), QStringLiteral("BORR_KEY"),
+                     QStringLiteral("BORR_NAME"), key);
+}
 
-QString SavedLenderName(int key) { return NameOfKey(QStringLiteral("Lender"), QStringLiteral("Lend_Key"), QStringLiteral("LEND_NAME"), key); }
+QString SavedLenderName(int key)
+{
+    return NameOfKey(QStringLiteral("Lender"), QStringLiteral("Lend_Key"),
+                     QStringLiteral("LEND_NAME"), key);
+}
 
 int SaveBorrowerToList(QString *error)
 {
     Transaction t(GlobalDb());
-    const int key = SaveToList(QStringLiteral("Borrower"), QStringLiteral("BORR_KEY"), QStringLiteral("BORR_NAME"), error);
+    const int key = SaveToList(QStringLiteral("Borrower"), QStringLiteral("BORR_KEY"),
+                               QStringLiteral("BORR_NAME"), error);
     if (key >= 0 && !t.Commit()) {
         if (error)
             *error = QStringLiteral("The saved borrower could not be written");
@@ -223,21 +252,29 @@ int SaveBorrowerToList(QString *error)
     return key;
 }
 
-bool CopySavedBorrower(int key, QString *error) { return CopyFromList(QStringLiteral("Borrower"), QStringLiteral("BORR_KEY"), key, error); }
+bool CopySavedBorrower(int key, QString *error)
+{
+    return CopyFromList(QStringLiteral("Borrower"), QStringLiteral("BORR_KEY"), key, error);
+}
 
 int SaveLenderToList(QString *error)
 {
     Transaction t(GlobalDb());
-    const int key = SaveToList(QStringLiteral("Lender"), QStringLiteral("Lend_Key"), QStringLiteral("LEND_NAME"), error);
+    const int key = SaveToList(QStringLiteral("Lender"), QStringLiteral("Lend_Key"),
+                               QStringLiteral("LEND_NAME"), error);
     if (key < 0)
         return key;
     // The saved previous loans become the project's: own key, the lender's key, five data columns.
-    QString e = RunSql(GlobalDb(), QStringLiteral("DELETE FROM \"Lender_Prev_Loans\" WHERE \"Lend_Key\" = ?"), {key});
+    QString e =
+        RunSql(GlobalDb(),
+               QStringLiteral("DELETE FROM \"Lender_Prev_Loans\" WHERE \"Lend_Key\" = ?"), {key});
     QSqlQuery q(WorkingDb());
     if (e.isEmpty() && !q.exec(QStringLiteral("SELECT * FROM Lender_Prev_Loans ORDER BY rowid")))
         e = q.lastError().text();
     while (e.isEmpty() && q.next()) {
-        QVariantList row{NextKeyValue(GlobalDb(), QStringLiteral("Lender_Prev_Loans"), QStringLiteral("PREV_LOAN_KEY")), key};
+        QVariantList row{NextKeyValue(GlobalDb(), QStringLiteral("Lender_Prev_Loans"),
+                                      QStringLiteral("PREV_LOAN_KEY")),
+                         key};
         for (int j = 1; j <= 5; ++j)
             row.append(q.value(j));
         e = InsertByPosition(GlobalDb(), QStringLiteral("Lender_Prev_Loans"), row);
@@ -259,7 +296,8 @@ bool CopySavedLender(int key, QString *error)
         return false;
     QString e = RunSql(WorkingDb(), QStringLiteral("DELETE FROM Lender_Prev_Loans"));
     QSqlQuery q(GlobalDb());
-    q.prepare(QStringLiteral("SELECT * FROM \"Lender_Prev_Loans\" WHERE \"Lend_Key\" = ? ORDER BY rowid"));
+    q.prepare(QStringLiteral(
+        "SELECT * FROM \"Lender_Prev_Loans\" WHERE \"Lend_Key\" = ? ORDER BY rowid"));
     q.addBindValue(key);
     if (e.isEmpty() && !q.exec())
         e = q.lastError().text();

@@ -28,7 +28,8 @@ struct PreviewPage {
 // it (one entry per form, its sheets under it; a click shows the sheet); returns when it is
 // closed. Returns
 // an error text, empty on success.
-using PreviewHook = std::function<QString(const QList<PreviewPage> &pages, const QString &title, QWidget *parent)>;
+using PreviewHook =
+    std::function<QString(const QList<PreviewPage> &pages, const QString &title, QWidget *parent)>;
 PreviewHook SetPreviewHook(PreviewHook hook);
 QString PreviewRun(const QList<PreviewPage> &pages, const QString &title, QWidget *parent);
 // The number of sheets the preview of these pages shows.
@@ -51,7 +52,8 @@ PrinterChooserHook SetPrinterChooserHook(PrinterChooserHook hook);
 PrinterChoice ChoosePrinter(QPrinter *printer, QWidget *parent);
 inline constexpr const char *kNoPrinterText =
     "No printer is installed on this computer.\n\n"
-    "Choose \"PDF File\" to save the forms to a file you can print elsewhere, or install a printer and try again.";
+    "Choose \"PDF File\" to save the forms to a file you can print elsewhere, or install a printer "
+    "and try again.";
 
 // A run's printer: the pages go to the printer the user chose, one job for the whole run.
 class PrinterRun {

@@ -1,4 +1,4 @@
-#include "printing/frmpackagereview.h"
+#include "screens/printing/frmpackagereview.h"
 
 #include "entry/fieldset.h"
 #include "entry/gridmodel.h"
@@ -23,11 +23,15 @@ namespace qv {
 
 namespace {
 
-constexpr int kProblemRole = Qt::UserRole + 1; // the problem's index in the review (problem items only)
+constexpr int kProblemRole =
+    Qt::UserRole + 1; // the problem's index in the review (problem items only)
 
 QString Counted(int n, const char *singular)
 {
-    return QStringLiteral("%1 %2%3").arg(n).arg(QLatin1String(singular)).arg(n == 1 ? QString() : QStringLiteral("s"));
+    return QStringLiteral("%1 %2%3")
+        .arg(n)
+        .arg(QLatin1String(singular))
+        .arg(n == 1 ? QString() : QStringLiteral("s"));
 }
 
 // Brings forward every tab page and stacked page on the way from the screen down to the widget.
@@ -57,7 +61,10 @@ QString ProblemText(const ReviewProblem &p)
     return FirstUpper(SeverityName(p.severity)) + QStringLiteral(": ") + p.message;
 }
 
-bool SameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool SameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 bool FocusGridRow(GridView *grid, const QString &column, const QVariant &rowKey)
 {
@@ -75,7 +82,8 @@ bool FocusGridRow(GridView *grid, const QString &column, const QVariant &rowKey)
     Reveal(grid, grid->window());
     grid->setFocus(Qt::OtherFocusReason);
     grid->setCurrentIndex(index);
-    grid->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid->selectionModel()->select(index,
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     grid->scrollTo(index);
     return true;
 }
@@ -85,16 +93,20 @@ bool FocusGridRow(GridView *grid, const QString &column, const QVariant &rowKey)
 QIcon ReviewSeverityIcon(ReviewSeverity severity)
 {
     switch (severity) {
-    case ReviewSeverity::Error: return qApp->style()->standardIcon(QStyle::SP_MessageBoxCritical);
-    case ReviewSeverity::Warning: return qApp->style()->standardIcon(QStyle::SP_MessageBoxWarning);
-    case ReviewSeverity::Notice: return qApp->style()->standardIcon(QStyle::SP_MessageBoxInformation);
+    case ReviewSeverity::Error:
+        return qApp->style()->standardIcon(QStyle::SP_MessageBoxCritical);
+    case ReviewSeverity::Warning:
+        return qApp->style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    case ReviewSeverity::Notice:
+        return qApp->style()->standardIcon(QStyle::SP_MessageBoxInformation);
     }
     return {};
 }
 
 QIcon ReviewWorstIcon(const PackageReview &review)
 {
-    for (ReviewSeverity s : {ReviewSeverity::Error, ReviewSeverity::Warning, ReviewSeverity::Notice})
+    for (ReviewSeverity s :
+         {ReviewSeverity::Error, ReviewSeverity::Warning, ReviewSeverity::Notice})
         if (review.Count(s))
             return ReviewSeverityIcon(s);
     return {};
@@ -109,7 +121,8 @@ QString ReviewCountsText(const PackageReview &review)
     return text;
 }
 
-bool FocusReviewedField(QWidget *screen, const QString &table, const QString &column, const QVariant &rowKey)
+bool FocusReviewedField(QWidget *screen, const QString &table, const QString &column,
+                        const QVariant &rowKey)
 {
     if (!screen)
         return false;
@@ -146,7 +159,8 @@ PackageReviewWindow::PackageReviewWindow(QWidget *parent) : QDialog(parent)
     tree_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     tree_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     tree_->header()->setStretchLastSection(false);
-    connect(tree_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { OpenProblem(item); });
+    connect(tree_, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem *item) { OpenProblem(item); });
     // A long message is cut short in its row; the current one is shown whole under the list.
     detail_ = new QLabel(this);
     detail_->setObjectName(QStringLiteral("lblDetail"));
@@ -157,7 +171,8 @@ PackageReviewWindow::PackageReviewWindow(QWidget *parent) : QDialog(parent)
     detail_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         const int index = item ? item->data(0, kProblemRole).toInt(nullptr) : -1;
-        const bool problem = item && item->data(0, kProblemRole).isValid() && index >= 0 && index < review_.problems.size();
+        const bool problem = item && item->data(0, kProblemRole).isValid() && index >= 0 &&
+                             index < review_.problems.size();
         detail_->setText(problem ? ProblemText(review_.problems[index]) : QString());
     });
 
@@ -217,10 +232,12 @@ void PackageReviewWindow::Refresh()
         PackageReview part;
         for (int c = 0; c < item->childCount(); ++c)
             part.problems.append(review_.problems[item->child(c)->data(0, kProblemRole).toInt()]);
-        item->setText(0, QStringLiteral("%1 (%2)").arg(SectionTitle(part.problems.first().section), ReviewCountsText(part)));
+        item->setText(0, QStringLiteral("%1 (%2)").arg(SectionTitle(part.problems.first().section),
+                                                       ReviewCountsText(part)));
         item->setIcon(0, ReviewWorstIcon(part));
     }
-    QString summary = review_.problems.isEmpty() ? QStringLiteral("No problems found.") : ReviewCountsText(review_);
+    QString summary = review_.problems.isEmpty() ? QStringLiteral("No problems found.")
+                                                 : ReviewCountsText(review_);
     if (!review_.readErrors.isEmpty())
         summary += QStringLiteral("  Some values could not be read: ") + review_.readErrors.first();
     summary_->setText(summary);

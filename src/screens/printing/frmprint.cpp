@@ -1,10 +1,11 @@
-#include "printing/frmprint.h"
+#include "screens/printing/frmprint.h"
 
 #include "entry/appstate.h"
+#include "entry/formlayout.h"
 #include "entry/screenregistry.h"
-#include "printing/frmpackagereview.h"
+#include "screens/printing/frmpackagereview.h"
 #include "printing/pdfpackage.h"
-#include "printing/reportpreview.h"
+#include "screens/printing/reportpreview.h"
 #include "printing/transfer.h"
 #include "store/sectionmarks.h"
 #include "store/message.h"
@@ -26,6 +27,8 @@
 #include <QStatusBar>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace qv {
 
@@ -88,11 +91,159 @@ void Progress(const QString &upper, const QString &lower)
 
 } // namespace
 
-std::function<void(QWidget *)> PrintScreen::SetAssignmentDialogHook(std::function<void(QWidget *)> hook)
+std::function<void(QWidget *)>
+PrintScreen::SetAssignmentDialogHook(std::function<void(QWidget *)> hook)
 {
     auto previous = std::move(AssignmentHook());
     AssignmentHook() = std::move(hook);
     return previous;
+}
+
+QLabel *PrintScreen::AddMark(QLabel *label)
+{
+    // Each red mark is lblA(n), numbered in the order the marks are made.
+    const int mark = int(marks_.size());
+    label->setObjectName(QStringLiteral("lblA_%1").arg(mark));
+    marks_.insert(mark, label);
+    return label;
+}
+
+QGridLayout *PrintScreen::MakeFormLists()
+{
+    // The two lists of forms side by side, in rows shared by both columns so that a box and the
+    // box beside it line up: Tab reads the screen row by row, left to right.
+    auto *columns = new QGridLayout;
+    columns->setHorizontalSpacing(40);
+    columns->setColumnStretch(0, 1);
+    columns->setColumnStretch(1, 1);
+    columns->addWidget(Heading(QStringLiteral("Application Package"), this), 0, 0);
+    columns->addWidget(Heading(QStringLiteral("Processing Forms"), this), 0, 1);
+    // A box with its red star beside it.
+    auto StarredLine = [this](QCheckBox *box) {
+        auto *line = new QHBoxLayout;
+        line->addWidget(box);
+        line->addWidget(AddMark(RedLabel(QStringLiteral("*"), 16, this)));
+        line->addStretch();
+        return line;
+    };
+    QList<QCheckBox *> left, right;
+    for (const PrintBox &b : PrintBoxes()) {
+        if (b.index >= kCoiBase)
+            continue;
+        auto *box = new QCheckBox(b.caption, this);
+        box->setObjectName(QStringLiteral("chkPage1_%1").arg(b.index));
+        boxes_.insert(b.index, box);
+        connect(box, &QCheckBox::clicked, this,
+                [this, i = b.index](bool ticked) { OnBoxClicked(i, ticked); });
+        if (b.index < 10) { // the application package (0-5, and 6 the schedules)
+            columns->addWidget(box, int(left.size()) + 1, 0);
+            left.append(box);
+        } else {
+            columns->addLayout(StarredLine(box), int(right.size()) + 1, 1);
+            right.append(box);
+        }
+    }
+    QList<QWidget *> readingOrder;
+    for (qsizetype row = 0; row < std::max(left.size(), right.size()); ++row) {
+        if (row < left.size())
+            readingOrder.append(left[row]);
+        if (row < right.size())
+            readingOrder.append(right[row]);
+    }
+    int row = int(std::max(left.size(), right.size())) + 1;
+    columns->setRowMinimumHeight(row++, 12);
+    {
+        auto *coiLabel = new QLabel(QStringLiteral("Certificate of Incumbency"), this);
+        coiLabel->setObjectName(QStringLiteral("lblCOI"));
+        columns->addWidget(coiLabel, row++, 1);
+        auto *group = new QHBoxLayout;
+        group->addSpacing(18);
+        group->addWidget(new Bracket(this));
+        auto *column = new QVBoxLayout;
+        for (int i = 0; i < 3; ++i) {
+            const PrintBox *b = PrintBoxOf(kCoiBase + i);
+            auto *box = new QCheckBox(b->caption, this);
+            box->setObjectName(QStringLiteral("chkCOI_%1").arg(i));
+            boxes_.insert(kCoiBase + i, box);
+            connect(box, &QCheckBox::clicked, this, [this] { UpdatePrintButton(); });
+            column->addLayout(StarredLine(box));
+            readingOrder.append(box);
+        }
+        group->addLayout(column);
+        group->addStretch();
+        columns->addLayout(group, row++, 1);
+    }
+    columns->setRowStretch(row, 1);
+    ChainTabOrder(readingOrder);
+    return columns;
+}
+
+QHBoxLayout *PrintScreen::MakeNote()
+{
+    // The internal-use note under the columns; the remaining marks are kept hidden with it, so
+    // the screen has its sixteen marks lblA(0..15).
+    auto *note = new QHBoxLayout;
+    note->addWidget(AddMark(RedLabel(QStringLiteral("*"), 16, this)));
+    note->addWidget(AddMark(RedLabel(
+        QStringLiteral("- Forms for AGCY Internal Use, do not send when submitting application"),
+        10, this)));
+    note->addStretch();
+    while (marks_.size() < 16) // marks beside the two headings of the processing side
+        AddMark(RedLabel(QStringLiteral("*"), 16, this))->hide();
+    return note;
+}
+
+QHBoxLayout *PrintScreen::MakeDestinationRow()
+{
+    auto *dest = new QHBoxLayout;
+    dest->addWidget(new QLabel(QStringLiteral("Destination"), this));
+    auto *options = new QWidget(this);
+    options->setObjectName(QStringLiteral("ssoptPrint"));
+    options->setAutoFillBackground(false);
+    auto *optLayout = new QHBoxLayout(options);
+    destination_ = new QButtonGroup(this);
+    const char *captions[3] = {"Screen Pre&view", "&Printer", "P&DF File"};
+    for (int i = 0; i < 3; ++i) {
+        auto *r = new QRadioButton(QLatin1String(captions[i]), options);
+        r->setObjectName(QStringLiteral("optPrint_%1").arg(i));
+        destination_->addButton(r, i);
+        optLayout->addWidget(r);
+    }
+    destination_->button(kPreview)->setChecked(true);
+    // Beside the PDF destination: PDF/A for the file room, remembered for the next run.
+    pdfa_ = new QCheckBox(QStringLiteral("PDF/A (for archiving)"), options);
+    pdfa_->setObjectName(QStringLiteral("chkPdfA"));
+    pdfa_->setChecked(ReadSettingBool(setting::kPrintPdfA));
+    connect(pdfa_, &QCheckBox::toggled, this,
+            [](bool on) { WriteSettingBool(setting::kPrintPdfA, on); });
+    optLayout->addWidget(pdfa_);
+    dest->addWidget(options);
+    dest->addStretch();
+    // One action for the whole package.
+    cmdSelectAll_ = new QPushButton(QStringLiteral("Select All"), this);
+    cmdSelectAll_->setObjectName(QStringLiteral("cmdSelectAll"));
+    connect(cmdSelectAll_, &QPushButton::clicked, this, &PrintScreen::SelectAll);
+    dest->addWidget(cmdSelectAll_);
+    cmdClearAll_ = new QPushButton(QStringLiteral("Clear All"), this);
+    cmdClearAll_->setObjectName(QStringLiteral("cmdClearAll"));
+    connect(cmdClearAll_, &QPushButton::clicked, this, &PrintScreen::ClearAll);
+    dest->addWidget(cmdClearAll_);
+    cmdReview_ = new QPushButton(this);
+    cmdReview_->setObjectName(QStringLiteral("cmdReview"));
+    connect(cmdReview_, &QPushButton::clicked, this, [this] {
+        PackageReviewWindow *review = ShowPackageReview(this);
+        connect(review, &PackageReviewWindow::refreshed, this, &PrintScreen::UpdateReviewButton,
+                Qt::UniqueConnection);
+        UpdateReviewButton();
+    });
+    dest->addWidget(cmdReview_);
+    cmdPrint_ = new QPushButton(QStringLiteral("&Start Printing"), this);
+    cmdPrint_->setObjectName(QStringLiteral("cmdPrint"));
+    cmdPrint_->setEnabled(false);
+    connect(cmdPrint_, &QPushButton::clicked, this, &PrintScreen::OnStartPrinting);
+    dest->addWidget(cmdPrint_);
+
+    return dest;
 }
 
 PrintScreen::PrintScreen(QWidget *parent) : QWidget(parent)
@@ -116,123 +267,9 @@ PrintScreen::PrintScreen(QWidget *parent) : QWidget(parent)
         setAutoFillBackground(true);
     }
 
-    auto *left = new QVBoxLayout;
-    left->addWidget(Heading(QStringLiteral("Application Package"), this));
-    auto *right = new QVBoxLayout;
-    right->addWidget(Heading(QStringLiteral("Processing Forms"), this));
-    int mark = 0;
-    // Each red mark is lblA(n), numbered in the order the marks are made.
-    auto addMark = [&](QLabel *label) {
-        label->setObjectName(QStringLiteral("lblA_%1").arg(mark));
-        marks_.insert(mark++, label);
-        return label;
-    };
-    // A box with its red star beside it.
-    auto StarredLine = [&](QCheckBox *box) {
-        auto *line = new QHBoxLayout;
-        line->addWidget(box);
-        line->addWidget(addMark(RedLabel(QStringLiteral("*"), 16, this)));
-        line->addStretch();
-        return line;
-    };
-    for (const PrintBox &b : PrintBoxes()) {
-        if (b.index >= kCoiBase)
-            continue;
-        auto *box = new QCheckBox(b.caption, this);
-        box->setObjectName(QStringLiteral("chkPage1_%1").arg(b.index));
-        boxes_.insert(b.index, box);
-        connect(box, &QCheckBox::clicked, this, [this, i = b.index](bool ticked) { OnBoxClicked(i, ticked); });
-        if (b.index < 10) { // the application package (0-5, and 6 the schedules)
-            left->addWidget(box);
-        } else {
-            right->addLayout(StarredLine(box));
-        }
-    }
-    right->addSpacing(12);
-    {
-        auto *coiLabel = new QLabel(QStringLiteral("Certificate of Incumbency"), this);
-        coiLabel->setObjectName(QStringLiteral("lblCOI"));
-        right->addWidget(coiLabel);
-        auto *group = new QHBoxLayout;
-        group->addSpacing(18);
-        group->addWidget(new Bracket(this));
-        auto *column = new QVBoxLayout;
-        for (int i = 0; i < 3; ++i) {
-            const PrintBox *b = PrintBoxOf(kCoiBase + i);
-            auto *box = new QCheckBox(b->caption, this);
-            box->setObjectName(QStringLiteral("chkCOI_%1").arg(i));
-            boxes_.insert(kCoiBase + i, box);
-            connect(box, &QCheckBox::clicked, this, [this] { UpdatePrintButton(); });
-            column->addLayout(StarredLine(box));
-        }
-        group->addLayout(column);
-        group->addStretch();
-        right->addLayout(group);
-    }
-    left->addStretch();
-    right->addStretch();
-
-    auto *columns = new QHBoxLayout;
-    columns->addLayout(left, 1);
-    columns->addSpacing(40);
-    columns->addLayout(right, 1);
-
-    // The internal-use note under the columns; the remaining marks are kept hidden with it, so
-    // the screen has its sixteen marks lblA(0..15).
-    auto *note = new QHBoxLayout;
-    note->addWidget(addMark(RedLabel(QStringLiteral("*"), 16, this)));
-    note->addWidget(addMark(
-        RedLabel(QStringLiteral("- Forms for AGCY Internal Use, do not send when submitting application"), 10, this)));
-    note->addStretch();
-    while (mark < 16) // marks beside the two headings of the processing side
-        addMark(RedLabel(QStringLiteral("*"), 16, this))->hide();
-
-    auto *dest = new QHBoxLayout;
-    dest->addWidget(new QLabel(QStringLiteral("Destination"), this));
-    auto *options = new QWidget(this);
-    options->setObjectName(QStringLiteral("ssoptPrint"));
-    options->setAutoFillBackground(false);
-    auto *optLayout = new QHBoxLayout(options);
-    destination_ = new QButtonGroup(this);
-    const char *captions[3] = {"Screen Pre&view", "&Printer", "P&DF File"};
-    for (int i = 0; i < 3; ++i) {
-        auto *r = new QRadioButton(QLatin1String(captions[i]), options);
-        r->setObjectName(QStringLiteral("optPrint_%1").arg(i));
-        destination_->addButton(r, i);
-        optLayout->addWidget(r);
-    }
-    destination_->button(kPreview)->setChecked(true);
-    // Beside the PDF destination: PDF/A for the file room, remembered for the next run.
-    pdfa_ = new QCheckBox(QStringLiteral("PDF/A (for archiving)"), options);
-    pdfa_->setObjectName(QStringLiteral("chkPdfA"));
-    pdfa_->setChecked(ReadSettingBool(setting::kPrintPdfA));
-    connect(pdfa_, &QCheckBox::toggled, this, [](bool on) { WriteSettingBool(setting::kPrintPdfA, on); });
-    optLayout->addWidget(pdfa_);
-    dest->addWidget(options);
-    dest->addStretch();
-    // One action for the whole package.
-    cmdSelectAll_ = new QPushButton(QStringLiteral("Select All"), this);
-    cmdSelectAll_->setObjectName(QStringLiteral("cmdSelectAll"));
-    connect(cmdSelectAll_, &QPushButton::clicked, this, &PrintScreen::SelectAll);
-    dest->addWidget(cmdSelectAll_);
-    cmdClearAll_ = new QPushButton(QStringLiteral("Clear All"), this);
-    cmdClearAll_->setObjectName(QStringLiteral("cmdClearAll"));
-    connect(cmdClearAll_, &QPushButton::clicked, this, &PrintScreen::ClearAll);
-    dest->addWidget(cmdClearAll_);
-    cmdReview_ = new QPushButton(this);
-    cmdReview_->setObjectName(QStringLiteral("cmdReview"));
-    connect(cmdReview_, &QPushButton::clicked, this, [this] {
-        PackageReviewWindow *review = ShowPackageReview(this);
-        connect(review, &PackageReviewWindow::refreshed, this, &PrintScreen::UpdateReviewButton, Qt::UniqueConnection);
-        UpdateReviewButton();
-    });
-    dest->addWidget(cmdReview_);
-    cmdPrint_ = new QPushButton(QStringLiteral("&Start Printing"), this);
-    cmdPrint_->setObjectName(QStringLiteral("cmdPrint"));
-    cmdPrint_->setEnabled(false);
-    connect(cmdPrint_, &QPushButton::clicked, this, &PrintScreen::OnStartPrinting);
-    dest->addWidget(cmdPrint_);
-
+    QGridLayout *columns = MakeFormLists();
+    QHBoxLayout *note = MakeNote();
+    QHBoxLayout *dest = MakeDestinationRow();
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(columns);
     layout->addLayout(note);
@@ -300,8 +337,8 @@ void PrintScreen::OnBoxClicked(int index, bool ticked)
     QString error;
     if (ticked) {
         if (index == 4 && !ProjectNeedsMarketSections()) {
-            ShowMessage(QString::fromLatin1(kFormNotNeededText), QString::fromLatin1(kFormNotNeededTitle),
-                        MsgIcon::Information);
+            ShowMessage(QString::fromLatin1(kFormNotNeededText),
+                        QString::fromLatin1(kFormNotNeededTitle), MsgIcon::Information);
             boxes_.value(index)->setChecked(false);
             UpdatePrintButton();
             return;
@@ -333,7 +370,8 @@ void PrintScreen::OnStartPrinting()
         printer = std::make_unique<PrinterRun>();
         switch (ChoosePrinter(printer->Printer(), this)) {
         case PrinterChoice::NoPrinter:
-            ShowMessage(QString::fromLatin1(kNoPrinterText), QStringLiteral("Print Forms"), MsgIcon::Warning);
+            ShowMessage(QString::fromLatin1(kNoPrinterText), QStringLiteral("Print Forms"),
+                        MsgIcon::Warning);
             return;
         case PrinterChoice::Cancelled:
             return;
@@ -341,7 +379,8 @@ void PrintScreen::OnStartPrinting()
             break;
         }
     }
-    if (QString e = FillTransCoi(Coi(0)->isChecked(), Coi(1)->isChecked(), Coi(2)->isChecked()); !e.isEmpty())
+    if (QString e = FillTransCoi(Coi(0)->isChecked(), Coi(1)->isChecked(), Coi(2)->isChecked());
+        !e.isEmpty())
         ShowMessage(e, QStringLiteral("Print Forms"), MsgIcon::Error);
     PrintQueue(std::move(printer));
 }
@@ -354,8 +393,8 @@ void PrintScreen::PrintQueue(std::unique_ptr<PrinterRun> printer)
     const Destination destination = CurrentDestination();
     std::unique_ptr<PackagePdf> pdf;
     if (destination == kPdf)
-        pdf = std::make_unique<PackagePdf>(pdfFile_, ProjectPackageProperties(App().currentProjectPath),
-                                           pdfa_->isChecked());
+        pdf = std::make_unique<PackagePdf>(
+            pdfFile_, ProjectPackageProperties(App().currentProjectPath), pdfa_->isChecked());
     else if (destination == kPrinter && !printer)
         printer = std::make_unique<PrinterRun>();
     QList<PreviewPage> previewed; // the preview shows the whole run as one document at the end
@@ -394,7 +433,8 @@ void PrintScreen::PrintQueue(std::unique_ptr<PrinterRun> printer)
     }
     UpdatePrintButton();
     if (!lastRun_.failures.isEmpty())
-        ShowMessage(QStringLiteral("These pages could not be printed:\n") + lastRun_.failures.join(QLatin1Char('\n')),
+        ShowMessage(QStringLiteral("These pages could not be printed:\n") +
+                        lastRun_.failures.join(QLatin1Char('\n')),
                     QStringLiteral("Print Forms"), MsgIcon::Error);
     if (pdf && finish.isEmpty() && lastRun_.printed > 0)
         OfferToOpenPdf();
@@ -435,7 +475,8 @@ void PrintScreen::OfferToOpenPdf()
     if (auto *main = qobject_cast<QMainWindow *>(window()); main && main->statusBar())
         main->statusBar()->showMessage(QStringLiteral("Forms saved to ") + shown);
     if (ShowMessage(QStringLiteral("The forms were saved to\n%1\n\nOpen the file now?").arg(shown),
-                    QStringLiteral("Print Forms"), MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes)
+                    QStringLiteral("Print Forms"), MsgIcon::Question,
+                    MsgButtons::YesNo) == MsgAnswer::Yes)
         QDesktopServices::openUrl(QUrl::fromLocalFile(pdfFile_));
 }
 

@@ -1,4 +1,4 @@
-#include "printing/reportpreview.h"
+#include "screens/printing/reportpreview.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -84,18 +84,19 @@ void AddOutline(QPrintPreviewDialog &dialog, const QList<OutlineEntry> &outline)
     auto *tree = new QTreeWidget;
     tree->setObjectName(QStringLiteral("treeOutline"));
     tree->setHeaderHidden(true);
-    std::function<void(QTreeWidgetItem *, const QList<OutlineEntry> &)> add = [&](QTreeWidgetItem *parent,
-                                                                                  const QList<OutlineEntry> &entries) {
-        for (const OutlineEntry &e : entries) {
-            auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
-            item->setText(0, e.title);
-            item->setData(0, Qt::UserRole, e.sheet);
-            add(item, e.children);
-        }
-    };
+    std::function<void(QTreeWidgetItem *, const QList<OutlineEntry> &)> add =
+        [&](QTreeWidgetItem *parent, const QList<OutlineEntry> &entries) {
+            for (const OutlineEntry &e : entries) {
+                auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+                item->setText(0, e.title);
+                item->setData(0, Qt::UserRole, e.sheet);
+                add(item, e.children);
+            }
+        };
     add(nullptr, outline);
-    QObject::connect(tree, &QTreeWidget::itemClicked, preview,
-                     [preview](QTreeWidgetItem *item) { preview->setCurrentPage(item->data(0, Qt::UserRole).toInt() + 1); });
+    QObject::connect(tree, &QTreeWidget::itemClicked, preview, [preview](QTreeWidgetItem *item) {
+        preview->setCurrentPage(item->data(0, Qt::UserRole).toInt() + 1);
+    });
     auto *dock = new QDockWidget(QStringLiteral("Forms"), window);
     dock->setObjectName(QStringLiteral("dockOutline"));
     dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
@@ -151,7 +152,8 @@ QString AskPdfFileName(QWidget *parent, const QString &projectPath)
 {
     // The package belongs beside its project; a project not saved yet has no folder.
     QString folder;
-    if (!projectPath.isEmpty() && projectPath != QLatin1String("New") && QFileInfo(projectPath).absoluteDir().exists())
+    if (!projectPath.isEmpty() && projectPath != QLatin1String("New") &&
+        QFileInfo(projectPath).absoluteDir().exists())
         folder = QFileInfo(projectPath).absolutePath();
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -160,8 +162,8 @@ QString AskPdfFileName(QWidget *parent, const QString &projectPath)
     const QString start = SuggestedPdfFile(folder, projectPath);
     if (PdfFile())
         return PdfFile()(parent, start);
-    QString chosen = QFileDialog::getSaveFileName(parent, QStringLiteral("Print to PDF File"), start,
-                                                  QStringLiteral("PDF Files (*.pdf)"));
+    QString chosen = QFileDialog::getSaveFileName(parent, QStringLiteral("Print to PDF File"),
+                                                  start, QStringLiteral("PDF Files (*.pdf)"));
     if (!chosen.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
         chosen += QStringLiteral(".pdf");
     return chosen;
@@ -190,10 +192,19 @@ struct PrinterRun::Impl {
     std::unique_ptr<DeviceSink> sink;
 };
 
-PrinterRun::PrinterRun() : d_(std::make_unique<Impl>()) { LetterFullPage(d_->printer); }
-PrinterRun::~PrinterRun() { Finish(); }
+PrinterRun::PrinterRun() : d_(std::make_unique<Impl>())
+{
+    LetterFullPage(d_->printer);
+}
+PrinterRun::~PrinterRun()
+{
+    Finish();
+}
 
-QPrinter *PrinterRun::Printer() { return &d_->printer; }
+QPrinter *PrinterRun::Printer()
+{
+    return &d_->printer;
+}
 
 QString PrinterRun::Print(const LaidOutReport &report)
 {

@@ -53,6 +53,7 @@ QString ReviewCountsText(const PackageReview &review);
 // or, for a list row (rowKey not Null), the row of a grid of that table whose key matches (the
 // first row of the grid when no key is given and the table has no field). Tab pages that hide
 // the control are brought forward. False when the screen shows no such control.
-bool FocusReviewedField(QWidget *screen, const QString &table, const QString &column, const QVariant &rowKey);
+bool FocusReviewedField(QWidget *screen, const QString &table, const QString &column,
+                        const QVariant &rowKey);
 
 } // namespace qv
