@@ -4,6 +4,7 @@ set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 packages=(
   build-essential cmake ninja-build
+  lld                    # links the test programs faster (used when present)
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6svg6
   libssl-dev libsqlite3-dev
   openssl                # scripts/sign-update.sh signs update manifests (and its test runs it)

@@ -155,9 +155,13 @@ PackageProperties ProjectPackageProperties(const QString &projectPath)
 PackagePdf::PackagePdf(const QString &path, const PackageProperties &properties, bool pdfa,
                        bool document)
     : path_(path), properties_(properties),
-      sink_(path, document ? PdfOptions{properties.title, properties.creator, pdfa} : PdfOptions{}),
+      sink_(path, document ? PdfOptions{properties.title, properties.creator, pdfa} : PdfOptions{},
+            document ? &pages_ : nullptr),
       document_(document)
-{}
+{
+    if (document)
+        pages_.open(QIODevice::ReadWrite);
+}
 
 QString PackagePdf::Print(const QueuedPage &page, const LaidOutReport &report)
 {
@@ -177,20 +181,23 @@ QString PackagePdf::Finish()
         return e;
     if (sink_.PageCount() == 0 || !document_)
         return {};
-    return FinishPackagePdf(path_, outline_.Entries(), properties_);
+    const QString error = FinishPackagePdf(pages_.data(), path_, outline_.Entries(), properties_);
+    pages_.close();
+    pages_.setData(QByteArray());
+    return error;
 }
 
-QString FinishPackagePdf(const QString &path, const QList<OutlineEntry> &outline,
-                         const PackageProperties &properties)
+QString FinishPackagePdf(const QByteArray &bytes, const QString &path,
+                         const QList<OutlineEntry> &outline, const PackageProperties &properties)
 {
     const QString temp = path + QStringLiteral(".part");
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
-        // qpdf keeps the file names it is given: the encoded names live as long as the document.
+        // qpdf keeps the names it is given: the encoded names live as long as the document.
         const QByteArray sourceName = QFile::encodeName(path);
         const QByteArray targetName = QFile::encodeName(temp);
-        pdf.processFile(sourceName.constData());
+        pdf.processMemoryFile(sourceName.constData(), bytes.constData(), size_t(bytes.size()));
         QPDFObjectHandle root = pdf.getRoot();
         const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
 
@@ -246,7 +253,10 @@ QString FinishPackagePdf(const QString &path, const QList<OutlineEntry> &outline
         return QStringLiteral("cannot finish the PDF file %1: %2")
             .arg(path, QString::fromLocal8Bit(e.what()));
     }
-    QFile::remove(path);
+    if (QFile::exists(path) && !QFile::remove(path)) {
+        QFile::remove(temp);
+        return QStringLiteral("cannot replace the PDF file %1").arg(path);
+    }
     if (!QFile::rename(temp, path)) {
         QFile::remove(temp);
         return QStringLiteral("cannot replace the PDF file %1").arg(path);

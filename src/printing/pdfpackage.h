@@ -6,6 +6,7 @@
 #include "printing/printqueue.h"
 #include "printing/reportengine.h"
 
+#include <QBuffer>
 #include <QList>
 #include <QString>
 
@@ -62,15 +63,19 @@ public:
 private:
     QString path_;
     PackageProperties properties_;
+    // The pages of a document are written into memory, where the outline and the properties are
+    // added to them; only the finished document is written to the file.
+    QBuffer pages_;
     PdfSink sink_;
     OutlineBuilder outline_;
     bool document_ = true;
     bool finished_ = false;
 };
 
-// Adds the outline and the properties to a written PDF file, in place. A PDF/A file stays one:
-// the XMP metadata gets the same author and subject. Returns an error text, empty on success.
-QString FinishPackagePdf(const QString &path, const QList<OutlineEntry> &outline,
-                         const PackageProperties &properties);
+// Writes the PDF document pdf to the file path with the outline and the properties added. A PDF/A
+// document stays one: the XMP metadata gets the same author and subject. Returns an error text,
+// empty on success.
+QString FinishPackagePdf(const QByteArray &pdf, const QString &path,
+                         const QList<OutlineEntry> &outline, const PackageProperties &properties);
 
 } // namespace qv

@@ -46,6 +46,7 @@ struct Block {
     int slotCount = 0;
     QString source, filterColumn, filterValue, orderColumn, empty;
     QString breakColumn; // a new page (caption evaluated anew) where this column's value changes
+    bool ledger = false; // lines without cell frames, a rule under each: a long list of figures
     QList<Column> columns;
     QStringList signs;
     double space = 0;

@@ -11,6 +11,7 @@
 #include <QString>
 #include <memory>
 
+class QIODevice;
 class QPainter;
 class QPagedPaintDevice;
 class QPdfWriter;
@@ -24,6 +25,8 @@ inline constexpr double kPageHeight = 7920;
 // The room between a table cell's rule and its text: left and right, top and bottom.
 inline constexpr double kCellPadX = 40;
 inline constexpr double kCellPadY = 22;
+// The room above and below the text of a line of a "ledger" table, which has no cell frames.
+inline constexpr double kLedgerPadY = 6;
 
 enum class FontRole {
     Label,
@@ -108,10 +111,12 @@ struct PdfOptions {
     bool pdfa = false; // PDF/A-1b, for archiving
 };
 
-// All pages of a run into one PDF file, Letter paper.
+// All pages of a run into one PDF file, Letter paper; or into memory, when memory is given (the
+// path then only names the document in error texts).
 class PdfSink : public PageSink {
 public:
-    explicit PdfSink(const QString &path, const PdfOptions &options = {});
+    explicit PdfSink(const QString &path, const PdfOptions &options = {},
+                     QIODevice *memory = nullptr);
     ~PdfSink() override;
     QString Finish() override;
     int PageCount() const { return pages_; }
@@ -122,6 +127,7 @@ protected:
 private:
     QString path_;
     PdfOptions options_;
+    QIODevice *memory_ = nullptr;
     std::unique_ptr<QPdfWriter> writer_;
     std::unique_ptr<QPainter> painter_;
     int pages_ = 0;

@@ -88,7 +88,9 @@ QString PageSink::Print(const LaidOutReport &report)
     return {};
 }
 
-PdfSink::PdfSink(const QString &path, const PdfOptions &options) : path_(path), options_(options) {}
+PdfSink::PdfSink(const QString &path, const PdfOptions &options, QIODevice *memory)
+    : path_(path), options_(options), memory_(memory)
+{}
 PdfSink::~PdfSink()
 {
     Finish();
@@ -97,7 +99,8 @@ PdfSink::~PdfSink()
 QPainter *PdfSink::NextPage(QString *error)
 {
     if (!writer_) {
-        writer_ = std::make_unique<QPdfWriter>(path_);
+        writer_ =
+            memory_ ? std::make_unique<QPdfWriter>(memory_) : std::make_unique<QPdfWriter>(path_);
         writer_->setPageSize(QPageSize(QPageSize::Letter));
         writer_->setPageMargins(QMarginsF(0, 0, 0, 0));
         writer_->setResolution(720);

@@ -244,6 +244,12 @@ QString Break(ParseState &s, const Instruction &in)
     return {};
 }
 
+QString Ledger(ParseState &s, const Instruction &)
+{
+    s.Table().ledger = true;
+    return {};
+}
+
 QString AddColumn(ParseState &s, const Instruction &in)
 {
     Column c;
@@ -286,9 +292,10 @@ const QHash<QString, Keyword> &PageKeywords()
 const QHash<QString, Handler> &TableKeywords()
 {
     static const QHash<QString, Handler> table = {
-        {QStringLiteral("end"), End},     {QStringLiteral("slots"), Slots},
-        {QStringLiteral("from"), From},   {QStringLiteral("empty"), Empty},
-        {QStringLiteral("break"), Break}, {QStringLiteral("column"), AddColumn},
+        {QStringLiteral("end"), End},       {QStringLiteral("slots"), Slots},
+        {QStringLiteral("from"), From},     {QStringLiteral("empty"), Empty},
+        {QStringLiteral("break"), Break},   {QStringLiteral("column"), AddColumn},
+        {QStringLiteral("ledger"), Ledger},
     };
     return table;
 }

@@ -166,16 +166,22 @@ QString TablePlacer::PlaceLine(qsizetype r)
     eval.row = nullptr;
     if (!error_.isEmpty())
         return error_;
-    const double h = lines * ch + 2 * kCellPadY;
+    const double padY = b_.ledger ? kLedgerPadY : kCellPadY;
+    const double h = lines * ch + 2 * padY;
     if (l_.y_ + h > kBottom) {
         l_.NewPage();
         l_.fresh_ = false;
         Header(true);
     }
+    if (b_.ledger) {
+        // One hairline under the line instead of a frame around each cell.
+        l_.LineOp(kLeft, l_.y_ + h, kLeft + tableWidth_, l_.y_ + h, 3);
+    }
     for (qsizetype i = 0; i < b_.columns.size(); ++i) {
-        l_.RectOp({xs_[i], l_.y_, ws_[i], h});
+        if (!b_.ledger)
+            l_.RectOp({xs_[i], l_.y_, ws_[i], h});
         for (qsizetype k = 0; k < cells[i].size(); ++k)
-            l_.TextOp({xs_[i] + kCellPadX, l_.y_ + kCellPadY + k * ch, ws_[i] - 2 * kCellPadX, ch},
+            l_.TextOp({xs_[i] + kCellPadX, l_.y_ + padY + k * ch, ws_[i] - 2 * kCellPadX, ch},
                       cells[i][k], FontRole::Cell, b_.columns[i].align, 0, scales[i]);
     }
     l_.y_ += h;

@@ -120,7 +120,9 @@ QString OpenScratchWorkingDb(const QString &appPath, const QString &scratchFolde
     QString error;
     if (!OpenDatabaseFile(QLatin1String(kWorkingDb), scratch, &error))
         return copied ? NamedByOriginal(error, scratch, original) : error;
-    // A scratch copy needs no protection against power loss: no flush to disk per statement.
+    // A scratch copy needs no protection against power loss: no flush to disk per statement,
+    // and no write-ahead log beside it (the installation's database keeps one).
+    RunSql(WorkingDb(), QStringLiteral("PRAGMA journal_mode = DELETE"));
     RunSql(WorkingDb(), QStringLiteral("PRAGMA synchronous = OFF"));
     Transaction transaction(WorkingDb());
     if (QString e = ClearWorkingDatabase(); !e.isEmpty())

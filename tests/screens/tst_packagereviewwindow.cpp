@@ -68,6 +68,7 @@ private slots:
     void doubleClickFocusesTheField();
     void enterSelectsTheGridRow();
     void refreshFollowsWhatWasTyped();
+    void screenBehindKeepsItsFigures();
     void printScreenButtonNeverBlocksPrinting();
 
 private:
@@ -200,6 +201,31 @@ void TstPackageReviewWindow::refreshFollowsWhatWasTyped()
                       Qt::LeftButton);
     QVERIFY(!ProblemItem(review->Tree(), QStringLiteral("Borrower.BORR_TAX_ID")));
     QCOMPARE(review->Review().Count(ReviewSeverity::Error), 0);
+}
+
+// The screen in front stays as it was while the review is open over it: every field shows what
+// it showed before (the review stores the screen's edits first, which must not empty them).
+void TstPackageReviewWindow::screenBehindKeepsItsFigures()
+{
+    shell_->ShowScreen(kSecRepayment);
+    QWidget *screen = shell_->ActiveScreen();
+    QVERIFY(screen);
+    auto texts = [screen] {
+        QStringList out;
+        for (QLineEdit *edit : screen->findChildren<QLineEdit *>())
+            if (edit->isVisible() && !edit->objectName().isEmpty())
+                out.append(edit->objectName() + QLatin1Char('=') + edit->text());
+        return out;
+    };
+    const QStringList before = texts();
+    QVERIFY(std::any_of(before.cbegin(), before.cend(),
+                        [](const QString &t) { return !t.endsWith(QLatin1Char('=')); }));
+    PackageReviewWindow *review = OpenReview();
+    QVERIFY(review);
+    QCOMPARE(shell_->ActiveScreen(), screen);
+    QCOMPARE(texts(), before);
+    review->Refresh();
+    QCOMPARE(texts(), before);
 }
 
 void TstPackageReviewWindow::printScreenButtonNeverBlocksPrinting()
