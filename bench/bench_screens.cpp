@@ -55,6 +55,25 @@ double PeakRssMiB()
     return 0;
 }
 
+// What the resident memory is made of now: "anon 20.1 MiB, file 30.2 MiB" (heap and stacks;
+// pages of the program and its libraries read from disk).
+QString RssParts()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return {};
+    double anon = 0, file = 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        const double mib =
+            line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble() / 1024;
+        if (line.startsWith("RssAnon:"))
+            anon = mib;
+        else if (line.startsWith("RssFile:"))
+            file = mib;
+    }
+    return QStringLiteral("anon %1 MiB, file %2 MiB").arg(anon, 0, 'f', 1).arg(file, 0, 'f', 1);
+}
+
 // The first paint of a widget inside a child window other than the main menu's, after Arm().
 class PaintWatch : public QObject {
 public:
@@ -311,19 +330,20 @@ int BareLabel(int argc, char **argv)
     (new QLabel(QStringLiteral("QV Parvane 2000"), &w))->move(20, 20);
     w.show();
     QTimer::singleShot(200, &app, [] {
-        std::printf("RSS %.3f\n", PeakRssMiB());
+        std::printf("RSS %.3f\n%s\n", PeakRssMiB(), qPrintable(RssParts()));
         QCoreApplication::exit(0);
     });
     return app.exec();
 }
 
-double BareLabelRssMiB()
+double BareLabelRssMiB(QString *parts)
 {
     QProcess p;
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--bare-label")});
     p.waitForFinished(20000);
-    const QByteArray line = p.readAllStandardOutput().trimmed();
-    return line.startsWith("RSS ") ? line.mid(4).toDouble() : 0;
+    const QList<QByteArray> lines = p.readAllStandardOutput().trimmed().split('\n');
+    *parts = QString::fromUtf8(lines.value(1));
+    return lines.value(0).startsWith("RSS ") ? lines.value(0).mid(4).toDouble() : 0;
 }
 
 double DatabasesMiB(const QString &appPath)
@@ -394,6 +414,7 @@ int main(int argc, char **argv)
         PassResult sampleRun;
         RunPass(shell, watch, rounds, sampleRun);
         const double peak = PeakRssMiB();
+        const QString peakParts = RssParts();
         const double dbs = DatabasesMiB(appPath);
         PrintPass(sampleRun, QString(), 16, 50);
 
@@ -415,13 +436,16 @@ int main(int argc, char **argv)
         RunPass(shell, watch, std::max(1, rounds / 2), bigRun);
         PrintPass(bigRun, QStringLiteral(", 1,000 rows"), 30, 0);
 
-        const double bare = BareLabelRssMiB();
+        QString bareParts;
+        const double bare = BareLabelRssMiB(&bareParts);
         bench::Print({QStringLiteral("peak RSS, sample, every screen opened"), peak, bare + dbs,
                       QStringLiteral("MiB"), 1.5, 0});
         std::fprintf(
             stderr,
             "  floor: bare label window %.1f MiB + databases %.1f MiB; %d messages answered\n",
             bare, dbs, messages);
+        std::fprintf(stderr, "  resident after every screen: %s; bare label window: %s\n",
+                     qPrintable(peakParts), qPrintable(bareParts));
     }
     qv::CloseDatabases();
     return code;

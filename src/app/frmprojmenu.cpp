@@ -5,6 +5,7 @@
 #include "app/startup.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -63,6 +64,20 @@ constexpr int kTileSpacing = 12;
 constexpr int kRowsOfTiles = 5;
 } // namespace
 
+namespace {
+// The palette of every tile. One shared palette, not one per tile: the style keeps one picture of
+// the raised bevel for every palette it is drawn in, and the tiles are all alike.
+const QPalette &TilePalette()
+{
+    static const QPalette palette = [] {
+        QPalette p = QApplication::palette();
+        p.setColor(QPalette::Button, kButtonGrey);
+        return p;
+    }();
+    return palette;
+}
+} // namespace
+
 PictureButton::PictureButton(QWidget *parent) : QAbstractButton(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -97,6 +112,7 @@ void PictureButton::paintEvent(QPaintEvent *)
     QStylePainter p(this);
     QStyleOptionButton opt;
     opt.initFrom(this);
+    opt.palette = TilePalette();
     opt.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
     p.drawControl(QStyle::CE_PushButtonBevel, opt);
     const QRect inner = rect().adjusted(6, 8, -6, -6);
@@ -132,9 +148,7 @@ FrmProjMenu::FrmProjMenu(QWidget *parent) : QWidget(parent)
         b->setObjectName(QStringLiteral("cmdMenu_%1").arg(i));
         b->setText(QLatin1String(kSectionCaptions[i]));
         b->setIcon(ShellIcon(QStringLiteral("section%1").arg(i)));
-        QPalette bp = b->palette();
-        bp.setColor(QPalette::Button, kButtonGrey);
-        b->setPalette(bp);
+        b->setPalette(TilePalette());
         connect(b, &QAbstractButton::clicked, this, [this, i] { emit sectionChosen(i); });
         buttons_[i] = b;
         auto *mark = new MarkLabel(b);
