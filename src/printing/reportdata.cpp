@@ -84,6 +84,8 @@ const DataRow *ReportData::FirstRow(const QString &table, QString *error)
     const QString key = table.toUpper();
     if (auto it = first_.constFind(key); it != first_.constEnd())
         return &*it;
+    if (withoutRows_.contains(key))
+        return nullptr;
     QSqlDatabase db;
     QString name;
     if (!Locate(table, &db, &name)) {
@@ -91,8 +93,11 @@ const DataRow *ReportData::FirstRow(const QString &table, QString *error)
         return nullptr;
     }
     const QList<DataRow> rows = ReadRows(db, *CatalogOf(db).Table(name), {}, {}, {}, 1, error);
-    if (rows.isEmpty())
+    if (rows.isEmpty()) {
+        if (error->isEmpty())
+            withoutRows_.insert(key);
         return nullptr;
+    }
     return &*first_.insert(key, rows.first());
 }
 

@@ -5,6 +5,7 @@
 // the catalogues before any statement is built; filter values are bound.
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,7 @@ private:
     // The database that holds a table, and its catalogue name; false when none does.
     bool Locate(const QString &table, QSqlDatabase *db, QString *name) const;
     QHash<QString, DataRow> first_;
+    QSet<QString> withoutRows_; // tables found empty: a form asks for each of their fields
     QHash<QString, QList<DataRow>> all_;
 };
 
