@@ -184,7 +184,8 @@ std::optional<QString> PlainFileDate(QStringView text)
         return std::nullopt;
     if (!QDate::isValid(parts[2], parts[0], parts[1]))
         return std::nullopt;
-    char buffer[16];
+    // Room for any three numbers, so that the compiler too can see that nothing is cut.
+    char buffer[36];
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", parts[2], parts[0], parts[1]);
     return QString::fromLatin1(buffer);
 }
