@@ -1,6 +1,7 @@
 #include "store/savedlists.h"
 
 #include "store/catalog.h"
+#include "store/message.h"
 #include "store/moddb.h"
 #include "store/sharedlists.h"
 
@@ -313,6 +314,23 @@ bool CopySavedLender(int key, QString *error)
     if (error)
         *error = e;
     return e.isEmpty();
+}
+
+bool ChooseExistingEntry(const QString &savedTable, const QString &emptyText, int chooserSection,
+                         const std::function<void(int)> &showChooser)
+{
+    if (SharedListsUnavailable()) {
+        // Not "no entries": the office server does not answer.
+        ShowSharedListsUnavailable();
+        return false;
+    }
+    if (SavedListIsEmpty(savedTable)) {
+        ShowMessage(emptyText, QString(), MsgIcon::None, MsgButtons::Ok);
+        return false;
+    }
+    if (showChooser)
+        showChooser(chooserSection);
+    return true;
 }
 
 } // namespace qv

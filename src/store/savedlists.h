@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 namespace qv {
 
@@ -37,5 +38,11 @@ int SaveLenderToList(QString *error);
 // Copies the saved lender into the project's row and replaces the project's previous loans by the
 // saved ones, keys numbered 1, 2, 3 … in the saved order. Related persons stay.
 bool CopySavedLender(int key, QString *error);
+
+// "OPEN_EXISTING" on the Borrower or Lender screen: with an empty saved list (global table
+// savedTable) the notice emptyText and false; when the office server does not answer, that
+// message and false; otherwise showChooser(chooserSection) and true.
+bool ChooseExistingEntry(const QString &savedTable, const QString &emptyText, int chooserSection,
+                         const std::function<void(int)> &showChooser);
 
 } // namespace qv

@@ -3,7 +3,6 @@
 // middle of work. The server comes from PostgreSQL's own environment (PGHOST, PGPORT, PGUSER,
 // PGPASSWORD, PGDATABASE: scripts/test.sh runs these tests under pg_virtualenv); each test makes a
 // throwaway database of its own. Without a reachable server every test skips with the reason.
-#include "screens/applicant/savedlistchooser.h"
 #include "store/savedlists.h"
 #include "store/catalog.h"
 #include "store/moddb.h"

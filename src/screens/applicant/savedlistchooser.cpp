@@ -100,21 +100,4 @@ void LoadChosenEntry(int key, const QString &name, const QString &title,
     reload();
 }
 
-bool ChooseExistingEntry(const QString &savedTable, const QString &emptyText, int chooserSection,
-                         const std::function<void(int)> &showChooser)
-{
-    if (SharedListsUnavailable()) {
-        // Not "no entries": the office server does not answer.
-        ShowSharedListsUnavailable();
-        return false;
-    }
-    if (SavedListIsEmpty(savedTable)) {
-        ShowMessage(emptyText, QString(), MsgIcon::None, MsgButtons::Ok);
-        return false;
-    }
-    if (showChooser)
-        showChooser(chooserSection);
-    return true;
-}
-
 } // namespace qv

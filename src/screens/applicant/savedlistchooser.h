@@ -3,6 +3,7 @@
 // of the saved entries with "Select This ..." and "Cancel". Choosing, cancelling or closing hands
 // the chosen key (or -1) to the list's loader, which asks before copying the entry.
 #include "entry/gridmodel.h"
+#include "store/savedlists.h"
 
 #include <QDialog>
 #include <functional>
@@ -44,11 +45,6 @@ private:
 // Asks "You Have Selected <name> to Insert Into This Record.  Do You Wish to Continue" and, on Yes,
 // copies the chosen entry with copy() and reloads the screen with reload(); on No tells the user
 // with noInsertText that nothing is inserted. A failing copy is reported as a save error.
-// "OPEN_EXISTING" on the Borrower or Lender screen: with an empty saved list (global table
-// savedTable) the notice emptyText and false; otherwise showChooser(chooserSection) and true.
-bool ChooseExistingEntry(const QString &savedTable, const QString &emptyText, int chooserSection,
-                         const std::function<void(int)> &showChooser);
-
 void LoadChosenEntry(int key, const QString &name, const QString &title,
                      const QString &noInsertText, const QString &what,
                      const std::function<bool(int, QString *)> &copy,
