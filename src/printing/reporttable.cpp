@@ -24,6 +24,8 @@ private:
     void Header(bool continued);
     void PlaceEmpty();
     QString PlaceLine(qsizetype r);
+    // The room above and below the text of a line of rows: less in a ledger, which has no frames.
+    double LinePadY() const { return b_.ledger ? kLedgerPadY : kCellPadY; }
 
     Layouter &l_;
     const Block &b_;
@@ -166,7 +168,7 @@ QString TablePlacer::PlaceLine(qsizetype r)
     eval.row = nullptr;
     if (!error_.isEmpty())
         return error_;
-    const double padY = b_.ledger ? kLedgerPadY : kCellPadY;
+    const double padY = LinePadY();
     const double h = lines * ch + 2 * padY;
     if (l_.y_ + h > kBottom) {
         l_.NewPage();
@@ -212,7 +214,8 @@ QString TablePlacer::Place()
             return error_;
     }
     const double ch = LineHeight(FontRole::Cell);
-    l_.Need(capH_ + headH_ + ch + 2 * kCellPadY);
+    // Room for the caption, the headings and the first line (the framed "None" of an empty table).
+    l_.Need(capH_ + headH_ + ch + 2 * (n > 0 ? LinePadY() : kCellPadY));
     Header(false);
     if (n == 0) {
         PlaceEmpty();
