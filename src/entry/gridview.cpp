@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QStyle>
 #include <QTimer>
 
 namespace qv {
@@ -232,7 +233,40 @@ bool GridDelegate::eventFilter(QObject *watched, QEvent *event)
 void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                          const QModelIndex &index) const
 {
-    QStyledItemDelegate::paint(painter, option, index);
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    // The style draws the cell (background, selection, focus) and, when the text is one it
+    // would lay out differently, the text too; otherwise the text comes laid out from before,
+    // placed and coloured as the style places and colours it.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+    const QStaticText *text = LaidOutText(opt, textRect.width());
+    if (text)
+        opt.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    if (text) {
+        QPalette::ColorGroup group =
+            opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        const QSizeF size = text->size();
+        const Qt::Alignment align = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
+        const qreal spare = textRect.width() - size.width();
+        const qreal x = textRect.x() + (align & Qt::AlignRight     ? spare
+                                        : align & Qt::AlignHCenter ? spare / 2
+                                                                   : 0);
+        const QRect line = QStyle::alignedRect(
+            opt.direction, opt.displayAlignment & Qt::AlignVertical_Mask, size.toSize(), textRect);
+        painter->save();
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected
+                                                     ? QPalette::HighlightedText
+                                                     : QPalette::Text));
+        painter->drawStaticText(QPointF(x, line.top()), *text);
+        painter->restore();
+    }
     const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
     if (!view || !view->hasFocus() || view->currentIndex() != index)
         return;
@@ -242,6 +276,31 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
     painter->restore();
+}
+
+const QStaticText *GridDelegate::LaidOutText(const QStyleOptionViewItem &option, int room) const
+{
+    const QString &text = option.text;
+    if (text.isEmpty() || option.features & (QStyleOptionViewItem::WrapText |
+                                             QStyleOptionViewItem::HasCheckIndicator |
+                                             QStyleOptionViewItem::HasDecoration))
+        return nullptr;
+    for (QChar c : text)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            return nullptr;
+    if (option.font != laidOutFont_) {
+        laidOut_.clear();
+        laidOutFont_ = option.font;
+    }
+    QStaticText *laid = laidOut_.object(text);
+    if (!laid) {
+        laid = new QStaticText(text);
+        laid->setTextFormat(Qt::PlainText);
+        laid->prepare(QTransform(), option.font);
+        laidOut_.insert(text, laid);
+    }
+    return laid->size().width() <= room ? laid : nullptr;
 }
 
 GridView::GridView(GridModel *model, QWidget *parent)
@@ -424,9 +483,32 @@ void GridView::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
+void GridView::WithFocusRepaint(const std::function<void()> &baseHandling)
+{
+    // The base class paints the whole grid again when the focus comes or goes, every cell and
+    // both scroll bars, and does so each time a cell's editor closes: most of the time of leaving
+    // a cell. What the focus changes is the frame of the current cell and the grid's own border,
+    // so those are painted again and the rest is left as it is.
+    const bool viewOn = updatesEnabled();
+    const bool viewportOn = viewport()->updatesEnabled();
+    setAttribute(Qt::WA_UpdatesDisabled, true);
+    viewport()->setAttribute(Qt::WA_UpdatesDisabled, true);
+    baseHandling();
+    setAttribute(Qt::WA_UpdatesDisabled, !viewOn);
+    viewport()->setAttribute(Qt::WA_UpdatesDisabled, !viewportOn);
+    if (currentIndex().isValid())
+        viewport()->update(visualRect(currentIndex()));
+    update(QRegion(rect()).subtracted(QRegion(contentsRect())));
+}
+
+void GridView::focusOutEvent(QFocusEvent *event)
+{
+    WithFocusRepaint([this, event] { QTableView::focusOutEvent(event); });
+}
+
 void GridView::focusInEvent(QFocusEvent *event)
 {
-    QTableView::focusInEvent(event);
+    WithFocusRepaint([this, event] { QTableView::focusInEvent(event); });
     const int first = model_->Def().firstEditableColumn;
     const QModelIndex current = currentIndex();
     if (model_->rowCount() > 0 && first >= 0 && first < model_->columnCount() &&

@@ -5,7 +5,11 @@
 // question of the grid (the model only reports its problems).
 #include "entry/gridmodel.h"
 
+#include <functional>
+
+#include <QCache>
 #include <QPointer>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -47,8 +51,16 @@ public:
     QWidget *OpenEditor() const { return editor_.data(); }
 
 private:
+    // The cell's text laid out once, or null when the style lays it out itself (a text that
+    // wraps, has a line break or is wider than its cell, which the style elides).
+    const QStaticText *LaidOutText(const QStyleOptionViewItem &option, int room) const;
+
     GridModel *model_;
     mutable QPointer<QWidget> editor_;
+    // Texts painted before: every scroll and every move of the current cell paints the same
+    // texts again, and laying them out is most of the cost of painting a grid.
+    mutable QCache<QString, QStaticText> laidOut_{2048};
+    mutable QFont laidOutFont_;
     bool keyMessageShown_ = false; // a refused key's message is on the screen
 };
 
@@ -74,12 +86,15 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
     GridModel *model_;
     GridDelegate *delegate_;
     void ApplyColumnWidths();
+    // Runs the base class's focus handling, painting again only what the focus changes.
+    void WithFocusRepaint(const std::function<void()> &baseHandling);
     // The lines a caption takes when it wraps in a column of the given width.
     int CaptionLines(const QString &caption, int columnWidth) const;
 

@@ -137,6 +137,11 @@ bool OpenDatabaseFile(const QString &connectionName, const QString &path, QStrin
     }
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    // Every field and cell left is a commit of the working database. With a write-ahead log a
+    // commit reaches the disk with one flush instead of the three or four of a rollback journal,
+    // and is as safe against a crash or a power cut (synchronous stays FULL).
+    if (connectionName == QLatin1String(kWorkingDb))
+        pragma.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
     return true;
 }
 
@@ -170,11 +175,6 @@ std::optional<FatalError> OpenDatabases(const QString &appPath)
                            OpenDatabaseFile(QLatin1String(kWorkingDb), workingPath, &error);
     if (!QFileInfo::exists(workingPath))
         MissingFileMessage(workingPath);
-    // Every field and cell left is a commit of the working database. With a write-ahead log a
-    // commit reaches the disk with one flush instead of the three or four of a rollback journal,
-    // and is as safe against a crash or a power cut (synchronous stays FULL).
-    if (workingOk)
-        RunSql(WorkingDb(), QStringLiteral("PRAGMA journal_mode = WAL"));
 
     // The attachment lists stay reachable for the whole run; without the code or the working
     // database they cannot be, and start-up ends here.

@@ -36,7 +36,8 @@ std::optional<FatalError> OpenDatabases(const QString &appPath);
 // copying its rows, then puts it in place of the original. A missing file fails.
 std::optional<FatalError> UpgradeDatabaseFormat(const QString &path);
 void CloseDatabases();
-// Opens one database file under a connection name (used by batch commands and tests too).
+// Opens one database file under a connection name (used by batch commands and tests too); the
+// working database gets a write-ahead log.
 bool OpenDatabaseFile(const QString &connectionName, const QString &path, QString *error = nullptr);
 
 // One "[column] = value" assignment for an UPDATE, or an error when the text does not fit the

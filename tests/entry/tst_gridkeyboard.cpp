@@ -1,6 +1,8 @@
 // A grid by keyboard and on a narrow screen: Tab into it marks the current cell, Ctrl+Tab and
 // Ctrl+Shift+Tab leave it for the next or previous field (an open cell is written first), and a
-// grid narrower than its columns narrows its text columns so the last column stays in view.
+// grid narrower than its columns narrows its text columns so the last column stays in view. What
+// is on the screen follows the focus (the frame comes and goes with it), and the cells' texts paint
+// as the style paints them.
 #include "entry/focuskeys.h"
 #include "entry/gridmodel.h"
 #include "entry/gridview.h"
@@ -9,6 +11,8 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QScreen>
+#include <QStyledItemDelegate>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -66,6 +70,24 @@ QVariant Cell(const QString &sql)
     return qvtest::Scalar(kWorkingDb, sql);
 }
 
+// What the window shows now: the screen's copy, not a fresh painting of the widget.
+QImage OnScreen(QWidget *widget)
+{
+    QCoreApplication::processEvents();
+    const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
+    return widget->screen()
+        ->grabWindow(widget->window()->winId(), at.x(), at.y(), widget->width(), widget->height())
+        .toImage();
+}
+
+bool Framed(GridView *grid, const QImage &viewport, const QModelIndex &cell)
+{
+    const QRect r = grid->visualRect(cell);
+    const QRgb frame = grid->palette().color(QPalette::Text).rgb();
+    return viewport.pixelColor(QPoint(r.left() + 1, r.center().y())).rgb() == frame &&
+           viewport.pixelColor(QPoint(r.center().x(), r.top() + 1)).rgb() == frame;
+}
+
 } // namespace
 
 class TstGridKeyboard : public QObject {
@@ -96,6 +118,66 @@ private slots:
         // Another cell is not framed.
         const QRect other = form.grid->visualRect(current.siblingAtColumn(current.column() + 1));
         QVERIFY(shot.pixelColor(QPoint(other.left() + 1, other.center().y())).rgb() != frame.rgb());
+    }
+
+    void frameOnScreenFollowsTheFocus()
+    {
+        qvtest::TempAppPath app;
+        qvtest::ScriptedMessages messages;
+        Form form;
+        QVERIFY(form.Show());
+        form.grid->setFocus(Qt::TabFocusReason);
+        const QModelIndex first = form.grid->currentIndex();
+        QVERIFY(Framed(form.grid, OnScreen(form.grid->viewport()), first));
+        // Typing opens the editor; Tab writes the cell and opens the next one, Escape closes that:
+        // the next cell is framed, and only it.
+        QTest::keyClick(form.grid, Qt::Key_Q);
+        QVERIFY(form.grid->IsEditing());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!form.grid->IsEditing());
+        const QModelIndex next = form.grid->currentIndex();
+        QCOMPARE(next.column(), first.column() + 1);
+        QImage shot = OnScreen(form.grid->viewport());
+        QVERIFY(Framed(form.grid, shot, next));
+        QVERIFY(!Framed(form.grid, shot, first));
+        // The focus elsewhere: no cell is framed; back: the current one is again.
+        form.after->setFocus(Qt::TabFocusReason);
+        QVERIFY(!Framed(form.grid, OnScreen(form.grid->viewport()), next));
+        form.grid->setFocus(Qt::BacktabFocusReason);
+        QVERIFY(Framed(form.grid, OnScreen(form.grid->viewport()), next));
+    }
+
+    void cellsPaintAsTheStyleDoes()
+    {
+        qvtest::TempAppPath app;
+        for (const QString &name :
+             {QStringLiteral("Quillvale Valley Creamery Cooperative of the Northern Plains and "
+                             "its Eleven Member Dairies"),
+              QStringLiteral("<b>Tagged</b> & Co"), QStringLiteral("Two\nlines"),
+              QStringLiteral("Short")})
+            QVERIFY(RunSql(WorkingDb(),
+                           "INSERT INTO Lender_Prev_Loans VALUES ((SELECT COUNT(*) + 1 FROM "
+                           "Lender_Prev_Loans), ?, 'Business and Industry', 2400000, 1920000, "
+                           "'2001-03-04')",
+                           {name})
+                        .isEmpty());
+        auto *model = new GridModel(PrevLoansGrid());
+        model->Reload();
+        GridView view(model);
+        view.resize(700, 220);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.clearFocus(); // no frame of our own on the current cell
+        view.selectionModel()->select(model->index(1, 3), QItemSelectionModel::Select);
+        // Painted twice: the second painting takes the texts laid out by the first.
+        view.viewport()->grab();
+        const QImage ours = view.viewport()->grab().toImage();
+        QStyledItemDelegate plain;
+        view.setItemDelegate(&plain);
+        const QImage styles = view.viewport()->grab().toImage();
+        view.setItemDelegate(view.Delegate());
+        QCOMPARE(ours, styles);
     }
 
     void ctrlTabLeavesTheGrid()
