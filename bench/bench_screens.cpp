@@ -433,7 +433,10 @@ int main(int argc, char **argv)
         }
         Settle();
         PassResult bigRun;
-        RunPass(shell, watch, std::max(1, rounds / 2), bigRun);
+        // As many rounds as with the sample: a median of two is the mean of two, and the one
+        // commit in a few hundred that checkpoints the write-ahead log (90 ms here) would decide
+        // it.
+        RunPass(shell, watch, rounds, bigRun);
         PrintPass(bigRun, QStringLiteral(", 1,000 rows"), 30, 0);
 
         QString bareParts;

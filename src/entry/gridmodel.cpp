@@ -145,6 +145,10 @@ GridModel::GridModel(GridDef def, QObject *parent)
 
 int GridModel::ColumnIndex(const QString &name) const
 {
+    // Screens name a column as it is declared; any other case is looked for after that.
+    for (int i = 0; i < def_.columns.size(); ++i)
+        if (def_.columns[i].name == name)
+            return i;
     for (int i = 0; i < def_.columns.size(); ++i)
         if (def_.columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return i;

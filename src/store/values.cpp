@@ -122,8 +122,37 @@ std::optional<double> FiniteNumberValue(QStringView text)
     return value;
 }
 
+namespace {
+
+// "[-]digits[.digits]" with at least one digit: how the grids and fields keep an amount.
+bool IsBareDecimal(QStringView t)
+{
+    bool digit = false, point = false;
+    for (qsizetype i = t.startsWith(QLatin1Char('-')) ? 1 : 0; i < t.size(); ++i) {
+        const char16_t u = t[i].unicode();
+        if (u >= '0' && u <= '9')
+            digit = true;
+        else if (u == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
+} // namespace
+
 std::optional<double> TypedNumber(const QString &text)
 {
+    // A kept amount reads as the steps below would read it, without their copies of the text
+    // (totals read every row of a grid each time a cell is left).
+    if (IsBareDecimal(text)) {
+        const bool negative = text.startsWith(QLatin1Char('-'));
+        const std::optional<double> v = FiniteNumberValue(QStringView(text).mid(negative ? 1 : 0));
+        if (!v)
+            return std::nullopt;
+        return negative ? -*v : *v;
+    }
     QString t = text;
     t.remove(QLatin1Char(' '));
     t.remove(QLatin1Char('\t'));

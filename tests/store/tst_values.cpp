@@ -146,6 +146,9 @@ private slots:
         QTest::newRow("trailing point") << "12." << true << 12.0;
         QTest::newRow("leading point") << ".5" << true << 0.5;
         QTest::newRow("minus zero") << "-0" << true << 0.0;
+        QTest::newRow("kept amount") << "-1234.56" << true << -1234.56;
+        QTest::newRow("lone point") << "." << false << 0.0;
+        QTest::newRow("minus point") << "-." << false << 0.0;
         QTest::newRow("exponent") << "1e5" << false << 0.0;
         QTest::newRow("letters after") << "12abc" << false << 0.0;
         QTest::newRow("two points") << "1.2.3" << false << 0.0;
