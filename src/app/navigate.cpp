@@ -90,6 +90,8 @@ Shell::Shell() : lifecycle_(*this)
                                              Qt::SubWindow | Qt::FramelessWindowHint);
     menuWindow_->setObjectName(QStringLiteral("frmProjMenuWindow"));
     SetActiveWindow(menuWindow_);
+    connect(menu_, &FrmProjMenu::firstPainted, undo_.get(), &UndoManager::InstallLog,
+            Qt::QueuedConnection);
     connect(menu_, &FrmProjMenu::sectionChosen, this, [this](int i) { ShowScreen(i); });
     connect(menu_, &FrmProjMenu::userTypeKey, this, &Shell::SwitchUserType);
 

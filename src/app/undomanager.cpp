@@ -36,9 +36,6 @@ private:
 
 UndoManager::UndoManager(Shell &shell) : shell_(shell)
 {
-    if (const QString e = UndoLog::Install(); !e.isEmpty())
-        qWarning("Undo is not available: %s", qPrintable(e));
-    mark_ = UndoLog::Newest();
     undo_ = stack_.createUndoAction(this, QStringLiteral("Undo"));
     undo_->setObjectName(QStringLiteral("mnuUndo"));
     undo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -56,9 +53,22 @@ UndoManager::UndoManager(Shell &shell) : shell_(shell)
     qApp->installEventFilter(this);
 }
 
+void UndoManager::InstallLog()
+{
+    if (logInstalled_)
+        return;
+    logInstalled_ = true;
+    if (const QString e = UndoLog::Install(); !e.isEmpty())
+        qWarning("Undo is not available: %s", qPrintable(e));
+    mark_ = UndoLog::Newest();
+}
+
 bool UndoManager::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (!logInstalled_ && (type == QEvent::KeyPress || type == QEvent::ShortcutOverride ||
+                           type == QEvent::MouseButtonPress))
+        InstallLog();
     if (!userInput_ && (type == QEvent::KeyPress || type == QEvent::MouseButtonPress)) {
         Discard();
         userInput_ = true;

@@ -31,6 +31,10 @@ public:
     void Discard();
     // A user action has written its rows: one step, when it changed any.
     void Action(const QString &name);
+    // Creates the log of changes (three triggers a table) unless it is there: once the main menu
+    // is on the screen, or before the first key or click, whichever comes first, so start-up does
+    // not wait for it and no change by the user goes unlogged.
+    void InstallLog();
 
 protected:
     // The first key or click after a step (or after rows written by no action) begins the next
@@ -48,6 +52,7 @@ private:
     QAction *redo_ = nullptr;
     qint64 mark_ = 0; // the newest log entry that belongs to a step or to no action
     bool running_ = false;
+    bool logInstalled_ = false;
     bool userInput_ = false; // a key or click since the last step
 };
 

@@ -1,7 +1,8 @@
 // Undo and Redo across screens: three fields, a grid cell and a deleted row on two screens are
 // taken back step by step until the working database equals the project as opened (and the save
 // question is gone), then done again until it equals the edited project. New, Open and Close
-// clear the steps; a field passed through is no step.
+// clear the steps; a field passed through is no step. The log of changes is made after the main
+// menu is painted, or at the first key, whichever comes first.
 #include "screens/registration.h"
 #include "app/frmmdi.h"
 #include "app/navigate.h"
@@ -160,6 +161,26 @@ private slots:
         QVERIFY(shell.Lifecycle().CloseProject());
         QCOMPARE(stack.count(), 0);
         QVERIFY(!shell.Undo().UndoAction()->isEnabled());
+    }
+
+    void logMadeAfterThePaintOrAtTheFirstKey()
+    {
+        for (const bool keyFirst : {true, false}) {
+            qvtest::TempAppPath app; // a connection of its own: no log from before
+            QVERIFY2(app.Error().isEmpty(), qPrintable(app.Error()));
+            shelltest::ResetState(app.Path());
+            App().doNotShowNoProjectOpenMsg = true;
+            Shell shell;
+            QVERIFY(!UndoLog::Installed()); // start-up does not wait for it
+            if (keyFirst) {
+                QTest::keyClick(shell.MainWindow(), Qt::Key_Shift);
+                QVERIFY(UndoLog::Installed()); // before the key reaches anything
+            } else {
+                shell.ShowMainWindow();
+                QVERIFY(QTest::qWaitForWindowExposed(shell.MainWindow()));
+                QTRY_VERIFY(UndoLog::Installed());
+            }
+        }
     }
 };
 
