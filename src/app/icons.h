@@ -1,6 +1,7 @@
 #pragma once
-// The shell's own pictures (resources/icons/<name>.svg). Each is read from its SVG once per run
-// and each size of it drawn once: every window that shows a picture shares the one icon.
+// The shell's own pictures (resources/icons/<name>.svg). Each size of each is drawn once and kept:
+// for the run, and as a file in the user's cache folder for the runs after (named by the SVG's
+// digest). Every window that shows a picture shares the one icon.
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
