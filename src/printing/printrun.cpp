@@ -4,6 +4,7 @@
 #include "store/attachment.h"
 #include "printing/sheetnumbers.h"
 #include "printing/schedulefill.h"
+#include "printing/textfit.h"
 #include "printing/transfer.h"
 #include "store/catalog.h"
 #include "store/moddb.h"
@@ -270,6 +271,7 @@ QString PlaceContinuations(const QueuedPage &current, qint64 lastBefore,
 
 RunResult RunPrintQueue(const QString &appPath, const RunHooks &hooks)
 {
+    ForgetTextWidths(); // each run measures its own texts
     RunResult result;
     auto progress = [&](const QString &upper, const QString &lower) {
         if (hooks.progress)

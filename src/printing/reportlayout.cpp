@@ -210,14 +210,13 @@ QString Layouter::PlaceRow(const Block &b)
         double contentH = 0;
         if (c.checks) {
             // Options flow: box, caption, gap.
-            const QFontMetricsF &fm = MetricsOf(FontRole::Value);
             QList<QPair<QString, bool>> line;
             double used = 0;
             for (const auto &o : c.options) {
                 const bool marked = !eval_.Eval(o.second, &error).isEmpty();
                 if (!error.isEmpty())
                     return error;
-                const double w = 110 + fm.horizontalAdvance(o.first) + 120;
+                const double w = 110 + TextWidth(FontRole::Value, o.first) + 120;
                 if (used + w > inner && !line.isEmpty()) {
                     l.optionLines.append(line);
                     line.clear();
@@ -254,7 +253,6 @@ QString Layouter::PlaceRow(const Block &b)
             y += lh;
         }
         if (c.checks) {
-            const QFontMetricsF &fm = MetricsOf(FontRole::Value);
             for (const auto &line : l.optionLines) {
                 double ox = l.x + pad;
                 for (const auto &o : line) {
@@ -262,9 +260,9 @@ QString Layouter::PlaceRow(const Block &b)
                     RectOp(box, 6);
                     if (o.second)
                         TextOp(box, QStringLiteral("X"), FontRole::Mark, Qt::AlignHCenter);
-                    TextOp({ox + 130, y, fm.horizontalAdvance(o.first) + 20, vh + 10}, o.first,
-                           FontRole::Value);
-                    ox += 110 + fm.horizontalAdvance(o.first) + 120;
+                    TextOp({ox + 130, y, TextWidth(FontRole::Value, o.first) + 20, vh + 10},
+                           o.first, FontRole::Value);
+                    ox += 110 + TextWidth(FontRole::Value, o.first) + 120;
                 }
                 y += vh + 10;
             }

@@ -22,7 +22,7 @@ bool FitsItsBox(const DrawOp &op)
         return false;
     const QFontMetricsF &fm = MetricsOf(op.font);
     return fm.height() <= op.rect.height() + 40 &&
-           fm.horizontalAdvance(op.text) <= op.rect.width() + 40;
+           TextWidth(op.font, op.text) <= op.rect.width() + 40;
 }
 
 } // namespace

@@ -86,6 +86,36 @@ const QFontMetricsF &MetricsOf(FontRole role)
     return **it;
 }
 
+namespace {
+
+QHash<int, QHash<QString, double>> &KnownWidths()
+{
+    static QHash<int, QHash<QString, double>> widths;
+    return widths;
+}
+
+} // namespace
+
+double TextWidth(FontRole role, const QString &text)
+{
+    // A package measures the same words, amounts and captions over and over (every row, every
+    // sheet, every try at a width), and each measure shapes the text anew: each text is measured
+    // once per role in a run. The widths are the font's own, so every layout stays as it was.
+    QHash<QString, double> &known = KnownWidths()[int(role)];
+    if (const auto it = known.constFind(text); it != known.cend())
+        return *it;
+    if (known.size() >= 50000)
+        known.clear(); // a bound on what a very long package keeps
+    const double width = MetricsOf(role).horizontalAdvance(text);
+    known.insert(text, width);
+    return width;
+}
+
+void ForgetTextWidths()
+{
+    KnownWidths().clear();
+}
+
 double LineHeight(FontRole role)
 {
     // Asked for every line placed: kept once per role.
@@ -128,13 +158,13 @@ QList<Piece> Pieces(const QString &para)
 }
 
 // The width of the widest piece of a text: a line can be no narrower without cutting a word.
-double WidestPiece(const QString &text, const QFontMetricsF &fm)
+double WidestPiece(const QString &text, FontRole role)
 {
     double widest = 0;
     for (const QString &para :
          QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n')))
         for (const Piece &p : Pieces(para))
-            widest = std::max(widest, fm.horizontalAdvance(p.text));
+            widest = std::max(widest, TextWidth(role, p.text));
     return widest;
 }
 
@@ -162,14 +192,14 @@ QStringList Wrap(QString text, FontRole role, double width)
         double lineWidth = 0;
         bool lineEmpty = true;
         for (const Piece &piece : Pieces(para)) {
-            const double pieceWidth = fm.horizontalAdvance(piece.text);
+            const double pieceWidth = TextWidth(role, piece.text);
             bool joined = false;
             if (!lineEmpty) {
                 const QString tryLine =
                     line + (piece.spaced ? QStringLiteral(" ") : QString()) + piece.text;
                 double sum = lineWidth + (piece.spaced ? blank : 0) + pieceWidth;
                 if (sum > width - margin && sum < width + margin)
-                    sum = fm.horizontalAdvance(tryLine);
+                    sum = TextWidth(role, tryLine);
                 if (sum <= width) {
                     line = tryLine;
                     lineWidth = sum;
@@ -188,7 +218,7 @@ QStringList Wrap(QString text, FontRole role, double width)
                 qsizetype lo = 1, hi = line.size() - 1;
                 while (lo < hi) {
                     const qsizetype mid = (lo + hi + 1) / 2;
-                    if (fm.horizontalAdvance(line.left(mid)) <= width)
+                    if (TextWidth(role, line.left(mid)) <= width)
                         lo = mid;
                     else
                         hi = mid - 1;
@@ -196,7 +226,7 @@ QStringList Wrap(QString text, FontRole role, double width)
                 const qsizetype cut = lo;
                 out.append(line.left(cut));
                 line = line.mid(cut);
-                lineWidth = fm.horizontalAdvance(line);
+                lineWidth = TextWidth(role, line);
             }
         }
         out.append(line);
@@ -207,11 +237,10 @@ QStringList Wrap(QString text, FontRole role, double width)
 QStringList FitHeading(const QString &text, FontRole role, double width, double *scale)
 {
     *scale = 1;
-    const QFontMetricsF &fm = MetricsOf(role);
     double widest = 0;
     for (const QString &word :
          text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-        widest = std::max(widest, fm.horizontalAdvance(word));
+        widest = std::max(widest, TextWidth(role, word));
     if (widest > width && widest > 0)
         *scale = std::max(kMinHeadingScale, std::floor(width / widest * 100) / 100);
     // Wrapped in the smaller type: a line may hold 1 / scale times as much.
@@ -221,7 +250,7 @@ QStringList FitHeading(const QString &text, FontRole role, double width, double 
         QString line;
         for (const QString &word : para.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const QString tryLine = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-            if (line.isEmpty() || fm.horizontalAdvance(tryLine) <= room) {
+            if (line.isEmpty() || TextWidth(role, tryLine) <= room) {
                 line = tryLine;
             } else {
                 out.append(line);
@@ -249,7 +278,7 @@ QStringList FitToBox(const QString &text, FontRole role, double width, int maxLi
         return {QString(std::max(1, int(width / fm.horizontalAdvance(QLatin1Char('#')))),
                         QLatin1Char('#'))};
     if (number.match(trimmed).hasMatch()) {
-        const double w = fm.horizontalAdvance(trimmed);
+        const double w = TextWidth(role, trimmed);
         if (w <= width)
             return {text};
         if (w * kMinNumberScale <= width) {
@@ -265,7 +294,7 @@ QStringList FitToBox(const QString &text, FontRole role, double width, int maxLi
     const QString shown = text.size() > cap ? text.left(cap) : text;
     // A word wider than the box is not cut: the whole text prints in a smaller type, in which a
     // line holds 1 / scale times as much.
-    if (const double widest = WidestPiece(shown, fm); widest > width)
+    if (const double widest = WidestPiece(shown, role); widest > width)
         *scale = std::max(kMinWordScale, std::floor(width / widest * 100) / 100);
     const double room = width / *scale;
     cap = qsizetype(maxLines + 1) * qsizetype(std::max(1.0, room / narrowest) + 1);
@@ -274,7 +303,7 @@ QStringList FitToBox(const QString &text, FontRole role, double width, int maxLi
         lines = lines.mid(0, maxLines);
         QString &last = lines.last();
         const QString more = QStringLiteral("...");
-        while (!last.isEmpty() && fm.horizontalAdvance(last + more) > room)
+        while (!last.isEmpty() && TextWidth(role, last + more) > room)
             last.chop(1);
         last += more;
     }

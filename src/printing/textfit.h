@@ -15,6 +15,10 @@ namespace qv {
 const QFont &FontOf(FontRole role);
 const QFontMetricsF &MetricsOf(FontRole role);
 double LineHeight(FontRole role);
+// The width of a text in a role's font, as its metrics give it (measured once, then kept until
+// ForgetTextWidths, which each print run calls first).
+double TextWidth(FontRole role, const QString &text);
+void ForgetTextWidths();
 
 // Word-wraps a text to a width; line breaks are kept, trailing ones dropped. A piece wider than
 // the line is cut: callers that must not cut a word shrink the type first (FitToBox).
