@@ -5,6 +5,7 @@
 //   same project (goal: the schedules add at most 20 %).
 //   bench_schedule [--rounds N]
 #include "pdfpages.h"
+#include "plainpages.h"
 #include "figure.h"
 #include "printing/printrun.h"
 #include "screens/applicant/frmschedule.h"
@@ -140,31 +141,51 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot make the ten-loan project\n");
         return 1;
     }
-    auto timePrint = [&](const QString &forms, int *pages) {
+    // The run's median, and the median of drawing its sheets plainly (what their texts and
+    // rules cost on a QPdfWriter at the least).
+    struct Times {
+        double run = -1, plain = 0;
+        int pages = 0;
+    };
+    auto timePrint = [&](const QString &forms) {
         const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
-        std::vector<double> times;
+        std::vector<double> times, plains;
+        QList<qv::LaidOutPage> sheets;
+        Times out;
         for (int r = 0; r < rounds; ++r) {
+            sheets.clear();
             QElapsedTimer t;
             t.start();
             if (qv::RunPrintCommand({QStringLiteral("--print"), project, QStringLiteral("--forms"),
                                      forms, QStringLiteral("--pdf"), pdf},
-                                    appPath) == 2)
-                return -1.0;
+                                    appPath, true, [&](const qv::LaidOutReport &report) {
+                                        sheets += report.pages;
+                                    }) == 2)
+                return out;
             times.push_back(t.nsecsElapsed() / 1e6);
         }
-        *pages = PdfPages(pdf);
-        return bench::Median(times);
+        out.pages = PdfPages(pdf);
+        for (int r = 0; r < rounds; ++r)
+            plains.push_back(bench::PlainPages(dir.filePath(QStringLiteral("plain.pdf")), sheets));
+        out.run = bench::Median(times);
+        out.plain = bench::Median(plains);
+        return out;
     };
-    int formsPages = 0, withPages = 0;
-    const double forms = timePrint(QStringLiteral("all"), &formsPages);
-    const double with = timePrint(QStringLiteral("all,schedule"), &withPages);
-    if (forms < 0 || with < 0) {
+    const Times forms = timePrint(QStringLiteral("all"));
+    const Times with = timePrint(QStringLiteral("all,schedule"));
+    if (forms.run < 0 || with.run < 0) {
         std::fprintf(stderr, "print run failed\n");
         return 1;
     }
-    bench::Print({QStringLiteral("print all + 10 schedules (floor: all)"), with, forms,
+    bench::Print({QStringLiteral("print all + 10 schedules (floor: all)"), with.run, forms.run,
                   QStringLiteral("ms"), 1.2, 0});
     std::fprintf(stderr, "  --forms all: %d pages; all,schedule: %d pages (%d of schedules)\n",
-                 formsPages, withPages, withPages - formsPages);
+                 forms.pages, with.pages, with.pages - forms.pages);
+    // What the goal leaves the schedule sheets, against what drawing them plainly costs alone.
+    std::fprintf(stderr,
+                 "  drawn plainly: all %.0f ms, all,schedule %.0f ms: the schedule sheets alone "
+                 "cost %.0f ms to draw, %.0f%% of the run of all (the goal leaves them 20%%)\n",
+                 forms.plain, with.plain, with.plain - forms.plain,
+                 100 * (with.plain - forms.plain) / forms.run);
     return 0;
 }

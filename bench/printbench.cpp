@@ -6,6 +6,7 @@
 // Prints the medians of both times and their ratio; then the package document (outline, document
 // properties, PDF/A) against the bare pages; then the sample with 1,000 rows in every list table.
 #include "pdfpages.h"
+#include "plainpages.h"
 #include "figure.h"
 #include "printing/printrun.h"
 #include "printing/reportengine.h"
@@ -26,57 +27,6 @@
 #include <cstdio>
 
 namespace {
-
-// The floor: the same sheets drawn again with plain QPainter calls on a QPdfWriter, every text
-// with its own string and font, every rule and band: what painting the run's pages costs at the
-// least. The fonts are made before the clock starts; a font or pen is set only when it changes.
-double PlainPages(const QString &pdf, const QList<qv::LaidOutPage> &pages)
-{
-    QList<QFont> fonts;
-    for (const qv::LaidOutPage &page : pages)
-        for (const qv::DrawOp &op : page.ops)
-            if (op.kind == qv::DrawOp::Text)
-                fonts.append(qv::FontOfText(op));
-    QElapsedTimer t;
-    t.start();
-    QPdfWriter w(pdf);
-    w.setPageSize(QPageSize(QPageSize::Letter));
-    w.setPageMargins(QMarginsF(0, 0, 0, 0));
-    w.setResolution(720);
-    QPainter p(&w);
-    qsizetype font = 0;
-    for (qsizetype i = 0; i < pages.size(); ++i) {
-        if (i > 0)
-            w.newPage();
-        for (const qv::DrawOp &op : pages[i].ops) {
-            switch (op.kind) {
-            case qv::DrawOp::Text:
-                if (p.font() != fonts[font])
-                    p.setFont(fonts[font]);
-                ++font;
-                if (const QPen pen(QColor(op.gray, op.gray, op.gray)); p.pen() != pen)
-                    p.setPen(pen);
-                p.drawText(op.rect, op.align | Qt::TextSingleLine, op.text);
-                break;
-            case qv::DrawOp::Rect:
-                if (p.pen() != QPen(Qt::black, op.pen))
-                    p.setPen(QPen(Qt::black, op.pen));
-                p.drawRect(op.rect);
-                break;
-            case qv::DrawOp::Fill:
-                p.fillRect(op.rect, QColor(op.gray, op.gray, op.gray));
-                break;
-            case qv::DrawOp::Line:
-                if (p.pen() != QPen(Qt::black, op.pen))
-                    p.setPen(QPen(Qt::black, op.pen));
-                p.drawLine(op.rect.topLeft(), op.rect.bottomRight());
-                break;
-            }
-        }
-    }
-    p.end();
-    return t.nsecsElapsed() / 1e6;
-}
 
 struct PrintTimes {
     double ms = 0;
@@ -134,7 +84,7 @@ PrintTimes TimePrint(const QString &project, const QString &appPath, const QStri
         std::fprintf(stderr, "the floor draws %lld sheets, the run printed %d\n",
                      static_cast<long long>(sheets.size()), out.pages);
     for (int r = 0; r < runs; ++r)
-        plains.push_back(PlainPages(folder + QStringLiteral("/plain.pdf"), sheets));
+        plains.push_back(bench::PlainPages(folder + QStringLiteral("/plain.pdf"), sheets));
     out.ms = bench::Median(prints);
     out.plainMs = bench::Median(plains);
     std::fprintf(stderr, "  %s: %d pages, %lld KiB\n", qPrintable(QFileInfo(project).fileName()),
