@@ -98,9 +98,13 @@ int main(int argc, char **argv)
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
     QTextStream out(stdout);
     QHash<QString, QList<double>> launch, inside;
+    const QStringList kinds{QStringLiteral("bare"), QStringLiteral("label"),
+                            QStringLiteral("shell")};
     for (int r = 0; r < runs + 1; ++r) {
-        for (const QString &kind :
-             {QStringLiteral("bare"), QStringLiteral("label"), QStringLiteral("shell")}) {
+        // Each kind starts after each other kind in turn: the end of the program before (memory
+        // given back, files closed) falls on every kind alike.
+        for (int k = 0; k < kinds.size(); ++k) {
+            const QString &kind = kinds[(k + r) % kinds.size()];
             QProcess p;
             p.setProcessEnvironment(env);
             QElapsedTimer t;
