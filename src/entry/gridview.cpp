@@ -487,8 +487,17 @@ void GridView::WithFocusRepaint(const std::function<void()> &baseHandling)
 {
     // The base class paints the whole grid again when the focus comes or goes, every cell and
     // both scroll bars, and does so each time a cell's editor closes: most of the time of leaving
-    // a cell. What the focus changes is the frame of the current cell and the grid's own border,
-    // so those are painted again and the rest is left as it is.
+    // a cell. What the focus changes is the frame of the current cell, the grid's own border and,
+    // where the palette colours a grid without the focus otherwise, the cells' colours: with a
+    // palette that does not, the frame, the border and the selected cells are painted again and
+    // the rest is left as it is.
+    const QPalette &colours = palette();
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::AlternateBase, QPalette::Text,
+                                           QPalette::Highlight, QPalette::HighlightedText})
+        if (colours.brush(QPalette::Active, role) != colours.brush(QPalette::Inactive, role)) {
+            baseHandling();
+            return;
+        }
     const bool viewOn = updatesEnabled();
     const bool viewportOn = viewport()->updatesEnabled();
     setAttribute(Qt::WA_UpdatesDisabled, true);
@@ -498,6 +507,8 @@ void GridView::WithFocusRepaint(const std::function<void()> &baseHandling)
     viewport()->setAttribute(Qt::WA_UpdatesDisabled, !viewportOn);
     if (currentIndex().isValid())
         viewport()->update(visualRect(currentIndex()));
+    if (selectionModel())
+        viewport()->update(visualRegionForSelection(selectionModel()->selection()));
     update(QRegion(rect()).subtracted(QRegion(contentsRect())));
 }
 

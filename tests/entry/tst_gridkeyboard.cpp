@@ -120,15 +120,35 @@ private slots:
         QVERIFY(shot.pixelColor(QPoint(other.left() + 1, other.center().y())).rgb() != frame.rgb());
     }
 
+    // The screen's copy equals a fresh painting after each move of the focus, with the style's
+    // palette and with one that colours a grid without the focus otherwise.
+    void frameOnScreenFollowsTheFocus_data()
+    {
+        QTest::addColumn<bool>("inactiveColoursDiffer");
+        QTest::newRow("style's palette") << false;
+        QTest::newRow("inactive colours differ") << true;
+    }
     void frameOnScreenFollowsTheFocus()
     {
+        QFETCH(bool, inactiveColoursDiffer);
         qvtest::TempAppPath app;
         qvtest::ScriptedMessages messages;
         Form form;
+        if (inactiveColoursDiffer) {
+            QPalette p = form.grid->palette();
+            p.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0xC0, 0xC0, 0xC0));
+            p.setColor(QPalette::Inactive, QPalette::AlternateBase, QColor(0xE8, 0xE8, 0xE0));
+            form.grid->setPalette(p);
+        }
         QVERIFY(form.Show());
+        QWidget *cells = form.grid->viewport();
+        auto showsItsPainting = [cells] {
+            return OnScreen(cells).convertToFormat(QImage::Format_RGB32) ==
+                   cells->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
         form.grid->setFocus(Qt::TabFocusReason);
         const QModelIndex first = form.grid->currentIndex();
-        QVERIFY(Framed(form.grid, OnScreen(form.grid->viewport()), first));
+        QVERIFY(Framed(form.grid, OnScreen(cells), first));
         // Typing opens the editor; Tab writes the cell and opens the next one, Escape closes that:
         // the next cell is framed, and only it.
         QTest::keyClick(form.grid, Qt::Key_Q);
@@ -138,14 +158,20 @@ private slots:
         QVERIFY(!form.grid->IsEditing());
         const QModelIndex next = form.grid->currentIndex();
         QCOMPARE(next.column(), first.column() + 1);
-        QImage shot = OnScreen(form.grid->viewport());
+        QImage shot = OnScreen(cells);
         QVERIFY(Framed(form.grid, shot, next));
         QVERIFY(!Framed(form.grid, shot, first));
-        // The focus elsewhere: no cell is framed; back: the current one is again.
+        QVERIFY(showsItsPainting());
+        // A selected cell besides the current one; the focus elsewhere: no cell is framed, and
+        // the selection shows as a grid without the focus shows it; back: the frame again.
+        form.grid->selectionModel()->select(next.siblingAtColumn(next.column() + 2),
+                                            QItemSelectionModel::Select);
         form.after->setFocus(Qt::TabFocusReason);
-        QVERIFY(!Framed(form.grid, OnScreen(form.grid->viewport()), next));
+        QVERIFY(!Framed(form.grid, OnScreen(cells), next));
+        QVERIFY(showsItsPainting());
         form.grid->setFocus(Qt::BacktabFocusReason);
-        QVERIFY(Framed(form.grid, OnScreen(form.grid->viewport()), next));
+        QVERIFY(Framed(form.grid, OnScreen(cells), next));
+        QVERIFY(showsItsPainting());
     }
 
     void cellsPaintAsTheStyleDoes()
