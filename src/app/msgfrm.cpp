@@ -1,4 +1,5 @@
 #include "app/msgfrm.h"
+#include "app/typeahead.h"
 
 #include "entry/appstate.h"
 #include "app/startup.h"
@@ -96,7 +97,11 @@ MsgAnswer ShowBox(const Message &m)
     }
     QApplication::setOverrideCursor(
         Qt::ArrowCursor); // a question is never answered under a busy pointer
-    const int r = box.exec();
+    int r = 0;
+    {
+        const TypeAheadGuard typedAhead(&box); // keys typed before it showed are not its answer
+        r = box.exec();
+    }
     QApplication::restoreOverrideCursor();
     switch (r) {
     case QMessageBox::Yes:
@@ -115,7 +120,10 @@ MsgAnswer ShowMsgFrm(const Message &m)
     MsgFrm frm(OwnerWindow());
     frm.Prepare(m);
     QApplication::setOverrideCursor(Qt::ArrowCursor);
-    frm.exec();
+    {
+        const TypeAheadGuard typedAhead(&frm);
+        frm.exec();
+    }
     QApplication::restoreOverrideCursor();
     return frm.Answer();
 }

@@ -216,9 +216,18 @@ void Shell::SetOpenExistingToolTip(const QString &text)
     button->setToolTip(text);
 }
 
+bool Shell::MayLeaveActiveScreen()
+{
+    auto *entry = qobject_cast<EntryScreen *>(ActiveScreen());
+    return !entry || entry->SettleRefusedFields();
+}
+
 void Shell::ShowScreen(int index, bool fromHistory)
 {
     ErrorStep = 1100;
+    // A text a field refused is not left behind without a word.
+    if (!MayLeaveActiveScreen())
+        return;
     try {
         const bool menuOrList =
             index == kMainMenu || index == kChooseBorrower || index == kChooseLender;
@@ -350,7 +359,7 @@ void Shell::OpenSection(int index, bool applyAccess)
         return;
     // The field the screen chose to start in; the window's activation below would otherwise
     // leave the focus on the window itself, and the first keys typed would go nowhere.
-    const QPointer<QWidget> startField = screen->focusWidget();
+    const QPointer<QWidget> startField = StartField(screen);
     QMdiSubWindow *window = mdi_->Area()->addSubWindow(new ScreenScroll(screen));
     window->setAttribute(Qt::WA_DeleteOnClose);
     // Closed by the user from its own title bar: the main menu behind it is in front again.
@@ -384,6 +393,18 @@ void Shell::OpenSection(int index, bool applyAccess)
     UnloadPreviousScreen(previous);
     if (startField && startField->isVisible() && activeWindow_ == window)
         startField->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget *Shell::StartField(QWidget *screen)
+{
+    if (QWidget *chosen = screen->focusWidget())
+        return chosen;
+    // No field chosen by the screen: its first input in the Tab order (a grid too).
+    for (QWidget *w = screen->nextInFocusChain(); w && w != screen; w = w->nextInFocusChain())
+        if (screen->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(screen) &&
+            (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+            return w;
+    return nullptr;
 }
 
 void Shell::UnloadPreviousScreen(QMdiSubWindow *window)
@@ -607,6 +628,8 @@ void Shell::EditCommand(const QString &key)
 
 bool Shell::ConfirmClose()
 {
+    if (!MayLeaveActiveScreen())
+        return false;
     if (ShowMessage(QStringLiteral("Are you sure you want to exit?"),
                     QStringLiteral("Exiting QV Parvane 2000"), MsgIcon::Question,
                     MsgButtons::YesNo) != MsgAnswer::Yes)
@@ -622,7 +645,7 @@ bool Shell::ConfirmClose()
 
 void Shell::Exit()
 {
-    if (!lifecycle_.OfferToSave())
+    if (!MayLeaveActiveScreen() || !lifecycle_.OfferToSave())
         return;
     UnloadPreviousScreen(activeWindow_);
     RememberWindowPlacement();

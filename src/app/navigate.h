@@ -72,6 +72,11 @@ public:
 
     // The section screen in front (nullptr when the main menu is), and its index.
     QWidget *ActiveScreen() const override;
+    // The screen in front settles the texts its fields refused (back to one, or the last good
+    // values); false when the user goes back to a field.
+    bool MayLeaveActiveScreen();
+    // The field a screen opens in: the one it chose, else its first input in the Tab order.
+    static QWidget *StartField(QWidget *screen);
     int ActiveScreenIndex() const override { return activeIndex_; }
 
     // Colour chosen in the shared colour dialog (invalid: none chosen yet).

@@ -9,6 +9,7 @@ ScreenScroll::ScreenScroll(QWidget *screen, QWidget *parent) : QScrollArea(paren
 {
     setObjectName(QStringLiteral("scr") + screen->objectName());
     setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus); // the frame around a screen is no tab stop of its own
     setWidgetResizable(true);
     setWidget(screen);
     setWindowTitle(screen->windowTitle());

@@ -1,4 +1,6 @@
 #include "entry/entryscreen.h"
+#include "store/message.h"
+#include "entry/undoaction.h"
 
 #include <QLayout>
 
@@ -113,6 +115,38 @@ void EntryScreen::RegisterFields(FieldSet *fields)
     fieldSets_.append(fields);
 }
 
+bool EntryScreen::SettleRefusedFields()
+{
+    // A text still being typed that its field would refuse is refused now, with its message,
+    // and the user stays in the field.
+    if (auto *focused = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        focused && isAncestorOf(focused) && focused->property("qvEntered").toBool())
+        for (const auto &fs : fieldSets_)
+            if (fs && fs->FieldSpecOf(focused) && fs->WouldRefuse(focused)) {
+                fs->LeaveField(focused);
+                return false;
+            }
+    for (const auto &fs : fieldSets_) {
+        if (!fs)
+            continue;
+        for (QLineEdit *field : fs->RefusedFields()) {
+            const QString caption = CaptionOf(field);
+            const MsgAnswer answer = ShowMessage(
+                QStringLiteral("\"%1\" in %2 was not stored.\n\nGo back to the field to correct "
+                               "it?\n(No keeps the value stored before.)")
+                    .arg(field->text(), caption.isEmpty() ? QStringLiteral("a field")
+                                                          : QStringLiteral("\"%1\"").arg(caption)),
+                QStringLiteral("Value Not Stored"), MsgIcon::Question, MsgButtons::YesNo);
+            if (answer == MsgAnswer::Yes) {
+                field->setFocus(Qt::OtherFocusReason);
+                return false;
+            }
+            fs->KeepLastGoodValue(field);
+        }
+    }
+    return true;
+}
+
 void EntryScreen::SaveAll()
 {
     if (saving_)
@@ -160,7 +194,7 @@ void EntryScreen::DetachHooks()
     for (FieldSet *fs : sets) {
         fs->beforeEnter = nullptr;
         fs->beforeLeave = nullptr;
-        fs->leaveOverride = nullptr;
+        fs->checkLeft = nullptr;
         fs->afterLeave = [](QLineEdit *) {};
         fs->save = nullptr;
     }

@@ -33,6 +33,10 @@ public:
     virtual void SaveScreen();
     // Commits open grid editors and the field that has the focus, then SaveScreen.
     void SaveAll();
+    // Before the screen is left: for each field holding a text it refused, asks whether to go
+    // back to it (false: the focus is in that field, the screen stays) or to keep the value
+    // last stored (the field shows it again). True when the screen may be left.
+    bool SettleRefusedFields();
     // Once: the field with the focus is left while the screen is whole (its leave rules and the
     // save call back into the screen), SaveAll, the screen's closing work (OnUnload); then the
     // hooks of its field sets and sheets are detached, so nothing of the screen runs while its

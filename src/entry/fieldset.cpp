@@ -68,6 +68,8 @@ QLineEdit *FieldSet::Add(QLineEdit *edit, const FieldDecl &fieldSpec)
     lineFields_.insert(edit, fieldSpec);
     order_.append(edit);
     bound_.append(Bound{fieldSpec.column, fieldSpec.save, edit, Bound::Line, {}, {}});
+    values_.insert(edit,
+                   LineValue{{}, LineValue::State::Unchanged, edit->text(), FormatOf(fieldSpec)});
     if (fieldSpec.computed) {
         // Shown, never typed into: flat on the screen colour and out of the tab order.
         edit->setReadOnly(true);
@@ -247,11 +249,13 @@ void FieldSet::SetValue(const QString &column, const QVariant &stored)
     switch (b->kind) {
     case Bound::Line: {
         auto *e = static_cast<QLineEdit *>(b->widget);
-        const QString shown = ShownValue(stored, lineFields_[e].format);
+        LineValue &v = values_[e];
+        v.stored = StoredTextOf(stored, v.format.kind);
+        v.state = LineValue::State::Unchanged;
         // Showing a value never cuts it: only typing is held to the field's length.
         if (const int length = e->property(kFieldLength).toInt(); length > 0)
-            e->setMaxLength(std::max(length, int(shown.size())));
-        e->setText(shown);
+            e->setMaxLength(std::max(length, int(v.stored.size())));
+        ShowValue(e);
         break;
     }
     case Bound::Check:
@@ -266,7 +270,7 @@ void FieldSet::SetValue(const QString &column, const QVariant &stored)
         if (!code.isEmpty() && stored.metaType().id() != QMetaType::QString)
             code = PlainNumberText(stored.toDouble());
         if (code.isEmpty())
-            set->SelectCode(b->choice.whenEmpty);
+            set->SelectCode(QString());
         else
             set->SelectCode(code, b->choice.whenUnknown);
         break;
@@ -304,8 +308,12 @@ QString FieldSet::Value(const QString &column) const
     if (!b)
         return {};
     switch (b->kind) {
-    case Bound::Line:
-        return Text(column);
+    case Bound::Line: {
+        const TypedValue v = CurrentValue(static_cast<const QLineEdit *>(b->widget));
+        return v.refusal.isEmpty()
+                   ? v.stored
+                   : values_.value(static_cast<const QLineEdit *>(b->widget)).stored;
+    }
     case Bound::Check:
         return static_cast<QCheckBox *>(b->widget)->isChecked() ? QStringLiteral("1")
                                                                 : QStringLiteral("0");
@@ -403,8 +411,6 @@ QCheckBox *FieldSet::AddCheck(QCheckBox *box, const CheckDecl &declared)
 ChoiceSet *FieldSet::AddChoice(ChoiceSet *set, const ChoiceDecl &declared)
 {
     bound_.append(Bound{declared.column, declared.save, set, Bound::Choice, {}, declared});
-    if (!declared.whenEmpty.isEmpty())
-        set->SelectCode(declared.whenEmpty);
     const QString column = declared.column;
     connect(set, &ChoiceSet::choiceClicked, this, [this, column, declared](const QString &code) {
         if (declared.onChoose)
@@ -477,14 +483,82 @@ MemoEdit *FieldSet::AddMemo(MemoEdit *box, const MemoDecl &declared)
 QString FieldSet::Text(const QString &column) const
 {
     const QLineEdit *e = Field(column);
+    return e ? Value(lineFields_.value(e).column) : QString();
+}
+
+void FieldSet::SetText(const QString &column, const QString &text)
+{
+    QLineEdit *e = Field(column);
     if (!e)
-        return {};
-    const QString t = e->text();
-    if (lineFields_.value(e).kind == kPercentField && t.contains(QLatin1Char('%')))
-        if (const auto shown = TypedNumber(t))
-            return ShiftedNumberText(*shown, -2); // shown under a percent format
-    // Other formatted texts ("$1,250", "($250)") are stored by the number rule, which reads them.
-    if (!e->inputMask().isEmpty()) {
+        return;
+    LineValue &v = values_[e];
+    const TypedValue t = ValueOfText(text, v.format);
+    v.stored = t.refusal.isEmpty() ? t.stored : text;
+    v.state = LineValue::State::Edited;
+    ShowValue(e);
+}
+
+void FieldSet::SetStored(const QString &column, const QString &stored)
+{
+    QLineEdit *e = Field(column);
+    if (!e)
+        return;
+    LineValue &v = values_[e];
+    v.stored = stored;
+    v.state = LineValue::State::Edited;
+    ShowValue(e);
+}
+
+bool FieldSet::IsRefused(const QString &column) const
+{
+    const QLineEdit *e = Field(column);
+    return e && !CurrentValue(e).refusal.isEmpty();
+}
+
+QList<QLineEdit *> FieldSet::RefusedFields() const
+{
+    QList<QLineEdit *> out;
+    for (QLineEdit *e : order_)
+        if (!CurrentValue(e).refusal.isEmpty())
+            out.append(e);
+    return out;
+}
+
+bool FieldSet::WouldRefuse(const QLineEdit *edit) const
+{
+    auto it = values_.constFind(edit);
+    return it != values_.constEnd() && edit->text() != it->binderText &&
+           !ValueOfTyped(TypedText(edit), it->format).refusal.isEmpty();
+}
+
+void FieldSet::KeepLastGoodValue(QLineEdit *edit)
+{
+    auto it = values_.find(edit);
+    if (it == values_.end())
+        return;
+    it->state = LineValue::State::Unchanged;
+    it->binderText = QString(); // whatever the box shows now is the binder's again
+    ShowValue(edit);
+}
+
+ValueFormat FieldSet::FormatOf(const FieldDecl &fieldSpec) const
+{
+    ValueFormat f;
+    f.format = fieldSpec.format;
+    f.columnType = ColumnType(fieldSpec.column);
+    if (fieldSpec.kind == kPercentField)
+        f.kind = ValueKind::Percent;
+    else if (fieldSpec.dateCheck || IsDateFormat(fieldSpec.format) || f.columnType == kDate)
+        f.kind = ValueKind::Date;
+    else if (IsNumberField(fieldSpec) || !fieldSpec.format.isEmpty())
+        f.kind = ValueKind::Number;
+    return f;
+}
+
+QString FieldSet::TypedText(const QLineEdit *edit)
+{
+    const QString t = edit->text();
+    if (!edit->inputMask().isEmpty()) {
         bool any = false;
         for (QChar c : t)
             any = any || c.isLetterOrNumber();
@@ -494,19 +568,50 @@ QString FieldSet::Text(const QString &column) const
     return t;
 }
 
-void FieldSet::SetText(const QString &column, const QString &text)
+TypedValue FieldSet::CurrentValue(const QLineEdit *edit) const
 {
-    if (QLineEdit *e = Field(column))
-        e->setText(text);
+    auto it = values_.constFind(edit);
+    if (it == values_.constEnd()) {
+        TypedValue t;
+        t.stored = TypedText(edit);
+        return t;
+    }
+    TypedValue kept;
+    kept.stored = it->stored;
+    if (it->state == LineValue::State::Refused && edit->text() == it->binderText) {
+        kept.refusal = QStringLiteral("refused");
+        return kept;
+    }
+    // While the box is entered its leaving decides; a text put in from outside the binder (a
+    // paste handler, entry assist, a test) reads as written.
+    if (edit->text() == it->binderText || edit->property("qvEntered").toBool())
+        return kept;
+    return ValueOfText(TypedText(edit), it->format);
+}
+
+void FieldSet::PutText(QLineEdit *edit, const QString &text)
+{
+    if (edit->text() != text) // unchanged texts are not rewritten (a screen reader reads each)
+        edit->setText(text);
+    values_[edit].binderText = edit->text();
+}
+
+void FieldSet::ShowValue(QLineEdit *edit)
+{
+    const LineValue &v = values_[edit];
+    const bool editing = edit->property("qvEntered").toBool() && edit->hasFocus();
+    PutText(edit, editing ? EditTextOf(v.stored, v.format) : DisplayTextOf(v.stored, v.format));
 }
 
 QList<SqlAssign> FieldSet::Assigns(const QStringList &columns) const
 {
     QList<SqlAssign> out;
     for (const QString &c : columns) {
-        const QString text = BoundOf(c) ? Value(c) : Text(c);
-        // A number that was refused when its field was left is not written: the stored value
-        // stays, and the rest of the statement is saved.
+        // A text refused when its field was left is not written: the stored value stays, and
+        // the rest of the statement is saved.
+        if (IsRefused(c))
+            continue;
+        const QString text = Value(c);
         if (!NumberRefusal(ColumnType(c), text).isEmpty())
             continue;
         out.append(SqlAssignOfControl(table_, c, text));
@@ -543,41 +648,83 @@ void FieldSet::LeaveField(QLineEdit *edit)
     edit->setProperty("qvEntered", false);
     if (beforeLeave)
         beforeLeave(edit);
-    if (s->upperCaseOnLeave)
-        edit->setText(edit->text().toUpper());
-    auto finish = [&] {
-        if (s->onLeave)
-            s->onLeave();
-        if (afterLeave)
-            afterLeave(edit);
-        else
-            RunScreenSave();
-        ActionDone(CaptionOf(edit));
-    };
-    if (leaveOverride && leaveOverride(edit)) {
-        finish();
+    SetFocusColours(edit, false);
+    LineValue &v = values_[edit];
+    if (edit->text() == v.binderText) {
+        // Only passed through: the value stays as it is (a refused text stays for mending).
+        if (v.state != LineValue::State::Refused)
+            ShowValue(edit);
         return;
     }
-    FieldLostFocus(edit, s->kind);
-    if (s->dateCheck)
-        ValidateDateControl(edit);
-    const QString stored = Text(s->column);
-    const bool number = IsNumberField(*s);
-    if (const QString refused = number ? NumberRefusal(ColumnType(s->column), stored) : QString();
-        !refused.isEmpty()) {
-        // Refused as typed: the text stays for the user to mend, and the stored value with it.
-        ShowMessage(refused, NumberRefusalTitle(), MsgIcon::Error);
+    if (s->upperCaseOnLeave)
+        edit->setText(edit->text().toUpper());
+    const TypedValue typed = ValueOfTyped(TypedText(edit), v.format);
+    if (!typed.refusal.isEmpty()) {
+        // Refused as typed: the text stays for the user to mend, the stored value with it, and
+        // the message is shown once for it.
+        v.state = LineValue::State::Refused;
+        v.binderText = edit->text();
+        ShowMessage(typed.refusal, typed.refusalTitle, typed.refusalIcon);
         ReturnFocus(edit);
-    } else if (!stored.trimmed().isEmpty() && edit->inputMask().isEmpty()) {
-        const std::optional<double> value = TypedNumber(stored);
-        if (!s->format.isEmpty() && IsDateFormat(s->format))
-            edit->setText(FormatValue(QVariant(edit->text()), s->format));
-        else if (!s->format.isEmpty() && value)
-            edit->setText(FormatValue(*value + 0.0, s->format));
-        else if (number && value && *value == 0 && stored.contains(QLatin1Char('-')))
-            edit->setText(QStringLiteral("0")); // "-0" is 0
+        return;
     }
-    finish();
+    const bool same = v.state != LineValue::State::Refused &&
+                      SameStoredValue(typed.stored, v.stored, v.format.kind);
+    const bool wasRefused = v.state == LineValue::State::Refused;
+    if (!same)
+        v.stored = typed.stored;
+    v.state = same || (wasRefused && SameStoredValue(typed.stored, v.stored, v.format.kind))
+                  ? LineValue::State::Unchanged
+                  : LineValue::State::Edited;
+    ShowValue(edit);
+    if (typed.askPercentQuestion)
+        AskAboutLargePercent(edit);
+    if (checkLeft)
+        checkLeft(edit);
+    if (same)
+        return;
+    if (s->onLeave)
+        s->onLeave();
+    if (afterLeave)
+        afterLeave(edit);
+    else
+        RunScreenSave();
+    ActionDone(CaptionOf(edit));
+}
+
+void FieldSet::EnterLine(QLineEdit *edit)
+{
+    LineValue &v = values_[edit];
+    if (edit->text() != v.binderText) {
+        // A text put in from outside the binder since it last showed the value reads as written.
+        const TypedValue t = ValueOfText(TypedText(edit), v.format);
+        if (t.refusal.isEmpty()) {
+            v.stored = t.stored;
+            v.state = LineValue::State::Edited;
+        }
+    }
+    edit->setProperty("qvEntered", true);
+    // The value is edited at full precision; a refused text stays as typed.
+    if (v.state != LineValue::State::Refused)
+        PutText(edit, EditTextOf(v.stored, v.format));
+    else
+        v.binderText = edit->text();
+    if (beforeEnter)
+        beforeEnter(edit);
+    const FieldDecl &s = lineFields_[edit];
+    FieldGotFocus(edit, s.kind == kPercentField ? kMaskedField : s.kind, s.selectAll);
+}
+
+void FieldSet::AskAboutLargePercent(QLineEdit *edit)
+{
+    Message m;
+    m.text = PercentQuestionText();
+    m.buttons = MsgButtons::YesNo;
+    m.icon = MsgIcon::Question;
+    m.window = MsgWindow::MsgFrm;
+    m.fontPoint = 12;
+    ShowMessage(m);
+    ReturnFocus(edit);
 }
 
 void PutCursorAtFirstFreePlace(QLineEdit *edit)
@@ -614,20 +761,7 @@ bool FieldSet::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::FocusIn) {
             if (entered)
                 return false;
-            edit->setProperty("qvEntered", true);
-            if (beforeEnter)
-                beforeEnter(edit);
-            // A percentage shown under its format ("8.5000%") is the stored fraction again
-            // before the field's own entry rule runs.
-            // From 100 % up the fraction is 1 or more, which the entry rule would leave as it is
-            // (and leaving would divide it again): the field shows the percent number itself.
-            if (lineFields_[edit].kind == kPercentField &&
-                edit->text().contains(QLatin1Char('%'))) {
-                const double shown = NumberFromText(edit->text());
-                edit->setText(shown >= 100 ? PlainNumberText(shown)
-                                           : Text(lineFields_[edit].column));
-            }
-            FieldGotFocus(edit, lineFields_[edit].kind, lineFields_[edit].selectAll);
+            EnterLine(edit);
             if (!edit->inputMask().isEmpty() && !lineFields_[edit].selectAll)
                 PutCursorAtFirstFreePlace(edit);
             if (lineFields_[edit].onEnter)

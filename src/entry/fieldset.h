@@ -3,6 +3,7 @@
 // mask. The set loads the row into the fields, runs the field behaviour when a field gets and
 // loses the focus, and builds the assignments the screen's save statements write.
 #include "entry/fields.h"
+#include "entry/fieldvalue.h"
 #include "store/moddb.h"
 
 #include <QHash>
@@ -37,7 +38,7 @@ struct FieldDecl {
     bool upperCaseOnLeave = false;
     bool numericKeys = false; // CheckNumericText on every change
     bool dateCheck = false;   // ValidateDateControl when left
-    QString format;           // display format (applied when loaded and when left)
+    QString format;           // display format: only what is shown, never what is stored
     QString mask;             // input mask ("00-0000000;_")
     int maxLength = 0;        // 0: the column's size in the catalogue
     // The save statement the field belongs to (1, 2, …; statements run in that order); 0: the
@@ -58,12 +59,12 @@ struct CheckDecl {
     std::function<void()> onClick; // before the write
 };
 
-// A choice set bound to a column: each choice's code is the stored value.
+// A choice set bound to a column: each choice's code is the stored value. Nothing stored shows
+// no answer (a new project stores its first answers: store/choicedefaults.h).
 struct ChoiceDecl {
     QString column;
     int save = 1;
     OnPick onPick = OnPick::Screen;
-    QString whenEmpty;   // code selected when nothing is stored ("" selects nothing)
     QString whenUnknown; // code selected when the stored code matches no choice
     std::function<void(const QString &code)> onChoose; // before the write
 };
@@ -144,8 +145,21 @@ public:
     void FillCombo(QComboBox *combo);
 
     // The value a column's control stores, as text (SqlAssignOfControl turns it into the
-    // column's type). Works for every kind of bound control.
+    // column's type). Works for every kind of bound control. A one-line box gives the value it
+    // holds, never the text it shows: a number at full precision, a percentage as its fraction.
     QString Value(const QString &column) const;
+    // Puts a value in its stored form into a one-line box (a computed figure kept at full
+    // precision); it is shown under the box's format.
+    void SetStored(const QString &column, const QString &stored);
+    // True when the box holds a text it refused: its column is not written (the last good value
+    // stays stored) until the text is mended.
+    bool IsRefused(const QString &column) const;
+    // The boxes that hold a refused text, in declaration order.
+    QList<QLineEdit *> RefusedFields() const;
+    // True when the text typed into an entered box would be refused when it is left.
+    bool WouldRefuse(const QLineEdit *edit) const;
+    // Gives up a refused text: the box shows its last good value again.
+    void KeepLastGoodValue(QLineEdit *edit);
     // Shows a value in a column's control as loading does (combos and choice sets by code).
     void SetValue(const QString &column, const QVariant &stored);
     // Every declared column, in declaration order.
@@ -162,12 +176,14 @@ public:
     // its values; returns the row for the screen's other controls.
     QSqlRecord Load();
     void Show(const QSqlRecord &row);
-    // The text a field stores (a mask's literals alone count as empty).
+    // The value a field stores, as text (a mask's literals alone count as empty).
     QString Text(const QString &column) const;
+    // Puts a text as the program writes it (the shown form, such as "$1,250.00" or "7.25%", or the
+    // edited one) into a field: the value it reads as is stored, the field shows it.
     void SetText(const QString &column, const QString &text);
     // The catalogue's field type of a column of the set's table (kText when unknown).
     int ColumnType(const QString &column) const;
-    // Assignments of the given columns, for RunUpdate. A number NumberRefusal refuses is left
+    // Assignments of the given columns, for RunUpdate. A field holding a refused text is left
     // out: its column keeps the stored value.
     QList<SqlAssign> Assigns(const QStringList &columns) const;
     // Runs "UPDATE table SET …" (no WHERE: single-row table) for the given columns. Reports a
@@ -175,11 +191,12 @@ public:
     bool Update(const QStringList &columns) const;
 
     // Hooks of the screen. beforeEnter / beforeLeave run around the shared behaviour (masks,
-    // upper case); leaveOverride replaces the shared leave handling when it returns true;
-    // afterLeave is the screen's save.
+    // upper case); checkLeft is a screen's own warning about a value just typed and taken (it
+    // stays as typed); afterLeave is the screen's save. None of them runs when a field is only
+    // passed through.
     std::function<void(QLineEdit *)> beforeEnter;
     std::function<void(QLineEdit *)> beforeLeave;
-    std::function<bool(QLineEdit *)> leaveOverride;
+    std::function<void(QLineEdit *)> checkLeft;
     std::function<void(QLineEdit *)> afterLeave;
     // The screen's save, run after a field is left (when afterLeave is not set) and by
     // OnPick::Screen.
@@ -201,7 +218,26 @@ private:
         ComboDecl combo;
         ChoiceDecl choice;
     };
+    // The value of a one-line box: kept apart from its text, which the box only shows.
+    struct LineValue {
+        QString stored;
+        enum class State { Unchanged, Edited, Refused } state = State::Unchanged;
+        QString binderText; // the text the binder last put into the box
+        ValueFormat format;
+    };
     const Bound *BoundOf(const QString &column) const;
+    ValueFormat FormatOf(const FieldDecl &fieldSpec) const;
+    // The box's text without a mask's literals when nothing else is typed.
+    static QString TypedText(const QLineEdit *edit);
+    // The box's value as it stands: a text put into the box from outside the binder (not typed
+    // into an entered box) counts as typed.
+    TypedValue CurrentValue(const QLineEdit *edit) const;
+    void PutText(QLineEdit *edit, const QString &text);
+    void ShowValue(QLineEdit *edit);
+    void EnterLine(QLineEdit *edit);
+    // "Is this correct?" after a percentage above 100 %: the value stays, the user is back in
+    // the field.
+    void AskAboutLargePercent(QLineEdit *edit);
     QWidget *Screen() const; // the parent widget the set's controls are made on
     bool IsNumberField(const FieldDecl &fieldSpec) const; // bound to a number column
     void Picked(const Bound &bound, OnPick onPick);
@@ -211,6 +247,7 @@ private:
     QList<QLineEdit *> order_;
     QHash<const QLineEdit *, FieldDecl> lineFields_;
     QList<Bound> bound_; // every control in declaration order
+    QHash<const QLineEdit *, LineValue> values_;
 };
 
 // A masked box that got the focus: the cursor goes to the mask's first blank (unless the text is

@@ -3,8 +3,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextDocument>
+#include <QTextEdit>
 
 namespace qv {
 
@@ -52,6 +56,37 @@ bool IsFieldKey(const QKeyEvent *key, bool *forward)
     return false;
 }
 
+// Ctrl+Z, and Ctrl+Y or Ctrl+Shift+Z for redo.
+bool IsUndoKey(const QKeyEvent *key, bool *redo)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_Z && mods == Qt::ControlModifier) {
+        *redo = false;
+        return true;
+    }
+    if ((key->key() == Qt::Key_Y && mods == Qt::ControlModifier) ||
+        (key->key() == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier))) {
+        *redo = true;
+        return true;
+    }
+    return false;
+}
+
+// True when the box has typing of its own to undo (or redo): a box gets its value put in as it
+// is entered, which leaves it nothing to undo until the user types.
+bool HasOwnUndo(const QWidget *w, bool redo)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(w))
+        return !line->isReadOnly() && (redo ? line->isRedoAvailable() : line->isUndoAvailable());
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(w))
+        return !plain->isReadOnly() &&
+               (redo ? plain->document()->isRedoAvailable() : plain->document()->isUndoAvailable());
+    if (const auto *rich = qobject_cast<const QTextEdit *>(w))
+        return !rich->isReadOnly() &&
+               (redo ? rich->document()->isRedoAvailable() : rich->document()->isUndoAvailable());
+    return false;
+}
+
 class ScreenFocusKeys : public QObject {
 public:
     using QObject::QObject;
@@ -61,6 +96,17 @@ protected:
     {
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
             return false;
+        if (bool redo = false; event->type() == QEvent::ShortcutOverride &&
+                               IsUndoKey(static_cast<QKeyEvent *>(event), &redo)) {
+            // A box's own typing is undone first; once it has none, the key is the program's
+            // Undo (or Redo) of its last step.
+            auto *w = qobject_cast<QWidget *>(watched);
+            if (w && w == QApplication::focusWidget() && !HasOwnUndo(w, redo)) {
+                event->ignore();
+                return true;
+            }
+            return false;
+        }
         auto *widget = qobject_cast<QWidget *>(watched);
         bool forward = true;
         if (!widget || widget != QApplication::focusWidget() ||

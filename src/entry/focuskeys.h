@@ -1,7 +1,9 @@
 #pragma once
 // Ctrl+Tab and Ctrl+Shift+Tab move the focus to the next or previous field of the screen, also
 // out of a grid (where Tab moves from cell to cell) and out of a multi-line box. The main window's
-// child windows are switched with Ctrl+F6 and the menus instead.
+// child windows are switched with Ctrl+F6 and the menus instead. Ctrl+Z (Ctrl+Y, Ctrl+Shift+Z) in
+// a box undoes (redoes) the box's own typing while it has some, and is the program's Undo (Redo)
+// otherwise.
 class QWidget;
 
 namespace qv {

@@ -244,6 +244,10 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
             return FormatValue(text, c.format);
         return IsPlainNumber(text) ? FormatNumber(text.toDouble(), c.format) : text;
     case Qt::EditRole:
+        // A percentage is edited as its percent number, at full precision (0.0075 as 0.75).
+        if (c.shownStored.isEmpty() && IsPercentColumn(c) && IsNumberType(c.type) &&
+            IsPlainNumber(text))
+            return ShiftedNumberText(PlainNumberValue(text), 2);
         return text;
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(c.align | Qt::AlignVCenter);
@@ -334,8 +338,13 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
         emit headerDataChanged(Qt::Vertical, row, row + 1);
     }
     if (IsNumberType(def_.columns[column].type) && def_.columns[column].shownStored.isEmpty() &&
-        !text.trimmed().isEmpty())
+        !text.trimmed().isEmpty()) {
         text = PlainNumberText(*TypedNumber(text) + 0.0); // "637,500.00" is the amount 637500
+        // A typed percentage becomes its fraction once, as it is typed: above 1 it is a percent
+        // number (8.5 is 0.085), 1 and below a fraction already.
+        if (IsPercentColumn(def_.columns[column]))
+            text = PercentCellText(text);
+    }
     if (rows_[row][column] == text)
         return true;
     rows_[row][column] = text;
@@ -477,26 +486,8 @@ bool GridModel::LeaveCell(int row, int column)
             emit dataChanged(index(row, column), index(row, column));
         }
     }
-    PercentCellToFraction(row, column);
     if (cellLeft)
         cellLeft(*this, row, column);
-    return true;
-}
-
-bool GridModel::PercentCellToFraction(int row, int column)
-{
-    if (row < 0 || row >= rows_.size() || column < 0 || column >= def_.columns.size())
-        return false;
-    const GridColumn &c = def_.columns[column];
-    if (!IsPercentColumn(c) || !IsNumberType(c.type))
-        return false;
-    bool changed = false;
-    const QString fraction = PercentCellText(rows_[row][column], &changed);
-    if (!changed)
-        return false;
-    rows_[row][column] = fraction;
-    emit dataChanged(index(row, column), index(row, column));
-    CommitRow(row, column);
     return true;
 }
 

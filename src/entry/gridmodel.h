@@ -127,13 +127,10 @@ public:
     }
 
     // A cell is being left: a date column that holds no date is emptied (a problem is reported,
-    // returns false so the view goes back to the column); a percentage cell follows
-    // PercentCellToFraction.
+    // returns false so the view goes back to the column). A percentage became its fraction when
+    // it was typed (setData: above 1 it is a percent number, 80 becomes 0.8 and 1 stays 1); it is
+    // edited as its percent number and never converted again.
     bool LeaveCell(int row, int column);
-    // The percentage rule of a cell: in a percentage column a number above 1 becomes its
-    // hundredth (80 becomes 0.8, 1 stays 1); the row is then written and afterUpdate runs with
-    // the fraction. Returns true when the cell changed.
-    bool PercentCellToFraction(int row, int column);
     // Deletes a row, without asking: from the table by its key (when it has one), then from the
     // grid. Returns false when the statement failed (the row stays, a problem is reported).
     bool DeleteRow(int row);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
@@ -181,6 +182,11 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
         model->setData(index, combo->currentText(), Qt::EditRole);
         return;
     }
+    // A cell only passed through keeps its value: the text it was edited in is not read back
+    // (a percentage edited as 0.75 stays 0.0075).
+    if (auto *le = qobject_cast<QLineEdit *>(editor);
+        le && le->text() == index.data(Qt::EditRole).toString())
+        return;
     QStyledItemDelegate::setModelData(editor, model, index);
 }
 
@@ -316,8 +322,14 @@ GridView::GridView(GridModel *model, QWidget *parent)
                                                 : QAbstractItemView::SelectItems);
     setEditTriggers(model_->Def().readOnly
                         ? QAbstractItemView::NoEditTriggers
-                        : QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                              QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+                        : QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed |
+                              QAbstractItemView::EditKeyPressed);
+    clickEdit_ = new QTimer(this);
+    clickEdit_->setSingleShot(true);
+    connect(clickEdit_, &QTimer::timeout, this, [this] {
+        if (pressedCurrent_.isValid() && pressedCurrent_ == currentIndex() && !IsEditing())
+            edit(pressedCurrent_);
+    });
     setAlternatingRowColors(true);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     verticalHeader()->setFixedWidth(22);
@@ -459,6 +471,48 @@ void GridView::DeleteSelectedRows()
     for (int r : rows)
         if (r < model_->DataRowCount() && !model_->DeleteRow(r))
             break;
+}
+
+bool GridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (QWidget *editor = indexWidget(index); editor && editor->isVisible()) {
+        // The editor of this cell is open: what is in it stays, and a key that reached the grid
+        // goes on into it.
+        if (!editor->hasFocus())
+            editor->setFocus(Qt::OtherFocusReason);
+        if (event && event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            QKeyEvent again(key->type(), key->key(), key->modifiers(), key->text(),
+                            key->isAutoRepeat(), ushort(key->count()));
+            QApplication::sendEvent(editor, &again);
+        }
+        return true;
+    }
+    return QTableView::edit(index, trigger, event);
+}
+
+void GridView::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex at = indexAt(event->position().toPoint());
+    pressedCurrent_ = at.isValid() && at == currentIndex() && event->button() == Qt::LeftButton &&
+                              event->modifiers() == Qt::NoModifier
+                          ? QPersistentModelIndex(at)
+                          : QPersistentModelIndex();
+    QTableView::mousePressEvent(event);
+}
+
+void GridView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTableView::mouseReleaseEvent(event);
+    if (pressedCurrent_.isValid() && indexAt(event->position().toPoint()) == pressedCurrent_ &&
+        editTriggers() != QAbstractItemView::NoEditTriggers)
+        clickEdit_->start(QApplication::doubleClickInterval());
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    clickEdit_->stop();
+    QTableView::mouseDoubleClickEvent(event);
 }
 
 void GridView::keyPressEvent(QKeyEvent *event)

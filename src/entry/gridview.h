@@ -11,7 +11,10 @@
 #include <QPointer>
 #include <QStaticText>
 #include <QStyledItemDelegate>
+#include <QPersistentModelIndex>
 #include <QTableView>
+
+class QTimer;
 
 namespace qv {
 
@@ -78,11 +81,22 @@ public:
     void DeleteSelectedRows();
     // True while a cell's editor is open.
     bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
+    using QTableView::edit;
     // Sizes the visible columns to their captions, declared widths and contents; the room left
     // goes to the widest text column (done again when the rows are loaded).
     void FitColumns();
 
 protected:
+    // A cell whose editor is open already keeps it: a click on the current cell starts editing
+    // only after the double-click time, and by then the keys typed since the click are in the
+    // editor, which must not be opened again over them.
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    // A click on the cell that is current already opens its editor after the double-click time
+    // (the view's own delayed editing would drop the keys typed meanwhile: a key opens the editor
+    // at once instead, and keeps it).
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -102,6 +116,8 @@ private:
     QList<int> naturalWidths_;   // per column, 0 for a hidden one
     QList<int> narrowestWidths_; // what a column keeps when the grid is too narrow for all
     int stretchColumn_ = -1;
+    QTimer *clickEdit_ = nullptr;
+    QPersistentModelIndex pressedCurrent_; // the current cell a mouse press landed on
 };
 
 } // namespace qv

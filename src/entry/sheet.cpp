@@ -32,6 +32,16 @@ QLabel *SheetLabel(const QString &objectName, const QString &text, QWidget *pare
     return l;
 }
 
+// A line's caption as a name ("+" for an officer's own line says "Other").
+QString CaptionText(const SheetLine &line)
+{
+    QString caption = line.caption;
+    caption.remove(QLatin1Char('&'));
+    return caption.trimmed() == QLatin1String("+") || caption.trimmed().isEmpty()
+               ? QStringLiteral("Other")
+               : caption.trimmed();
+}
+
 } // namespace
 
 QStringList Sheet::YearColumns(const QString &pattern)
@@ -54,8 +64,6 @@ Sheet::Sheet(const QString &objectName, const SheetDecl &layout, QWidget *parent
 {
     setObjectName(objectName);
     fields_ = new FieldSet(layout.table, this);
-    fields_->beforeEnter = [this](QLineEdit *e) { Entered(e); };
-    fields_->leaveOverride = [this](QLineEdit *e) { return Left(e); };
     fields_->afterLeave = [this](QLineEdit *) {
         if (save)
             save();
@@ -91,6 +99,7 @@ Sheet::Sheet(const QString &objectName, const SheetDecl &layout, QWidget *parent
         for (int y = 1; y <= kYears; ++y) {
             QLineEdit *e = AddCell(QStringLiteral("txtYear%1").arg(y), layout.yearPattern.arg(y),
                                    Role::Text, {});
+            e->setAccessibleName(QStringLiteral("%1, year %2").arg(layout.yearCaption).arg(y));
             e->setAlignment(Qt::AlignCenter);
             grid->addWidget(e, row, amountColumn(y), 1, 2);
             yearOrder[y - 1].append(e);
@@ -118,6 +127,7 @@ Sheet::Sheet(const QString &objectName, const SheetDecl &layout, QWidget *parent
                                  Qt::AlignRight, line.bold);
             QLineEdit *own = AddCell(QStringLiteral("txt") + line.name + QStringLiteral("Label"),
                                      line.labelColumn, Role::Text, {}, box);
+            own->setAccessibleName(QStringLiteral("%1 label").arg(CaptionText(line)));
             own->setAlignment(Qt::AlignCenter);
             h->addWidget(caption);
             h->addWidget(own, 1);
@@ -134,6 +144,7 @@ Sheet::Sheet(const QString &objectName, const SheetDecl &layout, QWidget *parent
             QLineEdit *e =
                 AddCell(QStringLiteral("msk%1%2").arg(line.name).arg(y), line.pattern.arg(y),
                         line.computed ? Role::Result : Role::Amount, line.format);
+            e->setAccessibleName(QStringLiteral("%1, year %2").arg(CaptionText(line)).arg(y));
             grid->addWidget(e, row, amountColumn(y));
             if (!line.computed) {
                 yearOrder[y - 1].append(e);
@@ -143,6 +154,8 @@ Sheet::Sheet(const QString &objectName, const SheetDecl &layout, QWidget *parent
             if (!line.ratioPattern.isEmpty()) {
                 QLineEdit *r = AddCell(QStringLiteral("msk%1Ratio%2").arg(line.name).arg(y),
                                        line.ratioPattern.arg(y), Role::Result, layout.ratioFormat);
+                r->setAccessibleName(
+                    QStringLiteral("%1 ratio, year %2").arg(CaptionText(line)).arg(y));
                 r->setFixedWidth(r->fontMetrics().horizontalAdvance(QStringLiteral("-000%")) + 8);
                 r->setVisible(line.ratioShown);
                 grid->addWidget(r, row, amountColumn(y) + 1);
@@ -151,6 +164,8 @@ Sheet::Sheet(const QString &objectName, const SheetDecl &layout, QWidget *parent
         if (!line.rmaColumn.isEmpty()) {
             QLineEdit *e = AddCell(QStringLiteral("msk%1RMA").arg(line.name), line.rmaColumn,
                                    Role::Rma, layout.rmaFormat);
+            e->setAccessibleName(
+                QStringLiteral("%1, %2").arg(CaptionText(line), layout.rmaHeading));
             e->setVisible(line.rmaShown);
             grid->addWidget(e, row, rmaColumn);
             if (line.rmaShown)
@@ -180,7 +195,8 @@ QLineEdit *Sheet::AddCell(const QString &objectName, const QString &column, Role
     if (role == Role::Text) {
         s.kind = kTextField;
     } else {
-        s.kind = kMaskedField;
+        s.kind = role == Role::Rma ? kPercentField : kMaskedField;
+        s.format = format;
         s.selectAll = true;
         s.numericKeys = true;
         s.maxLength = kNumberLength;
@@ -190,37 +206,22 @@ QLineEdit *Sheet::AddCell(const QString &objectName, const QString &column, Role
         // own.
         e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-0,000,000")) + 10);
     }
-    if (role == Role::Amount) // the flag is read when the cell is entered
+    if (role == Role::Amount) { // the flag is read when the cell is entered
         s.onEnter = [this] {
             if (saveOnAmountEntry && save)
                 save();
         };
+        s.onLeave = [this] { Recompute(); };
+    }
     fields_->Add(e, s);
     byColumn_.insert(column.toLower(), e);
-    cells_.insert(e, CellState{column, format, role, {}});
+    cells_.insert(e, CellState{column, format, role});
     return e;
-}
-
-QString Sheet::Shown(const CellState &cell) const
-{
-    if (cell.stored.trimmed().isEmpty() || cell.format.isEmpty())
-        return cell.stored;
-    return FormatNumber(NumberFromText(cell.stored), cell.format);
 }
 
 void Sheet::Show(const QSqlRecord &row)
 {
-    for (auto it = cells_.begin(); it != cells_.end(); ++it) {
-        const int i = row.indexOf(it->column);
-        const QVariant v = i < 0 ? QVariant() : row.value(i);
-        if (v.isNull())
-            it->stored.clear();
-        else if (it->role == Role::Text)
-            it->stored = v.toString();
-        else
-            it->stored = PlainNumberText(v.toDouble());
-        const_cast<QLineEdit *>(it.key())->setText(Shown(*it));
-    }
+    fields_->Show(row);
 }
 
 QLineEdit *Sheet::Cell(const QString &column) const
@@ -235,8 +236,7 @@ QLabel *Sheet::CaptionOf(const QString &name) const
 
 QString Sheet::Value(const QString &column) const
 {
-    const QLineEdit *e = Cell(column);
-    return e ? cells_.value(e).stored : QString();
+    return fields_->Value(column);
 }
 
 double Sheet::Number(const QString &column) const
@@ -246,12 +246,7 @@ double Sheet::Number(const QString &column) const
 
 void Sheet::SetResult(const QString &column, double value)
 {
-    QLineEdit *e = Cell(column);
-    if (!e)
-        return;
-    CellState &c = cells_[e];
-    c.stored = ComputedNumberText(value);
-    e->setText(Shown(c));
+    fields_->SetStored(column, ComputedNumberText(value));
 }
 
 void Sheet::SetTyped(const QString &column, const QString &text)
@@ -259,16 +254,14 @@ void Sheet::SetTyped(const QString &column, const QString &text)
     QLineEdit *e = Cell(column);
     if (!e)
         return;
-    e->setText(text);
-    Left(e);
+    fields_->SetText(column, text);
+    if (cells_.value(e).role == Role::Amount)
+        Recompute();
 }
 
 QList<SqlAssign> Sheet::Assigns(const QStringList &columns) const
 {
-    QList<SqlAssign> out;
-    for (const QString &c : columns)
-        out.append(SqlAssignOfControl(fields_->Table(), c, Value(c)));
-    return out;
+    return fields_->Assigns(columns);
 }
 
 void Sheet::Recompute()
@@ -278,42 +271,6 @@ void Sheet::Recompute()
     recomputing_ = true;
     compute();
     recomputing_ = false;
-}
-
-void Sheet::Entered(QLineEdit *edit)
-{
-    // The stored text is edited, not the rounded one shown.
-    auto it = cells_.find(edit);
-    if (it != cells_.end() && it->role != Role::Result)
-        edit->setText(it->stored);
-}
-
-bool Sheet::Left(QLineEdit *edit)
-{
-    auto it = cells_.find(edit);
-    if (it == cells_.end())
-        return false;
-    FieldLostFocus(edit, it->role == Role::Rma
-                             ? kPercentField
-                             : (it->role == Role::Text ? kTextField : kMaskedField));
-    if (it->role != Role::Text) {
-        // A number the column cannot take is refused: the text stays for the user to mend, the
-        // stored value with it.
-        if (const QString refused = NumberRefusal(fields_->ColumnType(it->column), edit->text());
-            !refused.isEmpty()) {
-            ShowMessage(refused, NumberRefusalTitle(), MsgIcon::Error);
-            ReturnFocus(edit);
-            return true;
-        }
-        const std::optional<double> typed = TypedNumber(edit->text());
-        it->stored = typed ? PlainNumberText(*typed + 0.0) : QString(); // "-0" is 0, "1,250" 1250
-    } else {
-        it->stored = edit->text();
-    }
-    edit->setText(Shown(*it));
-    if (it->role == Role::Amount)
-        Recompute();
-    return true;
 }
 
 } // namespace qv

@@ -2,8 +2,8 @@
 // A sheet of one single-row table laid out as year columns × lines: each line is a caption and
 // one cell per year (column pattern "Curr_Assets_%1"), typed or computed, optionally with a narrow
 // computed ratio cell beside each amount and a typed percentage in the last column ("RMA").
-// Every cell keeps the text it stores; the display format only rounds what is shown, and a typed
-// cell shows the stored text again while it is being edited.
+// Every cell holds its value (the sheet's field set keeps it); the display format only rounds what
+// is shown, and a typed cell is edited at full precision (an RMA percentage as its percent number).
 //
 // Tab order: down each year column (the year label and the typed amounts; the officer's own line
 // label just before its first year's amount), year after year, then down the RMA column.
@@ -110,13 +110,9 @@ private:
         QString column;
         QString format;
         Role role = Role::Amount;
-        QString stored;
     };
     QLineEdit *AddCell(const QString &objectName, const QString &column, Role role,
                        const QString &format, QWidget *parent = nullptr);
-    QString Shown(const CellState &cell) const;
-    void Entered(QLineEdit *edit);
-    bool Left(QLineEdit *edit);
 
     FieldSet *fields_ = nullptr;
     QHash<QString, QLineEdit *> byColumn_; // lower-case column

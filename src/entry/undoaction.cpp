@@ -41,6 +41,9 @@ QString CaptionOf(const QWidget *field)
 {
     if (!field)
         return {};
+    // A name of its own says more than a shared caption (a sheet cell names its year).
+    if (!field->accessibleName().isEmpty())
+        return field->accessibleName();
     if (const QWidget *window = field->window())
         for (const QLabel *label : window->findChildren<QLabel *>())
             if (label->buddy() == field && !Plain(label->text()).isEmpty())
@@ -48,8 +51,6 @@ QString CaptionOf(const QWidget *field)
     if (auto *button = qobject_cast<const QAbstractButton *>(field);
         button && !Plain(button->text()).isEmpty())
         return Plain(button->text());
-    if (!field->accessibleName().isEmpty())
-        return field->accessibleName();
     return field->objectName();
 }
 

@@ -1,4 +1,5 @@
 #include "store/lifecycle.h"
+#include "store/choicedefaults.h"
 
 #include "store/message.h"
 #include "store/moddb.h"
@@ -204,6 +205,10 @@ bool ProjectLifecycle::NewProject()
                 ClearWorkingDatabase([this](const QString &s) { host_.SetStatus(s); });
             !e.isEmpty())
             ShowMessage(QStringLiteral("The working database could not be emptied:\n\n") + e,
+                        QStringLiteral("New Project"), MsgIcon::Error);
+        else if (const QString stored = StoreNewProjectChoiceDefaults(); !stored.isEmpty())
+            ShowMessage(QStringLiteral("The new project's first answers could not be stored:\n\n") +
+                            stored,
                         QStringLiteral("New Project"), MsgIcon::Error);
         LoadSectionMarks();
         host_.SetCaption(QStringLiteral("New"));

@@ -19,6 +19,7 @@
 #include "shelltest.h"
 #include "store/catalog.h"
 #include "store/moddb.h"
+#include "store/projectfile.h"
 #include "support/testsupport.h"
 
 #include <QSqlRecord>
@@ -37,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
 #include <QtTest>
@@ -207,8 +209,20 @@ private slots:
     void tabFollowsReadingOrder();
     void lookingIsNoChange();
 
+    void tabbingThroughKeepsEveryDecimal_data();
+    void tabbingThroughKeepsEveryDecimal();
+    void openingKeepsValuesThatDisagree_data();
+    void openingKeepsValuesThatDisagree();
+    void lookingAtALendersPackageIsNoChange();
+
 private:
     void OpenSample();
+    // Tabs once round the screen in front, entering and leaving every field and every editable
+    // grid cell without typing; returns the number of stops visited.
+    int TabThroughActiveScreen();
+    // The sample with every screen opened once (its seeded rows made), then every amount given
+    // more decimals than any format shows and every rate a fraction below 1 %, written to a file.
+    QString WriteDecimalsFixture();
     std::unique_ptr<qvtest::TempAppPath> app_;
     std::unique_ptr<Shell> shell_;
     QTimer modalCloser_;
@@ -592,8 +606,20 @@ void TstAllScreens::tabbingThroughChangesNothing()
     messages.Clear();
 
     shell_->ShowScreen(section);
+    const int visited = TabThroughActiveScreen();
+    QVERIFY(visited > 0);
+    shell_->ShowScreen(kSecMainMenu);
+    QVERIFY2(Contents(WorkingDb()) == working,
+             qPrintable(Differences(working, Contents(WorkingDb()))));
+    QVERIFY2(Contents(GlobalDb()) == global, qPrintable(Differences(global, Contents(GlobalDb()))));
+    QVERIFY2(messages.Texts().isEmpty(), qPrintable(messages.Texts().join(QLatin1Char('\n'))));
+}
+
+int TstAllScreens::TabThroughActiveScreen()
+{
     QWidget *screen = shell_->ActiveScreen();
-    QVERIFY(screen);
+    if (!screen)
+        return 0;
     screen->window()->activateWindow();
     QTest::qWait(50);
     QWidget *first = screen->nextInFocusChain();
@@ -625,12 +651,147 @@ void TstAllScreens::tabbingThroughChangesNothing()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QApplication::processEvents();
     }
-    QVERIFY(visited > 0);
+    return visited;
+}
+
+namespace {
+
+// The differences of two snapshots, but for rows that are new and blank (a screen's first
+// opening adds its empty row: no value of it reaches a project file).
+QString ChangesBesideBlankRows(const QMap<QString, QStringList> &before,
+                               const QMap<QString, QStringList> &after)
+{
+    QMap<QString, QStringList> kept = after;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (before.contains(it.key()))
+            continue;
+        bool blank = true;
+        for (const QString &v : it.value()) {
+            const QString value = v.section(QLatin1Char('='), 1);
+            blank = blank && (value == QLatin1String("<null>") || value.trimmed().isEmpty() ||
+                              v.section(QLatin1Char('='), 0, 0)
+                                  .endsWith(QLatin1String("_KEY"), Qt::CaseInsensitive));
+        }
+        if (blank)
+            kept.remove(it.key());
+    }
+    // An empty text written as '' where the file held nothing (Null) is the same empty value: a
+    // project file holds neither.
+    QStringList changes = Differences(before, kept).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    static const QRegularExpression bothEmpty(
+        QStringLiteral(": (\\w+)=(<null>)? -> \\1=(<null>)?$"));
+    changes.removeIf([](const QString &line) { return bothEmpty.match(line).hasMatch(); });
+    return changes.join(QLatin1Char('\n'));
+}
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+QString TstAllScreens::WriteDecimalsFixture()
+{
+    OpenSample();
+    QList<int> sections;
+    for (int i = 0; i < 22; ++i)
+        if (IsScreenRegistered(i))
+            shell_->ShowScreen(i);
     shell_->ShowScreen(kSecMainMenu);
-    QVERIFY2(Contents(WorkingDb()) == working,
-             qPrintable(Differences(working, Contents(WorkingDb()))));
-    QVERIFY2(Contents(GlobalDb()) == global, qPrintable(Differences(global, Contents(GlobalDb()))));
+    for (const TableInfo &t : CatalogOf(WorkingDb()).Tables())
+        for (const ColumnInfo &c : t.columns) {
+            const QString set = c.type == kCurrency ? QStringLiteral("%1 + 0.375")
+                                : c.type == kSingle || c.type == kDouble ? QStringLiteral("0.00725")
+                                                                         : QString();
+            if (set.isEmpty() || c.name.endsWith(QLatin1String("_KEY"), Qt::CaseInsensitive))
+                continue;
+            const QString name = QuotedName(c.name);
+            const QString e =
+                RunSql(WorkingDb(), QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 IS NOT NULL")
+                                        .arg(QuotedName(t.name), name, set.arg(name)));
+            if (!e.isEmpty())
+                qWarning("%s", qPrintable(e));
+        }
+    const QString fixture = app_->File(QStringLiteral("decimals.qv2"));
+    const QString e = WriteProjectFile(fixture);
+    return e.isEmpty() ? fixture : QString();
+}
+
+// Every screen of a project whose amounts carry more decimals than their formats show, and whose
+// rates are fractions below 1 %: entering and leaving every field and cell changes no value, asks
+// nothing, and the project saved afterwards is the file opened, byte for byte.
+void TstAllScreens::tabbingThroughKeepsEveryDecimal_data()
+{
+    everyScreen_data();
+}
+
+void TstAllScreens::tabbingThroughKeepsEveryDecimal()
+{
+    QFETCH(int, section);
+    ScriptedMessages messages(MsgAnswer::Yes);
+    const QString fixture = WriteDecimalsFixture();
+    QVERIFY(!fixture.isEmpty());
+    QVERIFY(shell_->Lifecycle().OpenProject(fixture));
+    const auto working = Contents(WorkingDb());
+    messages.Clear();
+    shell_->ShowScreen(section);
+    QVERIFY(TabThroughActiveScreen() > 0);
+    shell_->ShowScreen(kSecMainMenu);
+    const QString changes = ChangesBesideBlankRows(working, Contents(WorkingDb()));
+    QVERIFY2(changes.isEmpty(), qPrintable(changes));
     QVERIFY2(messages.Texts().isEmpty(), qPrintable(messages.Texts().join(QLatin1Char('\n'))));
+    QVERIFY(!shell_->Lifecycle().HasUnsavedChanges());
+    const QString again = app_->File(QStringLiteral("again.qv2"));
+    QCOMPARE(WriteProjectFile(again), QString());
+    QVERIFY(FileBytes(again) == FileBytes(fixture));
+}
+
+// Stored figures that disagree with what they are computed from (a payment, totals, shares) stay
+// as stored when a screen is opened and closed: they change only when an input is typed.
+void TstAllScreens::openingKeepsValuesThatDisagree_data()
+{
+    everyScreen_data();
+}
+
+void TstAllScreens::openingKeepsValuesThatDisagree()
+{
+    QFETCH(int, section);
+    ScriptedMessages messages(MsgAnswer::Yes);
+    const QString fixture = WriteDecimalsFixture();
+    QVERIFY(!fixture.isEmpty());
+    QVERIFY(shell_->Lifecycle().OpenProject(fixture));
+    QCOMPARE(RunSql(WorkingDb(), QStringLiteral("UPDATE LOAN_TERM SET LOAN_PAYMENT = 12345.67, "
+                                                "CALCULATIONS_YN = 'Yes'")),
+             QString());
+    const auto before = Contents(WorkingDb());
+    shell_->ShowScreen(section);
+    shell_->ShowScreen(kSecMainMenu);
+    const QString changes = ChangesBesideBlankRows(before, Contents(WorkingDb()));
+    QVERIFY2(changes.isEmpty(), qPrintable(changes));
+}
+
+// A lender's package opened on the agency side has no agency rows yet: looking at every screen
+// (the agency ones make their rows) is no change the save question asks about.
+void TstAllScreens::lookingAtALendersPackageIsNoChange()
+{
+    ScriptedMessages messages(MsgAnswer::Yes);
+    OpenSample();
+    for (const TableInfo &t : CatalogOf(WorkingDb()).Tables())
+        if (t.name.startsWith(QLatin1String("AGCY"), Qt::CaseInsensitive))
+            QCOMPARE(RunSql(WorkingDb(), QStringLiteral("DELETE FROM %1").arg(QuotedName(t.name))),
+                     QString());
+    const QString lenders = app_->File(QStringLiteral("lender.qv2"));
+    QCOMPARE(WriteProjectFile(lenders), QString());
+    QVERIFY(shell_->Lifecycle().OpenProject(lenders));
+    for (int i = 0; i < 22; ++i) {
+        if (!IsScreenRegistered(i))
+            continue;
+        shell_->ShowScreen(i);
+        shell_->ShowScreen(kSecMainMenu);
+        QVERIFY2(!shell_->Lifecycle().HasUnsavedChanges(), qPrintable(QString::number(i)));
+    }
 }
 
 QTEST_MAIN(TstAllScreens)

@@ -9,6 +9,7 @@
 #include "store/codelists.h"
 #include "store/format.h"
 #include "store/moddb.h"
+#include "store/projectfile.h"
 #include "store/values.h"
 #include "support/testsupport.h"
 
@@ -69,6 +70,10 @@ private slots:
     void unloadLeavesFocusedFieldThenDetaches();
     void activationHooks();
     void formKeepsAReadableWidth();
+    void valueKeptThroughEveryFormat_data();
+    void valueKeptThroughEveryFormat();
+    void refusedValueLeavesOtherEditsSaved();
+    void leavingAScreenWithARefusedText();
 
 private:
     std::unique_ptr<qvtest::TempAppPath> app_;
@@ -182,7 +187,7 @@ void TstBinder::choiceSetRules_data()
 {
     QTest::addColumn<QVariant>("stored");
     QTest::addColumn<QString>("selected");
-    QTest::newRow("nothing stored: the default") << QVariant() << "Y";
+    QTest::newRow("nothing stored: no answer") << QVariant() << "";
     QTest::newRow("a known code") << QVariant("N") << "N";
     QTest::newRow("an unknown code: the unknown rule") << QVariant("Q") << "";
 }
@@ -196,10 +201,7 @@ void TstBinder::choiceSetRules()
     auto *set = screen.fields->AddChoice(
         new ChoiceSet("ssoptFranchise", {{"Blank", "", true}, {"Yes", "Y"}, {"No", "N"}},
                       Qt::Horizontal, &screen),
-        {.column = "FRANCHISE_YN",
-         .onPick = OnPick::OwnColumn,
-         .whenEmpty = "Y",
-         .whenUnknown = ""});
+        {.column = "FRANCHISE_YN", .onPick = OnPick::OwnColumn, .whenUnknown = ""});
     screen.fields->Load();
     QCOMPARE(set->Code(), selected);
     set->Button("No")->click();
@@ -376,6 +378,265 @@ void TstBinder::formKeepsAReadableWidth()
     QCoreApplication::processEvents();
     QCOMPARE(layout->contentsMargins().left(), margin);
     QVERIFY(city->geometry().right() > 1000 - 2 * margin - 20);
+}
+
+namespace {
+
+QVariant Stored(const QString &table, const QString &column)
+{
+    return Scalar(kWorkingDb, QStringLiteral("SELECT %1 FROM %2").arg(column, table));
+}
+
+// Into a field and out again, as Tab and Shift+Tab move through a screen.
+void EnterField(QLineEdit *field)
+{
+    field->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(field->hasFocus());
+}
+
+void LeaveFor(QLineEdit *next)
+{
+    next->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(next->hasFocus());
+}
+
+// What a stored value reads back as, for comparing: numbers by value, texts as they are.
+QString Comparable(const QVariant &v)
+{
+    if (v.isNull())
+        return QStringLiteral("<null>");
+    bool number = false;
+    const double d = v.toString().toDouble(&number);
+    return number ? PlainNumberText(d) : v.toString();
+}
+
+} // namespace
+
+// Every kind of field and every display format of the screens, with values that hold more than
+// the format shows (and percentages below 1 %): the field is edited at full precision; passing
+// through it, typing into it, passing through again, saving, writing the project file and reading
+// it back leave the value as typed.
+void TstBinder::valueKeptThroughEveryFormat_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("edited"); // the text while the field has the focus
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept"); // the value typed, as stored
+    QTest::addColumn<bool>("question");
+    const QString summary = QStringLiteral("AGCY_PROJ_SUMMARY");
+    QTest::newRow("money, a part of a cent")
+        << summary << "Guaranteed_Amount" << int(kMaskedField) << QString(kMoneyFormat)
+        << QVariant(10406.255) << "10406.255"
+        << "45000.755"
+        << "45000.755" << false;
+    QTest::newRow("#,##0 over cents") << "Project"
+                                      << "AVG_WAGE" << int(kMaskedField) << QString(kCountFormat)
+                                      << QVariant(45000.75) << "45000.75"
+                                      << "52,000.25"
+                                      << "52000.25" << false;
+    QTest::newRow("whole numbers") << summary << "JOBS" << int(kMaskedField)
+                                   << QString(kCountFormat) << QVariant(1234) << "1234"
+                                   << "2,500"
+                                   << "2500" << false;
+    QTest::newRow("##0% with a decimal")
+        << summary << "GUARANTEE_RECOM" << int(kPercentField) << "##0%" << QVariant(0.725) << "72.5"
+        << "80.5"
+        << "0.805" << false;
+    QTest::newRow("#0.00% below 1 %")
+        << summary << "FEE_RATE" << int(kPercentField) << "#0.00%" << QVariant(0.0075) << "0.75"
+        << "0.0025"
+        << "0.0025" << false;
+    QTest::newRow("0.0000% with more places")
+        << summary << "NOTE_IR_GUARANTEED" << int(kPercentField) << QString(kRateFormat)
+        << QVariant(0.0812575) << "8.12575"
+        << "7.375"
+        << "0.07375" << false;
+    QTest::newRow("above 100 %") << summary << "EFFECTIVE_IR" << int(kPercentField) << "##0.00%"
+                                 << QVariant(1.5) << "150"
+                                 << "250"
+                                 << "2.5" << true;
+    QTest::newRow("a date with its time")
+        << summary << "Date_Site_Visit" << int(kMaskedField) << QString(kDateFormat)
+        << QVariant("2002-06-05 14:30:00") << "6/5/2002"
+        << "7/4/03"
+        << "2003-07-04" << false;
+}
+
+void TstBinder::valueKeptThroughEveryFormat()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(int, kind);
+    QFETCH(QString, format);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, edited);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QFETCH(bool, question);
+    qvtest::ScriptedMessages messages(MsgAnswer::Yes);
+    QCOMPARE(EnsureOneRow(WorkingDb(), table), QString());
+    QCOMPARE(
+        RunSql(WorkingDb(), QStringLiteral("UPDATE %1 SET %2 = ?").arg(table, column), {stored}),
+        QString());
+    const QString before = Comparable(Stored(table, column));
+
+    auto open = [&](ProbeScreen &screen, QLineEdit *&field, QLineEdit *&next) {
+        delete screen.fields;
+        screen.fields = new FieldSet(table, &screen);
+        field = new QLineEdit(&screen);
+        next = new QLineEdit(&screen);
+        auto *layout = new QGridLayout(&screen);
+        layout->addWidget(field, 0, 0);
+        layout->addWidget(next, 1, 0);
+        screen.fields->Add(field, {.column = column,
+                                   .kind = kind,
+                                   .selectAll = true,
+                                   .dateCheck = IsDateFormat(format),
+                                   .format = format});
+        next->setObjectName(QStringLiteral("txtNext")); // not bound: where Tab goes next
+        screen.fields->save = [&screen] { screen.fields->Save(); };
+        screen.fields->Load();
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+    };
+    {
+        ProbeScreen screen;
+        QLineEdit *field = nullptr, *next = nullptr;
+        open(screen, field, next);
+        LeaveFor(next);
+        const QString shown = field->text();
+        EnterField(field);
+        QCOMPARE(field->text(), edited);
+        LeaveFor(next);
+        QCOMPARE(field->text(), shown); // only passed through
+        QVERIFY2(screen.fields->Save(), qPrintable(messages.Texts().join(QLatin1Char('|'))));
+        QCOMPARE(Comparable(Stored(table, column)), before);
+
+        EnterField(field);
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        LeaveFor(next);
+        QCOMPARE(Comparable(Stored(table, column)), kept);
+        QCOMPARE(messages.Seen().size(), question ? 1 : 0);
+        if (question) {
+            QTRY_VERIFY(field->hasFocus()); // back in the field after the question
+            QCOMPARE(field->text(), typed); // the percent number typed, not divided again
+            LeaveFor(next);
+        }
+        EnterField(field);
+        LeaveFor(next);
+        QVERIFY(screen.fields->Save());
+        QCOMPARE(Comparable(Stored(table, column)), kept);
+        QCOMPARE(messages.Seen().size(), question ? 1 : 0);
+    }
+    // Written to a project file, read back and passed through once more.
+    const QString file = app_->File(QStringLiteral("kept.qv2"));
+    QCOMPARE(WriteProjectFile(file), QString());
+    QVERIFY(ReadProjectFile(file).Ok());
+    QCOMPARE(Comparable(Stored(table, column)), kept);
+    ProbeScreen screen;
+    QLineEdit *field = nullptr, *next = nullptr;
+    open(screen, field, next);
+    EnterField(field);
+    LeaveFor(next);
+    QVERIFY(screen.fields->Save());
+    QCOMPARE(Comparable(Stored(table, column)), kept);
+}
+
+// A date that is no date is refused with one message: it stays in its field for mending, the
+// stored date stays, and every other field of the screen still saves.
+void TstBinder::refusedValueLeavesOtherEditsSaved()
+{
+    qvtest::ScriptedMessages messages;
+    RunSql(WorkingDb(),
+           "INSERT INTO AGCY_PROJ_SUMMARY (APROVAL_DATE, JOBS) VALUES ('2002-06-05', 50)");
+    ProbeScreen screen;
+    delete screen.fields;
+    screen.fields = new FieldSet(QStringLiteral("AGCY_PROJ_SUMMARY"), &screen);
+    screen.fields->save = [&screen] { screen.fields->Save(); };
+    QLineEdit *date = screen.fields->Date("mskApproval", {.column = "APROVAL_DATE"});
+    QLineEdit *jobs = screen.fields->Masked("mskJobs", {.column = "JOBS", .format = kCountFormat});
+    auto *layout = new QGridLayout(&screen);
+    layout->addWidget(date, 0, 0);
+    layout->addWidget(jobs, 1, 0);
+    screen.fields->Load();
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+
+    EnterField(date);
+    date->selectAll();
+    QTest::keyClicks(date, "22");
+    LeaveFor(jobs);
+    QCOMPARE(messages.Titles(), QStringList{"Date Entry Mistake"});
+    QCOMPARE(messages.Texts().first(), DateControlMessage("22"));
+    QTRY_VERIFY(date->hasFocus()); // back for mending
+    QCOMPARE(date->text(), QStringLiteral("22"));
+    QVERIFY(screen.fields->IsRefused("APROVAL_DATE"));
+
+    LeaveFor(jobs); // leaving again: no second message
+    QCOMPARE(messages.Seen().size(), 1);
+    jobs->selectAll();
+    QTest::keyClicks(jobs, "55");
+    LeaveFor(date);
+    QVERIFY(screen.fields->Save());
+    QCOMPARE(Stored("AGCY_PROJ_SUMMARY", "JOBS").toInt(), 55);
+    QCOMPARE(Stored("AGCY_PROJ_SUMMARY", "APROVAL_DATE").toString(), QStringLiteral("2002-06-05"));
+    QCOMPARE(date->text(), QStringLiteral("22"));
+    QCOMPARE(messages.Seen().size(), 1);
+
+    // Mended: stored.
+    date->selectAll();
+    QTest::keyClicks(date, "7/4/2003");
+    LeaveFor(jobs);
+    QCOMPARE(Stored("AGCY_PROJ_SUMMARY", "APROVAL_DATE").toString(), QStringLiteral("2003-07-04"));
+    QVERIFY(!screen.fields->IsRefused("APROVAL_DATE"));
+}
+
+// Leaving a screen that holds a refused text asks: back to the field, or the value stored before.
+void TstBinder::leavingAScreenWithARefusedText()
+{
+    qvtest::ScriptedMessages messages;
+    RunSql(WorkingDb(), "INSERT INTO Project (PROJ_POPL) VALUES (5000)");
+    ProbeScreen screen;
+    auto *caption = new QLabel("Population", &screen);
+    QLineEdit *population =
+        screen.fields->Masked("mskPopulation", {.column = "PROJ_POPL", .format = kCountFormat});
+    caption->setBuddy(population);
+    QLineEdit *city = screen.fields->Line("txtCity", {.column = "PROJ_CITY"});
+    auto *layout = new QGridLayout(&screen);
+    layout->addWidget(caption, 0, 0);
+    layout->addWidget(population, 0, 1);
+    layout->addWidget(city, 1, 1);
+    screen.fields->Load();
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    EnterField(population);
+    population->selectAll();
+    QTest::keyClicks(population, "3000000000"); // beyond the column's range
+    LeaveFor(city);
+    QCOMPARE(messages.Titles(), QStringList{NumberRefusalTitle()});
+    QTRY_VERIFY(population->hasFocus());
+    LeaveFor(city);
+
+    messages.Clear();
+    messages.Answer(MsgAnswer::Yes); // back to the field
+    QVERIFY(!screen.SettleRefusedFields());
+    QCOMPARE(messages.Titles(), QStringList{"Value Not Stored"});
+    QVERIFY(messages.Texts().first().contains("\"Population\""));
+    QTRY_VERIFY(population->hasFocus());
+    QCOMPARE(population->text(), QStringLiteral("3000000000"));
+
+    LeaveFor(city);
+    messages.Clear();
+    messages.Answer(MsgAnswer::No); // the value stored before
+    QVERIFY(screen.SettleRefusedFields());
+    QCOMPARE(population->text(), QStringLiteral("5,000"));
+    QVERIFY(!screen.fields->IsRefused("PROJ_POPL"));
+    QCOMPARE(Project("PROJ_POPL").toInt(), 5000);
 }
 
 QTEST_MAIN(TstBinder)

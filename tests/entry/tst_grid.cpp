@@ -79,6 +79,8 @@ private slots:
     void incompleteDateWritesNothing();
     void invalidDateClearedWhenLeft();
     void percentCellWhenLeft();
+    void cellPassedThroughKeepsItsValue_data();
+    void cellPassedThroughKeepsItsValue();
     void fixedValueAndFilter();
     void deleteRows();
     void failingStatementKeepsRow();
@@ -263,6 +265,62 @@ void TstGrid::percentCellWhenLeft()
     QCOMPARE(Cell("SELECT SERVICE_RATE FROM Service_Fee").toDouble(), 1.0);
 }
 
+// A cell is edited at full precision (a percentage as its percent number) and a cell whose
+// editor closes as it opened writes nothing: a rate below 1 % or above 100 % is never divided
+// again, a money amount keeps its part of a cent.
+void TstGrid::cellPassedThroughKeepsItsValue_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("kept");
+    QTest::newRow("rate below 1 %") << 2 << "SERVICE_RATE"
+                                    << "0.75"
+                                    << "8.5" << 0.085;
+    QTest::newRow("rate above 100 %") << 2 << "SERVICE_RATE"
+                                      << "150"
+                                      << "1" << 1.0;
+}
+
+void TstGrid::cellPassedThroughKeepsItsValue()
+{
+    QFETCH(int, column);
+    QFETCH(QString, sql);
+    QFETCH(QString, edited);
+    QFETCH(QString, typed);
+    QFETCH(double, kept);
+    qvtest::TempAppPath app;
+    qvtest::ScriptedMessages messages;
+    const double stored = edited == "150" ? 1.5 : 0.0075;
+    QCOMPARE(RunSql(WorkingDb(),
+                    QStringLiteral("INSERT INTO Service_Fee (SERVICE_KEY, SERVICE_DESC, %1, "
+                                   "SERVICE_TYPE) VALUES (1, 'Packaging', ?, 'L')")
+                        .arg(sql),
+                    {stored}),
+             QString());
+    auto *model = new GridModel(FeeGrid());
+    model->Reload();
+    GridView view(model);
+    view.resize(700, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setFocus();
+    view.setCurrentIndex(model->index(0, column));
+    QCOMPARE(model->data(model->index(0, column), Qt::EditRole).toString(), edited);
+    QTest::keyClick(&view, Qt::Key_F2);
+    QVERIFY(view.IsEditing());
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), edited);
+    QTest::keyClick(editor, Qt::Key_Tab); // passed through
+    QCOMPARE(Cell(QStringLiteral("SELECT %1 FROM Service_Fee").arg(sql)).toDouble(), stored);
+    QVERIFY(model->SetCellText(0, column, typed));
+    QVERIFY(model->LeaveCell(0, column));
+    QCOMPARE(Cell(QStringLiteral("SELECT %1 FROM Service_Fee").arg(sql)).toDouble(), kept);
+    QVERIFY(messages.Texts().isEmpty());
+}
+
 void TstGrid::fixedValueAndFilter()
 {
     qvtest::TempAppPath app;
@@ -372,7 +430,8 @@ void TstGrid::hooksAndDisplayColumns()
 }
 
 // A cell that follows from others is written with its row: a new row gets it once it has its
-// key, a typed percentage rewritten as its fraction follows too, and the whole is one undo step.
+// key, a typed percentage (its fraction from the start) follows too, and the whole is one undo
+// step.
 // A computed value the table refuses is reported, and the cell shows what the table holds.
 void TstGrid::computedCellFollowsTheRow()
 {
@@ -382,9 +441,7 @@ void TstGrid::computedCellFollowsTheRow()
     def.columns[2] = PercentColumn("Share", "PROGRAM_TYPE");
     def.columns[4].displayOnly = true; // GUAR_LOAN_AMT: the share of the total
     auto *model = new GridModel(def);  // the view below owns it
-    model->afterUpdate = [](GridModel &m, int row, int column) {
-        if (m.PercentCellToFraction(row, column))
-            return; // written again with the fraction, and this ran with it
+    model->afterUpdate = [](GridModel &m, int row, int) {
         m.WriteComputedCell(row, 4,
                             PlainNumberText(m.Number(row, "FULL_LOAN_AMT") * m.Number(row, 2)));
     };

@@ -60,6 +60,7 @@ struct Form {
     bool Show()
     {
         window.show();
+        window.activateWindow(); // on a real X server, asked of the server
         QApplication::setActiveWindow(&window);
         return QTest::qWaitForWindowActive(&window);
     }
@@ -262,6 +263,52 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(view.columnWidth(1) >
                 view.fontMetrics().horizontalAdvance(QStringLiteral("Quillvale Valley Creamery")));
+    }
+    // A click on the cell that is already current, and typing at once: every key lands in the
+    // cell, whether the editor opens with the first key or after the double-click time.
+    void keysAfterAClickOnTheCurrentCell_data()
+    {
+        QTest::addColumn<bool>("rowFirst"); // a row already there, or the new row of an empty grid
+        QTest::newRow("new row of an empty grid") << false;
+        QTest::newRow("a row already there") << true;
+    }
+    void keysAfterAClickOnTheCurrentCell()
+    {
+        QFETCH(bool, rowFirst);
+        qvtest::TempAppPath app;
+        if (rowFirst)
+            QCOMPARE(RunSql(WorkingDb(), "INSERT INTO Lender_Prev_Loans (PREV_LOAN_KEY, "
+                                         "BORR_NAME) VALUES (1, 'Old name')"),
+                     QString());
+        Form form;
+        QVERIFY(form.Show());
+        form.grid->setFocus();
+        QTRY_VERIFY(form.grid->hasFocus());
+        const QModelIndex cell = form.grid->Model()->index(0, 1);
+        form.grid->setCurrentIndex(cell);
+        QCOMPARE(form.grid->currentIndex(), cell);
+        QTest::mouseClick(form.grid->viewport(), Qt::LeftButton, {},
+                          form.grid->visualRect(cell).center());
+        QTest::qWait(20);
+        // Typed at a normal speed, well inside the double-click time.
+        const QString typed = QStringLiteral("Seller of 77 Canyon Road");
+        for (QChar c : typed) {
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QTest::keyClick(focus, c.toLatin1());
+            QTest::qWait(15);
+        }
+        QTest::qWait(QApplication::doubleClickInterval() + 200); // the click's own editing time
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        auto *editor = qobject_cast<QLineEdit *>(focus);
+        QVERIFY(editor);
+        QVERIFY2(editor->text().endsWith(typed), qPrintable(editor->text()));
+        QTest::keyClick(focus, Qt::Key_Tab);
+        const QString stored = Cell("SELECT BORR_NAME FROM Lender_Prev_Loans WHERE "
+                                    "PREV_LOAN_KEY = 1")
+                                   .toString();
+        QVERIFY2(stored.endsWith(typed), qPrintable(stored));
     }
 };
 

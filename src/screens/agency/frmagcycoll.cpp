@@ -146,6 +146,7 @@ frmAGCYColl::frmAGCYColl(QWidget *parent)
     setTabOrder(collateral_, notes_);
 
     collModel->afterUpdate = [this](GridModel &m, int row, int column) {
+        rowsChanged_ = true;
         CollateralRowUpdated(m, row, column);
         RecomputeTotals();
     };
@@ -157,7 +158,7 @@ frmAGCYColl::frmAGCYColl(QWidget *parent)
     coverage_ = stored.value(QStringLiteral("COVERAGE")).toDouble();
     collateral_->FitColumns();
     notes_->FitColumns();
-    RecomputeTotals();
+    // The totals and ratios show as stored; they follow the rows once a row is changed.
 }
 
 bool frmAGCYColl::eventFilter(QObject *watched, QEvent *event)
@@ -191,7 +192,8 @@ void frmAGCYColl::SaveScreen()
 
 void frmAGCYColl::OnActivation()
 {
-    RecomputeTotals();
+    if (rowsChanged_)
+        RecomputeTotals();
 }
 
 void frmAGCYColl::OnDeactivation()

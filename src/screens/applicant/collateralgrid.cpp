@@ -17,8 +17,7 @@ const QString kNet = QStringLiteral("NET_COLLATERAL_VALUE");
 
 void CollateralRowUpdated(GridModel &grid, int row, int column)
 {
-    if (grid.PercentCellToFraction(row, column))
-        return; // the row was written with the fraction and its net value followed it
+    Q_UNUSED(column)
     const double net = NetCollateralValue(grid.Number(row, kValue), grid.Number(row, kDiscount),
                                           grid.Number(row, kLien),
                                           grid.Text(row, kPaidOff) == QLatin1String("Yes"));

@@ -78,13 +78,11 @@ void frmBorrower::BuildForm()
         "mskTaxId", {.column = "BORR_TAX_ID", .maxLength = 11, .save = kMaskedStatement});
     // A stored code outside a set's choices shows "Blank"; an ID type other than T or S shows the
     // set's opening choice, Social Security.
-    idType_ = fields_->Choice("ssoptNum",
-                              {{QStringLiteral("Tax ID Number"), QStringLiteral("T")},
-                               {QStringLiteral("Social Security"), QStringLiteral("S")}},
-                              {.column = "BORR_ID_TYPE",
-                               .save = kChoiceStatement,
-                               .whenEmpty = QStringLiteral("S"),
-                               .whenUnknown = QStringLiteral("S")});
+    idType_ = fields_->Choice(
+        "ssoptNum",
+        {{QStringLiteral("Tax ID Number"), QStringLiteral("T")},
+         {QStringLiteral("Social Security"), QStringLiteral("S")}},
+        {.column = "BORR_ID_TYPE", .save = kChoiceStatement, .whenUnknown = QStringLiteral("S")});
     fields_->Line("txtContactName",
                   {.column = "BORR_CONTACT_NAME", .maxLength = 50, .save = kTextStatement});
     fields_->Line("txtContactTitle",

@@ -83,7 +83,6 @@ frmDebt::frmDebt(QWidget *parent)
                              {.column = "RECIV_SELLING_TERM",
                               .save = 2,
                               .onPick = OnPick::Screen,
-                              .whenEmpty = QStringLiteral("30"),
                               .whenUnknown = QStringLiteral("30")});
     QLineEdit *other =
         fields_->Line("txtOtherDesc", {.column = "RECIV_OTHER_DESC", .maxLength = 100, .save = 1});

@@ -105,6 +105,13 @@ frmFinance::frmFinance(QWidget *parent)
             m.SetDisplayText(row, c, QStringLiteral("0"));
     };
     model->cellLeft = [this](GridModel &m, int row, int column) { CellLeft(m, row, column); };
+    // The payment follows its inputs when one of them is changed, never when the screen opens or
+    // a row is only passed through: a stored payment stays as stored until then.
+    model->afterUpdate = [this](GridModel &m, int row, int column) {
+        static const QStringList inputs{kAmount, kInterest, kDays, kTerm, kCalculate};
+        if (inputs.contains(m.Def().columns.value(column).name))
+            PaymentFollowsInputs(m, row);
+    };
     model->Reload();
     grid_ = new GridView(model, this);
     // Each drop-down lists its code list as it stands when its column is entered.
@@ -135,16 +142,22 @@ frmFinance::frmFinance(QWidget *parent)
 
 void frmFinance::CellLeft(GridModel &model, int row, int column)
 {
-    Q_UNUSED(column)
-    if (row < 0 || row >= model.DataRowCount())
-        return;
-    // The stored guarantee flag follows "AGCY Guarantee": True for "Yes", False otherwise.
     const int agency = model.ColumnIndex(kAgency);
+    if (row < 0 || row >= model.DataRowCount() || column != agency)
+        return;
+    // The stored guarantee flag follows "AGCY Guarantee" when its cell is left: True for "Yes",
+    // False otherwise.
     const QString flag = model.ShownText(row, agency) == QLatin1String("Yes") ? QStringLiteral("1")
                                                                               : QStringLiteral("0");
     if (model.Text(row, agency) != flag)
         model.SetCellText(
             row, agency, flag == QLatin1String("1") ? QStringLiteral("Yes") : QStringLiteral("No"));
+}
+
+void frmFinance::PaymentFollowsInputs(GridModel &model, int row)
+{
+    if (row < 0 || row >= model.DataRowCount())
+        return;
     if (NumberFromText(model.Text(row, kAmount)) > 0 &&
         NumberFromText(model.Text(row, kInterest)) > 0 &&
         NumberFromText(model.Text(row, kTerm)) > 0 &&

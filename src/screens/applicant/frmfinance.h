@@ -20,6 +20,9 @@ public:
     void MonthlyPaymentOfRow(int row);
 
 private:
+    // "Calculate Monthly Payments" = Yes: a changed amount, rate, day basis, term or the answer
+    // itself computes the row's payment.
+    void PaymentFollowsInputs(GridModel &model, int row);
     void CellLeft(GridModel &model, int row, int column);
 
     GridView *grid_ = nullptr;

@@ -127,14 +127,12 @@ void frmLender::BuildForm()
     FillFromCodeList(lenderType_, kLenderTypeList);
     lenderType_->installEventFilter(this);
     // A program other than R or C shows "None".
-    status_ = fields_->Choice("ssoptStatus",
-                              {{QStringLiteral("Regular Lender Program"), QStringLiteral("R")},
-                               {QStringLiteral("Certified Lender Program"), QStringLiteral("C")},
-                               {QStringLiteral("None"), QStringLiteral("N")}},
-                              {.column = "LEND_PROGRAM",
-                               .save = kStatusStatement,
-                               .whenEmpty = QStringLiteral("N"),
-                               .whenUnknown = QStringLiteral("N")});
+    status_ = fields_->Choice(
+        "ssoptStatus",
+        {{QStringLiteral("Regular Lender Program"), QStringLiteral("R")},
+         {QStringLiteral("Certified Lender Program"), QStringLiteral("C")},
+         {QStringLiteral("None"), QStringLiteral("N")}},
+        {.column = "LEND_PROGRAM", .save = kStatusStatement, .whenUnknown = QStringLiteral("N")});
 
     QVBoxLayout *outer = ScreenColumn(this, QStringLiteral("Lender Information"));
     outer->addWidget(LenderFrame());

@@ -54,14 +54,11 @@ frmLoanInfo::frmLoanInfo(QWidget *parent)
                                            .format = QStringLiteral("##0%"),
                                            .maxLength = 10,
                                            .save = 2});
-    // A click stores the answer at once; "Yes" shows while nothing is stored.
+    // A click stores the answer at once; a new project starts with "Yes" stored.
     lendLimit_ = fields_->Choice(
         QStringLiteral("ssoptLendLimit"),
         {{QStringLiteral("Yes"), QStringLiteral("Y")}, {QStringLiteral("No"), QStringLiteral("N")}},
-        {.column = QStringLiteral("LIMIT_YN_6"),
-         .save = 0,
-         .onPick = OnPick::OwnColumn,
-         .whenEmpty = QStringLiteral("Y")});
+        {.column = QStringLiteral("LIMIT_YN_6"), .save = 0, .onPick = OnPick::OwnColumn});
     purpose_ = fields_->Memo(QStringLiteral("txtGuaranteePurpose"),
                              {.column = QStringLiteral("GUARANTEE_PURPOSE_8"),
                               .entryAssist = true,

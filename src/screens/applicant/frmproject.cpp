@@ -94,10 +94,7 @@ void frmProject::BuildForm()
     franchise_ = fields_->Choice(
         "ssoptFranchise",
         {{QStringLiteral("Yes"), QStringLiteral("Y")}, {QStringLiteral("No"), QStringLiteral("N")}},
-        {.column = "FRANCHISE_YN",
-         .save = kChoiceStatement,
-         .whenEmpty = QStringLiteral("Y"),
-         .whenUnknown = QStringLiteral("Y")});
+        {.column = "FRANCHISE_YN", .save = kChoiceStatement, .whenUnknown = QStringLiteral("Y")});
     fields_->Line("txtSubsidiary",
                   {.column = "SUBSIDIARY_OF", .maxLength = 100, .save = kTextStatement});
     fields_->Line("txtBenefit", {.column = "BENEFIT_TO", .maxLength = 255, .save = kTextStatement});
@@ -113,13 +110,11 @@ void frmProject::BuildForm()
                   {.column = "BUS_TYPE_DESC", .maxLength = 50, .save = kTextStatement});
     // Neither employee choice selected stores no value (Num_Employees is a number); the choices
     // come first in their statement.
-    employees_ = fields_->Choice("ssoptEmployees",
-                                 {{QStringLiteral("50 or More"), QStringLiteral("1")},
-                                  {QStringLiteral("Less Than 50"), QStringLiteral("0")}},
-                                 {.column = "Num_Employees",
-                                  .save = kChoiceStatement,
-                                  .whenEmpty = QStringLiteral("1"),
-                                  .whenUnknown = QStringLiteral("1")});
+    employees_ = fields_->Choice(
+        "ssoptEmployees",
+        {{QStringLiteral("50 or More"), QStringLiteral("1")},
+         {QStringLiteral("Less Than 50"), QStringLiteral("0")}},
+        {.column = "Num_Employees", .save = kChoiceStatement, .whenUnknown = QStringLiteral("1")});
     const struct {
         const char *name, *column;
         QLatin1String format;
@@ -166,7 +161,7 @@ void frmProject::BuildForm()
     RegisterGrid(employee_);
 
     fields_->save = [this] { SaveProjectInfoScreen(); };
-    fields_->leaveOverride = [this](QLineEdit *edit) { return LeavePopulation(edit); };
+    fields_->checkLeft = [this](QLineEdit *edit) { WarnAboutPopulation(edit); };
     connect(busType_, &QComboBox::currentIndexChanged, this,
             [this](int index) { UpdateDescriptionEnabled(index == kDescribedTypePosition); });
 
@@ -288,16 +283,15 @@ QWidget *frmProject::LocationFrame()
     return frame;
 }
 
-bool frmProject::LeavePopulation(QLineEdit *edit)
+void frmProject::WarnAboutPopulation(QLineEdit *edit)
 {
-    if (edit != fields_->Field(QStringLiteral("PROJ_POPL")) ||
-        NumberFromText(edit->text()) <= kPopulationLimit)
-        return false;
+    const QString population = QStringLiteral("PROJ_POPL");
+    if (edit != fields_->Field(population) ||
+        NumberFromText(fields_->Value(population)) <= kPopulationLimit)
+        return;
+    // The value stays as entered.
     ShowMessage(QStringLiteral("WARNING: Population of area cannot exceed 50,000"),
                 QStringLiteral("Input Error"), MsgIcon::Information);
-    // The value stays as entered; the field does not keep the focus colours once left.
-    SetFocusColours(edit, false);
-    return true;
 }
 
 void frmProject::UpdateDescriptionEnabled(bool enabled)

@@ -44,7 +44,7 @@ private:
     QWidget *LocationFrame();
     void UpdateDescriptionEnabled(bool enabled);
     void UpdateOtherEnabled();
-    bool LeavePopulation(QLineEdit *edit);
+    void WarnAboutPopulation(QLineEdit *edit);
 
     FieldSet *fields_ = nullptr;
     ChoiceSet *franchise_ = nullptr;

@@ -10,6 +10,7 @@
 #include "screens/applicant/collateralgrid.h"
 #include "screens/registration.h"
 #include "store/collateralseed.h"
+#include "store/equitycalc.h"
 #include "store/equitytotalcalc.h"
 #include "store/format.h"
 #include "store/moddb.h"
@@ -162,8 +163,8 @@ void frmStock::RecomputeEquityTotal()
     QStringList texts;
     for (const QString &column : kEquityColumns)
         texts.append(fields_->Text(column));
-    fields_->SetText(QStringLiteral("EQUITY_TOTAL"),
-                     FormatNumber(EquityTotal(texts), kWholeMoneyFormat));
+    // Stored whole; the format rounds only what is shown.
+    fields_->SetStored(QStringLiteral("EQUITY_TOTAL"), ComputedNumberText(EquityTotal(texts)));
 }
 
 void frmStock::RecomputeCollateralTotals()
