@@ -58,9 +58,14 @@ QList<qint64> GuaranteedDebtService(const QList<LoanSchedule> &loans, int years,
 
 // The schedule's sentence about its first payment date.
 QString FirstDateNote(const LoanSchedule &loan);
-// The terms in one line: "$300,000.00 at 5.0000% (360-day basis), 360 monthly payments of
-// $1,610.46".
+// The terms in one line: "$300,000.00 at 5.0000% (360-day basis), 359 monthly payments of
+// $1,611.00 and a last payment of $1,318.73" (the last payment named when it differs).
 QString TermsLine(const LoanSchedule &loan);
+
+// A loan without a balloon whose stored payment leaves a last payment more than 10 % above the
+// others (a balloon nobody asked for): the sentence that says so and names the program's payment
+// for the terms. Empty otherwise.
+QString LargeLastPaymentNote(const LoanSchedule &loan);
 
 // The schedule as CSV lines "loan,number,date,payment,interest,principal,balance" (no header),
 // dates m/d/yyyy, amounts with two decimals and no separators.
