@@ -88,6 +88,7 @@ LoanSchedule ProposedLoanSchedule(const RowTexts &row, int number, const Schedul
 {
     LoanSchedule loan;
     loan.number = number;
+    loan.key = row.value(QStringLiteral("LOAN_TERM_KEY"));
     const QString desc = row.value(QStringLiteral("LOAN_DESC")).trimmed();
     loan.title = QStringLiteral("Loan %1").arg(number) +
                  (desc.isEmpty() ? QString() : QStringLiteral(" - ") + desc);

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 namespace qv {
 
@@ -17,6 +18,7 @@ enum class FirstDateSource { Row, LoanDate, Closing, Today };
 
 struct LoanSchedule {
     int number = 0; // the row's place in its grid, from 1
+    QVariant key;   // the row's key (LOAN_TERM_KEY, LOAN_DEBT_KEY as stored)
     QString title;  // "Loan 1 - Guaranteed term loan …" / "Debt 2 - Creditor"
     ScheduleTerms terms;
     FirstDateSource firstDateSource = FirstDateSource::Row;
