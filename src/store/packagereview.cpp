@@ -387,7 +387,7 @@ void CheckSchedules(ReviewRun &run, bool refusals)
         const QString what = refusals ? loan.schedule.error : LargeLastPaymentNote(loan);
         if (what.isEmpty())
             continue;
-        run.Report(kSecFinancing, QStringLiteral("LOAN_TERM"), QStringLiteral("LOAN_PAYMENT"),
+        run.Report(kSecFinancing, QStringLiteral("Loan_Term"), QStringLiteral("LOAN_PAYMENT"),
                    loan.title +
                        (refusals ? QStringLiteral(" has no amortization schedule: ")
                                  : QStringLiteral(": ")) +

@@ -107,7 +107,7 @@ private slots:
         // what was kept, and the resaved file holds what was kept.
         QTest::newRow("fractional term")
             << QStringList{"Loan_Term\tLOAN_TERM_KEY\t1\t1", "Loan_Term\tLOAN_TERM\t1\t0.5"} << 1
-            << "in.qv2:2: 0.5 is not a whole number: 0 was kept (column LOAN_TERM.LOAN_TERM)"
+            << "in.qv2:2: 0.5 is not a whole number: 0 was kept (column Loan_Term.LOAN_TERM)"
             << QStringList{"Loan_Term\tLOAN_TERM_KEY\t1\t1", "Loan_Term\tLOAN_TERM\t1\t0"};
         QTest::newRow("unknown column") << QStringList{"Project\tNO_SUCH_COLUMN\t1\tx"} << 1
                                         << "in.qv2:1: skipped" << QStringList{};
@@ -179,11 +179,11 @@ private slots:
             << complete +
                    QStringList{
                        "Loan_Term\tLOAN_TERM_KEY\t1\t1",     "Loan_Term\tLOAN_DESC\t1\tTerm loan",
-                       "Loan_Term\tLOAN_AMOUNT\t1\t1850000", "Loan_Term\tLOAN_INTEREST\t1\t99",
+                       "Loan_Term\tLOAN_AMOUNT\t1\t1850000", "Loan_Term\tLOAN_INTEREST\t1\t0.99",
                        "Loan_Term\tINTEREST_DAYS\t1\t360",   "Loan_Term\tLOAN_TERM\t1\t20",
                        "Loan_Term\tLOAN_PAYMENT\t1\t1"}
             << 1
-            << QStringList{"error\tProposed Financing\tLOAN_TERM[1].LOAN_PAYMENT\tLoan 1 - Term "
+            << QStringList{"error\tProposed Financing\tLoan_Term[1].LOAN_PAYMENT\tLoan 1 - Term "
                            "loan has no amortization schedule: The payment of $1.00 does not "
                            "cover the first month's interest of $152,625.00: the loan would never "
                            "be paid off."};
