@@ -33,7 +33,7 @@ struct ScheduleTerms {
     double annualRate = 0; // a fraction (0.05); a rate above 1 is a percentage (5 = 5 %)
     int dayBasis = 360;    // 360 or 365
     int payments = 0;      // payments to the term (the last one settles the balance)
-    int amortPayments = 0; // payments the level payment is figured over (0: payments)
+    int amortPayments = 0; // payments the payment is figured over (0: payments)
     std::optional<qint64> paymentCents; // the loan's own payment; none: the program's payment
     bool interestOnly = false; // every payment is the period's interest; the principal at the term
     QDate firstDate;

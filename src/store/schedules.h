@@ -23,7 +23,7 @@ struct LoanSchedule {
     ScheduleTerms terms;
     FirstDateSource firstDateSource = FirstDateSource::Row;
     bool balloon = false;       // amortized over more payments than the term has
-    bool storedPayment = false; // the row's own payment (false: a level payment)
+    bool storedPayment = false; // the row's own payment (false: the program's payment)
     bool guaranteed = false;    // a proposed loan marked "AGCY Guarantee" Yes
     QStringList notes; // how the terms were read, one sentence each, shown with the schedule
     Schedule schedule; // schedule.error says why there is none

@@ -328,6 +328,22 @@ void TstSchedule::sampleLoan1()
 
     qvtest::ScriptedMessages messages;
     {
+        App().userType = kAgcyEmployee;
+        frmAGCYFeasibility screen;
+        QVERIFY(ShowActive(&screen));
+        QTest::mouseClick(Child<QPushButton>(&screen, "cmdScheduleDebtService"), Qt::LeftButton);
+        if (taken.isEmpty())
+            QCOMPARE(messages.Texts(),
+                     QStringList{QStringLiteral("The debt service is not taken from the "
+                                                "schedules.\n\n") +
+                                 title + QStringLiteral(" has no amortization schedule: ") +
+                                 refusal});
+        else
+            QCOMPARE(Child<QLabel>(&screen, "lblScheduleDebtService")->text(), taken);
+    }
+    messages.Clear();
+    // The window last: the financing screen may store its own figures when it closes.
+    {
         frmFinance screen;
         QVERIFY(ShowActive(&screen));
         GridView *grid = screen.Finance();
@@ -350,18 +366,6 @@ void TstSchedule::sampleLoan1()
             CloseWindows();
         }
     }
-    App().userType = kAgcyEmployee;
-    frmAGCYFeasibility screen;
-    QVERIFY(ShowActive(&screen));
-    messages.Clear();
-    QTest::mouseClick(Child<QPushButton>(&screen, "cmdScheduleDebtService"), Qt::LeftButton);
-    if (taken.isEmpty())
-        QCOMPARE(
-            messages.Texts(),
-            QStringList{QStringLiteral("The debt service is not taken from the schedules.\n\n") +
-                        title + QStringLiteral(" has no amortization schedule: ") + refusal});
-    else
-        QCOMPARE(Child<QLabel>(&screen, "lblScheduleDebtService")->text(), taken);
 }
 
 QTEST_MAIN(TstSchedule)

@@ -350,7 +350,7 @@ void TstAmortizationCalc::sampleLoans()
     QCOMPARE(loans[1].schedule.lines.size(), 120);
     QCOMPARE(loans[1].schedule.lines.last().payment, 139834);
     QCOMPARE(TotalsOf(loans[1].schedule.lines).interest, 3221884);
-    // Loan 3: a line of credit without a payment or a first payment date: the level payment,
+    // Loan 3: a line of credit without a payment or a first payment date: the program's payment,
     // first due one month after the Project Summary's closing date (8/30/2002).
     QVERIFY(!loans[2].storedPayment);
     QCOMPARE(loans[2].firstDateSource, FirstDateSource::Closing);
