@@ -88,8 +88,8 @@ QString TenLoanProject(const QString &sample, const QString &folder)
         add("LOAN_TERM", QString::number(years));
         add("CALCULATIONS_YN", QStringLiteral("Yes"));
         const double rate = (5 + k % 4) / 100.0;
-        add("LOAN_PAYMENT",
-            qv::CentsText(*qv::LevelPaymentCents(qv::CentsOf(amount), rate, years * 12)));
+        add("LOAN_PAYMENT", qv::CentsText(*qv::RulePaymentCents(qv::CentsOf(amount), rate,
+                                                                k % 2 ? 360 : 365, years * 12)));
         add("FIRST_PAYMENT_DATE", QStringLiteral("10/1/2002"));
     }
     const QString path = folder + QStringLiteral("/tenloans.qv2");

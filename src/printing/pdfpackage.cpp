@@ -75,6 +75,31 @@ std::vector<QPDFObjectHandle> AddItems(QPDF &pdf, QPDFObjectHandle parent,
     return items;
 }
 
+// The properties as metadata can hold them: the characters XML 1.0 cannot hold (control
+// characters but tab and line breaks, U+FFFE, U+FFFF, halves of surrogate pairs) are left out, so
+// the XMP packet stays well-formed and names the same properties as the document information.
+PackageProperties MetadataProperties(PackageProperties p)
+{
+    for (QString *text : {&p.title, &p.subject, &p.author, &p.creator}) {
+        QString kept;
+        kept.reserve(text->size());
+        for (qsizetype i = 0; i < text->size(); ++i) {
+            const char16_t c = text->at(i).unicode();
+            if (QChar::isHighSurrogate(c) && i + 1 < text->size() &&
+                text->at(i + 1).isLowSurrogate()) {
+                kept += text->mid(i++, 2);
+                continue;
+            }
+            const bool xmlChar = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+                                 (c >= 0xE000 && c <= 0xFFFD);
+            if (xmlChar)
+                kept += QChar(c);
+        }
+        *text = kept;
+    }
+    return p;
+}
+
 // Adds the author and the subject to XMP metadata, beside what the writer put there.
 std::string XmpWithProperties(const std::string &xmp, const PackageProperties &p)
 {
@@ -154,8 +179,9 @@ PackageProperties ProjectPackageProperties(const QString &projectPath)
 
 PackagePdf::PackagePdf(const QString &path, const PackageProperties &properties, bool pdfa,
                        bool document)
-    : path_(path), properties_(properties),
-      sink_(path, document ? PdfOptions{properties.title, properties.creator, pdfa} : PdfOptions{},
+    : path_(path), properties_(MetadataProperties(properties)),
+      sink_(path,
+            document ? PdfOptions{properties_.title, properties_.creator, pdfa} : PdfOptions{},
             document ? &pages_ : nullptr),
       document_(document)
 {

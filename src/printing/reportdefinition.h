@@ -47,6 +47,7 @@ struct Block {
     QString source, filterColumn, filterValue, orderColumn, empty;
     QString breakColumn; // a new page (caption evaluated anew) where this column's value changes
     bool ledger = false; // lines without cell frames, a rule under each: a long list of figures
+    QString entered;     // a line whose "entered" template is empty prints blank: nothing entered
     QList<Column> columns;
     QStringList signs;
     double space = 0;

@@ -13,9 +13,11 @@ QString Layouter::Run(LaidOutReport *out)
 {
     out_ = out;
     out->form = def_.form;
-    out->title = def_.title;
-    out->subtitle = def_.subtitle;
-    out->pageLabel = def_.page;
+    // The header's titles are filled like the page, once: the sheets, the outline and the
+    // preview's list of pages all show the same words.
+    out->title = FilledHeader(def_.title);
+    out->subtitle = FilledHeader(def_.subtitle);
+    out->pageLabel = FilledHeader(def_.page);
     NewPage();
     for (const Block &b : def_.blocks) {
         QString e = Place(b);
@@ -23,6 +25,16 @@ QString Layouter::Run(LaidOutReport *out)
             return QStringLiteral("line %1: %2").arg(b.line).arg(e);
     }
     return {};
+}
+
+QString Layouter::FilledHeader(const QString &text)
+{
+    if (!text.contains(QLatin1Char('{')))
+        return text;
+    // A header line that names values which cannot be read prints as written.
+    QString error;
+    const QString filled = eval_.Eval(text, &error);
+    return error.isEmpty() ? filled : text;
 }
 
 void Layouter::TextOp(const QRectF &r, const QString &t, FontRole f, int align, int gray,
@@ -76,25 +88,18 @@ void Layouter::NewPage(bool continuation)
     TextOp({kLeft, y, kWidth / 2, sh}, form, FontRole::Small);
     out_->pages.last().labelOps.append(int(out_->pages.last().ops.size()));
     TextOp({kLeft + kWidth / 2, y, kWidth / 2, sh},
-           def_.page + (continued ? QStringLiteral(" (continued)") : QString()), FontRole::Small,
-           Qt::AlignRight);
+           out_->pageLabel + (continued ? QStringLiteral(" (continued)") : QString()),
+           FontRole::Small, Qt::AlignRight);
     y += sh;
     TextOp({kLeft, y, kWidth, sh}, QStringLiteral("QUILLVALE GUARANTEED LOAN PROGRAM"),
            FontRole::Small, Qt::AlignHCenter);
     y += sh + 20;
     const double th = LineHeight(FontRole::Title);
-    TextOp({kLeft, y, kWidth, th}, def_.title, FontRole::Title, Qt::AlignHCenter);
+    TextOp({kLeft, y, kWidth, th}, out_->title, FontRole::Title, Qt::AlignHCenter);
     y += th;
     if (!def_.subtitle.isEmpty()) {
         const double uh = LineHeight(FontRole::Subtitle);
-        // A subtitle may name values ("{Borrower.BORR_NAME}"); one that cannot be read prints
-        // as written.
-        QString error;
-        const QString subtitle = def_.subtitle.contains(QLatin1Char('{'))
-                                     ? eval_.Eval(def_.subtitle, &error)
-                                     : def_.subtitle;
-        TextOp({kLeft, y, kWidth, uh}, error.isEmpty() ? subtitle : def_.subtitle,
-               FontRole::Subtitle, Qt::AlignHCenter);
+        TextOp({kLeft, y, kWidth, uh}, out_->subtitle, FontRole::Subtitle, Qt::AlignHCenter);
         y += uh;
     }
     y += 40;
@@ -105,10 +110,10 @@ void Layouter::NewPage(bool continuation)
     const double fy = kPageHeight - kMargin - sh;
     LineOp(kLeft, fy - 30, kRight, fy - 30, 6);
     TextOp({kLeft, fy, kWidth * 0.7, sh},
-           form + (form.isEmpty() ? QString() : QStringLiteral("  -  ")) + def_.title,
+           form + (form.isEmpty() ? QString() : QStringLiteral("  -  ")) + out_->title,
            FontRole::Small);
     out_->pages.last().labelOps.append(int(out_->pages.last().ops.size()));
-    TextOp({kLeft + kWidth * 0.7, fy, kWidth * 0.3, sh}, def_.page, FontRole::Small,
+    TextOp({kLeft + kWidth * 0.7, fy, kWidth * 0.3, sh}, out_->pageLabel, FontRole::Small,
            Qt::AlignRight);
 }
 

@@ -49,6 +49,8 @@ public:
 private:
     friend class TablePlacer;
 
+    // A header line (title, subtitle, page label) with its values filled in.
+    QString FilledHeader(const QString &text);
     void Op(DrawOp op) { out_->pages.last().ops.append(std::move(op)); }
     void TextOp(const QRectF &r, const QString &t, FontRole f, int align = Qt::AlignLeft,
                 int gray = 0, double scale = 1);

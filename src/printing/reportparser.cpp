@@ -250,6 +250,12 @@ QString Ledger(ParseState &s, const Instruction &)
     return {};
 }
 
+QString Entered(ParseState &s, const Instruction &in)
+{
+    s.Table().entered = in.arg;
+    return {};
+}
+
 QString AddColumn(ParseState &s, const Instruction &in)
 {
     Column c;
@@ -295,7 +301,7 @@ const QHash<QString, Handler> &TableKeywords()
         {QStringLiteral("end"), End},       {QStringLiteral("slots"), Slots},
         {QStringLiteral("from"), From},     {QStringLiteral("empty"), Empty},
         {QStringLiteral("break"), Break},   {QStringLiteral("column"), AddColumn},
-        {QStringLiteral("ledger"), Ledger},
+        {QStringLiteral("ledger"), Ledger}, {QStringLiteral("entered"), Entered},
     };
     return table;
 }

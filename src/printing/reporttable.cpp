@@ -156,10 +156,13 @@ QString TablePlacer::PlaceLine(qsizetype r)
     int lines = 1;
     // A row never outgrows half a page.
     const int maxLines = std::max(1, int((kBottom - kTop) / 2 / ch));
-    for (qsizetype i = 0; i < b_.columns.size(); ++i) {
+    // A line of which nothing was entered (a year left empty) prints blank, not the zeros
+    // computed from nothing.
+    const bool blank = !b_.entered.isEmpty() && eval.Eval(b_.entered, &error_).isEmpty();
+    for (qsizetype i = 0; i < b_.columns.size() && error_.isEmpty(); ++i) {
         scales.append(1);
-        cells.append(FitToBox(eval.Eval(b_.columns[i].value, &error_), FontRole::Cell,
-                              ws_[i] - 2 * kCellPadX, maxLines, &scales.last()));
+        cells.append(FitToBox(blank ? QString() : eval.Eval(b_.columns[i].value, &error_),
+                              FontRole::Cell, ws_[i] - 2 * kCellPadX, maxLines, &scales.last()));
         if (!error_.isEmpty())
             break;
         lines = std::max<int>(lines, cells.last().size());

@@ -1,14 +1,18 @@
 #include "store/amortizationcalc.h"
 
+#include "store/financecalc.h"
 #include "store/format.h"
 
 #include <cmath>
+#include <limits>
 
 namespace qv {
 
 namespace {
 
 constexpr qint64 kRateScale = 10000000000LL; // rates in 10^-10
+// Payments a schedule holds: what a term of a 16-bit number of payments gives.
+constexpr int kMaxPayments = 32767;
 
 } // namespace
 
@@ -23,6 +27,9 @@ qint64 RoundedQuotient(__int128 numerator, __int128 denominator)
 qint64 ScaledRate(double annualRate)
 {
     const double rate = annualRate > 1 ? annualRate / 100 : annualRate;
+    // Rates a schedule refuses stay within what the scale holds.
+    if (!(std::abs(rate) < 1e6))
+        return rate < 0 ? -kRateScale * 1000000 : kRateScale * 1000000;
     return std::llround(rate * double(kRateScale));
 }
 
@@ -39,25 +46,61 @@ std::optional<qint64> LevelPaymentCents(qint64 amountCents, double annualRate, i
     return std::llround(payment);
 }
 
-qint64 PeriodInterestCents(qint64 balanceCents, qint64 scaledRate, int dayBasis, int days)
+std::optional<qint64> RulePaymentCents(qint64 amountCents, double annualRate, int dayBasis,
+                                       int payments)
+{
+    if (amountCents <= 0 || payments <= 0)
+        return std::nullopt;
+    if (const std::optional<double> payment =
+            RulePayment(double(amountCents) / 100, annualRate, dayBasis, payments))
+        return RoundedScaled(*payment, 2);
+    return RoundedQuotient(amountCents, payments);
+}
+
+qint64 PeriodInterestCents(qint64 balanceCents, qint64 scaledRate, int dayBasis)
 {
     if (dayBasis == 365)
-        return RoundedQuotient(__int128(balanceCents) * scaledRate * days,
+        return RoundedQuotient(__int128(balanceCents) * scaledRate * 30,
                                __int128(kRateScale) * 365);
     return RoundedQuotient(__int128(balanceCents) * scaledRate, __int128(kRateScale) * 12);
 }
 
+namespace {
+
+// Why terms make no schedule (empty when they make one), before the payment is known.
+QString TermsError(const ScheduleTerms &terms)
+{
+    const double rate = terms.annualRate > 1 ? terms.annualRate / 100 : terms.annualRate;
+    if (terms.amountCents <= 0)
+        return QStringLiteral("The loan has no amount.");
+    if (terms.amountCents > kMaxScheduleCents)
+        return QStringLiteral("The loan amount is above %1.").arg(CentsMoney(kMaxScheduleCents));
+    if (terms.payments <= 0)
+        return QStringLiteral("The loan has no term.");
+    if (terms.payments > kMaxPayments || terms.amortPayments > kMaxPayments)
+        return QStringLiteral("The loan has more than %1 monthly payments.")
+            .arg(FormatNumber(kMaxPayments, kCountFormat));
+    if (!terms.firstDate.isValid())
+        return QStringLiteral("The loan has no first payment date.");
+    if (std::isnan(rate) || rate < 0)
+        return QStringLiteral("The interest rate is below 0.");
+    if (rate > 1)
+        return QStringLiteral("The interest rate is above 100% a year.");
+    if (terms.paymentCents && !terms.interestOnly) {
+        if (*terms.paymentCents <= 0)
+            return QStringLiteral("The payment is not above 0.");
+        if (*terms.paymentCents > kMaxScheduleCents)
+            return QStringLiteral("The payment is above %1.").arg(CentsMoney(kMaxScheduleCents));
+    }
+    return {};
+}
+
+} // namespace
+
 Schedule ComputeSchedule(const ScheduleTerms &terms)
 {
     Schedule s;
-    if (terms.amountCents <= 0)
-        s.error = QStringLiteral("The loan has no amount.");
-    else if (terms.payments <= 0)
-        s.error = QStringLiteral("The loan has no term.");
-    else if (!terms.firstDate.isValid())
-        s.error = QStringLiteral("The loan has no first payment date.");
-    else if (terms.paymentCents && *terms.paymentCents <= 0 && !terms.interestOnly)
-        s.error = QStringLiteral("The payment is not above 0.");
+    s.error = TermsError(terms);
     if (!s.Ok())
         return s;
     const qint64 rate = ScaledRate(terms.annualRate);
@@ -67,19 +110,26 @@ Schedule ComputeSchedule(const ScheduleTerms &terms)
         s.payment = *terms.paymentCents;
     } else {
         s.payment =
-            *LevelPaymentCents(terms.amountCents, terms.annualRate,
-                               terms.amortPayments > 0 ? terms.amortPayments : terms.payments);
-        s.levelPayment = true;
+            *RulePaymentCents(terms.amountCents, terms.annualRate, terms.dayBasis,
+                              terms.amortPayments > 0 ? terms.amortPayments : terms.payments);
+        s.computedPayment = true;
+    }
+    // A payment that does not go beyond the interest never brings the balance down: the "last
+    // payment" would be the whole loan and more.
+    const qint64 firstInterest = PeriodInterestCents(terms.amountCents, rate, terms.dayBasis);
+    if (!terms.interestOnly && terms.payments > 1 && s.payment <= firstInterest) {
+        s.error = QStringLiteral("The payment of %1 does not cover the first month's interest of "
+                                 "%2: the loan would never be paid off.")
+                      .arg(CentsMoney(s.payment), CentsMoney(firstInterest));
+        return s;
     }
     qint64 balance = terms.amountCents;
-    QDate before = terms.firstDate.addMonths(-1);
     s.lines.reserve(terms.payments);
     for (int k = 1; k <= terms.payments && balance > 0; ++k) {
         ScheduleLine line;
         line.number = k;
         line.date = terms.firstDate.addMonths(k - 1);
-        line.interest =
-            PeriodInterestCents(balance, rate, terms.dayBasis, int(before.daysTo(line.date)));
+        line.interest = PeriodInterestCents(balance, rate, terms.dayBasis);
         const qint64 regular = terms.interestOnly ? line.interest : s.payment;
         if (k == terms.payments || balance + line.interest <= regular) {
             line.payment = balance + line.interest;
@@ -87,13 +137,10 @@ Schedule ComputeSchedule(const ScheduleTerms &terms)
         } else {
             line.payment = regular;
             line.principal = regular - line.interest;
-            if (line.principal < 0)
-                s.negativeAmortization = true;
         }
         balance -= line.principal;
         line.balance = balance;
         s.lines.append(line);
-        before = line.date;
     }
     if (terms.interestOnly && !s.lines.isEmpty())
         s.payment = s.lines.first().payment;
@@ -152,7 +199,11 @@ QString CentsMoney(qint64 cents)
 
 qint64 CentsOf(double amount)
 {
-    return std::llround(amount * 100);
+    if (const std::optional<qint64> cents = RoundedScaled(amount, 2))
+        return *cents;
+    if (std::isnan(amount))
+        return 0;
+    return amount > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
 }
 
 } // namespace qv

@@ -38,15 +38,24 @@ std::optional<double> PaymentFactor(float monthlyRate, int payments)
     return (std::trunc(f * 100000.0) + 1.0) / 100000.0;
 }
 
+std::optional<double> RulePayment(double amount, double annualRate, double dayBasis, int payments)
+{
+    const std::optional<double> factor = PaymentFactor(MonthlyRate(annualRate, dayBasis), payments);
+    if (!factor)
+        return std::nullopt;
+    return *factor * amount;
+}
+
 QString MonthlyPaymentText(double amount, double annualRate, double dayBasis, double termYears)
 {
     const std::optional<int> n = PaymentCount(termYears);
     if (!n)
         return {};
-    const std::optional<double> factor = PaymentFactor(MonthlyRate(annualRate, dayBasis), *n);
-    if (!factor)
+    const std::optional<double> payment = RulePayment(amount, annualRate, dayBasis, *n);
+    if (!payment)
         return {};
-    return FormatNumber(*factor * amount, QStringLiteral("###.##"));
+    // The formatter rounds the decimal result: 0.465 shows as 0.47.
+    return FormatNumber(*payment, QStringLiteral("###.##"));
 }
 
 } // namespace qv

@@ -18,6 +18,10 @@ std::optional<int> PaymentCount(double termYears);
 // None unless r > 0 and n > 0.
 std::optional<double> PaymentFactor(float monthlyRate, int payments);
 
+// The program's monthly payment: the payment factor of the monthly rate of the basis times the
+// amount. None when there is no factor (a day basis other than 360 / 365, no rate, no payments).
+std::optional<double> RulePayment(double amount, double annualRate, double dayBasis, int payments);
+
 // The monthly payment as the "Monthly Payment" cell takes it ("###.##": two decimals at most, no
 // grouping), or empty when there is no payment (a day basis other than 360 / 365, no rate, no
 // term).

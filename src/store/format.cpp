@@ -13,6 +13,9 @@ namespace qv {
 
 namespace {
 
+// The digits a computed figure is good for: the decimal result of decimal inputs.
+constexpr int kSignificantDigits = 15;
+
 QString Resolved(const QString &format)
 {
     const QString f = format.trimmed();
@@ -90,10 +93,10 @@ QString Grouped(const QString &digits)
 }
 
 // A magnitude rounded to a number of decimals, as its integer digits (no leading zeros, possibly
-// empty) and exactly that many decimals. The value rounded is the shortest decimal that reads
-// back as the double (2.675 is rounded as 2.675, not as the binary value a hair below it), moved
-// by `shift` decimal places (2 for a percentage) without any binary arithmetic; halves round away
-// from zero.
+// empty) and exactly that many decimals. The value rounded is the double taken to 15 significant
+// digits (2.675 is rounded as 2.675, and the product 0.0124 × 37.5, 0.46499999999999997 in binary,
+// as the 0.465 its decimal inputs give), moved by `shift` decimal places (2 for a percentage)
+// without any binary arithmetic; halves round away from zero.
 struct RoundedDecimal {
     QString intPart;
     QString frac;
@@ -109,8 +112,8 @@ struct RoundedDecimal {
 RoundedDecimal RoundDecimal(double magnitude, int shift, int decimals)
 {
     char buffer[64];
-    const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                         std::chars_format::scientific, kSignificantDigits - 1);
     const std::string text = ec == std::errc() ? std::string(buffer, end) : std::string("0e+00");
     // "d.ddde±xx": the digits and the place of the decimal point after the first of them.
     const size_t e = text.find('e');
@@ -225,6 +228,18 @@ QString FormatNumber(double value, const QString &format)
         return (negative ? QStringLiteral("-") : QString()) + positive.prefix + positive.suffix;
     return (negative ? QStringLiteral("-") : QString()) + positive.prefix +
            Digits(magnitude, positive.percent ? 2 : 0, positive) + positive.suffix;
+}
+
+std::optional<qint64> RoundedScaled(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const RoundedDecimal r = RoundDecimal(std::abs(value), decimals, 0);
+    // qint64 holds every number of 18 digits.
+    if (r.intPart.size() > 18)
+        return std::nullopt;
+    const qint64 n = r.intPart.isEmpty() ? 0 : r.intPart.toLongLong();
+    return value < 0 ? -n : n;
 }
 
 QString FormatDate(const QDate &date, const QString &format)

@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace qv {
 
@@ -28,6 +29,12 @@ bool IsPercentFormat(const QString &format);
 bool IsDateFormat(const QString &format);
 
 QString FormatNumber(double value, const QString &format);
+
+// The rounding rule of every figure shown and every amount computed: the value is taken to 15
+// significant digits first (the decimal result of decimal inputs, free of binary residue), then
+// rounded half away from zero. Gives value × 10^decimals as that whole number (0.465 with 2
+// decimals is 47); none when it is no finite number or beyond 18 digits.
+std::optional<qint64> RoundedScaled(double value, int decimals);
 QString FormatDate(const QDate &date, const QString &format);
 
 // Formats a stored or typed value: Null and empty text show as empty; numbers (and texts that

@@ -11,6 +11,7 @@
 #include "store/moddb.h"
 #include "store/projsummarycalc.h"
 #include "store/repaymentcalc.h"
+#include "store/schedules.h"
 #include "store/sectionmarks.h"
 #include "store/sections.h"
 #include "store/values.h"
@@ -368,6 +369,33 @@ void CheckGuarantee(ReviewRun &run)
                   GuaranteeFee(portion, NumberOr0(s.value(QStringLiteral("FEE_RATE")))), false);
 }
 
+// The proposed loans whose amount and term are given: one that gets no amortization schedule
+// (its payment cannot pay it, its figures are beyond what a schedule takes) is an error; one whose
+// stored payment leaves a last payment well above the others (a balloon nobody asked for) a
+// warning. Both say what the schedule window and the printed schedule say.
+void CheckSchedules(ReviewRun &run, bool refusals)
+{
+    QString error;
+    const QList<LoanSchedule> loans = ProposedLoanSchedules(&error);
+    if (!error.isEmpty()) {
+        run.readErrors.append(error);
+        return;
+    }
+    for (const LoanSchedule &loan : loans) {
+        if (loan.terms.amountCents <= 0 || loan.terms.payments <= 0)
+            continue;
+        const QString what = refusals ? loan.schedule.error : LargeLastPaymentNote(loan);
+        if (what.isEmpty())
+            continue;
+        run.Report(kSecFinancing, QStringLiteral("Loan_Term"), QStringLiteral("LOAN_PAYMENT"),
+                   loan.title +
+                       (refusals ? QStringLiteral(" has no amortization schedule: ")
+                                 : QStringLiteral(": ")) +
+                       what,
+                   loan.key);
+    }
+}
+
 // One analysis sheet: every year's results against what its inputs compute. The sheets keep
 // figures in thousands and ratios as fractions; both are shown plainly.
 void CheckSheet(ReviewRun &run, int section, const QString &table, const QString &sheetName,
@@ -674,6 +702,9 @@ const QList<ReviewRule> &ReviewRules()
     static const QList<ReviewRule> rules{
         {QStringLiteral("required"), S::Error, CheckRequired},
         {QStringLiteral("loan-amount"), S::Error, CheckLoanAmount},
+        {QStringLiteral("schedule"), S::Error, [](ReviewRun &run) { CheckSchedules(run, true); }},
+        {QStringLiteral("last-payment"), S::Warning,
+         [](ReviewRun &run) { CheckSchedules(run, false); }},
         {QStringLiteral("stale-total"), S::Warning, CheckStaleTotals},
         {QStringLiteral("ownership"), S::Error, CheckOwnership},
         {QStringLiteral("percent-range"), S::Error, CheckPercentRange},

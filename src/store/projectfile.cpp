@@ -293,6 +293,10 @@ FileValue ValueFromFileText(QStringView text, int fieldType)
             return v;
         }
         v.value = static_cast<qlonglong>(r);
+        // The column holds whole numbers: a fraction is rounded (halves to even), and told.
+        if (r != d)
+            v.warning = QStringLiteral("%1 is not a whole number: %2 was kept")
+                            .arg(Abbreviated(text.trimmed()), QString::number(qlonglong(r)));
         return v;
     }
     v.value = d;

@@ -26,10 +26,12 @@ QString FileTextOfValue(const QString &valueText, int fieldType);
 QString FileTextOfStored(const QVariant &stored, int fieldType);
 
 // A value read from a file, checked against its column type: the value to store, or the reason
-// it cannot be stored. skip is set for a value that is not applied without being an error.
+// it cannot be stored. skip is set for a value that is not applied without being an error;
+// warning says how a value was changed to be stored (a fraction in a whole-number column).
 struct FileValue {
     QVariant value;
     QString error;
+    QString warning;
     bool skip = false;
 };
 FileValue ValueFromFileText(QStringView text, int fieldType);

@@ -102,6 +102,9 @@ QString Restorer::Apply(QStringView line, int lineNumber)
                QLatin1Char('.') + PrintableText(column.name) + QLatin1Char(')');
     if (value.skip)
         return {};
+    if (!value.warning.isEmpty())
+        warning_ = value.warning + QStringLiteral(" (column ") + PrintableText(table.name) +
+                   QLatin1Char('.') + PrintableText(column.name) + QLatin1Char(')');
     // A text longer than its column is stored whole (nothing read is cut) and told: the screen
     // shows it whole, and only an edit of the field is held to the column's size.
     if (IsTextType(column.type) && column.type != kMemo && column.size > 0 &&

@@ -88,6 +88,7 @@ LoanSchedule ProposedLoanSchedule(const RowTexts &row, int number, const Schedul
 {
     LoanSchedule loan;
     loan.number = number;
+    loan.key = row.value(QStringLiteral("LOAN_TERM_KEY"));
     const QString desc = row.value(QStringLiteral("LOAN_DESC")).trimmed();
     loan.title = QStringLiteral("Loan %1").arg(number) +
                  (desc.isEmpty() ? QString() : QStringLiteral(" - ") + desc);
@@ -119,25 +120,20 @@ LoanSchedule ProposedLoanSchedule(const RowTexts &row, int number, const Schedul
     const QString flag = row.value(QStringLiteral("LOAN_AGY_YN")).trimmed();
     loan.guaranteed = IsYes(flag) || flag == QLatin1String("1") || flag == QLatin1String("-1") ||
                       flag.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
-    const double stored = Number(row, "LOAN_PAYMENT");
-    // A balloon row's payment covers the amortization years: the screen's rule over those years.
-    const QString overAmortization =
-        loan.balloon && IsYes(row.value(QStringLiteral("CALCULATIONS_YN")))
-            ? MonthlyPaymentText(amount, rate, basis, amortYears)
-            : QString();
-    if (!overAmortization.isEmpty()) {
-        t.paymentCents = CentsOf(NumberFromText(overAmortization));
-        loan.storedPayment = true;
-        loan.notes << QStringLiteral("Payment by the screen's rule over the amortization years.");
-    } else if (stored > 0) {
+    // One rule for every row: a stored payment is the payment; without one, the program's payment
+    // over the payments the loan is amortized over.
+    if (const double stored = Number(row, "LOAN_PAYMENT"); stored > 0) {
         t.paymentCents = CentsOf(stored);
         loan.storedPayment = true;
     } else {
-        loan.notes << QStringLiteral(
-            "No monthly payment stored: the level payment of the annuity formula.");
+        loan.notes << QStringLiteral("No monthly payment stored: the program's monthly payment "
+                                     "over %1 payments.")
+                          .arg(t.amortPayments);
     }
     SetFirstDate(loan, Date(row, "FIRST_PAYMENT_DATE"), FirstDateSource::Row, dates);
     loan.schedule = ComputeSchedule(t);
+    if (const QString note = LargeLastPaymentNote(loan); !note.isEmpty())
+        loan.notes << note;
     return loan;
 }
 
@@ -175,8 +171,7 @@ LoanSchedule DebtSchedule(const RowTexts &row, int number, const ScheduleDates &
         t.paymentCents = CentsOf(payment);
         loan.storedPayment = true;
     } else if (!t.interestOnly) {
-        loan.notes << QStringLiteral(
-            "No payment amount: the level payment of the annuity formula.");
+        loan.notes << QStringLiteral("No payment amount: the program's monthly payment.");
     }
     if (!frequency.isEmpty() && !t.interestOnly &&
         frequency.compare(QLatin1String("Monthly"), Qt::CaseInsensitive) != 0) {
@@ -196,6 +191,8 @@ LoanSchedule DebtSchedule(const RowTexts &row, int number, const ScheduleDates &
         return loan;
     }
     loan.schedule = ComputeSchedule(t);
+    if (const QString note = LargeLastPaymentNote(loan); !note.isEmpty())
+        loan.notes << note;
     return loan;
 }
 
@@ -278,13 +275,42 @@ QString TermsLine(const LoanSchedule &loan)
 {
     const ScheduleTerms &t = loan.terms;
     const double rate = ScaledRate(t.annualRate) / 1e10;
-    QString line = QStringLiteral("%1 at %2 (%3-day basis), %4 monthly payments")
-                       .arg(CentsMoney(t.amountCents), FormatNumber(rate, kRateFormat))
-                       .arg(t.dayBasis)
-                       .arg(loan.schedule.lines.size());
+    const QString terms = QStringLiteral("%1 at %2 (%3-day basis), ")
+                              .arg(CentsMoney(t.amountCents), FormatNumber(rate, kRateFormat))
+                              .arg(t.dayBasis);
+    const QList<ScheduleLine> &lines = loan.schedule.lines;
     if (t.interestOnly)
-        return line + QStringLiteral(", interest only");
-    return line + QStringLiteral(" of %1").arg(CentsMoney(loan.schedule.payment));
+        return terms + QStringLiteral("%1 monthly payments, interest only").arg(lines.size());
+    // The last payment settles the balance: it is named whenever it differs from the others.
+    if (lines.size() > 1 && lines.last().payment != loan.schedule.payment)
+        return terms +
+               QStringLiteral("%1 monthly payments of %2 and a last payment of %3")
+                   .arg(lines.size() - 1)
+                   .arg(CentsMoney(loan.schedule.payment), CentsMoney(lines.last().payment));
+    return terms +
+           QStringLiteral("%1 monthly payments of %2")
+               .arg(lines.size())
+               .arg(CentsMoney(lines.isEmpty() ? loan.schedule.payment : lines.last().payment));
+}
+
+QString LargeLastPaymentNote(const LoanSchedule &loan)
+{
+    const QList<ScheduleLine> &lines = loan.schedule.lines;
+    if (!loan.storedPayment || loan.balloon || loan.terms.interestOnly || lines.size() < 2)
+        return {};
+    const qint64 regular = loan.schedule.payment;
+    if (lines.last().payment * 10 <= regular * 11)
+        return {};
+    const std::optional<qint64> own = RulePaymentCents(
+        loan.terms.amountCents, loan.terms.annualRate, loan.terms.dayBasis, loan.terms.payments);
+    QString note = QStringLiteral("The payment of %1 leaves a last payment of %2")
+                       .arg(CentsMoney(regular), CentsMoney(lines.last().payment));
+    if (own && *own != regular)
+        note += QStringLiteral("; the program's payment of %1 (%2 %3 a month) pays the loan off "
+                               "at the term")
+                    .arg(CentsMoney(*own), CentsMoney(std::abs(*own - regular)),
+                         *own > regular ? QStringLiteral("more") : QStringLiteral("less"));
+    return note + QLatin1Char('.');
 }
 
 QStringList ScheduleCsvLines(const LoanSchedule &loan)

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 namespace qv {
 
@@ -17,11 +18,12 @@ enum class FirstDateSource { Row, LoanDate, Closing, Today };
 
 struct LoanSchedule {
     int number = 0; // the row's place in its grid, from 1
+    QVariant key;   // the row's key (LOAN_TERM_KEY, LOAN_DEBT_KEY as stored)
     QString title;  // "Loan 1 - Guaranteed term loan …" / "Debt 2 - Creditor"
     ScheduleTerms terms;
     FirstDateSource firstDateSource = FirstDateSource::Row;
     bool balloon = false;       // amortized over more payments than the term has
-    bool storedPayment = false; // the row's own payment (false: a level payment)
+    bool storedPayment = false; // the row's own payment (false: the program's payment)
     bool guaranteed = false;    // a proposed loan marked "AGCY Guarantee" Yes
     QStringList notes; // how the terms were read, one sentence each, shown with the schedule
     Schedule schedule; // schedule.error says why there is none
@@ -58,9 +60,14 @@ QList<qint64> GuaranteedDebtService(const QList<LoanSchedule> &loans, int years,
 
 // The schedule's sentence about its first payment date.
 QString FirstDateNote(const LoanSchedule &loan);
-// The terms in one line: "$300,000.00 at 5.0000% (360-day basis), 360 monthly payments of
-// $1,610.46".
+// The terms in one line: "$300,000.00 at 5.0000% (360-day basis), 359 monthly payments of
+// $1,611.00 and a last payment of $1,318.73" (the last payment named when it differs).
 QString TermsLine(const LoanSchedule &loan);
+
+// A loan without a balloon whose stored payment leaves a last payment more than 10 % above the
+// others (a balloon nobody asked for): the sentence that says so and names the program's payment
+// for the terms. Empty otherwise.
+QString LargeLastPaymentNote(const LoanSchedule &loan);
 
 // The schedule as CSV lines "loan,number,date,payment,interest,principal,balance" (no header),
 // dates m/d/yyyy, amounts with two decimals and no separators.

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 using printtest::ToolOutput;
 
@@ -243,6 +244,38 @@ private slots:
                      .contains(QStringLiteral("pdfaid")));
         QCOMPARE(InfoField(ToolOutput(QStringLiteral("pdfinfo"), {pdf}), QStringLiteral("Author")),
                  QStringLiteral("Cedar Valley Community Bank"));
+    }
+
+    // A lender and a borrower holding control characters: the page text is theirs, but the XMP
+    // packet leaves out what XML cannot hold, so the PDF/A stays well-formed.
+    void xmpWellFormedWithControlCharacters()
+    {
+        const QString project = dir_.filePath(QStringLiteral("controls.qv2"));
+        const QString e = printtest::WriteSampleVariant(project, [] {
+            return qv::RunSql(qv::WorkingDb(), QStringLiteral("UPDATE Lender SET LEND_NAME = ?"),
+                              {QStringLiteral("Cedar\u0001 Valley\u001f Bank\u000b")}) +
+                   qv::RunSql(qv::WorkingDb(), QStringLiteral("UPDATE Borrower SET BORR_NAME = ?"),
+                              {QStringLiteral("Hollis <Creek> & \u0008Sons")});
+        });
+        QVERIFY2(e.isEmpty(), qPrintable(e));
+        const QString pdf = dir_.filePath(QStringLiteral("controls.pdf"));
+        QCOMPARE(qv::RunPrintCommand({QStringLiteral("--print"), project, QStringLiteral("--forms"),
+                                      QStringLiteral("notice"), QStringLiteral("--pdf"), pdf,
+                                      QStringLiteral("--pdfa")},
+                                     AppPath()),
+                 0);
+        const QString xmp = ToolOutput(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), pdf});
+        QVERIFY2(xmp.contains(QStringLiteral("x:xmpmeta")), qPrintable(xmp));
+        QXmlStreamReader reader(xmp.mid(xmp.indexOf(QStringLiteral("<x:xmpmeta"))));
+        while (!reader.atEnd() && !reader.hasError())
+            reader.readNext();
+        QVERIFY2(!reader.hasError() ||
+                     reader.error() == QXmlStreamReader::PrematureEndOfDocumentError,
+                 qPrintable(reader.errorString() + QLatin1Char('\n') + xmp));
+        QVERIFY(xmp.contains(QStringLiteral("Cedar Valley Bank")));
+        QVERIFY(xmp.contains(QStringLiteral("Hollis &lt;Creek&gt; &amp; Sons")));
+        QCOMPARE(InfoField(ToolOutput(QStringLiteral("pdfinfo"), {pdf}), QStringLiteral("Author")),
+                 QStringLiteral("Cedar Valley Bank"));
     }
 
 private:

@@ -1,11 +1,17 @@
 // The report engine: reading definitions (and refusing bad ones with file and line), values and
 // their formats, check marks, key lookups, list tables, and pages that continue on a new sheet.
 #include "printfixture.h"
+#include "printing/pdfpackage.h"
 #include "printing/reportengine.h"
+#include "printing/reportvalues.h"
+#include "store/catalog.h"
 #include "store/moddb.h"
 #include "support/testsupport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -520,6 +526,125 @@ private slots:
             QVERIFY(QFontMetricsF(qv::FontOfText(op)).horizontalAdvance(lines.first()) <=
                     width * 1.02);
         }
+    }
+
+    // Percentages print at least the form's decimals and more only when entered.
+    void percentDecimals_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("11 % under 0.0#%") << 0.11 << "0.0#%"
+                                          << "11.0%";
+        QTest::newRow("1.5 % under 0.0#%") << 0.015 << "0.0#%"
+                                           << "1.5%";
+        QTest::newRow("12.25 % under 0.0#%") << 0.1225 << "0.0#%"
+                                             << "12.25%";
+        QTest::newRow("12.125 % under 0.0#%: half away") << 0.12125 << "0.0#%"
+                                                         << "12.13%";
+        QTest::newRow("100 % under 0.0#%") << 1.0 << "0.0#%"
+                                           << "100.0%";
+        QTest::newRow("0 % under 0.0#%") << 0.0 << "0.0#%"
+                                         << "0.0%";
+        QTest::newRow("percent1") << 0.11 << "percent1"
+                                  << "11.0%";
+        QTest::newRow("11 % under 0.##%") << 0.11 << "0.##%"
+                                          << "11%";
+        QTest::newRow("1.5 % under 0.##%") << 0.015 << "0.##%"
+                                           << "1.5%";
+        QTest::newRow("7.75 % under 0.00##%") << 0.0775 << "0.00##%"
+                                              << "7.75%";
+        QTest::newRow("7.125 % under 0.00##%") << 0.07125 << "0.00##%"
+                                               << "7.125%";
+        QTest::newRow("8 % under 0.00##%") << 0.08 << "0.00##%"
+                                           << "8.00%";
+    }
+    void percentDecimals()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, format);
+        QFETCH(QString, shown);
+        QCOMPARE(qv::ShowValue(value, qv::kDouble, format), shown);
+    }
+
+    // The key people's ownership and the market areas' shares print as the form shows them,
+    // 11.0 % with its decimal, on every page that prints them (form pages and list pages alike).
+    void ownershipAndSharesKeepTheFormsDecimal()
+    {
+        static const QRegularExpression field(
+            QStringLiteral("\\{[^}]*(MGMT_OWNERSHIP|SALES_PERCENT)[^}:]*:([^} ]+)"));
+        QDir reports(qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/resources/reports"));
+        int places = 0;
+        for (const QString &name : reports.entryList({QStringLiteral("*.rpt")})) {
+            QFile f(reports.filePath(name));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(f.readAll());
+            for (auto it = field.globalMatch(text); it.hasNext();) {
+                const QString format = it.next().captured(2);
+                QVERIFY2(qv::ShowValue(0.11, qv::kDouble, format) == QLatin1String("11.0%"),
+                         qPrintable(name + QLatin1Char(' ') + format));
+                QCOMPARE(qv::ShowValue(0.015, qv::kDouble, format), QStringLiteral("1.5%"));
+                ++places;
+            }
+        }
+        QCOMPARE(places, 6); // key people, their list page, three share columns, the areas' list
+    }
+
+    // Titles, subtitles and page labels are filled like the page, and the outline of a package
+    // names the same words: no "{Borrower.BORR_NAME}" anywhere.
+    void headerValuesAreFilled()
+    {
+        QString rows;
+        for (int i = 0; i < 120; ++i)
+            rows += QStringLiteral("text | line\n");
+        const qv::LaidOutReport r = qv::LayoutReportText(
+            QStringLiteral(
+                "title Schedule for {Borrower.BORR_NAME}\nsubtitle {Borrower.BORR_NAME}\n"
+                "page Schedule\n") +
+                rows,
+            QStringLiteral("s.rpt"));
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        QVERIFY(r.pages.size() > 1);
+        QCOMPARE(r.title, QStringLiteral("Schedule for O'Neil Farms"));
+        QCOMPARE(r.subtitle, QStringLiteral("O'Neil Farms"));
+        QCOMPARE(qv::FormOutlineTitle(r), QStringLiteral("Schedule for O'Neil Farms"));
+        QCOMPARE(qv::SheetOutlineTitle(r, 0), QStringLiteral("O'Neil Farms"));
+        QCOMPARE(qv::SheetOutlineTitle(r, 1), QStringLiteral("O'Neil Farms (continued)"));
+        for (const QString &sheet : SheetTexts(r)) {
+            QVERIFY2(!sheet.contains(QLatin1Char('{')), qPrintable(sheet));
+            QVERIFY(sheet.split(QLatin1Char('|')).contains(QStringLiteral("O'Neil Farms")));
+        }
+        qv::OutlineBuilder outline;
+        outline.Add(1, false, r, 0);
+        QCOMPARE(outline.Entries().first().title, QStringLiteral("Schedule for O'Neil Farms"));
+        QCOMPARE(outline.Entries().first().children.last().title,
+                 QStringLiteral("O'Neil Farms (continued)"));
+        // A header naming what cannot be read prints as written.
+        const qv::LaidOutReport unknown = qv::LayoutReportText(
+            QStringLiteral("title T\nsubtitle {Nowhere.X}\ntext | x"), QStringLiteral("u.rpt"));
+        QCOMPARE(unknown.subtitle, QStringLiteral("{Nowhere.X}"));
+    }
+
+    // The financial pages: a year of which nothing was entered prints blank, not the zeros its
+    // computed figures hold; a year with a typed 0 prints it.
+    void emptyYearsPrintBlank()
+    {
+        Insert("AGCY_Feasibility",
+               {"Year1", "Gross_Revenue_1", "CGS_1", "Gross_Profit_1", "Net_Profit_1",
+                "Funds_Avail_1", "Gross_Profit_2", "Net_Profit_2", "Funds_Avail_2", "Tot_DS_2",
+                "Margin_2", "Coverage_2", "Gross_Profit_Ratio_2", "CGS_3", "Gross_Profit_3"},
+               {QStringLiteral("2001"), 1000, 600, 400, 400, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        const qv::LaidOutReport r = qv::LayoutReportFile(
+            qEnvironmentVariable("QV_SOURCE_DIR") + QStringLiteral("/resources/reports/PS_3.rpt"));
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        const QStringList texts = SheetTexts(r).first().split(QLatin1Char('|'));
+        // Year 1: its figures. Year 2: nothing entered, nothing printed. Year 3: a typed CGS of 0
+        // and the gross profit it gives.
+        QVERIFY(texts.contains(QStringLiteral("2001")));
+        QVERIFY(texts.contains(QStringLiteral("1,000")));
+        QCOMPARE(texts.count(QStringLiteral("0")), 2);
+        QVERIFY(!texts.contains(QStringLiteral("0.00")));
+        QVERIFY(!texts.contains(QStringLiteral("0.0%")));
     }
 
 private:

@@ -87,11 +87,19 @@ private slots:
     void lines_data()
     {
         QTest::addColumn<QString>("line");
+        // Loan 1 has no balloon: its payment, the program's for 7.75 % on 365 days, pays it off
+        // at the term, the month's interest being rate / 365 × 30 as the payment assumes; the
+        // terms name the smaller last payment.
         QTest::newRow("loan 1, terms")
-            << "$1,850,000.00 at 7.7500% (365-day basis), 240 monthly payments of $15,077.50";
+            << "$1,850,000.00 at 7.7500% (365-day basis), 239 monthly payments of $15,077.50 and a "
+               "last payment of $8,936.44";
         QTest::newRow("loan 1, first payment")
             << "1 10/1/2002 15,077.50 11,784.25 3,293.25 1,846,706.75";
-        QTest::newRow("loan 1, last payment") << "240 9/1/2022 80,817.43 528.48 80,288.95 0.00";
+        QTest::newRow("loan 1, second payment")
+            << "2 11/1/2002 15,077.50 11,763.27 3,314.23 1,843,392.52";
+        QTest::newRow("loan 1, year 1") << "Year 1 180,930.00 139,996.62 40,933.38 1,809,066.62";
+        QTest::newRow("loan 1, last payment") << "240 9/1/2022 8,936.44 56.56 8,879.88 0.00";
+        QTest::newRow("loan 1, totals") << "Total 3,612,458.94 1,762,458.94 1,850,000.00";
         QTest::newRow("loan 2, first payment") << "1 10/1/2002 1,519.50 500.00 1,019.50 148,980.50";
         QTest::newRow("loan 2, year 1") << "Year 1 18,234.00 5,773.18 12,460.82 137,539.18";
         QTest::newRow("loan 2, totals") << "Total 182,218.84 32,218.84 150,000.00";

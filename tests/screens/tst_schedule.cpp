@@ -10,6 +10,8 @@
 #include "screens/applicant/frmfinance.h"
 #include "screens/applicant/frmschedule.h"
 #include "screentest.h"
+#include "store/moddb.h"
+#include "store/packagereview.h"
 #include "store/projectfile.h"
 
 #include <QAbstractItemModelTester>
@@ -70,6 +72,8 @@ private slots:
     void exportCsv();
     void printPreview();
     void repaymentTakesDebtServiceOnClick();
+    void sampleLoan1_data();
+    void sampleLoan1();
 };
 
 void TstSchedule::financeRow()
@@ -245,6 +249,123 @@ void TstSchedule::repaymentTakesDebtServiceOnClick()
              181 + sheet->Number(QStringLiteral("Other_DS_5")));
     QCOMPARE(Child<QLabel>(&screen, "lblScheduleDebtService")->text(),
              QStringLiteral("Taken from 1 guaranteed loan schedule: 181 and 181 ($1,000's)."));
+}
+
+// The sample's loan 1 with its own payment and with others: what the window, the review and the
+// repayment analysis's debt service say of it, all from the one schedule.
+void TstSchedule::sampleLoan1_data()
+{
+    QTest::addColumn<QString>("payment");
+    QTest::addColumn<QString>("terms");   // the window's terms line
+    QTest::addColumn<QString>("last");    // the last payment in the window's table
+    QTest::addColumn<QString>("note");    // the window's note and the review's warning
+    QTest::addColumn<QString>("refusal"); // the message instead of a window, the review's error
+    QTest::addColumn<QString>("taken");   // "Proposed Debt Service from Schedules"
+    QTest::newRow("its own payment, the program's: no balloon")
+        << "15077.5"
+        << "$1,850,000.00 at 7.7500% (365-day basis), 239 monthly payments of $15,077.50 and a "
+           "last payment of $8,936.44"
+        << "8,936.44"
+        << ""
+        << ""
+        << "Taken from 1 guaranteed loan schedule: 181 and 181 ($1,000's).";
+    QTest::newRow("no payment stored: the same payment")
+        << ""
+        << "$1,850,000.00 at 7.7500% (365-day basis), 239 monthly payments of $15,077.50 and a "
+           "last payment of $8,936.44"
+        << "8,936.44"
+        << ""
+        << ""
+        << "Taken from 1 guaranteed loan schedule: 181 and 181 ($1,000's).";
+    QTest::newRow("a stored payment below the program's: said plainly")
+        << "15000"
+        << "$1,850,000.00 at 7.7500% (365-day basis), 239 monthly payments of $15,000.00 and a "
+           "last payment of $52,539.62"
+        << "52,539.62"
+        << "The payment of $15,000.00 leaves a last payment of $52,539.62; the program's payment "
+           "of $15,077.50 ($77.50 more a month) pays the loan off at the term."
+        << ""
+        << "Taken from 1 guaranteed loan schedule: 180 and 180 ($1,000's).";
+    QTest::newRow("a payment that cannot pay the loan: refused")
+        << "1"
+        << ""
+        << ""
+        << ""
+        << "The payment of $1.00 does not cover the first month's interest of $11,784.25: the "
+           "loan would never be paid off."
+        << "";
+}
+
+void TstSchedule::sampleLoan1()
+{
+    QFETCH(QString, payment);
+    QFETCH(QString, terms);
+    QFETCH(QString, last);
+    QFETCH(QString, note);
+    QFETCH(QString, refusal);
+    QFETCH(QString, taken);
+    qvtest::TempAppPath app;
+    QVERIFY(LoadSample());
+    QVERIFY(RunSql(WorkingDb(),
+                   QStringLiteral("UPDATE Loan_Term SET LOAN_PAYMENT = ? WHERE "
+                                  "LOAN_TERM_KEY = 1"),
+                   {payment.isEmpty() ? QVariant() : QVariant(payment.toDouble())})
+                .isEmpty());
+    // The review names what the window says.
+    QStringList reviewed;
+    for (const ReviewProblem &p : ReviewPackage().problems)
+        if (p.rule == QLatin1String("schedule") || p.rule == QLatin1String("last-payment"))
+            reviewed.append(p.message);
+    const QString title =
+        QStringLiteral("Loan 1 - Guaranteed term loan - Cedar Valley Community Bank");
+    if (!refusal.isEmpty())
+        QCOMPARE(reviewed,
+                 QStringList{title + QStringLiteral(" has no amortization schedule: ") + refusal});
+    else if (!note.isEmpty())
+        QCOMPARE(reviewed, QStringList{title + QStringLiteral(": ") + note});
+    else
+        QCOMPARE(reviewed, QStringList{});
+
+    qvtest::ScriptedMessages messages;
+    {
+        App().userType = kAgcyEmployee;
+        frmAGCYFeasibility screen;
+        QVERIFY(ShowActive(&screen));
+        QTest::mouseClick(Child<QPushButton>(&screen, "cmdScheduleDebtService"), Qt::LeftButton);
+        if (taken.isEmpty())
+            QCOMPARE(messages.Texts(),
+                     QStringList{QStringLiteral("The debt service is not taken from the "
+                                                "schedules.\n\n") +
+                                 title + QStringLiteral(" has no amortization schedule: ") +
+                                 refusal});
+        else
+            QCOMPARE(Child<QLabel>(&screen, "lblScheduleDebtService")->text(), taken);
+    }
+    messages.Clear();
+    // The window last: the financing screen may store its own figures when it closes.
+    {
+        frmFinance screen;
+        QVERIFY(ShowActive(&screen));
+        GridView *grid = screen.Finance();
+        grid->setCurrentIndex(grid->model()->index(0, 1));
+        QTest::mouseClick(Child<QPushButton>(&screen, "cmdSchedule"), Qt::LeftButton);
+        frmSchedule *window = OpenWindow();
+        if (!refusal.isEmpty()) {
+            QVERIFY(!window);
+            QCOMPARE(messages.Texts(),
+                     QStringList{title + QStringLiteral(" has no schedule.\n\n") + refusal});
+        } else {
+            QVERIFY(window);
+            const QStringList lines =
+                Child<QLabel>(window, "lblTerms")->text().split(QLatin1Char('\n'));
+            QCOMPARE(lines.first(), terms);
+            QCOMPARE(lines.contains(note), !note.isEmpty());
+            // Payment 240 is the line before the subtotal of year 20.
+            QCOMPARE(Cell(window->Table(), 240 + 19 - 1, 0), QStringLiteral("240"));
+            QCOMPARE(Cell(window->Table(), 240 + 19 - 1, 2), last);
+            CloseWindows();
+        }
+    }
 }
 
 QTEST_MAIN(TstSchedule)

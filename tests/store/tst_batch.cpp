@@ -103,6 +103,12 @@ private slots:
             << "in.qv2:2: rejected: the row number \"abc\" is not a whole number from -32768 to "
                "32767"
             << acme;
+        // A term of half a year cannot be stored in the whole years of its column: told, with
+        // what was kept, and the resaved file holds what was kept.
+        QTest::newRow("fractional term")
+            << QStringList{"Loan_Term\tLOAN_TERM_KEY\t1\t1", "Loan_Term\tLOAN_TERM\t1\t0.5"} << 1
+            << "in.qv2:2: 0.5 is not a whole number: 0 was kept (column Loan_Term.LOAN_TERM)"
+            << QStringList{"Loan_Term\tLOAN_TERM_KEY\t1\t1", "Loan_Term\tLOAN_TERM\t1\t0"};
         QTest::newRow("unknown column") << QStringList{"Project\tNO_SUCH_COLUMN\t1\tx"} << 1
                                         << "in.qv2:1: skipped" << QStringList{};
         QTest::newRow("missing file") << QStringList{} << 2 << "Could not open" << QStringList{};
@@ -169,6 +175,18 @@ private slots:
                            "inputs give $1,000.00.",
                            "error\tBorrower Information\tBorrower.BORR_TAX_ID\tThe borrower's tax "
                            "ID is not entered."};
+        QTest::newRow("a payment that cannot pay its loan")
+            << complete +
+                   QStringList{
+                       "Loan_Term\tLOAN_TERM_KEY\t1\t1",     "Loan_Term\tLOAN_DESC\t1\tTerm loan",
+                       "Loan_Term\tLOAN_AMOUNT\t1\t1850000", "Loan_Term\tLOAN_INTEREST\t1\t0.99",
+                       "Loan_Term\tINTEREST_DAYS\t1\t360",   "Loan_Term\tLOAN_TERM\t1\t20",
+                       "Loan_Term\tLOAN_PAYMENT\t1\t1"}
+            << 1
+            << QStringList{"error\tProposed Financing\tLoan_Term[1].LOAN_PAYMENT\tLoan 1 - Term "
+                           "loan has no amortization schedule: The payment of $1.00 does not "
+                           "cover the first month's interest of $152,625.00: the loan would never "
+                           "be paid off."};
         QTest::newRow("missing file") << QStringList{} << 2 << QStringList{};
     }
     void review()
@@ -214,7 +232,9 @@ private slots:
         QTest::newRow("every loan of the sample")
             << QStringList{} << QStringList{} << 0 << 240 + 120 + 12
             << QStringList{"1,1,10/1/2002,15077.50,11784.25,3293.25,1846706.75",
-                           "3,12,8/30/2003,21773.93,151.51,21622.42,0.00"}
+                           "1,240,9/1/2022,8936.44,56.56,8879.88,0.00",
+                           "3,1,9/30/2002,21765.00,1695.21,20069.79,229930.21",
+                           "3,12,8/30/2003,21739.41,146.42,21592.99,0.00"}
             << "";
         QTest::newRow("loan 2 into a file")
             << QStringList{"--loan", "2", "--csv", "CSV"} << QStringList{} << 0 << 120
@@ -231,9 +251,37 @@ private slots:
             "Loan_Term\tLOAN_TERM\t2\t30",       "Loan_Term\tFIRST_PAYMENT_DATE\t2\t1/1/2003"};
         QTest::newRow("a loan without a schedule")
             << QStringList{} << twoLoans << 1 << 360
-            << QStringList{"2,1,1/1/2003,1610.46,1250.00,360.46,299639.54",
-                           "2,360,12/1/2032,1614.55,6.70,1607.85,0.00"}
+            << QStringList{"2,1,1/1/2003,1611.00,1250.00,361.00,299639.00",
+                           "2,360,12/1/2032,1165.96,4.84,1161.12,0.00"}
             << "loan 1: no schedule: The loan has no amount.";
+        // Payments that cannot pay their loan, figures beyond a schedule: no lines, exit 1.
+        auto loan = [](const QString &amount, const QString &rate, const QString &payment) {
+            QStringList lines{"Loan_Term\tLOAN_TERM_KEY\t1\t1",
+                              "Loan_Term\tLOAN_AMOUNT\t1\t" + amount,
+                              "Loan_Term\tLOAN_INTEREST\t1\t" + rate,
+                              "Loan_Term\tINTEREST_DAYS\t1\t360",
+                              "Loan_Term\tLOAN_TERM\t1\t20",
+                              "Loan_Term\tFIRST_PAYMENT_DATE\t1\t1/1/2003"};
+            if (!payment.isEmpty())
+                lines << "Loan_Term\tLOAN_PAYMENT\t1\t" + payment;
+            return lines;
+        };
+        QTest::newRow("$1 a month on $1.85M at 99 %")
+            << QStringList{} << loan("1850000", "99", "1") << 1 << 0 << QStringList{}
+            << "loan 1: no schedule: The payment of $1.00 does not cover the first month's "
+               "interest of $152,625.00: the loan would never be paid off.";
+        QTest::newRow("$1 a month on 999,999,999,999.99 at 99 %")
+            << QStringList{} << loan("999999999999.99", "99", "1") << 1 << 0 << QStringList{}
+            << "loan 1: no schedule: The payment of $1.00 does not cover the first month's "
+               "interest of $82,500,000,000.00: the loan would never be paid off.";
+        QTest::newRow("a rate of 1e300")
+            << QStringList{} << loan("1850000", "1e300", "") << 1 << 0 << QStringList{}
+            << "loan 1: no schedule: The interest rate is above 100% a year.";
+        QTest::newRow("999,999,999,999.99 at 99 %, the program's payment")
+            << QStringList{} << loan("999999999999.99", "99", "") << 0 << 114
+            << QStringList{"1,1,1/1/2003,82510000000.00,82500000000.00,10000000.00,"
+                           "999989999999.99"}
+            << "";
     }
     void schedule()
     {

@@ -34,6 +34,14 @@ void TstFinanceCalc::monthlyPayment_data()
         << 250000.0 << 0.0725 << 365.0 << 20.0 << "1962.5";
     QTest::newRow("6 % over 5 years, cents kept") << 48500.0 << 0.06 << 360.0 << 5.0 << "937.99";
     QTest::newRow("term of two and a half years") << 12000.0 << 0.1 << 360.0 << 2.5 << "453.84";
+    // Factor 0.01240 × 37.50 = 0.465 (0.46499999… in binary): the decimal result rounds up.
+    QTest::newRow("half a cent: $37.50 at 8.5 %") << 37.5 << 0.085 << 360.0 << 10.0 << ".47";
+    QTest::newRow("half a cent: $12.50 at 8.5 %, 365 days")
+        << 12.5 << 0.085 << 365.0 << 10.0 << ".15"; // 0.01234 × 12.50 = 0.15425
+    QTest::newRow("sample loan 1: $1,850,000 at 7.75 %, 365 days")
+        << 1850000.0 << 0.0775 << 365.0 << 20.0 << "15077.5";
+    QTest::newRow("$720,000 at 7.25 % over 25 years (a calculator: 5,204.21)")
+        << 720000.0 << 0.0725 << 360.0 << 25.0 << "5205.6";
     QTest::newRow("zero rate: no payment") << 100000.0 << 0.0 << 360.0 << 10.0 << "";
     QTest::newRow("another day basis: no payment") << 100000.0 << 0.085 << 0.0 << 10.0 << "";
     QTest::newRow("day basis 364: no payment") << 100000.0 << 0.085 << 364.0 << 10.0 << "";

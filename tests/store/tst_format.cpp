@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QTest>
 
+#include <limits>
+
 class TstFormat : public QObject {
     Q_OBJECT
 private slots:
@@ -12,7 +14,35 @@ private slots:
     void values_data();
     void values();
     void kinds();
+    void roundedScaled_data();
+    void roundedScaled();
 };
+
+void TstFormat::roundedScaled_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<qint64>("scaled"); // -1: none
+    QTest::newRow("0.465 → 47 cents") << 0.0124 * 37.5 << 2 << qint64(47);
+    QTest::newRow("-0.465 → -47 cents") << -(0.0124 * 37.5) << 2 << qint64(-47);
+    QTest::newRow("1240 = 0.0124 × 100000") << 0.0124 * 100000 << 0 << qint64(1240);
+    QTest::newRow("1234 = 0.01234 × 100000 in cents") << 0.01234 * 100000 << 2 << qint64(123400);
+    QTest::newRow("15,077.50") << 0.00815 * 1850000 << 2 << qint64(1507750);
+    QTest::newRow("half a cent up") << 0.005 << 2 << qint64(1);
+    QTest::newRow("just under half a cent") << 0.00499 << 2 << qint64(0);
+    QTest::newRow("999,999,999,999.99") << 999999999999.99 << 2 << qint64(99999999999999);
+    QTest::newRow("beyond 18 digits") << 1e19 << 2 << qint64(-1);
+    QTest::newRow("no number") << std::numeric_limits<double>::infinity() << 2 << qint64(-1);
+}
+
+void TstFormat::roundedScaled()
+{
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QFETCH(qint64, scaled);
+    const std::optional<qint64> got = qv::RoundedScaled(value, decimals);
+    QCOMPARE(got.value_or(-1), scaled);
+}
 
 void TstFormat::numbers_data()
 {
@@ -83,8 +113,11 @@ void TstFormat::numbers_data()
     QTest::newRow("1e13 less a cent") << 9999999999999.99 << money << "$9,999,999,999,999.99";
     QTest::newRow("1e14") << 1e14 << money << "$100,000,000,000,000.00";
     QTest::newRow("1e15") << 1e15 << money << "$1,000,000,000,000,000.00";
+    // 1,000,000,000,000,000.5 has 17 significant digits: taken to 15 first, no half is left.
     QTest::newRow("1e15 and a half") << 1e15 + 0.5 << "$#,##0;($#,##0)"
-                                     << "$1,000,000,000,000,001";
+                                     << "$1,000,000,000,000,000";
+    QTest::newRow("15 digits and a half") << 10000000000000.5 << "$#,##0;($#,##0)"
+                                          << "$10,000,000,000,001";
     QTest::newRow("1e20") << 1e20 << money << "$100,000,000,000,000,000,000.00";
     QTest::newRow("half cent 1.005") << 1.005 << money << "$1.01";
     QTest::newRow("half cent 0.125") << 0.125 << "#0.00"
@@ -104,6 +137,17 @@ void TstFormat::numbers_data()
     QTest::newRow("half percent") << 0.125 << "##0%"
                                   << "13%";
     QTest::newRow("carry to a new digit") << 999.995 << money << "$1,000.00";
+    // Computed money rounds its decimal result: 15 significant digits, then half away from zero.
+    QTest::newRow("factor 0.0124 × $37.50 = 0.465") << 0.0124 * 37.5 << money << "$0.47";
+    QTest::newRow("0.465 in the payment cell") << 0.0124 * 37.5 << "###.##"
+                                               << ".47";
+    QTest::newRow("0.1 + 0.2 at 16 decimals") << 0.1 + 0.2 << "0.0000000000000000"
+                                              << "0.3000000000000000";
+    QTest::newRow("1.15 × 100 = 114.99999999999999") << 1.15 * 100 << "$#,##0;($#,##0)"
+                                                     << "$115";
+    QTest::newRow("negative computed half cent") << -(0.0124 * 37.5) << money << "($0.47)";
+    QTest::newRow("8.675 × 1 (binary 8.67499…)") << 8.675 << money << "$8.68";
+    QTest::newRow("1.00499999 stays below") << 1.00499999 << money << "$1.00";
 }
 
 void TstFormat::numbers()

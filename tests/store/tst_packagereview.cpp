@@ -300,6 +300,37 @@ void TstPackageReview::rules_data()
                        "VALUES (1, '14', 0, 1, 0), "
                        "(2, '13', 1, 0, 0), (3, '27', 0, 0, 1)"}
         << none << "";
+    // schedule, last-payment: what the schedule window and the printed schedule say of a loan.
+    const QString loan = "INSERT INTO LOAN_TERM (LOAN_TERM_KEY, LOAN_DESC, LOAN_AMOUNT, "
+                         "LOAN_INTEREST, INTEREST_DAYS, LOAN_TERM, FIRST_PAYMENT_DATE, "
+                         "LOAN_PAYMENT) VALUES (2, 'Term loan', %1, %2, %3, 20, '2002-10-01', %4)";
+    QTest::newRow("schedule: the program's payment")
+        << "schedule" << QStringList{loan.arg("1850000", "0.0775", "365", "15077.5")} << none << "";
+    QTest::newRow("schedule: $1 a month on $1.85M at 99 %")
+        << "schedule" << QStringList{loan.arg("1850000", "99", "360", "1")}
+        << QStringList{"Loan_Term[2].LOAN_PAYMENT"}
+        << "Loan 1 - Term loan has no amortization schedule: The payment of $1.00 does not cover "
+           "the first month's interest of $152,625.00: the loan would never be paid off.";
+    QTest::newRow("schedule: $1 a month on 999,999,999,999.99 at 99 %")
+        << "schedule" << QStringList{loan.arg("999999999999.99", "99", "360", "1")}
+        << QStringList{"Loan_Term[2].LOAN_PAYMENT"}
+        << "does not cover the first month's interest of $82,500,000,000.00";
+    QTest::newRow("schedule: a rate of 1e300")
+        << "schedule" << QStringList{loan.arg("1850000", "1e300", "360", "NULL")}
+        << QStringList{"Loan_Term[2].LOAN_PAYMENT"} << "The interest rate is above 100% a year.";
+    QTest::newRow("schedule: no term is the required rules' business")
+        << "schedule"
+        << QStringList{"INSERT INTO LOAN_TERM (LOAN_TERM_KEY, LOAN_AMOUNT) VALUES (1, 5000)"}
+        << none << "";
+    QTest::newRow("last-payment: the program's payment")
+        << "last-payment" << QStringList{loan.arg("1850000", "0.0775", "365", "15077.5")} << none
+        << "";
+    QTest::newRow("last-payment: $15,000 where the payment is $15,077.50")
+        << "last-payment" << QStringList{loan.arg("1850000", "0.0775", "365", "15000")}
+        << QStringList{"Loan_Term[2].LOAN_PAYMENT"}
+        << "Loan 1 - Term loan: The payment of $15,000.00 leaves a last payment of $52,539.62; "
+           "the program's payment of $15,077.50 ($77.50 more a month) pays the loan off at the "
+           "term.";
     QTest::newRow("environment: item 21 unknown, item 32 yes")
         << "environment"
         << QStringList{"INSERT INTO ENV_INFO (ENV_INFO_KEY, ENV_KEY, YES_BOX, NO_BOX, UNKNOWN_BOX) "

@@ -320,6 +320,57 @@ private slots:
                 r.RejectedReport().startsWith(QStringLiteral("Line %1: ").arg(rejected.first())));
     }
 
+    // A fraction in a whole-number column (a term of 0.5 or 1.5 years) is rounded as the column
+    // takes it, halves to even, and reported as a warning of its line naming what was kept.
+    void fractionsInWholeNumberColumns_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("warning"); // empty: none
+        QTest::newRow("half a year") << "0.5"
+                                     << "0"
+                                     << "0.5 is not a whole number: 0 was kept (column "
+                                        "Project.PROJ_JOBS)";
+        QTest::newRow("one and a half") << "1.5"
+                                        << "2"
+                                        << "1.5 is not a whole number: 2 was kept (column "
+                                           "Project.PROJ_JOBS)";
+        QTest::newRow("two and a half") << "2.5"
+                                        << "2"
+                                        << "2.5 is not a whole number: 2 was kept (column "
+                                           "Project.PROJ_JOBS)";
+        QTest::newRow("negative") << "-1.25"
+                                  << "-1"
+                                  << "-1.25 is not a whole number: -1 was kept (column "
+                                     "Project.PROJ_JOBS)";
+        QTest::newRow("whole with a decimal point") << "12.0"
+                                                    << "12"
+                                                    << "";
+        QTest::newRow("whole") << "20"
+                               << "20"
+                               << "";
+    }
+    void fractionsInWholeNumberColumns()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        QFETCH(QString, warning);
+        qvtest::FixtureWorkingDb db(QString::fromLatin1(kFixture));
+        const qv::ReadResult r =
+            ReadBytes(db, qvtest::ProjectBytes({QStringLiteral("Project\tPROJ_NAME\t1\tAcme"),
+                                                QStringLiteral("Project\tPROJ_JOBS\t1\t") + text}));
+        QVERIFY2(r.Ok(), qPrintable(r.error));
+        QCOMPARE(r.applied, 2);
+        QVERIFY(r.rejected.isEmpty());
+        QCOMPARE(Scalar(W, QStringLiteral("SELECT PROJ_JOBS FROM Project")).toString(), kept);
+        if (warning.isEmpty()) {
+            QVERIFY(r.Clean());
+            return;
+        }
+        QCOMPARE(qv::ReadReportLines(r, QStringLiteral("in.qv2:")),
+                 QStringList{QStringLiteral("in.qv2:2: ") + warning});
+    }
+
     // A value the database itself refuses is reported against its own line; the rest of its row
     // and of the file is still read.
     void databaseRefusalIsReportedPerLine()

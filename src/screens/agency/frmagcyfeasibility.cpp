@@ -150,7 +150,20 @@ void frmAGCYFeasibility::Recompute()
 void frmAGCYFeasibility::TakeScheduledDebtService()
 {
     int count = 0;
-    const QList<qint64> thousands = GuaranteedDebtService(ProposedLoanSchedules(), 2, &count);
+    const QList<LoanSchedule> loans = ProposedLoanSchedules();
+    // A guaranteed loan without a schedule is named, never left out of the sum without a word.
+    QStringList refused;
+    for (const LoanSchedule &loan : loans)
+        if (loan.guaranteed && !loan.schedule.Ok())
+            refused.append(loan.title + QStringLiteral(" has no amortization schedule: ") +
+                           loan.schedule.error);
+    if (!refused.isEmpty()) {
+        ShowMessage(QStringLiteral("The debt service is not taken from the schedules.\n\n") +
+                        refused.join(QLatin1Char('\n')),
+                    QStringLiteral("Proposed Debt Service"), MsgIcon::Information);
+        return;
+    }
+    const QList<qint64> thousands = GuaranteedDebtService(loans, 2, &count);
     if (count == 0) {
         ShowMessage(
             QStringLiteral(

@@ -128,15 +128,6 @@ frmSchedule::frmSchedule(const LoanSchedule &loan, QWidget *parent) : QDialog(pa
     terms->setObjectName(QStringLiteral("lblTerms"));
     terms->setWordWrap(true);
     outer->addWidget(terms);
-    if (loan.schedule.negativeAmortization) {
-        auto *warning = new QLabel(
-            QStringLiteral("The payment does not cover the interest: the balance grows until the "
-                           "last payment settles it."),
-            this);
-        warning->setObjectName(QStringLiteral("lblNegative"));
-        warning->setStyleSheet(QStringLiteral("color: #a00000"));
-        outer->addWidget(warning);
-    }
 
     table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("ssgrdSchedule"));
