@@ -774,7 +774,8 @@ CREATE TABLE TRANS_COI (
 );
 
 -- The amortization schedules being printed: one row per printed line (payments, loan-year
--- subtotals, totals) of every schedule, in print order; amounts and dates as printed.
+-- subtotals, totals) of every schedule, in print order; amounts and dates as printed. BORROWER
+-- and LOAN_HEAD are on the first line of each loan only (where its caption is read).
 CREATE TABLE TRANS_SCHEDULE (
   LINE_NO INTEGER,
   LOAN_NO INTEGER,

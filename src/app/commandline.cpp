@@ -2,6 +2,7 @@
 
 #include "printing/printrun.h"
 #include "store/moddb.h"
+#include "store/outputfile.h"
 #include "store/packagereview.h"
 #include "store/projectfile.h"
 #include "store/schedules.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 #include <new>
 
@@ -161,6 +161,11 @@ int RunScheduleCommand(const CommandLine &line, const QString &appPath)
               << '\n';
         return kExitUsage;
     }
+    // A pipe or a device of that name is refused before any work is done.
+    if (const QString e = OutputTargetRefusal(line.csv); !line.csv.isEmpty() && !e.isEmpty()) {
+        Err() << "QV2000: " << e << '\n';
+        return kExitUsage;
+    }
     ScratchFolder scratch;
     int code = ReadIntoScratch(in, appPath, scratch, false);
     if (code == kExitUsage)
@@ -199,10 +204,8 @@ int RunScheduleCommand(const CommandLine &line, const QString &appPath)
         return code;
     }
     // Written whole or not at all.
-    QSaveFile file(line.csv);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        Err() << "QV2000: could not write " << PrintableFileName(line.csv) << ": "
-              << file.errorString() << '\n';
+    if (const QString e = ReplaceFile(line.csv, text); !e.isEmpty()) {
+        Err() << "QV2000: " << e << '\n';
         return kExitUsage;
     }
     return code;

@@ -1,5 +1,7 @@
 #include "app/icons.h"
 
+#include "store/outputfile.h"
+
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -8,12 +10,14 @@
 #include <QIconEngine>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOption>
 
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qv {
 
@@ -65,12 +69,29 @@ struct KeptHeader {
     quint32 height;
 };
 
+// The bytes of a kept file when it is a regular file of at most maxBytes; empty otherwise. A
+// pipe, a device or a link in its place is never read (nor waited on): the picture is drawn anew.
+QByteArray ReadKeptBytes(const QString &path, qint64 maxBytes)
+{
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QByteArray bytes;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maxBytes) {
+        bytes.resize(qsizetype(info.st_size));
+        if (::read(fd, bytes.data(), size_t(bytes.size())) != ssize_t(bytes.size()))
+            bytes.clear();
+    }
+    ::close(fd);
+    return bytes;
+}
+
 QImage ReadKept(const QString &path, const QSize &size)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes =
+        ReadKeptBytes(path, qint64(sizeof(KeptHeader)) + qint64(size.width()) * size.height() * 4);
     KeptHeader header;
     if (bytes.size() < qsizetype(sizeof header))
         return {};
@@ -95,14 +116,17 @@ void WriteKept(const QString &path, QImage image)
     std::memcpy(header.magic, kKeptMagic, 4);
     header.width = quint32(image.width());
     header.height = quint32(image.height());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(reinterpret_cast<const char *>(&header), sizeof header);
+    QByteArray bytes(reinterpret_cast<const char *>(&header), sizeof header);
     for (int y = 0; y < image.height(); ++y)
-        file.write(reinterpret_cast<const char *>(image.constScanLine(y)),
-                   qint64(image.width()) * 4);
-    file.commit();
+        bytes.append(reinterpret_cast<const char *>(image.constScanLine(y)),
+                     qsizetype(image.width()) * 4);
+    // Whatever else holds the name in the cache folder (a link, a pipe) is not a kept picture:
+    // the name itself goes, never what it leads to.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+        ::unlink(name.constData());
+    ReplaceFile(path, bytes); // a picture not kept is drawn again by the next run
 }
 
 // Drawn by Qt's own SVG icon engine (only when no kept file has the picture).

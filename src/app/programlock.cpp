@@ -2,9 +2,17 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QWidget>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qv {
 namespace {
@@ -36,24 +44,78 @@ QString ProgramLock::ServerName(const QString &appPath)
 }
 
 ProgramLock::ProgramLock(const QString &appPath, QObject *parent)
-    : QObject(parent), appPath_(appPath), lock_(LockFilePath(appPath))
-{
-    // Stale only when the process named in the lock no longer runs: a program that runs for days
-    // keeps its folder.
-    lock_.setStaleLockTime(0);
-}
+    : QObject(parent), appPath_(appPath)
+{}
 
 ProgramLock::~ProgramLock()
 {
     if (server_)
         server_->close();
-    lock_.unlock();
+    if (fd_ >= 0) {
+        // Removed while still locked: a start that opened the file meanwhile finds it gone when
+        // it compares it with the name, and makes a new one.
+        ::unlink(QFile::encodeName(LockFilePath(appPath_)).constData());
+        ::close(fd_);
+    }
 }
 
-bool ProgramLock::Acquire()
+ProgramLock::Outcome ProgramLock::Lock()
 {
-    if (!lock_.tryLock(0))
-        return false;
+    const QByteArray path = QFile::encodeName(LockFilePath(appPath_));
+    auto unusable = [this](const QString &why) {
+        error_ = why;
+        return Outcome::FolderUnusable;
+    };
+    // A few tries: a lock file replaced between opening and locking it is opened again.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        // Never through a link, and never waiting on a pipe.
+        const int fd =
+            ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        struct stat opened {};
+        if (fd < 0 || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            const int error = fd < 0 ? errno : 0;
+            if (fd >= 0)
+                ::close(fd);
+            // A link, a pipe or a device of the lock's name is not a lock: it goes, once.
+            struct stat named {};
+            if (attempt == 0 && ::lstat(path.constData(), &named) == 0 && !S_ISREG(named.st_mode) &&
+                !S_ISDIR(named.st_mode) && ::unlink(path.constData()) == 0)
+                continue;
+            return unusable(error != 0 ? QString::fromLocal8Bit(std::strerror(error))
+                                       : QStringLiteral("it is not a regular file"));
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error == EWOULDBLOCK)
+                return Outcome::HeldByAnother;
+            return unusable(QString::fromLocal8Bit(std::strerror(error)));
+        }
+        struct stat named {};
+        if (::stat(path.constData(), &named) != 0 || named.st_dev != opened.st_dev ||
+            named.st_ino != opened.st_ino) {
+            ::close(fd); // the holder removed it as it ended: the next try makes a new one
+            continue;
+        }
+        // For people who look: which process holds the folder.
+        const QByteArray holder = QByteArray::number(qint64(::getpid())) + "\nQV2000\n";
+        if (::ftruncate(fd, 0) != 0 ||
+            ::pwrite(fd, holder.constData(), size_t(holder.size()), 0) != ssize_t(holder.size())) {
+            const int error = errno;
+            ::close(fd);
+            return unusable(QString::fromLocal8Bit(std::strerror(error)));
+        }
+        fd_ = fd;
+        return Outcome::Acquired;
+    }
+    return unusable(QStringLiteral("it keeps being replaced"));
+}
+
+ProgramLock::Outcome ProgramLock::Acquire()
+{
+    const Outcome outcome = Lock();
+    if (outcome != Outcome::Acquired)
+        return outcome;
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     const QString name = ServerName(appPath_);
@@ -61,7 +123,7 @@ bool ProgramLock::Acquire()
     QLocalServer::removeServer(name);
     server_->listen(name); // without it the second start still stays away, only without the raise
     connect(server_, &QLocalServer::newConnection, this, &ProgramLock::AnswerConnection);
-    return true;
+    return outcome;
 }
 
 void ProgramLock::AnswerConnection()

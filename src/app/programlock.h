@@ -1,10 +1,11 @@
 #pragma once
-// One program per program folder: the program holds a lock file in AppPath while it runs, so a
-// second start on the same folder leaves the working database alone. The lock names the process
-// that holds it; a lock left by a program that no longer runs (a crash, a kill) is taken over.
-// Beside the lock the first program listens on a local socket named after the folder, so a
-// second start can ask it to bring its window to the front.
-#include <QLockFile>
+// One program per program folder: the program holds a lock on the file QV2000.lock in AppPath
+// while it runs, so a second start on the same folder leaves the working database alone. The lock
+// is the system's own lock on the open file (flock): it ends with the process that holds it, a
+// crash and a kill included, so what the file holds (the holder's process id, for people) never
+// decides anything; an empty or damaged file, or one left by a program that no longer runs, is
+// simply taken over. Beside the lock the first program listens on a local socket named after
+// the folder, so a second start can ask it to bring its window to the front.
 #include <QObject>
 #include <memory>
 
@@ -18,8 +19,13 @@ public:
     explicit ProgramLock(const QString &appPath, QObject *parent = nullptr);
     ~ProgramLock() override;
 
-    // True when this program now holds the folder (and listens for raise requests).
-    bool Acquire();
+    enum class Outcome {
+        Acquired,       // this program now holds the folder (and listens for raise requests)
+        HeldByAnother,  // a running program holds it
+        FolderUnusable, // the lock file cannot be made or locked here: Error() says why
+    };
+    Outcome Acquire();
+    QString Error() const { return error_; }
     // Asks the program holding the folder to bring its window to the front; true when it said so.
     bool AskHolderToRaise(int timeoutMs = 2000) const;
 
@@ -33,8 +39,11 @@ signals:
 private:
     void AnswerConnection();
 
+    Outcome Lock();
+
     QString appPath_;
-    QLockFile lock_;
+    int fd_ = -1; // the locked lock file
+    QString error_;
     QLocalServer *server_ = nullptr;
 };
 

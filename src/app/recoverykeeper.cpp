@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -99,6 +100,7 @@ RecoveryRecord RecoveryKeeper::CurrentRecord() const
     r.caption = FileTitleOf(r.projectPath); // "New" stays "New"
     r.screen = IsSection(shell_.ActiveScreenIndex()) ? shell_.ActiveScreenIndex() : -1;
     r.savedDigest = const_cast<Shell &>(shell_).Lifecycle().SavedDigest();
+    r.fileDigest = const_cast<Shell &>(shell_).Lifecycle().FileDigest();
     if (typing_ && !typing_->objectName().isEmpty()) {
         if (const auto text = TypedText(typing_)) {
             r.fieldScreen = r.screen;
@@ -181,24 +183,44 @@ void RecoveryKeeper::Edited(QWidget *w)
 std::optional<RecoveryRecord> RecoveryKeeper::AskToRecover(const QString &appPath,
                                                            ProjectLifecycle &lifecycle)
 {
-    const std::optional<RecoveryRecord> r = ReadRecoveryRecord(appPath);
-    if (!r) {
+    const RecoveryReading reading = ReadRecovery(appPath);
+    if (!reading.record) {
+        if (!reading.damaged.isEmpty())
+            ShowMessage(
+                QStringLiteral("QV Parvane 2000 did not end normally last time, and what it "
+                               "kept to recover the unsaved changes could not be read (%1 "
+                               "in %2).\n\nThose changes could not be recovered; the "
+                               "project files themselves were not touched.")
+                    .arg(reading.damaged.join(QStringLiteral(", ")),
+                         QDir::toNativeSeparators(appPath)),
+                QStringLiteral("Recover Changes"), MsgIcon::Warning);
         RemoveRecoveryRecord(appPath);
         return std::nullopt;
     }
-    if (r->fieldName.isEmpty() && !r->savedDigest.isEmpty() &&
-        lifecycle.CurrentDigest() == r->savedDigest) {
+    const RecoveryRecord &r = *reading.record;
+    if (RecordWriterRuns(r))
+        return std::nullopt; // the record of a program that runs still: its own, left alone
+    if (r.fieldName.isEmpty() && !r.savedDigest.isEmpty() &&
+        lifecycle.CurrentDigest() == r.savedDigest) {
         RemoveRecoveryRecord(appPath); // worked on, but nothing changed
         return std::nullopt;
     }
+    const bool isNew = r.projectPath == QLatin1String("New");
     const QString name =
-        r->projectPath == QLatin1String("New")
-            ? QStringLiteral("The new project (never saved)")
-            : QStringLiteral("The project ") + QDir::toNativeSeparators(r->projectPath);
-    const MsgAnswer answer = ShowMessage(
+        isNew ? QStringLiteral("The new project (never saved)")
+              : QStringLiteral("The project ") + QDir::toNativeSeparators(r.projectPath);
+    QString question =
         name +
-            QStringLiteral(" was not saved when QV Parvane 2000 last ended. Recover the changes?"),
-        QStringLiteral("Recover Changes"), MsgIcon::Question, MsgButtons::YesNo);
+        QStringLiteral(" was not saved when QV Parvane 2000 last ended. Recover the changes?");
+    // The file may have been changed since (by another program, or copied over): saving the
+    // recovered changes would replace that newer file, so the question says so.
+    if (!isNew && !r.fileDigest.isEmpty() && QFileInfo::exists(r.projectPath) &&
+        DigestOfProjectFile(r.projectPath) != r.fileDigest)
+        question += QStringLiteral("\n\nThe project file has been changed since then. If you "
+                                   "recover the changes, saving them will ask before it "
+                                   "replaces the newer file.");
+    const MsgAnswer answer = ShowMessage(question, QStringLiteral("Recover Changes"),
+                                         MsgIcon::Question, MsgButtons::YesNo);
     if (answer != MsgAnswer::Yes) {
         RemoveRecoveryRecord(appPath);
         return std::nullopt;
@@ -214,11 +236,13 @@ void RecoveryKeeper::Recover(const RecoveryRecord &r)
     LoadSectionMarks();
     shell_.ShowSectionMarks();
     shell_.Lifecycle().AdoptSavedDigest(r.savedDigest);
+    shell_.Lifecycle().AdoptFileDigest(r.fileDigest);
     changed_ = true;
     const int screen =
         IsSection(r.fieldScreen) && !r.fieldName.isEmpty() ? r.fieldScreen : r.screen;
     if (IsSection(screen))
         shell_.ShowScreen(screen);
+    bool putBack = false;
     if (!r.fieldName.isEmpty() && shell_.ActiveScreenIndex() == r.fieldScreen) {
         QWidget *screenWidget = shell_.ActiveScreen();
         QWidget *field = screenWidget ? screenWidget->findChild<QWidget *>(r.fieldName) : nullptr;
@@ -228,8 +252,15 @@ void RecoveryKeeper::Recover(const RecoveryRecord &r)
             if (auto *entry = qobject_cast<EntryScreen *>(screenWidget))
                 entry->SaveScreen();
             field->setFocus(Qt::OtherFocusReason);
+            putBack = true;
         }
     }
+    if (!r.fieldName.isEmpty() && !putBack)
+        // Nothing typed is lost without a word: the user can type it again.
+        ShowMessage(QStringLiteral("The text that was being typed when QV Parvane 2000 last "
+                                   "ended could not be put back into its field (%1):\n\n%2")
+                        .arg(r.fieldName, r.fieldText),
+                    QStringLiteral("Recover Changes"), MsgIcon::Warning);
     if (IsSection(r.screen) && shell_.ActiveScreenIndex() != r.screen)
         shell_.ShowScreen(r.screen);
     WriteNow();

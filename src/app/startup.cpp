@@ -209,7 +209,21 @@ bool Startup::Run()
 {
     // One program per program folder: a second start leaves the folder to the first.
     lock_ = std::make_unique<ProgramLock>(options_.appPath);
-    if (!lock_->Acquire()) {
+    switch (lock_->Acquire()) {
+    case ProgramLock::Outcome::Acquired:
+        break;
+    case ProgramLock::Outcome::FolderUnusable:
+        ShowMessage(
+            QStringLiteral("QV Parvane 2000 cannot work in this program folder:\n\n") +
+                QDir::toNativeSeparators(options_.appPath) +
+                QStringLiteral("\n\nIts lock file %1 cannot be made: %2.\n\nThe program "
+                               "folder must be a folder you can write to.")
+                    .arg(QDir::toNativeSeparators(ProgramLock::LockFilePath(options_.appPath)),
+                         lock_->Error()),
+            QStringLiteral("QV Parvane 2000"), MsgIcon::Error);
+        lock_.reset();
+        return false;
+    case ProgramLock::Outcome::HeldByAnother: {
         const bool raised = lock_->AskHolderToRaise();
         lock_.reset();
         ShowMessage(
@@ -219,6 +233,7 @@ bool Startup::Run()
                         : QStringLiteral("\n\nSwitch to its window to go on working.")),
             QStringLiteral("QV Parvane 2000"), MsgIcon::Information);
         return false;
+    }
     }
     connect(lock_.get(), &ProgramLock::raiseRequested, this, [this] {
         if (shell_)

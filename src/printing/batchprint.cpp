@@ -7,6 +7,7 @@
 
 #include "store/sectionmarks.h"
 #include "store/moddb.h"
+#include "store/outputfile.h"
 #include "store/projectfile.h"
 #include "store/scratchdb.h"
 
@@ -96,6 +97,10 @@ int RunPrintCommand(const QStringList &args, const QString &appPath, bool packag
     // The PDF must not replace the project it is printed from, and a folder cannot take it.
     if (QFileInfo(pdf).isDir()) {
         Err() << "QV2000: --pdf names a folder, not a file: " << PrintableFileName(pdf) << '\n';
+        return kExitUsage;
+    }
+    if (const QString refusal = OutputTargetRefusal(pdf); !refusal.isEmpty()) {
+        Err() << "QV2000: " << refusal << '\n';
         return kExitUsage;
     }
     if (SameFile(pdf, project)) {
@@ -188,11 +193,13 @@ int RunPrintCommand(const QStringList &args, const QString &appPath, bool packag
         Err() << "QV2000: " << (finish.isEmpty() ? QStringLiteral("no page was printed") : finish)
               << '\n';
         code = kExitUsage;
-    } else if (!run.failures.isEmpty()) {
-        code = kExitProblems;
+    } else {
+        // Said only once the file is in place.
+        Err() << "QV2000: " << run.printed << " pages (" << sink.PageCount()
+              << " sheets) written to " << PrintableFileName(pdf) << '\n';
+        if (!run.failures.isEmpty())
+            code = kExitProblems;
     }
-    Err() << "QV2000: " << run.printed << " pages (" << sink.PageCount() << " sheets) written to "
-          << PrintableFileName(pdf) << '\n';
     Err().flush();
     ClosePrintQueue();
     CloseDatabases();

@@ -2,10 +2,14 @@
 
 #include "store/format.h"
 #include "store/moddb.h"
+#include "store/outputfile.h"
+#include "store/projectfile.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QSqlQuery>
 
 #include <qpdf/Buffer.hh>
@@ -180,13 +184,11 @@ PackageProperties ProjectPackageProperties(const QString &projectPath)
 PackagePdf::PackagePdf(const QString &path, const PackageProperties &properties, bool pdfa,
                        bool document)
     : path_(path), properties_(MetadataProperties(properties)),
-      sink_(path,
-            document ? PdfOptions{properties_.title, properties_.creator, pdfa} : PdfOptions{},
-            document ? &pages_ : nullptr),
+      sink_(path, document ? PdfOptions{properties_.title, properties_.creator, pdfa} : PdfOptions{},
+            &pages_),
       document_(document)
 {
-    if (document)
-        pages_.open(QIODevice::ReadWrite);
+    pages_.open(QIODevice::ReadWrite);
 }
 
 QString PackagePdf::Print(const QueuedPage &page, const LaidOutReport &report)
@@ -205,24 +207,43 @@ QString PackagePdf::Finish()
     finished_ = true;
     if (QString e = sink_.Finish(); !e.isEmpty())
         return e;
-    if (sink_.PageCount() == 0 || !document_)
+    if (sink_.PageCount() == 0)
         return {};
-    const QString error = FinishPackagePdf(pages_.data(), path_, outline_.Entries(), properties_);
+    const QString error =
+        document_ ? FinishPackagePdf(pages_.data(), path_, outline_.Entries(), properties_)
+                  : ReplaceFile(path_, pages_.data());
     pages_.close();
     pages_.setData(QByteArray());
     return error;
 }
 
+bool PdfViewerInstalled()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+        return false;
+    const QString mime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (mime.isEmpty())
+        return true; // cannot ask: the opener is tried
+    QProcess query;
+    query.start(mime, {QStringLiteral("query"), QStringLiteral("default"),
+                       QStringLiteral("application/pdf")});
+    if (!query.waitForFinished(5000)) {
+        query.kill();
+        query.waitForFinished();
+        return true;
+    }
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
 QString FinishPackagePdf(const QByteArray &bytes, const QString &path,
                          const QList<OutlineEntry> &outline, const PackageProperties &properties)
 {
-    const QString temp = path + QStringLiteral(".part");
+    std::shared_ptr<Buffer> written;
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
         // qpdf keeps the names it is given: the encoded names live as long as the document.
         const QByteArray sourceName = QFile::encodeName(path);
-        const QByteArray targetName = QFile::encodeName(temp);
         pdf.processMemoryFile(sourceName.constData(), bytes.constData(), size_t(bytes.size()));
         QPDFObjectHandle root = pdf.getRoot();
         const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
@@ -266,7 +287,9 @@ QString FinishPackagePdf(const QByteArray &bytes, const QString &path,
                                        QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
         }
 
-        QPDFWriter writer(pdf, targetName.constData());
+        // Written into memory; the file is replaced whole from there, or not at all.
+        QPDFWriter writer(pdf);
+        writer.setOutputMemory();
         // PDF/A-1 allows neither object streams nor a version above 1.4.
         writer.setObjectStreamMode(qpdf_o_disable);
         // The pages' streams are copied as Qt wrote them, neither decoded nor compressed again.
@@ -274,20 +297,14 @@ QString FinishPackagePdf(const QByteArray &bytes, const QString &path,
         writer.setCompressStreams(false);
         writer.setNewlineBeforeEndstream(true);
         writer.write();
+        written = writer.getBufferSharedPointer();
     } catch (const std::exception &e) {
-        QFile::remove(temp);
         return QStringLiteral("cannot finish the PDF file %1: %2")
-            .arg(path, QString::fromLocal8Bit(e.what()));
+            .arg(PrintableFileName(path), QString::fromLocal8Bit(e.what()));
     }
-    if (QFile::exists(path) && !QFile::remove(path)) {
-        QFile::remove(temp);
-        return QStringLiteral("cannot replace the PDF file %1").arg(path);
-    }
-    if (!QFile::rename(temp, path)) {
-        QFile::remove(temp);
-        return QStringLiteral("cannot replace the PDF file %1").arg(path);
-    }
-    return {};
+    return ReplaceFile(path,
+                       QByteArray::fromRawData(reinterpret_cast<const char *>(written->getBuffer()),
+                                               qsizetype(written->getSize())));
 }
 
 } // namespace qv

@@ -72,6 +72,10 @@ private:
     bool finished_ = false;
 };
 
+// True when the desktop can show a PDF file: its opener (xdg-open) is there and names a program
+// for PDF files. Without one, "open the file" would do nothing a user could see.
+bool PdfViewerInstalled();
+
 // Writes the PDF document pdf to the file path with the outline and the properties added. A PDF/A
 // document stays one: the XMP metadata gets the same author and subject. Returns an error text,
 // empty on success.

@@ -51,6 +51,13 @@ void Layouter::TextOp(const QRectF &r, const QString &t, FontRole f, int align, 
     Op(op);
 }
 
+void Layouter::OneLineTextOp(const QRectF &r, const QString &t, FontRole f, int align, int gray)
+{
+    double scale = 1;
+    const QStringList lines = FitToBox(t, f, r.width(), 1, &scale);
+    TextOp(r, lines.value(0), f, align, gray, scale);
+}
+
 void Layouter::RectOp(const QRectF &r, double pen)
 {
     DrawOp op;
@@ -99,7 +106,8 @@ void Layouter::NewPage(bool continuation)
     y += th;
     if (!def_.subtitle.isEmpty()) {
         const double uh = LineHeight(FontRole::Subtitle);
-        TextOp({kLeft, y, kWidth, uh}, out_->subtitle, FontRole::Subtitle, Qt::AlignHCenter);
+        OneLineTextOp({kLeft, y, kWidth, uh}, out_->subtitle, FontRole::Subtitle,
+                      Qt::AlignHCenter);
         y += uh;
     }
     y += 40;
@@ -134,8 +142,8 @@ QString Layouter::Place(const Block &b)
             y_ += 70;
         Need(h + 400);
         FillOp({kLeft, y_, kWidth, h}, 70);
-        TextOp({kLeft + 50, y_, kWidth - 100, h}, eval_.Eval(b.text, &error), FontRole::Heading,
-               Qt::AlignLeft, 255);
+        OneLineTextOp({kLeft + 50, y_, kWidth - 100, h}, eval_.Eval(b.text, &error),
+                      FontRole::Heading, Qt::AlignLeft, 255);
         y_ += h + 40;
         return error;
     }

@@ -54,6 +54,10 @@ private:
     void Op(DrawOp op) { out_->pages.last().ops.append(std::move(op)); }
     void TextOp(const QRectF &r, const QString &t, FontRole f, int align = Qt::AlignLeft,
                 int gray = 0, double scale = 1);
+    // A text of one line that may hold anything (a name of any length): only what fits the line
+    // is kept, in smaller type or cut with "...", so a page never carries more than it shows.
+    void OneLineTextOp(const QRectF &r, const QString &t, FontRole f, int align = Qt::AlignLeft,
+                       int gray = 0);
     void RectOp(const QRectF &r, double pen = 6);
     void FillOp(const QRectF &r, int gray);
     void LineOp(double x1, double y1, double x2, double y2, double pen = 6);

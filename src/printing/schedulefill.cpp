@@ -57,12 +57,18 @@ QString FillTransSchedule(const QList<LoanSchedule> &loans)
         const QString head =
             (QStringList{loan.title, TermsLine(loan), FirstDateNote(loan)} + loan.notes)
                 .join(QLatin1Char('\n'));
+        // The name and the heading go on the loan's first line, where the caption of its group
+        // is read: repeated on every line, a long name (or note) would be stored and read back
+        // hundreds of times.
+        bool firstLine = true;
         auto add = [&](const QString &number, const QString &date, qint64 payment, qint64 interest,
                        qint64 principal, const QString &balance) {
             q.addBindValue(++lineNo);
             q.addBindValue(loan.number);
-            q.addBindValue(borrower);
-            q.addBindValue(head);
+            q.addBindValue(firstLine ? QVariant(borrower)
+                                     : QVariant(QMetaType::fromType<QString>()));
+            q.addBindValue(firstLine ? QVariant(head) : QVariant(QMetaType::fromType<QString>()));
+            firstLine = false;
             q.addBindValue(number);
             q.addBindValue(date);
             q.addBindValue(Amount(payment));

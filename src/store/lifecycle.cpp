@@ -96,15 +96,6 @@ LoadLastDecision LoadLastRule(const QString &mostRecent)
 
 namespace {
 
-// The digest of a project file's bytes; empty when it cannot be read.
-QByteArray DigestOfFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
 // How many rows the working database's connection has written since it was opened: an
 // unchanged count means nothing was written at all.
 qint64 WrittenRows()
@@ -215,6 +206,7 @@ bool ProjectLifecycle::NewProject()
         host_.ShowMainMenu();
         host_.EnableProjectCommands(true);
     }
+    fileDigest_.clear();
     RememberSavedContent();
     return true;
 }
@@ -254,6 +246,7 @@ bool ProjectLifecycle::OpenProject(const QString &givenPath)
                 QStringLiteral("Open Project"), MsgIcon::Error);
         } else {
             host_.SetCurrentProjectPath(path);
+            fileDigest_ = DigestOfProjectFile(path);
             AddRecentFile(path, host_.RecentFileCount());
             host_.RecentFilesChanged();
             host_.SetCaption(FileTitleOf(path));
@@ -286,8 +279,9 @@ bool ProjectLifecycle::SaveProject(bool askName, bool confirm, bool announce)
     {
         BusyStatus busy(host_, QStringLiteral("Saving - ") + path);
         const bool write =
-            !confirm || ShowMessage(QStringLiteral("Save changes to\n\n") + path, kConfirmSave,
-                                    MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
+            (!confirm || ShowMessage(QStringLiteral("Save changes to\n\n") + path, kConfirmSave,
+                                     MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes) &&
+            (path != current || MayReplaceFile(path));
         if (write) {
             QString error = WriteProjectFile(path);
             if (error.isEmpty() && !marksError.isEmpty())
@@ -302,7 +296,9 @@ bool ProjectLifecycle::SaveProject(bool askName, bool confirm, bool announce)
                             QStringLiteral("Save Failed"), MsgIcon::Error);
             } else {
                 written = true;
-                savedDigest_ = DigestOfFile(path); // the file just written is what a save keeps
+                savedDigest_ =
+                    DigestOfProjectFile(path); // the file just written is what a save keeps
+                fileDigest_ = savedDigest_;
                 host_.ProjectBaselineChanged(false);
                 unchangedAt_ = WrittenRows();
                 host_.SetCaption(FileTitleOf(path));
@@ -352,8 +348,33 @@ bool ProjectLifecycle::CloseProject()
     host_.EnableProjectCommands(false);
     host_.ShowMainMenu();
     host_.SetCurrentProjectPath(QString());
+    fileDigest_.clear();
     host_.ProjectBaselineChanged(true);
     return true;
+}
+
+QByteArray DigestOfProjectFile(const QString &path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return {};
+    return hash.result();
+}
+
+bool ProjectLifecycle::MayReplaceFile(const QString &path)
+{
+    if (fileDigest_.isEmpty() || !QFileInfo::exists(path) ||
+        DigestOfProjectFile(path) == fileDigest_)
+        return true;
+    return ShowMessage(QStringLiteral("The project file\n\n") + QDir::toNativeSeparators(path) +
+                           QStringLiteral("\n\nhas been changed since QV Parvane 2000 opened or "
+                                          "saved it here (by another program, or by another "
+                                          "copy of QV Parvane 2000).\n\nReplace it with the "
+                                          "project as it is here?"),
+                       kConfirmSave, MsgIcon::Warning, MsgButtons::YesNo) == MsgAnswer::Yes;
 }
 
 bool ProjectLifecycle::OpenRecentFile(const QString &path)

@@ -43,6 +43,9 @@ struct LoadLastDecision {
 };
 LoadLastDecision LoadLastRule(const QString &mostRecent);
 
+// The digest of a project file's bytes; empty when it cannot be read.
+QByteArray DigestOfProjectFile(const QString &path);
+
 // ---- The commands -----------------------------------------------------------------------------
 // What the project commands need of the windows and of the application state.
 class LifecycleHost {
@@ -103,14 +106,23 @@ public:
     // A project brought back after the program ended without saving it: its saved state is the
     // one recorded then, so the save question follows its changes.
     void AdoptSavedDigest(const QByteArray &digest) { savedDigest_ = digest; }
+    // The digest of the project file's bytes as this program last read or wrote them (empty: no
+    // file, or not known). A save onto a file that has changed since asks first.
+    QByteArray FileDigest() const { return fileDigest_; }
+    void AdoptFileDigest(const QByteArray &digest) { fileDigest_ = digest; }
 
 private:
     // What the project file would hold now (the section marks included), as a digest.
     QByteArray ContentDigest();
     void RememberSavedContent();
 
+    // False when the file at path changed since it was read or written here and the user chose
+    // not to replace it.
+    bool MayReplaceFile(const QString &path);
+
     LifecycleHost &host_;
     QByteArray savedDigest_;
+    QByteArray fileDigest_;
     qint64 unchangedAt_ =
         -1; // the working database's written-row count when it matched savedDigest_
 };

@@ -98,10 +98,6 @@ struct ReadOptions {
 // Writes the working database to the file, replacing it atomically. Returns an error text,
 // empty on success; on failure the previous file is left whole. A full disk says so.
 QString WriteProjectFile(const QString &path);
-// The write call the saver uses for the file's bytes (::write unless a test replaces it to
-// stand for a failing disk). Returns the previous one.
-using FileWriteCall = long (*)(int fd, const void *data, unsigned long size);
-FileWriteCall SetProjectFileWriteCall(FileWriteCall call);
 // The bytes WriteProjectFile writes. Returns an error text, empty on success.
 QString ProjectFileBytes(QByteArray *bytes);
 // Reads the file into the working database in one transaction. A file that cannot be read

@@ -3,15 +3,11 @@
 #include "store/catalog.h"
 #include "store/cp1252.h"
 #include "store/moddb.h"
+#include "store/outputfile.h"
 #include "store/projectfile.h"
 
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
-#include <utility>
 
 namespace qv {
 
@@ -59,72 +55,12 @@ QString ProjectFileBytes(QByteArray *bytes)
     return {};
 }
 
-namespace {
-
-long PlainWrite(int fd, const void *data, unsigned long size)
-{
-    return long(::write(fd, data, size));
-}
-
-FileWriteCall &WriteCall()
-{
-    static FileWriteCall call = PlainWrite;
-    return call;
-}
-
-// Why a write failed, as the user can act on it: a full disk is named as such.
-QString WriteFailure(const QString &path, int error)
-{
-    QString why = QString::fromLocal8Bit(strerror(error));
-    if (error == ENOSPC || error == EDQUOT)
-        why = QStringLiteral("the disk is full (%1)").arg(why);
-    return QStringLiteral("Could not write %1: %2; the previous file was kept")
-        .arg(PrintableFileName(path), why);
-}
-
-} // namespace
-
-FileWriteCall SetProjectFileWriteCall(FileWriteCall call)
-{
-    return std::exchange(WriteCall(), call ? call : PlainWrite);
-}
-
 QString WriteProjectFile(const QString &path)
 {
     QByteArray out;
     if (QString e = ProjectFileBytes(&out); !e.isEmpty())
         return e;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return QStringLiteral("Could not write %1: %2")
-            .arg(PrintableFileName(path), file.errorString());
-    // Written through the descriptor, so the reason of a failure (errno) is the system's own.
-    const char *data = out.constData();
-    qint64 left = out.size();
-    while (left > 0) {
-        const long n = WriteCall()(file.handle(), data, (unsigned long)left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : ENOSPC;
-            file.cancelWriting();
-            return WriteFailure(path, error);
-        }
-        data += n;
-        left -= n;
-    }
-    // The data must be on the disk before the new file replaces the old one; QSaveFile ignores a
-    // failing flush to disk, so it is done here first. A file system that cannot flush (EINVAL)
-    // is no failure.
-    if (::fdatasync(file.handle()) != 0 && errno != EINVAL) {
-        const int error = errno;
-        file.cancelWriting();
-        return WriteFailure(path, error);
-    }
-    if (!file.commit())
-        return QStringLiteral("Could not write %1: %2")
-            .arg(PrintableFileName(path), file.errorString());
-    return {};
+    return ReplaceFile(path, out);
 }
 
 } // namespace qv

@@ -6,6 +6,7 @@
 // It lives in AppPath, beside the working database it belongs to.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace qv {
@@ -15,10 +16,15 @@ struct RecoveryRecord {
     QString caption;        // the main window's caption
     int screen = -1;        // the section screen in front (-1: the main menu)
     QByteArray savedDigest; // digest of the project as last opened or saved (empty: unknown)
+    QByteArray fileDigest;  // digest of the project file's bytes then (empty: unknown, or none)
     // The field being typed in when the record was written (empty name: none).
     int fieldScreen = -1;
     QString fieldName; // the field's object name on that screen
     QString fieldText;
+    // The program that wrote the record: its process id and when that process started (so a
+    // later process of the same id is not taken for it). Filled in by WriteRecoveryRecord.
+    qint64 writerPid = 0;
+    qint64 writerStart = 0;
 
     bool operator==(const RecoveryRecord &) const = default;
 };
@@ -29,6 +35,17 @@ bool RecoveryRecordExists(const QString &appPath);
 // file, after which the previous one is removed. Returns an error text, empty on success.
 QString WriteRecoveryRecord(const QString &appPath, const RecoveryRecord &record);
 std::optional<RecoveryRecord> ReadRecoveryRecord(const QString &appPath);
+
+struct RecoveryReading {
+    std::optional<RecoveryRecord> record;
+    // Record files that could not be read (damaged, cut short, unreadable): named only when no
+    // record could be read at all, so the work they held is lost.
+    QStringList damaged;
+};
+RecoveryReading ReadRecovery(const QString &appPath);
+// True when the program that wrote the record runs still (another process than this one): its
+// record is its own, not left behind.
+bool RecordWriterRuns(const RecoveryRecord &record);
 void RemoveRecoveryRecord(const QString &appPath);
 
 } // namespace qv

@@ -7,7 +7,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QCloseEvent>
 #include <QResizeEvent>
 #include <QTextStream>
 #include <QVBoxLayout>
@@ -118,6 +120,14 @@ AutoUpdateWindow::AutoUpdateWindow(Options options, QWidget *parent)
     m_status2->setWordWrap(true);
     m_status2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     progressLayout->addWidget(m_status2, 1);
+    m_bar = new QProgressBar(m_progress);
+    m_bar->setObjectName(QStringLiteral("prgDownload"));
+    m_bar->hide();
+    progressLayout->addWidget(m_bar);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), m_progress);
+    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_cancel->hide();
+    progressLayout->addWidget(m_cancel, 0, Qt::AlignHCenter);
 
     m_progress->hide();
     m_input->show();
@@ -135,6 +145,8 @@ AutoUpdateWindow::AutoUpdateWindow(Options options, QWidget *parent)
     connect(m_getUpdate, &QPushButton::clicked, this, &AutoUpdateWindow::getUpdate);
     connect(m_logic, &UpdateLogic::status, this, &AutoUpdateWindow::showStatus);
     connect(m_logic, &UpdateLogic::finished, this, &AutoUpdateWindow::onFinished);
+    connect(m_logic, &UpdateLogic::progress, this, &AutoUpdateWindow::showProgress);
+    connect(m_cancel, &QPushButton::clicked, m_logic, &UpdateLogic::cancel);
     centrePanels();
 }
 
@@ -144,7 +156,30 @@ void AutoUpdateWindow::getUpdate()
         return;
     m_input->hide();
     m_progress->show();
+    m_bar->hide();
+    m_cancel->show();
     m_logic->run(m_fileName->text(), m_supportUrl->text());
+}
+
+void AutoUpdateWindow::showProgress(qint64 received, qint64 total)
+{
+    // Shown in KiB, so a package of any size fits the bar's range.
+    m_bar->setRange(0, total > 0 ? int(total / 1024) : 0);
+    m_bar->setValue(int(received / 1024));
+    m_bar->show();
+}
+
+void AutoUpdateWindow::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (m_logic->isRunning()) {
+        // Closing is cancelling: nothing is written or started; the end is reported when the
+        // download has stopped.
+        m_closed = true;
+        m_logic->cancel();
+        return;
+    }
+    emit windowClosed(m_result);
 }
 
 void AutoUpdateWindow::showStatus(const QString &first, const QString &second)
@@ -157,6 +192,12 @@ void AutoUpdateWindow::showStatus(const QString &first, const QString &second)
 
 void AutoUpdateWindow::onFinished(UpdateResult result)
 {
+    m_result = result;
+    m_cancel->hide();
+    if (result != UpdateResult::Started && m_options.unattended)
+        // Nobody reads the window of an unattended run: the reason goes to standard error.
+        QTextStream(stderr) << "QVAutoUpdate: " << m_status1->text() << ' ' << m_status2->text()
+                            << Qt::endl;
     if (result == UpdateResult::Started) {
         if (m_options.unattended)
             QTextStream(stdout) << "Update Complete" << Qt::endl;
@@ -166,6 +207,10 @@ void AutoUpdateWindow::onFinished(UpdateResult result)
         close();
     }
     emit updateEnded(result);
+    if (m_closed) {
+        m_closed = false;
+        emit windowClosed(result);
+    }
 }
 
 void AutoUpdateWindow::resizeEvent(QResizeEvent *event)

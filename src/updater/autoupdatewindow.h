@@ -7,6 +7,7 @@
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 
 namespace updater {
@@ -34,12 +35,17 @@ signals:
     // Emitted once "Get Update" has ended: Started after "Update Complete" (the window has
     // closed), any other result while the window stays on the progress panel.
     void updateEnded(updater::UpdateResult result);
+    // The window was closed: with the result of its last "Get Update" (Cancelled when none ended
+    // with a result, or when the window was closed while the update ran, which stops it).
+    void windowClosed(updater::UpdateResult result);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void showStatus(const QString &first, const QString &second);
+    void showProgress(qint64 received, qint64 total);
     void onFinished(UpdateResult result);
     void centrePanels();
 
@@ -52,6 +58,10 @@ private:
     QPushButton *m_getUpdate;
     QLabel *m_status1;
     QLabel *m_status2;
+    QProgressBar *m_bar;
+    QPushButton *m_cancel;
+    UpdateResult m_result = UpdateResult::Cancelled;
+    bool m_closed = false; // closed while the update ran: reported when it has stopped
 };
 
 } // namespace updater

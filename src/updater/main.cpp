@@ -73,6 +73,13 @@ int main(int argc, char *argv[])
                 QCoreApplication::exit(int(result));
         },
         Qt::QueuedConnection);
+    // The window's end decides the exit code (closing during a download is a cancel, never a
+    // success), not the last window closing.
+    app.setQuitOnLastWindowClosed(false);
+    QObject::connect(
+        &window, &updater::AutoUpdateWindow::windowClosed, &app,
+        [](updater::UpdateResult result) { QCoreApplication::exit(int(result)); },
+        Qt::QueuedConnection);
     window.showMaximized();
     if (options.unattended)
         QTimer::singleShot(0, &window, &updater::AutoUpdateWindow::getUpdate);

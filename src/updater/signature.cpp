@@ -7,7 +7,12 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace updater {
 namespace {
@@ -66,20 +71,36 @@ QByteArray parsePublicKey(const QByteArray &fileData, QString *error)
 
 QByteArray loadPublicKey(const QString &programDir, QString *error)
 {
-    QFile file(QDir(programDir).filePath(QString::fromLatin1(kPublicKeyFileName)));
-    if (!file.exists())
-        return defaultPublicKey();
-    if (!file.open(QIODevice::ReadOnly)) {
+    const QString path = QDir(programDir).filePath(QString::fromLatin1(kPublicKeyFileName));
+    auto fail = [error, &path](const QString &why) {
         if (error)
-            *error = QStringLiteral("The publisher key file %1 cannot be read: %2")
-                         .arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
-        return {};
+            *error = QStringLiteral("The publisher key file %1 %2")
+                         .arg(QDir::toNativeSeparators(path), why);
+        return QByteArray();
+    };
+    // Opened without waiting (a pipe of that name answers nothing) and read only when it is a
+    // regular file.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return defaultPublicKey();
+        return fail(
+            QStringLiteral("cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    QFile file;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return fail(QStringLiteral("cannot be used: it is not a regular file"));
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fail(QStringLiteral("cannot be read: %1").arg(file.errorString()));
     }
     QString why;
     QByteArray raw = parsePublicKey(file.read(64 * 1024), &why);
-    if (raw.isEmpty() && error)
-        *error = QStringLiteral("The publisher key file %1 cannot be used: %2")
-                     .arg(QDir::toNativeSeparators(file.fileName()), why);
+    if (raw.isEmpty())
+        return fail(QStringLiteral("cannot be used: %1").arg(why));
     return raw;
 }
 

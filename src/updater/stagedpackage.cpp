@@ -152,6 +152,12 @@ bool StagedPackage::finishWriting(QString *error)
     return true;
 }
 
+qint64 StagedPackage::size() const
+{
+    struct stat info {};
+    return m_readFd >= 0 && ::fstat(m_readFd, &info) == 0 ? qint64(info.st_size) : -1;
+}
+
 QByteArray StagedPackage::sha256(QString *error) const
 {
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);

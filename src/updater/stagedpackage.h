@@ -33,6 +33,9 @@ public:
     // Ends writing: the file is kept only through a read-only descriptor from here on.
     bool finishWriting(QString *error);
 
+    // The size of the download in bytes (after finishWriting), -1 when it cannot be told.
+    qint64 size() const;
+
     // SHA-256 of the bytes, read through the read-only descriptor; empty on a read error.
     QByteArray sha256(QString *error) const;
 

@@ -12,6 +12,11 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
+#include <QLocale>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
 
 #include <memory>
 
@@ -28,6 +33,7 @@ const QString kBadServer = QStringLiteral("Invalid Support URL ...");
 const QString kDownloadFailed = QStringLiteral("Download Failed ...");
 const QString kNotVerified = QStringLiteral("Update Could Not Be Verified ...");
 const QString kNotStarted = QStringLiteral("Update Could Not Be Started ...");
+const QString kCancelled = QStringLiteral("Update Cancelled ...");
 
 constexpr qint64 kMaxManifestBytes = 64 * 1024;
 constexpr qint64 kMaxSignatureBytes = 4096;
@@ -57,8 +63,10 @@ void UpdateLogic::run(const QString &fileName, const QString &server)
     if (m_running)
         return;
     m_running = true;
+    m_cancelled = false;
     m_fileName = fileName;
     m_staged.reset();
+    m_deadline.setRemainingTime(m_config.downloadDeadlineMs);
 
     if (const QString why = checkFileName(fileName, programFileNames() + m_config.reservedNames);
         !why.isEmpty())
@@ -85,6 +93,15 @@ void UpdateLogic::run(const QString &fileName, const QString &server)
                   return finish(UpdateResult::NoConnection, kNoConnection, kConnectionNeeded);
               fetchManifest();
           });
+}
+
+void UpdateLogic::cancel()
+{
+    if (!m_running || m_cancelled)
+        return;
+    m_cancelled = true;
+    if (m_reply)
+        m_reply->abort(); // its end reports the cancel
 }
 
 void UpdateLogic::fetchManifest()
@@ -136,18 +153,19 @@ void UpdateLogic::downloadPackage()
     m_staged = std::make_unique<StagedPackage>();
     if (QString why; !m_staged->create(m_config.privateDir, &why))
         return finish(UpdateResult::DownloadFailed, kDownloadFailed, why);
-    fetch(m_packageUrl, m_config.maxPackageBytes, m_staged->sink(), nullptr,
-          [this](const QString &error) {
-              if (!error.isEmpty()) {
-                  return finish(
-                      UpdateResult::DownloadFailed, kDownloadFailed,
-                      QStringLiteral("The update could not be downloaded: %1").arg(error));
-              }
-              if (QString why; !m_staged->finishWriting(&why))
-                  return finish(UpdateResult::DownloadFailed, kDownloadFailed, why);
-              emit status(kDownloading, QString());
-              checkAndStart();
-          });
+    fetch(
+        m_packageUrl, m_config.maxPackageBytes, m_staged->sink(), nullptr,
+        [this](const QString &error) {
+            if (!error.isEmpty()) {
+                return finish(UpdateResult::DownloadFailed, kDownloadFailed,
+                              QStringLiteral("The update could not be downloaded: %1").arg(error));
+            }
+            if (QString why; !m_staged->finishWriting(&why))
+                return finish(UpdateResult::DownloadFailed, kDownloadFailed, why);
+            emit status(kDownloading, QString());
+            checkAndStart();
+        },
+        true);
 }
 
 void UpdateLogic::checkAndStart()
@@ -160,6 +178,12 @@ void UpdateLogic::checkAndStart()
         return notVerified(QStringLiteral(
             "The downloaded file is not the one the manifest names (its SHA-256 differs)."));
     }
+    // An empty file cannot be started: it is not copied either.
+    if (m_staged->size() == 0)
+        return finish(UpdateResult::StartFailed, kNotStarted,
+                      QStringLiteral("The update package %1 is empty. Nothing was written or "
+                                     "started.")
+                          .arg(m_fileName));
     if (!m_staged->publish(m_config.programDir, m_fileName, &why))
         return finish(UpdateResult::DownloadFailed, kDownloadFailed, why);
     if (m_config.beforeStart)
@@ -190,8 +214,10 @@ void UpdateLogic::finish(UpdateResult result, const QString &first, const QStrin
 }
 
 void UpdateLogic::fetch(const QUrl &url, qint64 maxBytes, QIODevice *sink, QByteArray *memory,
-                        Done done)
+                        Done done, bool reportProgress)
 {
+    if (m_cancelled)
+        return finish(UpdateResult::Cancelled, kCancelled, QStringLiteral("Nothing was changed."));
     QNetworkRequest request(url);
     request.setTransferTimeout(m_config.transferTimeoutMs);
     // The bytes as stored on the server: no transfer compression, so lengths can be checked.
@@ -202,6 +228,7 @@ void UpdateLogic::fetch(const QUrl &url, qint64 maxBytes, QIODevice *sink, QByte
         request.setSslConfiguration(tls);
     }
     QNetworkReply *reply = m_net->get(request);
+    m_reply = reply;
 
     struct State {
         qint64 received = 0;
@@ -236,6 +263,18 @@ void UpdateLogic::fetch(const QUrl &url, qint64 maxBytes, QIODevice *sink, QByte
             stop(QStringLiteral("the file is larger than %1 bytes").arg(maxBytes));
     });
     connect(reply, &QNetworkReply::readyRead, this, drain);
+    if (reportProgress)
+        connect(reply, &QNetworkReply::downloadProgress, this, &UpdateLogic::progress);
+    // However slowly the bytes come, the whole download ends by its deadline.
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, [stop, limit = m_config.downloadDeadlineMs]() {
+        stop(limit >= 60000 ? QStringLiteral("it did not finish within %1 minutes")
+                                  .arg(QLocale::c().toString(limit / 60000.0, 'g', 3))
+                            : QStringLiteral("it did not finish within %1 seconds")
+                                  .arg(QLocale::c().toString(limit / 1000.0, 'g', 3)));
+    });
+    deadline->start(std::chrono::milliseconds(std::max<qint64>(m_deadline.remainingTime(), 0)));
     connect(
         reply, &QNetworkReply::finished, this,
         [this, reply, state, drain, done, timeout = m_config.transferTimeoutMs]() {
@@ -270,7 +309,14 @@ void UpdateLogic::fetch(const QUrl &url, qint64 maxBytes, QIODevice *sink, QByte
             reply->deleteLater();
             // Reported from the event loop, not from inside the reply's own signal.
             QMetaObject::invokeMethod(
-                this, [done, error]() { done(error); }, Qt::QueuedConnection);
+                this,
+                [this, done, error]() {
+                    if (m_cancelled)
+                        return finish(UpdateResult::Cancelled, kCancelled,
+                                      QStringLiteral("Nothing was changed."));
+                    done(error);
+                },
+                Qt::QueuedConnection);
         });
 }
 

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class TstIcons : public QObject {
     Q_OBJECT
 private slots:
@@ -49,6 +51,66 @@ private slots:
         QCOMPARE(ours.convertToFormat(QImage::Format_ARGB32_Premultiplied),
                  svg.convertToFormat(QImage::Format_ARGB32_Premultiplied));
         QVERIFY(QFileInfo(damaged).size() > 30 * 30 * 4); // written whole this time
+    }
+
+    // What holds a kept file's name is read only when it is a regular file of a picture's size:
+    // a pipe is never waited on, a device or a huge file never read whole, and what a link leads
+    // to is left alone. The picture is drawn anew and kept as a file of its own.
+    void unusableKeptFileDrawnAnew_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("size");
+        QTest::newRow("pipe") << QStringLiteral("fifo") << 40;
+        QTest::newRow("link to a pipe") << QStringLiteral("link to fifo") << 41;
+        QTest::newRow("link to /dev/zero") << QStringLiteral("link to zero") << 42;
+        QTest::newRow("4 GB file") << QStringLiteral("huge") << 43;
+        QTest::newRow("link to a picture elsewhere") << QStringLiteral("link to file") << 44;
+    }
+    void unusableKeptFileDrawnAnew()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, size);
+        qv::ShellPixmap(QStringLiteral("open"), size + 100); // the kept file's name, at a size
+        const QStringList names = KeptFiles(QStringLiteral("open-%1x%1-*").arg(size + 100));
+        QCOMPARE(names.size(), 1);
+        const QString kept = Folder().filePath(QString(names[0]).replace(
+            QStringLiteral("%1x%1").arg(size + 100), QStringLiteral("%1x%1").arg(size)));
+        const QString elsewhere = cache_.filePath(QStringLiteral("elsewhere-%1").arg(size));
+        const QByteArray keptName = QFile::encodeName(kept);
+        const QByteArray otherName = QFile::encodeName(elsewhere);
+        if (kind == u"fifo") {
+            QCOMPARE(::mkfifo(keptName.constData(), 0600), 0);
+        } else if (kind == u"link to fifo") {
+            QCOMPARE(::mkfifo(otherName.constData(), 0600), 0);
+            QVERIFY(QFile::link(elsewhere, kept));
+        } else if (kind == u"link to zero") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), kept));
+        } else if (kind == u"huge") {
+            QFile huge(kept);
+            QVERIFY(huge.open(QIODevice::WriteOnly));
+            QVERIFY(huge.write("QVP1", 4) == 4 && huge.resize(qint64(4) << 30));
+        } else {
+            QFile other(elsewhere);
+            QVERIFY(other.open(QIODevice::WriteOnly) && other.write("not to be touched") == 17);
+            other.close();
+            QVERIFY(QFile::link(elsewhere, kept));
+        }
+        const QImage svg = QIcon(QStringLiteral(":/icons/open.svg")).pixmap(size, size).toImage();
+        const QImage ours = qv::ShellPixmap(QStringLiteral("open"), size).toImage();
+        QCOMPARE(ours.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 svg.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        const QFileInfo now(kept);
+        QVERIFY(now.isFile() && !now.isSymLink());
+        QCOMPARE(now.size(), qint64(12) + qint64(size) * size * 4);
+        if (kind == u"link to fifo") {
+            struct stat info {};
+            QVERIFY(::stat(otherName.constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+        }
+        if (kind == u"link to file") {
+            QFile other(elsewhere);
+            QVERIFY(other.open(QIODevice::ReadOnly));
+            QCOMPARE(other.readAll(), QByteArray("not to be touched"));
+        }
     }
 
 private:

@@ -13,6 +13,7 @@
 #include "shelltest.h"
 #include "store/moddb.h"
 #include "store/recovery.h"
+#include "store/lifecycle.h"
 #include "store/settings.h"
 #include "support/testsupport.h"
 
@@ -23,8 +24,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <cstdio>
+#include <limits>
+#include <sys/stat.h>
 
 using namespace qv;
 using qvtest::ScriptedMessages;
@@ -164,6 +168,33 @@ bool FileHasLineEnding(const QString &path, const QString &text)
 
 const QString kQuestionEnd =
     QStringLiteral(" was not saved when QV Parvane 2000 last ended. Recover the changes?");
+
+// A lifecycle for the start-up's question alone, without a main window.
+class NoWindows : public LifecycleHost {
+public:
+    QString CurrentProjectPath() const override { return {}; }
+    void SetCurrentProjectPath(const QString &) override {}
+    QString DocsPath() const override { return {}; }
+    int RecentFileCount() const override { return 4; }
+    void SetCaption(const QString &) override {}
+    void SetStatus(const QString &) override {}
+    void SetBusy(bool) override {}
+    void EnableProjectCommands(bool) override {}
+    void ShowMainMenu() override {}
+    void RecentFilesChanged() override {}
+};
+
+bool Write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray Contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 } // namespace
 
@@ -333,10 +364,182 @@ private slots:
         QCOMPARE(check.exitCode(), 0);
         QCOMPARE(DigestOfWorkingDatabase(app.Path()), before);
 
+        // Asked about the record of a program that runs still, a start says nothing and leaves
+        // the record to its program.
+        {
+            ScriptedMessages messages(MsgAnswer::No);
+            NoWindows host;
+            ProjectLifecycle lifecycle(host);
+            QVERIFY(!RecoveryKeeper::AskToRecover(app.Path(), lifecycle));
+            QVERIFY(messages.Texts().isEmpty());
+            QVERIFY(ReadRecoveryRecord(app.Path()) == recordBefore);
+        }
+
         Kill(first);
         ScriptedMessages messages(MsgAnswer::No);
         Startup next({app.Path(), {}, true});
         QVERIFY(next.Run()); // the killed program's lock is stale
+    }
+
+    // The lock is the system's lock on the open file: whatever a lock file holds, or whatever
+    // holds its name, is taken over unless a running program holds the lock; a folder where no
+    // lock can be made says so.
+    void lockTakenOverUnlessHeld_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<int>("outcome");
+        const int acquired = int(ProgramLock::Outcome::Acquired);
+        QTest::newRow("empty lock file") << QStringLiteral("empty") << acquired;
+        QTest::newRow("garbage") << QStringLiteral("garbage") << acquired;
+        QTest::newRow("names a running process") << QStringLiteral("pid 1") << acquired;
+        QTest::newRow("a pipe") << QStringLiteral("pipe") << acquired;
+        QTest::newRow("a link elsewhere") << QStringLiteral("link") << acquired;
+        QTest::newRow("held by a running program")
+            << QStringLiteral("held") << int(ProgramLock::Outcome::HeldByAnother);
+        QTest::newRow("a folder of that name")
+            << QStringLiteral("folder") << int(ProgramLock::Outcome::FolderUnusable);
+    }
+    void lockTakenOverUnlessHeld()
+    {
+        QFETCH(QString, left);
+        QFETCH(int, outcome);
+        QTemporaryDir dir;
+        const QString lockFile = ProgramLock::LockFilePath(dir.path());
+        const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(Write(elsewhere, "not to be touched"));
+        ProgramLock holder(dir.path());
+        if (left == u"empty")
+            QVERIFY(Write(lockFile, ""));
+        else if (left == u"garbage")
+            QVERIFY(Write(lockFile, QByteArray("\xff\x00garbage\n", 11)));
+        else if (left == u"pid 1")
+            QVERIFY(Write(lockFile, "1\nQV2000\nsomehost\n"));
+        else if (left == u"pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(lockFile).constData(), 0600), 0);
+        else if (left == u"link")
+            QVERIFY(QFile::link(elsewhere, lockFile));
+        else if (left == u"held")
+            QCOMPARE(holder.Acquire(), ProgramLock::Outcome::Acquired);
+        else
+            QVERIFY(QDir().mkpath(lockFile + QStringLiteral("/inside")));
+        ProgramLock lock(dir.path());
+        QCOMPARE(int(lock.Acquire()), outcome);
+        QCOMPARE(lock.Error().isEmpty(), outcome != int(ProgramLock::Outcome::FolderUnusable));
+        QCOMPARE(Contents(elsewhere), QByteArray("not to be touched"));
+        if (outcome == int(ProgramLock::Outcome::Acquired)) {
+            QVERIFY(QFileInfo(lockFile).isFile() && !QFileInfo(lockFile).isSymLink());
+            // A second start now finds the folder held.
+            ProgramLock second(dir.path());
+            QCOMPARE(second.Acquire(), ProgramLock::Outcome::HeldByAnother);
+        }
+    }
+
+    // A program folder where no lock can be made: its own message, not "already running".
+    void unusableFolderSaysSo()
+    {
+        qvtest::TempAppPath app(false);
+        QVERIFY(QDir().mkpath(ProgramLock::LockFilePath(app.Path()) + QStringLiteral("/x")));
+        ScriptedMessages messages;
+        Startup startup({app.Path(), {}, true});
+        QVERIFY(!startup.Run());
+        QCOMPARE(messages.Texts().size(), 1);
+        QVERIFY2(messages.Texts().first().startsWith(
+                     QStringLiteral("QV Parvane 2000 cannot work in this program folder:\n\n") +
+                     QDir::toNativeSeparators(app.Path())),
+                 qPrintable(messages.Texts().first()));
+        QVERIFY(!startup.GetShell());
+    }
+
+    // The project file changed after the program was killed: the question says so, and the save
+    // of the recovered changes asks before it replaces the newer file.
+    void changedFileAskedBeforeItIsReplaced()
+    {
+        qvtest::TempAppPath app(false);
+        const QString project = SampleCopy(app.Path());
+        {
+            QProcess child;
+            QVERIFY(StartChild(child, QStringLiteral("work"), app.Path(), project));
+            Kill(child);
+        }
+        const QByteArray newer =
+            Contents(project) + "Project\tPROJ_PURPOSE\t1\tEdited elsewhere\r\n";
+        QVERIFY(Write(project, newer));
+
+        ScriptedMessages messages(MsgAnswer::Ok);
+        messages.Answer(MsgAnswer::Yes); // recover
+        messages.Answer(MsgAnswer::No);  // do not replace the newer file
+        Startup startup({app.Path(), {}, true});
+        QVERIFY(startup.Run());
+        QVERIFY(messages.Texts().first().contains(
+            QStringLiteral("The project file has been changed since then.")));
+        Shell *shell = startup.GetShell();
+        QCOMPARE(Field(shell, "txtName")->text(), kName);
+        QVERIFY(!shell->Lifecycle().SaveProject(false, false, false));
+        QVERIFY(messages.Texts().last().contains(QStringLiteral("has been changed since")));
+        QCOMPARE(Contents(project), newer);
+
+        messages.Answer(MsgAnswer::Yes); // now replace it
+        QVERIFY(shell->Lifecycle().SaveProject(false, false, false));
+        QVERIFY(FileHasLineEnding(project, kName));
+        // Saved here: the next save asks nothing.
+        const qsizetype asked = messages.Texts().size();
+        QVERIFY(shell->Lifecycle().SaveProject(false, false, false));
+        QCOMPARE(messages.Texts().size(), asked);
+    }
+
+    // What could not be recovered is said: a record that cannot be read, a typed text whose
+    // field is not there.
+    void unrecoverableWorkIsNamed()
+    {
+        qvtest::TempAppPath app(false);
+        QVERIFY(Write(app.File(QStringLiteral("QV2000.recovery-5")), "{\"projectPath\": \"/tm"));
+        {
+            ScriptedMessages messages(MsgAnswer::Ok);
+            Startup startup({app.Path(), {}, true});
+            QVERIFY(startup.Run());
+            QCOMPARE(messages.Texts().size(), 1);
+            QVERIFY2(messages.Texts().first().contains(QStringLiteral("QV2000.recovery-5")),
+                     qPrintable(messages.Texts().first()));
+            QVERIFY(messages.Texts().first().contains(QStringLiteral("could not be recovered")));
+            QVERIFY(!RecoveryRecordExists(app.Path()));
+        }
+        RecoveryRecord r;
+        r.projectPath = QStringLiteral("New");
+        r.caption = QStringLiteral("New");
+        r.screen = r.fieldScreen = kSecBorrower;
+        r.fieldName = QStringLiteral("txtNoSuchField");
+        r.fieldText = QStringLiteral("words typed last");
+        QCOMPARE(WriteRecoveryRecord(app.Path(), r), QString());
+        ScriptedMessages messages(MsgAnswer::Ok);
+        messages.Answer(MsgAnswer::Yes);
+        Startup startup({app.Path(), {}, true});
+        QVERIFY(startup.Run());
+        QCOMPARE(messages.Texts().size(), 2);
+        QVERIFY2(messages.Texts().last().contains(QStringLiteral("txtNoSuchField")) &&
+                     messages.Texts().last().endsWith(QStringLiteral("words typed last")),
+                 qPrintable(messages.Texts().last()));
+    }
+
+    // The series of record files starts again after the largest number instead of running over.
+    void recordNumbersDoNotRunOver()
+    {
+        QTemporaryDir dir;
+        RecoveryRecord old;
+        old.projectPath = QStringLiteral("/old/project.qv2");
+        // Left by an earlier program at the largest number.
+        QVERIFY(
+            Write(dir.filePath(
+                      QStringLiteral("QV2000.recovery-%1").arg(std::numeric_limits<qint64>::max())),
+                  "{\"projectPath\": \"/old/project.qv2\"}"));
+        QCOMPARE(ReadRecoveryRecord(dir.path())->projectPath, old.projectPath);
+        RecoveryRecord next;
+        next.projectPath = QStringLiteral("/new/project.qv2");
+        QCOMPARE(WriteRecoveryRecord(dir.path(), next), QString());
+        QCOMPARE(ReadRecoveryRecord(dir.path())->projectPath, next.projectPath);
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("QV2000.recovery-*")}),
+                 QStringList{QStringLiteral("QV2000.recovery-1")});
+        QCOMPARE(WriteRecoveryRecord(dir.path(), old), QString());
+        QCOMPARE(ReadRecoveryRecord(dir.path())->projectPath, old.projectPath);
     }
 };
 

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <sys/stat.h>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
@@ -389,6 +391,45 @@ private slots:
         QVERIFY(p.waitForFinished());
         QVERIFY(QString::fromUtf8(p.readAllStandardOutput())
                     .contains(QRegularExpression("Pages:\\s+3\\n")));
+    }
+
+    // "PDF File" onto a pipe or a device: refused with the reason, nothing written there, and
+    // every box keeps its tick for the next try.
+    void pdfDestinationThatIsNoFile()
+    {
+        const QString pipe = app_->File("run.pdf");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        qv::SetPdfFileHook([&](QWidget *, const QString &) { return pipe; });
+        QTest::mouseClick(screen_->DestinationButton(qv::PrintScreen::kPdf), Qt::LeftButton);
+        QTest::mouseClick(screen_->Box(17), Qt::LeftButton);
+        QTest::mouseClick(screen_->PrintButton(), Qt::LeftButton);
+        QCOMPARE(messages_->Titles(), QStringList{"Print Forms"});
+        QVERIFY2(messages_->Texts().first().contains(QStringLiteral("it is a pipe, not a file")),
+                 qPrintable(messages_->Texts().first()));
+        QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+        QVERIFY(screen_->Box(17)->isChecked());
+    }
+
+    // "Open the file now?" answered Yes on a computer without a PDF viewer: it says so and names
+    // the file, instead of doing nothing.
+    void pdfWithoutAViewerNamesTheFile()
+    {
+        const QString pdf = app_->File("run.pdf");
+        qv::SetPdfFileHook([&](QWidget *, const QString &) { return pdf; });
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(app_->Path())); // no opener to be found
+        messages_->Answer(qv::MsgAnswer::Yes);
+        QTest::mouseClick(screen_->DestinationButton(qv::PrintScreen::kPdf), Qt::LeftButton);
+        QTest::mouseClick(screen_->Box(17), Qt::LeftButton);
+        QTest::mouseClick(screen_->PrintButton(), Qt::LeftButton);
+        qputenv("PATH", path);
+        QCOMPARE(messages_->Texts().size(), 2);
+        QVERIFY(messages_->Texts().first().endsWith(QStringLiteral("Open the file now?")));
+        QVERIFY2(messages_->Texts().last().startsWith(
+                     QStringLiteral("No program to show PDF files was found")) &&
+                     messages_->Texts().last().contains(QDir::toNativeSeparators(pdf)),
+                 qPrintable(messages_->Texts().last()));
+        QVERIFY(QFileInfo(pdf).isFile());
     }
 
     void pdfCancelledPrintsNothing()

@@ -459,6 +459,47 @@ private slots:
         QVERIFY(!sheets.join(QString()).contains(QStringLiteral("word19000")));
     }
 
+    // A subtitle or a heading naming a value holds only what its line shows: a name of a million
+    // characters would otherwise ride on every sheet of a long schedule, whole.
+    void oneLineTextsHoldWhatShows_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");
+        QString words;
+        for (int i = 0; words.size() < 1000000; ++i)
+            words += QStringLiteral("Name%1 ").arg(i);
+        QTest::newRow("usual name") << QStringLiteral("O'Neil Farms") << false;
+        QTest::newRow("a million characters of words") << words << true;
+        QTest::newRow("a million characters in one word")
+            << QString(1000000, QLatin1Char('W')) << true;
+    }
+    void oneLineTextsHoldWhatShows()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        QVERIFY(
+            qv::RunSql(qv::WorkingDb(), QStringLiteral("UPDATE Borrower SET BORR_NAME = ?"), {name})
+                .isEmpty());
+        const qv::LaidOutReport r = qv::LayoutReportText(
+            "title Schedule\nsubtitle {Borrower.BORR_NAME}\nheading {Borrower.BORR_NAME}\n"
+            "text Short text.\n",
+            QStringLiteral("s.rpt"));
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        int named = 0;
+        for (const qv::DrawOp &op : r.pages.first().ops) {
+            if (op.kind != qv::DrawOp::Text)
+                continue;
+            QVERIFY2(op.text.size() < 2000, qPrintable(op.text.left(40)));
+            if (!op.text.startsWith(name.left(10)))
+                continue;
+            ++named;
+            QCOMPARE(op.text.endsWith(QLatin1String("...")), cut);
+            if (!cut)
+                QCOMPARE(op.text, name);
+        }
+        QCOMPARE(named, 2);
+    }
+
     // A line of one list prints what the user entered about the same person in another list:
     // every key must match, "@" takes a key from the line's row, an empty key matches nothing.
     void lookupByTheLinesRow()

@@ -1,6 +1,7 @@
 // Project files: what is written for each kind of value, what reading restores, the lines that are
 // skipped or rejected, and the failures that must leave files and the working database whole.
 #include "store/moddb.h"
+#include "store/outputfile.h"
 #include "store/projectfile.h"
 #include "store/schema.h"
 #include "support/testsupport.h"
@@ -671,7 +672,7 @@ private slots:
         static unsigned long room;
         room = 4096;
         const qv::FileWriteCall previous =
-            qv::SetProjectFileWriteCall([](int fd, const void *data, unsigned long size) -> long {
+            qv::SetFileWriteCall([](int fd, const void *data, unsigned long size) -> long {
                 if (room == 0) {
                     errno = ENOSPC;
                     return -1;
@@ -681,7 +682,7 @@ private slots:
                 return long(::write(fd, data, n));
             });
         const QString message = qv::WriteProjectFile(path);
-        qv::SetProjectFileWriteCall(previous);
+        qv::SetFileWriteCall(previous);
         QVERIFY2(message.contains(QLatin1String("the disk is full")), qPrintable(message));
         QVERIFY2(message.contains(QLatin1String("the previous file was kept")),
                  qPrintable(message));

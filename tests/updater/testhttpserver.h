@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <memory>
 
@@ -24,6 +25,8 @@ public:
         qsizetype sendOnly = -1;
         // Accept the request and never answer.
         bool hang = false;
+        // Send the body one byte each this many milliseconds (0: at once).
+        int trickleMs = 0;
     };
 
     explicit TestHttpServer(QObject *parent = nullptr, const QSslConfiguration &tls = {})
@@ -84,6 +87,19 @@ private:
                                                    : " Error") +
                            "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
                            QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
+        if (answer.trickleMs > 0) {
+            socket->write(reply);
+            auto *timer = new QTimer(socket);
+            connect(timer, &QTimer::timeout, socket,
+                    [socket, body = answer.body, sent = 0]() mutable {
+                        if (sent < body.size())
+                            socket->write(body.mid(sent++, 1));
+                        else
+                            socket->disconnectFromHost();
+                    });
+            timer->start(answer.trickleMs);
+            return;
+        }
         reply += answer.sendOnly >= 0 ? answer.body.left(answer.sendOnly) : answer.body;
         socket->write(reply);
         socket->disconnectFromHost();

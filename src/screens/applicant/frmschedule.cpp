@@ -6,6 +6,7 @@
 #include "screens/printing/reportpreview.h"
 #include "printing/schedulefill.h"
 #include "store/message.h"
+#include "store/outputfile.h"
 #include "store/format.h"
 #include "store/values.h"
 
@@ -18,7 +19,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -197,10 +197,9 @@ void frmSchedule::Export()
     QByteArray text = QByteArray(kScheduleCsvHeader) + "\n";
     for (const QString &line : ScheduleCsvLines(loan_))
         text += line.toUtf8() + '\n';
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    if (const QString e = ReplaceFile(path, text); !e.isEmpty())
         ShowMessage(QStringLiteral("The schedule could not be saved to %1:\n\n%2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString()),
+                        .arg(QDir::toNativeSeparators(path), e),
                     QLatin1String(kScheduleTitle), MsgIcon::Error);
 }
 

@@ -476,8 +476,15 @@ void PrintScreen::OfferToOpenPdf()
         main->statusBar()->showMessage(QStringLiteral("Forms saved to ") + shown);
     if (ShowMessage(QStringLiteral("The forms were saved to\n%1\n\nOpen the file now?").arg(shown),
                     QStringLiteral("Print Forms"), MsgIcon::Question,
-                    MsgButtons::YesNo) == MsgAnswer::Yes)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(pdfFile_));
+                    MsgButtons::YesNo) != MsgAnswer::Yes)
+        return;
+    if (!PdfViewerInstalled() || !QDesktopServices::openUrl(QUrl::fromLocalFile(pdfFile_)))
+        ShowMessage(QStringLiteral("No program to show PDF files was found on this computer, so "
+                                   "the file could not be opened. The forms were saved to\n%1\n\n"
+                                   "Open it with a PDF viewer, or copy it to a computer that has "
+                                   "one.")
+                        .arg(shown),
+                    QStringLiteral("Print Forms"), MsgIcon::Information);
 }
 
 void PrintScreen::SelectAll()
