@@ -3,7 +3,8 @@
 // second start on the same folder leaves the working database alone. The lock names the process
 // that holds it; a lock left by a program that no longer runs (a crash, a kill) is taken over.
 // Beside the lock the first program listens on a local socket named after the folder, so a
-// second start can ask it to bring its window to the front.
+// second start can ask it to bring its window to the front, or to open a project file (a double
+// click on a project in the file manager while the program runs).
 #include <QLockFile>
 #include <QObject>
 #include <memory>
@@ -22,6 +23,9 @@ public:
     bool Acquire();
     // Asks the program holding the folder to bring its window to the front; true when it said so.
     bool AskHolderToRaise(int timeoutMs = 2000) const;
+    // Asks the program holding the folder to open a project file (after its own save question);
+    // true when it took the request.
+    bool AskHolderToOpen(const QString &projectFile, int timeoutMs = 2000) const;
 
     static QString LockFilePath(const QString &appPath);
     static QString ServerName(const QString &appPath);
@@ -29,9 +33,12 @@ public:
 signals:
     // A second start asked for the window to come to the front.
     void raiseRequested();
+    // A second start handed over a project file to open.
+    void openRequested(const QString &projectFile);
 
 private:
     void AnswerConnection();
+    bool AskHolder(const QByteArray &request, int timeoutMs) const;
 
     QString appPath_;
     QLockFile lock_;
