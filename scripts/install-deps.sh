@@ -13,6 +13,8 @@ packages=(
   fonts-dejavu-core fonts-liberation2 fonts-urw-base35   # the printed forms use Nimbus Sans
   xvfb xauth             # a real window for screenshots
   postgresql libqt6sql6-psql   # the shared lists on an office server; the tests start a throwaway one
+  dpkg-dev               # scripts/package.sh: dpkg-shlibdeps names the package's libraries
+  xdg-utils desktop-file-utils shared-mime-info   # the test of the desktop entry and the .qv2 type
 )
 missing=()
 for p in "${packages[@]}"; do

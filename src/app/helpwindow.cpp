@@ -2,6 +2,7 @@
 
 #include "entry/appstate.h"
 #include "entry/sections.h"
+#include "store/programfolders.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -61,10 +62,14 @@ QString SectionHelpFile(int sectionIndex)
     return QStringLiteral("index.html");
 }
 
+QString HelpFilePath(const QString &page)
+{
+    return ProgramFile(App().appPath, QStringLiteral("help/") + page);
+}
+
 QString HelpPageOf(int sectionIndex, bool contents)
 {
-    return App().appPath + QStringLiteral("/help/") +
-           (contents ? QStringLiteral("index.html") : SectionHelpFile(sectionIndex));
+    return HelpFilePath(contents ? QStringLiteral("index.html") : SectionHelpFile(sectionIndex));
 }
 
 HelpWindow::HelpWindow(QWidget *parent)
@@ -75,12 +80,12 @@ HelpWindow::HelpWindow(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     browser_->setObjectName(QStringLiteral("txtHelp"));
     browser_->setOpenExternalLinks(true);
-    browser_->setSearchPaths({App().appPath + QStringLiteral("/help")});
+    browser_->setSearchPaths({QFileInfo(HelpFilePath(QStringLiteral("index.html"))).path()});
     setCentralWidget(browser_);
     QToolBar *bar = addToolBar(QStringLiteral("Help"));
     bar->setMovable(false);
     bar->addAction(QStringLiteral("Contents"), this,
-                   [this] { ShowPage(App().appPath + QStringLiteral("/help/index.html")); });
+                   [this] { ShowPage(HelpFilePath(QStringLiteral("index.html"))); });
     bar->addAction(QStringLiteral("Back"), browser_, &QTextBrowser::backward);
     bar->addAction(QStringLiteral("Forward"), browser_, &QTextBrowser::forward);
     resize(820, 640);
@@ -110,7 +115,7 @@ HelpWindow *HelpWindow::Instance(QWidget *parent)
 
 void HelpWindow::ShowRegulation(int index, QWidget *parent)
 {
-    Open(App().appPath + QStringLiteral("/help/") + RegulationHelpFile(index), parent);
+    Open(HelpFilePath(RegulationHelpFile(index)), parent);
 }
 
 void HelpWindow::Open(const QString &path, QWidget *parent)

@@ -16,6 +16,8 @@ QString RegulationHelpFile(int index);
 QString SectionHelpFile(int sectionIndex);
 // The full path of a section's help page, or of the help index when contents is true.
 QString HelpPageOf(int sectionIndex, bool contents);
+// The path of a help page ("index.html"): AppPath's help folder, or the installed one.
+QString HelpFilePath(const QString &page);
 
 class HelpWindow : public QMainWindow {
     Q_OBJECT

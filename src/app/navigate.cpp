@@ -686,14 +686,18 @@ void Shell::ShowRegulationHelp(int index)
 
 void Shell::ShowHelp(const QString &page, QWidget *from)
 {
-    HelpWindow::Open(App().appPath + QStringLiteral("/help/") + page, from ? from->window() : mdi_);
+    HelpWindow::Open(HelpFilePath(page), from ? from->window() : mdi_);
 }
 
 void Shell::OpenRecentItem(int place)
 {
     const QString path = mdi_->Item(QStringLiteral("mnuFile%1").arg(place))->data().toString();
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        OpenProjectFile(path);
+}
+
+void Shell::OpenProjectFile(const QString &path)
+{
     if (lifecycle_.OpenRecentFile(path))
         ForgetHistory();
     ShowSectionMarks();

@@ -69,6 +69,9 @@ public:
     void ShowAbout();
     void ShowRegulationHelp(int index);
     void OpenRecentItem(int place);
+    // A project file named from outside while the program runs (a double click in the file
+    // manager): the same save question as Open, then the file, or "File Not Found".
+    void OpenProjectFile(const QString &path);
 
     // The section screen in front (nullptr when the main menu is), and its index.
     QWidget *ActiveScreen() const override;

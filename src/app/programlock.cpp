@@ -19,6 +19,9 @@ namespace {
 
 const QByteArray kRaise = QByteArrayLiteral("raise\n");
 const QByteArray kRaised = QByteArrayLiteral("raised\n");
+// "open " + the project file's path in UTF-8 + "\n" (a path holding a line feed is not handed
+// over).
+const QByteArray kOpen = QByteArrayLiteral("open ");
 
 QString CanonicalFolder(const QString &appPath)
 {
@@ -133,10 +136,18 @@ void ProgramLock::AnswerConnection()
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             if (!socket->canReadLine())
                 return;
-            if (socket->readLine() == kRaise) {
+            const QByteArray line = socket->readLine();
+            if (line == kRaise) {
                 emit raiseRequested();
                 socket->write(kRaised);
                 socket->flush();
+            } else if (line.startsWith(kOpen) && line.endsWith('\n')) {
+                socket->write(kRaised);
+                socket->flush();
+                // Later, not inside this socket's handler: opening may ask the save question.
+                const QString file = QString::fromUtf8(line.mid(kOpen.size()).chopped(1));
+                QMetaObject::invokeMethod(
+                    this, [this, file] { emit openRequested(file); }, Qt::QueuedConnection);
             }
             socket->disconnectFromServer();
         });
@@ -145,11 +156,23 @@ void ProgramLock::AnswerConnection()
 
 bool ProgramLock::AskHolderToRaise(int timeoutMs) const
 {
+    return AskHolder(kRaise, timeoutMs);
+}
+
+bool ProgramLock::AskHolderToOpen(const QString &projectFile, int timeoutMs) const
+{
+    if (projectFile.contains(QLatin1Char('\n')))
+        return false;
+    return AskHolder(kOpen + projectFile.toUtf8() + '\n', timeoutMs);
+}
+
+bool ProgramLock::AskHolder(const QByteArray &request, int timeoutMs) const
+{
     QLocalSocket socket;
     socket.connectToServer(ServerName(appPath_));
     if (!socket.waitForConnected(timeoutMs))
         return false;
-    socket.write(kRaise);
+    socket.write(request);
     if (!socket.waitForBytesWritten(timeoutMs))
         return false;
     while (!socket.canReadLine())

@@ -5,7 +5,8 @@
 // crash and a kill included, so what the file holds (the holder's process id, for people) never
 // decides anything; an empty or damaged file, or one left by a program that no longer runs, is
 // simply taken over. Beside the lock the first program listens on a local socket named after
-// the folder, so a second start can ask it to bring its window to the front.
+// the folder, so a second start can ask it to bring its window to the front, or to open a project
+// file (a double click on a project in the file manager while the program runs).
 #include <QObject>
 #include <memory>
 
@@ -28,6 +29,9 @@ public:
     QString Error() const { return error_; }
     // Asks the program holding the folder to bring its window to the front; true when it said so.
     bool AskHolderToRaise(int timeoutMs = 2000) const;
+    // Asks the program holding the folder to open a project file (after its own save question);
+    // true when it took the request.
+    bool AskHolderToOpen(const QString &projectFile, int timeoutMs = 2000) const;
 
     static QString LockFilePath(const QString &appPath);
     static QString ServerName(const QString &appPath);
@@ -35,9 +39,12 @@ public:
 signals:
     // A second start asked for the window to come to the front.
     void raiseRequested();
+    // A second start handed over a project file to open.
+    void openRequested(const QString &projectFile);
 
 private:
     void AnswerConnection();
+    bool AskHolder(const QByteArray &request, int timeoutMs) const;
 
     Outcome Lock();
 

@@ -224,6 +224,12 @@ bool Startup::Run()
         lock_.reset();
         return false;
     case ProgramLock::Outcome::HeldByAnother: {
+        // A project to open (a double click in the file manager) goes to the running program.
+        if (!options_.projectFile.isEmpty() && lock_->AskHolderToOpen(options_.projectFile)) {
+            lock_.reset();
+            handedOver_ = true;
+            return false;
+        }
         const bool raised = lock_->AskHolderToRaise();
         lock_.reset();
         ShowMessage(
@@ -240,6 +246,16 @@ bool Startup::Run()
             BringWindowToFront(shell_->MainWindow());
         else if (intro_)
             BringWindowToFront(intro_);
+    });
+    connect(lock_.get(), &ProgramLock::openRequested, this, [this](const QString &file) {
+        if (!shell_) {
+            options_.projectFile = file; // opened when work starts
+            if (intro_)
+                BringWindowToFront(intro_);
+            return;
+        }
+        BringWindowToFront(shell_->MainWindow());
+        shell_->OpenProjectFile(file);
     });
     // Splash window: user type, then the web site.
     splash_ = new FrmIntroQV;

@@ -64,7 +64,8 @@ public:
     ~Startup() override;
     // Steps from the splash window to the introduction window. False when start-up ended through
     // the fatal-error report, or when another program already runs on the same AppPath (it is
-    // asked to bring its window to the front; nothing here touches the working database).
+    // asked to open the project file given, or else to bring its window to the front; nothing
+    // here touches the working database).
     bool Run();
     // The "&Start Parvane" button: load-last rule (or the command-line project), main window and
     // main menu shown, introduction window closed.
@@ -73,6 +74,8 @@ public:
     Shell *GetShell() const { return shell_.get(); }
     // The lock on AppPath held while the program runs (nullptr before Run or when refused).
     ProgramLock *Lock() const { return lock_.get(); }
+    // True when Run found the program already running and handed the project file over to it.
+    bool HandedOver() const { return handedOver_; }
 
 signals:
     void workStarted();
@@ -83,6 +86,7 @@ private:
     QPointer<FrmIntro> intro_;
     std::unique_ptr<ProgramLock> lock_;
     std::unique_ptr<Shell> shell_;
+    bool handedOver_ = false;
 };
 
 } // namespace qv

@@ -1,4 +1,5 @@
 #include "printing/printrun.h"
+#include "store/programfolders.h"
 
 #include "store/sectionmarks.h"
 #include "store/attachment.h"
@@ -320,7 +321,7 @@ RunResult RunPrintQueue(const QString &appPath, const RunHooks &hooks)
             failed(page.reportNme, page.reportNme + QStringLiteral(": ") + error);
         } else {
             LaidOutReport report =
-                LayoutReportFile(appPath + QStringLiteral("/reports/") + page.reportNme);
+                LayoutReportFile(ProgramFile(appPath, QStringLiteral("reports/") + page.reportNme));
             if (!report.error.isEmpty()) {
                 failed(page.reportNme, report.error);
             } else {

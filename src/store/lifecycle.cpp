@@ -73,6 +73,14 @@ FileDialogRequest ProjectFileRequest(FileDialogRequest::Kind kind, const QString
     return r;
 }
 
+QString SaveFolderOf(const QString &projectPath, const QString &docsPath)
+{
+    if (projectPath.size() < 5 || projectPath == QLatin1String("New"))
+        return docsPath;
+    const QFileInfo file(projectPath);
+    return file.absoluteDir().exists() ? file.absolutePath() : docsPath;
+}
+
 QString FileTitleOf(const QString &path)
 {
     if (path.size() < 4)
@@ -270,7 +278,8 @@ bool ProjectLifecycle::SaveProject(bool askName, bool confirm, bool announce)
     const QString current = host_.CurrentProjectPath();
     QString path = current;
     if (askName || current.size() < 4 || current == QLatin1String("New"))
-        path = ChooseFile(ProjectFileRequest(FileDialogRequest::Kind::Save, host_.DocsPath()));
+        path = ChooseFile(ProjectFileRequest(FileDialogRequest::Kind::Save,
+                                             SaveFolderOf(current, host_.DocsPath())));
     if (path.size() < 5)
         return false;
 

@@ -30,6 +30,10 @@ FileDialogResponder SetFileDialogResponder(FileDialogResponder responder);
 // The dialog settings shared by Open and Save As.
 FileDialogRequest ProjectFileRequest(FileDialogRequest::Kind kind, const QString &docsPath);
 
+// The folder the Save dialog starts in: the open project file's folder, else (a new project, or
+// a folder that is gone) docsPath.
+QString SaveFolderOf(const QString &projectPath, const QString &docsPath);
+
 // ---- Titles -----------------------------------------------------------------------------------
 // The part after the last "\" or "/" without its last four characters ("C:\Loans\Acme.qv2" gives
 // "Acme"); a text shorter than 4 characters is returned unchanged.

@@ -5,9 +5,34 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTimer>
+
+namespace {
+
+// An installed downloader (<prefix>/bin beside <prefix>/share/qv2000, no databases beside it)
+// keeps its download in the user's program folder and its key file in the read-only folder; run
+// from a build folder, both are its own folder.
+struct Folders {
+    QString download;
+    QString key;
+};
+
+Folders DefaultFolders()
+{
+    const QString own = QCoreApplication::applicationDirPath();
+    const QString shared = QDir::cleanPath(own + QStringLiteral("/../share/qv2000"));
+    if (QFileInfo::exists(own + QStringLiteral("/guar.db")) || !QFileInfo(shared).isDir())
+        return {own, own};
+    const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                         QStringLiteral("/QV2000");
+    QDir().mkpath(user);
+    return {user, shared};
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -24,7 +49,8 @@ int main(int argc, char *argv[])
         QStringLiteral("Press \"Get Update\" at once; exit instead of waiting after a failure."));
     const QCommandLineOption dirOption(
         QStringLiteral("dir"),
-        QStringLiteral("Folder the package is downloaded to (default: the program's folder)."),
+        QStringLiteral("Folder the package is downloaded to (default: the program's folder; "
+                       "for an installed program the user's, ~/.local/share/QV2000)."),
         QStringLiteral("DIR"));
     parser.addOption(autoOption);
     parser.addOption(dirOption);
@@ -43,13 +69,13 @@ int main(int argc, char *argv[])
     updater::AutoUpdateWindow::Options options;
     // A relative --dir is resolved here: the package is started with that folder as its working
     // folder, where a relative path would no longer lead to it.
+    const Folders folders = DefaultFolders();
     options.config.programDir =
-        QFileInfo(parser.isSet(dirOption) ? parser.value(dirOption)
-                                          : QCoreApplication::applicationDirPath())
+        QFileInfo(parser.isSet(dirOption) ? parser.value(dirOption) : folders.download)
             .absoluteFilePath();
     // The publisher key comes from the program itself or from its own installation folder, never
     // from the folder packages are downloaded to.
-    options.config.keyDir = QCoreApplication::applicationDirPath();
+    options.config.keyDir = folders.key;
     if (!QFileInfo(options.config.programDir).isDir()) {
         fprintf(stderr, "Not a folder: %s\n", qPrintable(options.config.programDir));
         return updater::kExitWrongUse;

@@ -83,6 +83,11 @@ int RunChild(int argc, char **argv)
         std::printf("raised\n");
         std::fflush(stdout);
     });
+    // Connected after the program's own handler: the project is open when this runs.
+    QObject::connect(startup.Lock(), &ProgramLock::openRequested, [] {
+        std::printf("opened %s\n", qPrintable(App().currentProjectPath));
+        std::fflush(stdout);
+    });
     if (project.isEmpty() ? !shell->Lifecycle().NewProject()
                           : !shell->Lifecycle().OpenProject(project))
         return 4;
@@ -540,6 +545,29 @@ private slots:
                  QStringList{QStringLiteral("QV2000.recovery-1")});
         QCOMPARE(WriteRecoveryRecord(dir.path(), old), QString());
         QCOMPARE(ReadRecoveryRecord(dir.path())->projectPath, old.projectPath);
+
+    // A project opened from outside (a double click in the file manager) while the program runs
+    // on the same AppPath opens in the running program; the second start says nothing and ends.
+    void projectHandedToTheRunningProgram()
+    {
+        qvtest::TempAppPath app(false);
+        const QString first = SampleCopy(app.Path());
+        const QString other = app.File(QStringLiteral("other project.qv2"));
+        QVERIFY(QFile::copy(first, other));
+        QProcess running;
+        QVERIFY(StartChild(running, QStringLiteral("hold"), app.Path(), first));
+        {
+            ScriptedMessages messages;
+            Startup second({app.Path(), other, true});
+            QVERIFY(!second.Run());
+            QVERIFY(second.HandedOver());
+            QVERIFY(messages.Seen().isEmpty());
+            QVERIFY(!second.GetShell());
+        }
+        QVERIFY(running.waitForReadyRead(10000));
+        QCOMPARE(QString::fromLocal8Bit(running.readLine().trimmed()),
+                 QStringLiteral("opened ") + other);
+        Kill(running);
     }
 };
 

@@ -197,6 +197,47 @@ private slots:
             QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t2000")));
     }
 
+    // The Save dialog starts in the open project's folder; a new project, or one whose folder is
+    // gone, starts in the documents folder. Open always starts in the documents folder.
+    void saveDialogStartsInTheProjectFolder_data()
+    {
+        QTest::addColumn<QString>("project"); // "" a new project; else a folder under AppPath
+        QTest::addColumn<bool>("folderGone");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("inProjectFolder");
+        QTest::newRow("save as, project in a folder") << "loans/acme" << false << "SAVEAS" << true;
+        QTest::newRow("save as, folder gone") << "loans/gone" << true << "SAVEAS" << false;
+        QTest::newRow("save as, new project") << "" << false << "SAVEAS" << false;
+        QTest::newRow("save, new project") << "" << false << "SAVE" << false;
+        QTest::newRow("open") << "loans/acme" << false << "OPEN" << false;
+    }
+    void saveDialogStartsInTheProjectFolder()
+    {
+        QFETCH(QString, project);
+        QFETCH(bool, folderGone);
+        QFETCH(QString, command);
+        QFETCH(bool, inProjectFolder);
+        const QString docs = app_->File(QStringLiteral("documents"));
+        QVERIFY(QDir().mkpath(docs));
+        App().docsPath = docs;
+        const QString folder = app_->File(project);
+        if (project.isEmpty()) {
+            QVERIFY(shell_->Lifecycle().NewProject());
+        } else {
+            QVERIFY(QDir().mkpath(folder));
+            const QString file = Write(project + QStringLiteral("/acme.qv2"),
+                                       {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t1000")});
+            QVERIFY(shell_->Lifecycle().OpenProject(file));
+            if (folderGone)
+                QVERIFY(QDir(folder).removeRecursively());
+        }
+        ScriptedMessages messages(MsgAnswer::No);
+        ScriptedFiles files; // every dialog cancelled
+        shell_->RunCommand(command);
+        QCOMPARE(files.requests.size(), 1);
+        QCOMPARE(files.requests[0].folder, inProjectFolder ? folder : docs);
+    }
+
     void openCancelledKeepsTheProject()
     {
         const QString file =

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
 
@@ -54,6 +55,8 @@ private slots:
     void saveAsYourDefault();
     void sampleWindow();
     void sampleListByKeyboard();
+    void insertGoesToTheCaretOrTheEnd_data();
+    void insertGoesToTheCaretOrTheEnd();
     void sampleWindowThroughModalSeam();
 };
 
@@ -172,7 +175,8 @@ void TstConditions::sampleWindow()
 }
 
 // The sample list has a caret the arrows move and Shift selects with; "Insert" puts the selection,
-// or without one the line of the caret, at the cursor of the conditions box.
+// or without one the line of the caret, at the cursor of the conditions box, each on a line of
+// its own.
 void TstConditions::sampleListByKeyboard()
 {
     qvtest::TempAppPath app;
@@ -209,7 +213,76 @@ void TstConditions::sampleListByKeyboard()
     QVERIFY(ran);
     const QString expected = QStringLiteral(
         "1. Evidence of hazard insurance.\n2. Lender's appraisal of the real estate.\n"
-        "B. Sample condition two.A. Sample condition one.");
+        "B. Sample condition two.\nA. Sample condition one.");
+    QCOMPARE(box->toPlainText(), expected);
+    screen.SaveScreen();
+    QCOMPARE(Conditions().toString(),
+             QString(expected).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+}
+
+// "Insert" puts a condition at the caret the user placed in the conditions box (a click, Tab or a
+// key), on a line of its own; while the box has no caret of the user's it goes to the end, never
+// before condition 1. Further conditions follow the one inserted.
+void TstConditions::insertGoesToTheCaretOrTheEnd_data()
+{
+    QTest::addColumn<QString>("how");  // how the caret was placed before "Insert"
+    QTest::addColumn<int>("position"); // where the caret is put in the box's text
+    QTest::addColumn<QString>("expected");
+    const QString one = QStringLiteral("1. Evidence of hazard insurance.");
+    const QString two = QStringLiteral("2. Lender's appraisal of the real estate.");
+    const QString a = QStringLiteral("A. Sample condition one.");
+    const QString b = QStringLiteral("B. Sample condition two.");
+    const QString lf = QStringLiteral("\n");
+    QTest::newRow("no caret: the end") << "none" << 0 << one + lf + two + lf + a + lf + b;
+    QTest::newRow("opened with the focus: the end")
+        << "screen" << 0 << one + lf + two + lf + a + lf + b;
+    QTest::newRow("clicked before condition 2")
+        << "click" << int(one.size() + 1) << one + lf + a + lf + b + lf + two;
+    QTest::newRow("tabbed in, at the start") << "tab" << 0 << a + lf + b + lf + one + lf + two;
+    QTest::newRow("clicked inside condition 1")
+        << "click" << 2
+        << QStringLiteral("1.") + lf + a + lf + b + lf +
+               QStringLiteral(" Evidence of hazard insurance.") + lf + two;
+}
+
+void TstConditions::insertGoesToTheCaretOrTheEnd()
+{
+    QFETCH(QString, how);
+    QFETCH(int, position);
+    QFETCH(QString, expected);
+    qvtest::TempAppPath app;
+    SetBoilerPlate(kBoilerPlate);
+    qvtest::ScriptedMessages messages;
+    frmConditions screen;
+    QVERIFY(ShowActive(&screen));
+    auto *box = Child<QPlainTextEdit>(&screen, "txtConditions");
+    QTextCursor caret = box->textCursor();
+    caret.setPosition(position);
+    if (how == QLatin1String("screen")) {
+        box->setFocus(Qt::OtherFocusReason); // as a screen focuses its first field
+    } else if (how == QLatin1String("tab")) {
+        box->setFocus(Qt::TabFocusReason);
+    } else if (how == QLatin1String("click")) {
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->cursorRect(caret).center());
+        QCOMPARE(box->textCursor().position(), position);
+    }
+    if (how != QLatin1String("click"))
+        box->setTextCursor(caret);
+    QCoreApplication::processEvents();
+    // The sample window takes the focus; "Insert" twice, with the caret on each condition.
+    const ModalRunner previous = SetModalRunner([](QDialog &window) {
+        auto *list = Child<QPlainTextEdit>(&window, "txtConditionList");
+        for (int line : {0, 1}) {
+            QTextCursor c(list->document()->findBlockByNumber(line));
+            list->setTextCursor(c);
+            QTest::mouseClick(Child<QPushButton>(&window, "cmdInsert"), Qt::LeftButton);
+        }
+        QVERIFY(Child<QLabel>(&window, "lblInstruction")
+                    ->text()
+                    .contains(QStringLiteral("Or click \"Insert\"")));
+    });
+    QTest::mouseClick(Child<QPushButton>(&screen, "cmdCopyList"), Qt::LeftButton);
+    SetModalRunner(previous);
     QCOMPARE(box->toPlainText(), expected);
     screen.SaveScreen();
     QCOMPARE(Conditions().toString(),

@@ -19,9 +19,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -65,6 +67,8 @@ private slots:
     void init();
     void cleanup();
     void groupsBySectionWithCounts();
+    void longMessagesShowWhole_data();
+    void longMessagesShowWhole();
     void doubleClickFocusesTheField();
     void enterSelectsTheGridRow();
     void refreshFollowsWhatWasTyped();
@@ -146,6 +150,56 @@ void TstPackageReviewWindow::groupsBySectionWithCounts()
     QVERIFY(!ProblemItem(tree, QStringLiteral("Borrower.BORR_TAX_ID"))->icon(0).isNull());
     QCOMPARE(review->findChild<QLabel *>(QStringLiteral("lblSummary"))->text(),
              QStringLiteral("1 error, 1 warning, 1 notice"));
+}
+
+// No message is cut short: a long one wraps over as many lines as its row needs, at any width
+// of the window, and shows whole on the row's tooltip and, for the current row, under the list.
+void TstPackageReviewWindow::longMessagesShowWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("wide") << 980;
+    QTest::newRow("narrow") << 560;
+}
+
+void TstPackageReviewWindow::longMessagesShowWhole()
+{
+    QFETCH(int, width);
+    // A loan amount that differs everywhere gives the longest messages.
+    QVERIFY(
+        RunSql(WorkingDb(), "UPDATE AGCY_PROJ_SUMMARY SET Total_Loan_Amount = 1800000").isEmpty());
+    PackageReviewWindow *review = OpenReview();
+    QVERIFY(review);
+    review->resize(width, 600);
+    QCoreApplication::processEvents();
+    QTreeWidget *tree = review->Tree();
+    const QFontMetrics fm(tree->font());
+    // The text can have at most the column's width less the indentation: it needs at least as
+    // many lines as that width gives.
+    const int room = tree->header()->sectionSize(0) - 2 * tree->indentation();
+    auto *detail = review->findChild<QLabel *>(QStringLiteral("lblDetail"));
+    int wrapped = 0;
+    for (int g = 0; g < tree->topLevelItemCount(); ++g)
+        for (int c = 0; c < tree->topLevelItem(g)->childCount(); ++c) {
+            QTreeWidgetItem *item = tree->topLevelItem(g)->child(c);
+            const ReviewProblem &p =
+                review->Review().problems[item->data(0, Qt::UserRole + 1).toInt()];
+            QCOMPARE(item->text(0), p.message);
+            const int needed =
+                fm.boundingRect(QRect(0, 0, room, 100000), Qt::TextWordWrap, p.message).height();
+            const int height = tree->visualItemRect(item).height();
+            QVERIFY2(
+                height >= needed,
+                qPrintable(
+                    QStringLiteral("%1 px for %2 px: %3").arg(height).arg(needed).arg(p.message)));
+            if (needed > fm.lineSpacing())
+                ++wrapped;
+            QTextDocument tip; // the tooltip is rich text; what it shows is its plain text
+            tip.setHtml(item->toolTip(0));
+            QVERIFY2(tip.toPlainText().endsWith(p.message), qPrintable(tip.toPlainText()));
+            tree->setCurrentItem(item);
+            QVERIFY(detail->text().endsWith(p.message));
+        }
+    QVERIFY(wrapped >= 1); // the case the window is made for did arise
 }
 
 void TstPackageReviewWindow::doubleClickFocusesTheField()

@@ -11,6 +11,7 @@
 #include "store/message.h"
 #include "store/moddb.h"
 
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -95,6 +96,8 @@ frmConditions::frmConditions(QWidget *parent)
     setTabOrder(copyList, days);
     setTabOrder(days, conditions);
 
+    conditions->installEventFilter(this);
+    conditions->viewport()->installEventFilter(this); // the clicks go to the viewport
     connect(saveDefault, &QPushButton::clicked, this, &frmConditions::SaveAsDefault);
     connect(copyList, &QPushButton::clicked, this, &frmConditions::ShowSampleConditions);
 
@@ -162,11 +165,45 @@ void frmConditions::ShowSampleConditions()
     RunModal(window);
 }
 
+bool frmConditions::eventFilter(QObject *watched, QEvent *event)
+{
+    // The caret is the user's once they clicked, typed or tabbed into the box; before that (the
+    // focus a screen gives its first field on opening aside) it has none, and a condition goes to
+    // the end.
+    if (watched == conditions_ || watched == conditions_->viewport()) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress)
+            caretPlaced_ = true;
+        else if (type == QEvent::FocusIn) {
+            const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
+            caretPlaced_ = caretPlaced_ || why == Qt::TabFocusReason ||
+                           why == Qt::BacktabFocusReason || why == Qt::MouseFocusReason;
+        }
+    }
+    return EntryScreen::eventFilter(watched, event);
+}
+
 void frmConditions::InsertCondition(const QString &text)
 {
     if (text.isEmpty() || conditions_->isReadOnly() || !conditions_->isEnabled())
         return;
-    conditions_->insertPlainText(text);
+    QTextCursor caret = conditions_->textCursor();
+    if (!caretPlaced_) {
+        caret.movePosition(QTextCursor::End);
+        caretPlaced_ = true; // the next condition follows this one
+    }
+    caret.clearSelection();
+    // The condition gets a line of its own: it never runs on from or into the neighbouring text.
+    QString inserted = text;
+    if (!caret.atBlockStart())
+        inserted.prepend(QLatin1Char('\n'));
+    if (!caret.atBlockEnd() && !inserted.endsWith(QLatin1Char('\n')))
+        inserted.append(QLatin1Char('\n'));
+    caret.insertText(inserted);
+    if (!caret.atBlockEnd() && inserted.endsWith(QLatin1Char('\n')))
+        caret.movePosition(QTextCursor::PreviousCharacter);
+    conditions_->setTextCursor(caret);
+    conditions_->ensureCursorVisible();
 }
 
 frmSampleConditions::frmSampleConditions(QWidget *parent) : QDialog(parent)
@@ -180,7 +217,10 @@ frmSampleConditions::frmSampleConditions(QWidget *parent) : QDialog(parent)
         QStringLiteral("lblInstruction"),
         QStringLiteral("Move to the Condition of your choice, highlite the portion you would "
                        "like to copy and press Ctrl C to copy.  Then click on \"Done\", return "
-                       "to the previous screen and press Ctrl V to insert."),
+                       "to the previous screen and press Ctrl V to insert.  Or click "
+                       "\"Insert\": the highlighted portion (or without one the condition the "
+                       "caret is in) goes into your conditions at their caret, or at their end "
+                       "when you have not clicked into them."),
         this));
     auto *list = list_ = new QPlainTextEdit(this);
     list->setObjectName(QStringLiteral("txtConditionList"));

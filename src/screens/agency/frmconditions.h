@@ -24,7 +24,8 @@ public:
     void SaveAsDefault();
     // "Copy From List of Conditions".
     void ShowSampleConditions();
-    // Puts a condition chosen in the sample window at the cursor of the conditions box.
+    // Puts a condition chosen in the sample window on a line of its own at the caret of the
+    // conditions box, or at its end while the box has not had the focus (no caret of the user's).
     void InsertCondition(const QString &text);
     // Statement 1 the conditions, statement 2 the days. Conditions never given (a Lender's visit)
     // stay unset while the area is empty, so the boiler plate still comes on the first agency
@@ -33,11 +34,13 @@ public:
 
 protected:
     void OnDeactivation() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     FieldSet *fields_ = nullptr;
     QLabel *notice_ = nullptr;
     MemoEdit *conditions_ = nullptr;
+    bool caretPlaced_ = false;
 };
 
 // "Sample Conditions for Conditional Commitment": the office's sample list, read-only, with a

@@ -212,6 +212,8 @@ frmEnvInfo::frmEnvInfo(QWidget *parent)
     // Not stored: a reminder for the applicant only.
     verified_ = new QCheckBox(QStringLiteral("All Items Verified"), this);
     verified_->setObjectName(QStringLiteral("chkENVINFO"));
+    verified_->setToolTip(QStringLiteral(
+        "A reminder for this review: not saved with the project, and no mark on the main menu."));
     outer->addWidget(verified_);
 
     fields_->Load();

@@ -1,4 +1,5 @@
 #include "screens/applicant/frmschedule.h"
+#include "store/programfolders.h"
 
 #include "entry/appstate.h"
 #include "entry/gridmodel.h"
@@ -170,7 +171,8 @@ void frmSchedule::Print()
     QString error = FillTransSchedule({loan_});
     LaidOutReport report;
     if (error.isEmpty()) {
-        report = LayoutReportFile(App().appPath + QStringLiteral("/reports/schedule.rpt"));
+        report =
+            LayoutReportFile(ProgramFile(App().appPath, QStringLiteral("reports/schedule.rpt")));
         error = report.error;
     }
     if (error.isEmpty())

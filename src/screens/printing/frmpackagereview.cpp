@@ -15,9 +15,12 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace qv {
 
@@ -88,6 +91,31 @@ bool FocusGridRow(GridView *grid, const QString &column, const QVariant &rowKey)
     return true;
 }
 
+// Wraps a long message over as many lines as it needs: the row's height is asked with the width
+// the text has in its column (the tree itself asks without one, and so would keep one line).
+class WrappingDelegate : public QStyledItemDelegate {
+public:
+    explicit WrappingDelegate(QTreeView *tree) : QStyledItemDelegate(tree), tree_(tree) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem o(option);
+        int width = tree_->header()->sectionSize(index.column());
+        if (index.column() == 0) {
+            int depth = tree_->rootIsDecorated() ? 1 : 0;
+            for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+                ++depth;
+            width -= depth * tree_->indentation();
+        }
+        // A valid rectangle: the style wraps only within one (its height plays no part).
+        o.rect = QRect(0, 0, std::max(width, 1), std::max(option.rect.height(), 1));
+        return QStyledItemDelegate::sizeHint(o, index);
+    }
+
+private:
+    QTreeView *tree_;
+};
+
 } // namespace
 
 QIcon ReviewSeverityIcon(ReviewSeverity severity)
@@ -154,14 +182,22 @@ PackageReviewWindow::PackageReviewWindow(QWidget *parent) : QDialog(parent)
     tree_->setObjectName(QStringLiteral("tvwProblems"));
     tree_->setColumnCount(2);
     tree_->setHeaderLabels({QStringLiteral("Problem"), QStringLiteral("Field")});
+    // A long message wraps in its row, follows the width of the window, and is shown whole
+    // under the list and on the row's tooltip too.
     tree_->setWordWrap(true);
     tree_->setUniformRowHeights(false);
+    tree_->setTextElideMode(Qt::ElideNone);
+    tree_->setItemDelegate(new WrappingDelegate(tree_));
     tree_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     tree_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     tree_->header()->setStretchLastSection(false);
+    connect(tree_->header(), &QHeaderView::sectionResized, tree_, [this](int section) {
+        if (section == 0)
+            tree_->doItemsLayout(); // the rows' heights follow the new width
+    });
     connect(tree_, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem *item) { OpenProblem(item); });
-    // A long message is cut short in its row; the current one is shown whole under the list.
+    // The current problem, whole, under the list.
     detail_ = new QLabel(this);
     detail_->setObjectName(QStringLiteral("lblDetail"));
     detail_->setTextFormat(Qt::PlainText);
