@@ -261,22 +261,17 @@ void TstSchedule::sampleLoan1_data()
     QTest::addColumn<QString>("note");    // the window's note and the review's warning
     QTest::addColumn<QString>("refusal"); // the message instead of a window, the review's error
     QTest::addColumn<QString>("taken");   // "Proposed Debt Service from Schedules"
+    const QString ownTerms =
+        "$1,850,000.00 at 7.7500% (365-day basis), 239 monthly payments of $15,077.50 and a last "
+        "payment of $8,936.44";
+    const QString ownTaken = "Taken from 1 guaranteed loan schedule: 181 and 181 ($1,000's).";
     QTest::newRow("its own payment, the program's: no balloon")
-        << "15077.5"
-        << "$1,850,000.00 at 7.7500% (365-day basis), 239 monthly payments of $15,077.50 and a "
-           "last payment of $8,936.44"
-        << "8,936.44"
+        << "15077.5" << ownTerms << "8,936.44"
         << ""
-        << ""
-        << "Taken from 1 guaranteed loan schedule: 181 and 181 ($1,000's).";
-    QTest::newRow("no payment stored: the same payment")
-        << ""
-        << "$1,850,000.00 at 7.7500% (365-day basis), 239 monthly payments of $15,077.50 and a "
-           "last payment of $8,936.44"
-        << "8,936.44"
-        << ""
-        << ""
-        << "Taken from 1 guaranteed loan schedule: 181 and 181 ($1,000's).";
+        << "" << ownTaken;
+    QTest::newRow("no payment stored: the same payment") << "" << ownTerms << "8,936.44"
+                                                         << ""
+                                                         << "" << ownTaken;
     QTest::newRow("a stored payment below the program's: said plainly")
         << "15000"
         << "$1,850,000.00 at 7.7500% (365-day basis), 239 monthly payments of $15,000.00 and a "

@@ -395,8 +395,8 @@ void CheckListsPastTheirForms(const Printed &printed)
         printed.SheetWith(QStringLiteral("Attachment - Key People Information"));
     QVERIFY2(peopleList.contains(QStringLiteral("Odile Marchetti")), qPrintable(peopleList));
     QVERIFY(peopleList.contains(QStringLiteral("Jae-won Park")));
-    // An ownership typed as 2 prints as the screen shows it, with the decimals entered.
-    QVERIFY(peopleList.contains(QRegularExpression(QStringLiteral("(?<![\\d.])2%"))));
+    // An ownership typed as 2 prints with the form's one decimal.
+    QVERIFY(peopleList.contains(QRegularExpression(QStringLiteral("(?<![\\d.])2\\.0%"))));
 
     // The SHPO date, typed on the checklist, on the environmental form.
     QVERIFY(printed.text.contains(QStringLiteral("5/3/2002")));
@@ -406,7 +406,7 @@ void CheckListsPastTheirForms(const Printed &printed)
     QVERIFY(printed.SheetWith(QStringLiteral("1. PRODUCTS AND SERVICES"))
                 .contains(QStringLiteral("Grain dryer frames")));
     const QString market = printed.SheetWith(QStringLiteral("2. MARKET AREAS OF THE PRODUCTS"));
-    QVERIFY2(market.contains(QStringLiteral("Grain dryer frames SD 100%")), qPrintable(market));
+    QVERIFY2(market.contains(QStringLiteral("Grain dryer frames SD 100.0%")), qPrintable(market));
     QVERIFY(market.contains(QStringLiteral("Industrial painter $29,900.00 5")));
     QVERIFY(market.contains(QStringLiteral("Dakota Fabricators")));
     QVERIFY(market.contains(QStringLiteral("Sioux Falls")));
