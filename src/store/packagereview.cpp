@@ -180,18 +180,10 @@ void CheckRequired(ReviewRun &run)
 
 // ---- loan-amount ----------------------------------------------------------------------------
 
-struct AmountPlace {
-    int section;
-    QString table;
-    QString column;
-    QVariant rowKey;
-    QString name;
-    double amount;
-};
-
-void CheckLoanAmount(ReviewRun &run)
+// The places of the guaranteed loan amount, in the order the rule compares them.
+QList<LoanAmountPlace> GatherLoanAmountPlaces(ReviewRun &run)
 {
-    QList<AmountPlace> places;
+    QList<LoanAmountPlace> places;
     // A place left empty (or 0) is skipped: it holds no amount to compare.
     auto add = [&](int section, const QString &table, const QString &column, const QVariant &key,
                    const QString &name, std::optional<double> amount) {
@@ -224,12 +216,17 @@ void CheckLoanAmount(ReviewRun &run)
         QStringLiteral("the total loan amount (Project Summary Basic Information)"),
         NumberOf(SingleRow(run, QStringLiteral("AGCY_PROJ_SUMMARY"))
                      .value(QStringLiteral("Total_Loan_Amount"))));
+    return places;
+}
 
+void CheckLoanAmount(ReviewRun &run)
+{
+    const QList<LoanAmountPlace> places = GatherLoanAmountPlaces(run);
     // One problem per pair that differs, shown at the later place of the pair.
     for (int i = 0; i < places.size(); ++i)
         for (int j = i + 1; j < places.size(); ++j) {
-            const AmountPlace &a = places[i];
-            const AmountPlace &b = places[j];
+            const LoanAmountPlace &a = places[i];
+            const LoanAmountPlace &b = places[j];
             if (std::fabs(a.amount - b.amount) <= kLoanAmountTolerance)
                 continue;
             run.Report(b.section, b.table, b.column,
@@ -741,6 +738,13 @@ PackageReview ReviewPackage()
         review.problems.begin(), review.problems.end(),
         [](const ReviewProblem &a, const ReviewProblem &b) { return a.section < b.section; });
     return review;
+}
+
+QList<LoanAmountPlace> LoanAmountPlaces()
+{
+    static const ReviewRule kNoRule;
+    ReviewRun run(kNoRule); // a failed read reads as no amount
+    return GatherLoanAmountPlaces(run);
 }
 
 QString ReviewLine(const ReviewProblem &p)

@@ -52,6 +52,20 @@ struct PackageReview {
 // Runs every rule on the working database.
 PackageReview ReviewPackage();
 
+// Where the project holds the guaranteed loan amount: General Project Info, the "AGCY Guaranteed
+// Loan" column total of Proposed Funding, the guaranteed loans of Proposed Financing, the Project
+// Summary; places left empty (or 0) are left out. The loan-amount rule compares them; a screen
+// offers one where its own is empty.
+struct LoanAmountPlace {
+    int section;
+    QString table;
+    QString column;
+    QVariant rowKey;
+    QString name; // "the projected loan amount (General Project Info)"
+    double amount;
+};
+QList<LoanAmountPlace> LoanAmountPlaces();
+
 // What a rule's check uses: reading the working database and reporting problems.
 class ReviewRun {
 public:

@@ -1,5 +1,6 @@
 #include "screens/agency/frmagcyprojsum.h"
 
+#include "entry/amountoffer.h"
 #include "entry/fields.h"
 #include "entry/screenregistry.h"
 #include "entry/choiceset.h"
@@ -178,6 +179,8 @@ void frmAGCYProjSum::DeclareSummaryFields()
                                      .selectAll = true,
                                      .format = kMoneyFormat,
                                      .onLeave = recomputeAll});
+    // Left empty, it offers the loan amount another screen holds (F4 takes it).
+    OfferLoanAmount(s->Field(QStringLiteral("Total_Loan_Amount")), kSecProjectSummary);
     s->Masked("mskGuaranteedAmount",
               {.column = "Guaranteed_Amount", .format = kMoneyFormat, .computed = true});
     s->Percent("mskFeeRate", {.column = "FEE_RATE", .format = wholePercent, .onLeave = recompute});

@@ -1,5 +1,6 @@
 #include "screens/applicant/frmproject.h"
 
+#include "entry/amountoffer.h"
 #include "entry/screenregistry.h"
 #include "entry/sections.h"
 #include "entry/choiceset.h"
@@ -84,6 +85,8 @@ void frmProject::BuildForm()
                                    .format = kMoneyFormat,
                                    .maxLength = 20,
                                    .save = kMaskedStatement});
+    // Left empty, it offers the loan amount another screen holds (F4 takes it).
+    OfferLoanAmount(fields_->Field(QStringLiteral("PROJ_LOAN_AMT")), kSecProject);
     fields_->Line("txtStartDate",
                   {.column = "ENTR_START_DATE", .maxLength = 50, .save = kTextStatement});
     fields_->Line(
