@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QButtonGroup>
+#include <QLabel>
 #include <QRadioButton>
 
 namespace qv {
@@ -59,6 +60,22 @@ bool ChoiceSet::SelectCode(const QString &code, const QString &fallbackCode)
             break;
         }
     return false;
+}
+
+void ChoiceSet::showEvent(QShowEvent *event)
+{
+    QFrame::showEvent(event);
+    if (!accessibleName().isEmpty())
+        return;
+    for (const QLabel *label : window()->findChildren<QLabel *>()) {
+        QWidget *buddy = label->buddy();
+        if (!buddy || (buddy != this && !isAncestorOf(buddy)))
+            continue;
+        QString question = label->text();
+        question.remove(QLatin1Char('&'));
+        setAccessibleName(question.trimmed());
+        return;
+    }
 }
 
 QRadioButton *ChoiceSet::Button(const QString &caption) const

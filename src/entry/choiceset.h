@@ -37,6 +37,11 @@ signals:
     // The user clicked a choice.
     void choiceClicked(const QString &code);
 
+protected:
+    // Shown for the first time: a set without a name of its own takes the question it answers
+    // (the caption whose buddy is the set or one of its buttons), so a screen reader reads it.
+    void showEvent(QShowEvent *event) override;
+
 private:
     QList<Choice> choices_;
     QList<QRadioButton *> buttons_;

@@ -582,10 +582,15 @@ TypedValue FieldSet::CurrentValue(const QLineEdit *edit) const
         kept.refusal = QStringLiteral("refused");
         return kept;
     }
-    // While the box is entered its leaving decides; a text put in from outside the binder (a
-    // paste handler, entry assist, a test) reads as written.
-    if (edit->text() == it->binderText || edit->property("qvEntered").toBool())
+    if (edit->text() == it->binderText)
         return kept;
+    // Typed into the entered box: what is typed so far, when it can be stored (a screen that
+    // saves on every key); its leaving decides the rest. A text put in from outside the binder (a
+    // paste handler, entry assist, a test) reads as written.
+    if (edit->property("qvEntered").toBool()) {
+        TypedValue typed = ValueOfTyped(TypedText(edit), it->format);
+        return typed.refusal.isEmpty() ? typed : kept;
+    }
     return ValueOfText(TypedText(edit), it->format);
 }
 
@@ -753,6 +758,15 @@ bool FieldSet::eventFilter(QObject *watched, QEvent *event)
     auto *edit = qobject_cast<QLineEdit *>(watched);
     if (!edit || !lineFields_.contains(edit))
         return QObject::eventFilter(watched, event);
+    // A key reaching a field whose getting of the focus went unseen (the focus given while its
+    // window was not yet shown): the field is entered first, so what is typed is left and stored.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod) &&
+        edit->hasFocus() && !edit->property("qvEntered").toBool()) {
+        EnterLine(edit);
+        if (lineFields_[edit].onEnter)
+            lineFields_[edit].onEnter();
+        return false;
+    }
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         // A menu or another window taking the focus for a moment is no leaving of the field;
         // the field is entered once, however the focus came (a click, Tab, the window opening).

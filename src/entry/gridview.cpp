@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <QHeaderView>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
@@ -147,11 +148,14 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     if (!choices.isEmpty()) {
         auto *combo = new QComboBox(parent);
         combo->setObjectName(QStringLiteral("ssdd") + c.name);
+        combo->setAccessibleName(c.caption);
         combo->addItems(choices);
         editor_ = combo;
         return combo;
     }
     QWidget *w = QStyledItemDelegate::createEditor(parent, option, index);
+    // The editor is named by its column, so a screen reader tells "Variable" from "Term".
+    w->setAccessibleName(c.caption);
     if (auto *le = qobject_cast<QLineEdit *>(w)) {
         RestrictToWindows1252(le);
         le->setAlignment(c.align);
@@ -569,6 +573,20 @@ void GridView::WithFocusRepaint(const std::function<void()> &baseHandling)
 void GridView::focusOutEvent(QFocusEvent *event)
 {
     WithFocusRepaint([this, event] { QTableView::focusOutEvent(event); });
+}
+
+void GridView::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    if (!accessibleName().isEmpty())
+        return;
+    for (QWidget *p = parentWidget(); p; p = p->parentWidget())
+        if (auto *frame = qobject_cast<QGroupBox *>(p); frame && !frame->title().isEmpty()) {
+            QString title = frame->title();
+            title.remove(QLatin1Char('&'));
+            setAccessibleName(title.trimmed());
+            return;
+        }
 }
 
 void GridView::focusInEvent(QFocusEvent *event)

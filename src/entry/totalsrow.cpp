@@ -1,4 +1,5 @@
 #include "entry/totalsrow.h"
+#include "store/equitycalc.h"
 
 #include "entry/gridview.h"
 #include "store/format.h"
@@ -55,8 +56,8 @@ void TotalsRow::SetTotal(const QString &column, double value)
 {
     for (const TotalDecl &t : totals_)
         if (t.column.compare(column, Qt::CaseInsensitive) == 0)
-            if (QLineEdit *e = fields_->Field(column))
-                e->setText(FormatNumber(value, t.format));
+            if (fields_->Field(column)) // kept whole; the format rounds only what is shown
+                fields_->SetStored(column, ComputedNumberText(value));
 }
 
 double TotalsRow::Total(const QString &column) const

@@ -25,6 +25,8 @@
 #include <QSqlRecord>
 #include <QSqlQuery>
 #include <QMap>
+#include <QAccessible>
+#include <QAbstractSpinBox>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -214,6 +216,8 @@ private slots:
     void openingKeepsValuesThatDisagree_data();
     void openingKeepsValuesThatDisagree();
     void lookingAtALendersPackageIsNoChange();
+    void everyInputHasAName_data();
+    void everyInputHasAName();
 
 private:
     void OpenSample();
@@ -695,11 +699,6 @@ QByteArray FileBytes(const QString &path)
 QString TstAllScreens::WriteDecimalsFixture()
 {
     OpenSample();
-    QList<int> sections;
-    for (int i = 0; i < 22; ++i)
-        if (IsScreenRegistered(i))
-            shell_->ShowScreen(i);
-    shell_->ShowScreen(kSecMainMenu);
     for (const TableInfo &t : CatalogOf(WorkingDb()).Tables())
         for (const ColumnInfo &c : t.columns) {
             const QString set = c.type == kCurrency ? QStringLiteral("%1 + 0.375")
@@ -714,6 +713,12 @@ QString TstAllScreens::WriteDecimalsFixture()
             if (!e.isEmpty())
                 qWarning("%s", qPrintable(e));
         }
+    // Every screen opened once: the rows a first opening adds, and the totals the screens that
+    // sum their grids when shown keep, agree with the amounts before the file is written.
+    for (int i = 0; i < 22; ++i)
+        if (IsScreenRegistered(i))
+            shell_->ShowScreen(i);
+    shell_->ShowScreen(kSecMainMenu);
     const QString fixture = app_->File(QStringLiteral("decimals.qv2"));
     const QString e = WriteProjectFile(fixture);
     return e.isEmpty() ? fixture : QString();
@@ -792,6 +797,43 @@ void TstAllScreens::lookingAtALendersPackageIsNoChange()
         shell_->ShowScreen(kSecMainMenu);
         QVERIFY2(!shell_->Lifecycle().HasUnsavedChanges(), qPrintable(QString::number(i)));
     }
+}
+
+// Every input a user can reach has a name a screen reader reads: a box its caption (sheet cells
+// their line and year), a choice set its question, a grid the title of its frame.
+void TstAllScreens::everyInputHasAName_data()
+{
+    everyScreen_data();
+}
+
+void TstAllScreens::everyInputHasAName()
+{
+    QFETCH(int, section);
+    ScriptedMessages messages(MsgAnswer::Yes);
+    OpenSample();
+    shell_->ShowScreen(section);
+    QWidget *screen = shell_->ActiveScreen();
+    QVERIFY(screen);
+    QStringList unnamed;
+    const auto nameOf = [](QWidget *w) {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+        return a ? a->text(QAccessible::Name).trimmed() : QString();
+    };
+    for (QWidget *w : screen->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(screen) || w->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        const bool input = qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w) ||
+                           qobject_cast<QComboBox *>(w) || qobject_cast<GridView *>(w) ||
+                           qobject_cast<ChoiceSet *>(w);
+        if (!input || (w->focusPolicy() == Qt::NoFocus && !qobject_cast<ChoiceSet *>(w)))
+            continue;
+        if (qobject_cast<QComboBox *>(w->parentWidget()) || qobject_cast<QAbstractSpinBox *>(w))
+            continue; // a combo's own line edit
+        if (nameOf(w).isEmpty())
+            unnamed.append(w->objectName());
+    }
+    shell_->ShowScreen(kSecMainMenu);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char(' '))));
 }
 
 QTEST_MAIN(TstAllScreens)

@@ -54,9 +54,13 @@ QByteArray Bytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The rows of Project holding a loan amount (a new project's row holds only its first answers).
 int ProjectRows()
 {
-    return qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT COUNT(*) FROM Project")).toInt();
+    return qvtest::Scalar(
+               kWorkingDb,
+               QStringLiteral("SELECT COUNT(*) FROM Project WHERE PROJ_LOAN_AMT IS NOT NULL"))
+        .toInt();
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
@@ -161,6 +162,71 @@ private slots:
         QVERIFY(shell.Lifecycle().CloseProject());
         QCOMPARE(stack.count(), 0);
         QVERIFY(!shell.Undo().UndoAction()->isEnabled());
+    }
+
+    // Ctrl+Z and Ctrl+Y (Ctrl+Shift+Z) typed into a box: the box's own typing first, the
+    // program's last step once the box has none; in a one-line box, a multi-line box and a grid
+    // cell's editor, with key events sent to the focused widget.
+    void undoKeysInABox()
+    {
+        qvtest::TempAppPath app;
+        QVERIFY2(app.Error().isEmpty(), qPrintable(app.Error()));
+        shelltest::ResetState(app.Path());
+        App().doNotShowNoProjectOpenMsg = true;
+        ScriptedMessages messages(MsgAnswer::Yes);
+        Shell shell;
+        shell.ShowMainWindow();
+        QApplication::setActiveWindow(shell.MainWindow());
+        QVERIFY(QTest::qWaitForWindowActive(shell.MainWindow()));
+        const QString sample = app.File(QStringLiteral("loan.qv2"));
+        QVERIFY(QFile::copy(qEnvironmentVariable("QV_SOURCE_DIR") +
+                                QStringLiteral("/samples/expansion.qv2"),
+                            sample));
+        QVERIFY(shell.Lifecycle().OpenProject(sample));
+        QUndoStack &stack = shell.Undo().Stack();
+        const auto ctrl = [](Qt::Key key, Qt::KeyboardModifiers more = {}) {
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QTest::keyClick(focus, key, Qt::ControlModifier | more);
+        };
+        const auto name = [] {
+            return qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT BORR_NAME FROM Borrower"))
+                .toString();
+        };
+
+        shell.ShowScreen(kSecBorrower);
+        const QString before = name();
+        TypeInto(Child(shell, "txtName"), QStringLiteral("ACME TOOLS"));
+        Focus(Child(shell, "txtCity")); // the name is stored: one step
+        QCOMPARE(stack.index(), 1);
+        ctrl(Qt::Key_Z); // the city has nothing typed: the program's Undo
+        QCOMPARE(stack.index(), 0);
+        QCOMPARE(name(), before);
+        ctrl(Qt::Key_Y); // and Redo
+        QCOMPARE(stack.index(), 1);
+        QCOMPARE(name(), QStringLiteral("ACME TOOLS"));
+
+        auto *city = Child(shell, "txtCity");
+        Focus(city);
+        const QString cityBefore = city->text();
+        QTest::keyClicks(city, QStringLiteral("xyz"));
+        ctrl(Qt::Key_Z); // the box's own typing
+        QCOMPARE(city->text(), cityBefore);
+        QCOMPARE(stack.index(), 1);
+        ctrl(Qt::Key_Z, Qt::ShiftModifier); // its own redo
+        QCOMPARE(city->text(), cityBefore + QStringLiteral("xyz"));
+        QCOMPARE(stack.index(), 1);
+
+        // A multi-line box with nothing typed, then a grid cell's editor.
+        shell.ShowScreen(kSecLoanInfo);
+        auto *plan = Child<QPlainTextEdit>(shell, "txtGuaranteePurpose");
+        QVERIFY(plan);
+        Focus(plan);
+        const int steps = stack.index();
+        ctrl(Qt::Key_Z);
+        QCOMPARE(stack.index(), steps - 1);
+        ctrl(Qt::Key_Y);
+        QCOMPARE(stack.index(), steps);
     }
 
     void logMadeAfterThePaintOrAtTheFirstKey()

@@ -323,7 +323,7 @@ void TstFields::percentFieldOfAScreen()
     other->setFocus(Qt::MouseFocusReason);
     QCOMPARE(messages.Titles(), QStringList{"Date Entry Mistake"});
     QTRY_VERIFY(date->hasFocus());
-    QVERIFY(date->text().isEmpty());
+    QCOMPARE(date->text(), QStringLiteral("13/45/02")); // kept for mending
 }
 
 // A masked box entered with the cursor after its last place (a click to the right of the mask)

@@ -112,16 +112,17 @@ void TstAgcyAdmin::agreementDates_data()
                                         << "12/31/2001"
                                         << "12/31/2001"
                                         << "2001-12-31" << false;
+    // Refused: the text stays for mending, the date stored before stays.
     QTest::newRow("no such day") << "mskDateAssignAgree"
                                  << "DATE_ASSIGN_AGREE"
                                  << "2/30/2001"
-                                 << ""
-                                 << "" << true;
+                                 << "2/30/2001"
+                                 << "2000-01-01" << true;
     QTest::newRow("no date") << "mskDateLenderAgree"
                              << "DATE_LENDER_AGREE"
                              << "soon"
-                             << ""
-                             << "" << true;
+                             << "soon"
+                             << "2000-01-01" << true;
 }
 
 void TstAgcyAdmin::agreementDates()

@@ -286,7 +286,8 @@ void TstAgcyProjSum::invalidDate()
     TypeInto(visit, "13/45/02");
     LeaveTo(Child<QLineEdit>(&screen, "txtServicingOffice"));
     QCOMPARE(messages.Titles(), QStringList{"Date Entry Mistake"});
-    QVERIFY(visit->text().isEmpty());
+    QCOMPARE(visit->text(), QStringLiteral("13/45/02")); // kept for mending
+    QVERIFY(Summary("Date_Site_Visit").isNull());
     TypeInto(visit, "6/5/02");
     LeaveTo(Child<QLineEdit>(&screen, "txtServicingOffice"));
     QCOMPARE(Summary("Date_Site_Visit").toString().left(10), QStringLiteral("2002-06-05"));

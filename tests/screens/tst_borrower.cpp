@@ -7,6 +7,7 @@
 #include "screens/applicant/frmborrower.h"
 #include "store/savedlists.h"
 #include "screentest.h"
+#include "store/choicedefaults.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -60,6 +61,8 @@ private slots:
 void TstBorrower::newProjectDefaults()
 {
     qvtest::TempAppPath app;
+    // What File ▸ New stores, as a new project starts.
+    QCOMPARE(StoreNewProjectChoiceDefaults(), QString());
     {
         frmBorrower screen;
         QVERIFY(ShowActive(&screen));
@@ -173,6 +176,8 @@ void TstBorrower::bankruptcyClickSaves()
 void TstBorrower::savedListOnClose()
 {
     qvtest::TempAppPath app;
+    // What File ▸ New stores, as a new project starts.
+    QCOMPARE(StoreNewProjectChoiceDefaults(), QString());
     for (const char *city : {"Salina", "Abilene"}) {
         frmBorrower screen;
         QVERIFY(ShowActive(&screen));

@@ -4,6 +4,7 @@
 #include "entry/gridview.h"
 #include "screens/applicant/frmdebt.h"
 #include "screentest.h"
+#include "store/choicedefaults.h"
 #include "store/codelists.h"
 
 #include <QComboBox>
@@ -45,7 +46,7 @@ private slots:
     void sellingTermCodes_data();
     void sellingTermCodes();
     void receivablesAndOther();
-    void invalidBalanceDateCleared();
+    void invalidBalanceDateKept();
     void debtGrid();
     void dropDownsOfTheirCodeLists();
     void invalidDateCellCleared();
@@ -54,6 +55,8 @@ private slots:
 void TstDebt::newProjectStoresThirtyDays()
 {
     qvtest::TempAppPath app;
+    // What File ▸ New stores, as a new project starts.
+    QCOMPARE(StoreNewProjectChoiceDefaults(), QString());
     {
         frmDebt screen;
         QVERIFY(ShowActive(&screen));
@@ -107,7 +110,7 @@ void TstDebt::receivablesAndOther()
     TypeInto(Child<QLineEdit>(&screen, "mskBalanceDate"), "6/30/2002");
     QTest::mouseClick(screen.Terms()->Button("Other (Specify)"), Qt::LeftButton);
     TypeInto(Child<QLineEdit>(&screen, "txtOtherDesc"), "Net 45, 1% 10 days");
-    LeaveTo(Child<QLineEdit>(&screen, "mskReciv30"));
+    LeaveTo(Child<QLineEdit>(&screen, "mskReciv60"));
     QCOMPARE(Project("RECIV_AMT_30_DAY").toDouble(), 84250.5);
     QCOMPARE(Child<QLineEdit>(&screen, "mskReciv30")->text(), QStringLiteral("$84,250.50"));
     QCOMPARE(Project("RECIV_AMT_60_DAY").toDouble(), 31400.0);
@@ -118,7 +121,7 @@ void TstDebt::receivablesAndOther()
     QCOMPARE(Project("RECIV_SELLING_TERM").toInt(), 0);
 }
 
-void TstDebt::invalidBalanceDateCleared()
+void TstDebt::invalidBalanceDateKept()
 {
     qvtest::TempAppPath app;
     qvtest::ScriptedMessages messages;
@@ -134,8 +137,9 @@ void TstDebt::invalidBalanceDateCleared()
         messages.Texts(),
         QStringList{"13/45/2000 is not a valid date format. Please Enter a Valid Date (mm/dd/yy)"});
     QCOMPARE(messages.Titles(), QStringList{"Date Entry Mistake"});
-    QVERIFY(date->text().isEmpty());
-    QVERIFY(Project("BALANCE_DATE").isNull());
+    // Refused: the text stays for mending, and the date stored before stays.
+    QCOMPARE(date->text(), QStringLiteral("13/45/2000"));
+    QCOMPARE(Project("BALANCE_DATE").toString(), QStringLiteral("2001-12-31"));
 }
 
 void TstDebt::debtGrid()

@@ -92,10 +92,14 @@ void TstFinance::paymentLeftAsTypedWithoutCalculation()
     PickCell(grid, 0, 10, "Yes");
     grid->setCurrentIndex(grid->model()->index(0, 1));
     QCOMPARE(Term("LOAN_PAYMENT").toDouble(), 1240.0);
-    // ... and a row whose day basis is not 360 or 365 gets no payment.
+    // ... a row only passed through keeps its stored payment, and once an input of a row whose
+    // day basis is not 360 or 365 changes, the row gets no payment.
     QVERIFY(RunSql(WorkingDb(), "UPDATE Loan_Term SET INTEREST_DAYS = 180").isEmpty());
     screen.Finance()->Model()->Reload();
     grid->setCurrentIndex(grid->model()->index(0, 3));
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    QCOMPARE(Term("LOAN_PAYMENT").toDouble(), 1240.0);
+    TypeCell(grid, 0, 3, "100001");
     grid->setCurrentIndex(grid->model()->index(0, 1));
     QVERIFY(Term("LOAN_PAYMENT").isNull());
 }

@@ -6,6 +6,7 @@
 #include "screens/applicant/frmlender.h"
 #include "store/savedlists.h"
 #include "screentest.h"
+#include "store/choicedefaults.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -45,6 +46,8 @@ private slots:
 void TstLender::newProjectStoresNone()
 {
     qvtest::TempAppPath app;
+    // What File ▸ New stores, as a new project starts.
+    QCOMPARE(StoreNewProjectChoiceDefaults(), QString());
     {
         frmLender screen;
         QVERIFY(ShowActive(&screen));

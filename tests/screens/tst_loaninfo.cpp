@@ -8,6 +8,7 @@
 #include "store/attachment.h"
 #include "screens/applicant/frmloaninfo.h"
 #include "screentest.h"
+#include "store/choicedefaults.h"
 #include "store/values.h"
 
 #include <QRadioButton>
@@ -51,6 +52,8 @@ private slots:
 void TstLoanInfo::newProjectDefaults()
 {
     qvtest::TempAppPath app;
+    // What File ▸ New stores, as a new project starts.
+    QCOMPARE(StoreNewProjectChoiceDefaults(), QString());
     {
         frmLoanInfo screen;
         QVERIFY(ShowActive(&screen));
@@ -59,8 +62,8 @@ void TstLoanInfo::newProjectDefaults()
         screen.close();
     }
     QCOMPARE(Working("SELECT COUNT(*) FROM Loan").toInt(), 1);
-    // Nothing was clicked: the answer stays unstored.
-    QVERIFY(Loan("LIMIT_YN_6").toString().isEmpty());
+    // The answer shown is the one stored, so the forms print it.
+    QCOMPARE(Loan("LIMIT_YN_6").toString(), QStringLiteral("Y"));
 }
 
 void TstLoanInfo::percentageTyped_data()

@@ -4,6 +4,7 @@
 #include "entry/gridview.h"
 #include "screens/applicant/frmproject.h"
 #include "screentest.h"
+#include "store/choicedefaults.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,6 +84,8 @@ void TstProject::longerStoredTextStaysWhole()
 void TstProject::newProjectDefaults()
 {
     qvtest::TempAppPath app;
+    // What File ▸ New stores, as a new project starts.
+    QCOMPARE(StoreNewProjectChoiceDefaults(), QString());
     {
         frmProject screen;
         QVERIFY(ShowActive(&screen));
@@ -117,9 +120,9 @@ void TstProject::typingWritesTheRow()
     QCOMPARE(Child<QLineEdit>(&screen, "mskAvgWage")->text(), QStringLiteral("31,500"));
     QCOMPARE(Project("PROJ_STATE").toString(), QStringLiteral("NE"));
     QCOMPARE(Project("SIC_NO").toString(), QStringLiteral("2041"));
-    // Entering the amount again selects the whole formatted text; the amount stays.
+    // Entering the amount again selects the whole amount, at full precision; it stays.
     Enter(amount);
-    QCOMPARE(amount->selectedText(), QStringLiteral("$1,250,000.50"));
+    QCOMPARE(amount->selectedText(), QStringLiteral("1250000.5"));
     LeaveTo(Child<QLineEdit>(&screen, "txtCity"));
     QCOMPARE(Project("PROJ_LOAN_AMT").toDouble(), 1250000.5);
     QTest::mouseClick(Child<QRadioButton>(&screen, "optEmployeesLessThan50"), Qt::LeftButton);

@@ -70,6 +70,7 @@ AssignmentDialog::AssignmentDialog(QWidget *parent) : QDialog(parent)
         QLineEdit *w = fields_->Field(QLatin1String(column));
         auto *l = new QLabel(caption, this);
         l->setObjectName(QStringLiteral("lbl") + w->objectName().mid(3));
+        l->setBuddy(w); // the field's name, for the undo steps and a screen reader
         form->addWidget(l, row, 0);
         form->addWidget(w, row++, 1, 1, 3);
     };
@@ -81,6 +82,10 @@ AssignmentDialog::AssignmentDialog(QWidget *parent) : QDialog(parent)
         auto *line = new QHBoxLayout;
         QLineEdit *state = fields_->Field(QStringLiteral("HOLDER_STATE"));
         QLineEdit *zip = fields_->Field(QStringLiteral("HOLDER_ZIP"));
+        l->setBuddy(fields_->Field(QStringLiteral("HOLDER_CITY")));
+        fields_->Field(QStringLiteral("HOLDER_CITY"))->setAccessibleName(QStringLiteral("City"));
+        state->setAccessibleName(QStringLiteral("State"));
+        zip->setAccessibleName(QStringLiteral("Zip"));
         state->setMaximumWidth(40);
         zip->setMaximumWidth(100);
         line->addWidget(fields_->Field(QStringLiteral("HOLDER_CITY")), 3);

@@ -146,7 +146,6 @@ frmAGCYColl::frmAGCYColl(QWidget *parent)
     setTabOrder(collateral_, notes_);
 
     collModel->afterUpdate = [this](GridModel &m, int row, int column) {
-        rowsChanged_ = true;
         CollateralRowUpdated(m, row, column);
         RecomputeTotals();
     };
@@ -158,7 +157,7 @@ frmAGCYColl::frmAGCYColl(QWidget *parent)
     coverage_ = stored.value(QStringLiteral("COVERAGE")).toDouble();
     collateral_->FitColumns();
     notes_->FitColumns();
-    // The totals and ratios show as stored; they follow the rows once a row is changed.
+    RecomputeTotals();
 }
 
 bool frmAGCYColl::eventFilter(QObject *watched, QEvent *event)
@@ -192,8 +191,7 @@ void frmAGCYColl::SaveScreen()
 
 void frmAGCYColl::OnActivation()
 {
-    if (rowsChanged_)
-        RecomputeTotals();
+    RecomputeTotals();
 }
 
 void frmAGCYColl::OnDeactivation()

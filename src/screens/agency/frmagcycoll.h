@@ -36,7 +36,6 @@ private:
     double loanAmount_ = 0;
     double loanToValue_ = 0;
     double coverage_ = 0;
-    bool rowsChanged_ = false; // a collateral row was changed since the screen opened
 };
 
 } // namespace qv

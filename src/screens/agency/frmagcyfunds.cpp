@@ -155,8 +155,12 @@ frmAGCYFunds::frmAGCYFunds(QWidget *parent)
     refinance_->Load();
     fund_->FitColumns();
     other_->FitColumns();
-    // The totals and shares show as stored: they follow the amounts once one is changed, and a
-    // screen only looked at stores nothing new.
+    RecomputeColumnTotals();
+    // The stored totals and shares are made current now, as closing makes them, so that a screen
+    // only looked at has nothing new to store when it closes. The shown shares wait for the
+    // button as before.
+    if (totals_->Save())
+        ReportSaveError(QStringLiteral("Loan_Use"), StoreFundingShares());
     const QSqlRecord stored = ReadSingleRow(WorkingDb(), QStringLiteral("Totals"));
     shareValues_ = {stored.value(kShareColumns[0]).toDouble(),
                     stored.value(kShareColumns[1]).toDouble(),
@@ -245,7 +249,6 @@ void frmAGCYFunds::RowChanged(int row, int column)
     if (name != QLatin1String("APPL_AMT") && name != QLatin1String("AGY_AMT") &&
         name != QLatin1String("OTHER_AMT"))
         return;
-    amountsChanged_ = true;
     const double total = FundingRowTotal(m->Number(row, "APPL_AMT"), m->Number(row, "AGY_AMT"),
                                          m->Number(row, "OTHER_AMT"));
     m->WriteComputedCell(row, m->ColumnIndex(QStringLiteral("TOTAL_AMT")), PlainNumberText(total));
@@ -308,8 +311,7 @@ void frmAGCYFunds::SaveScreen()
 
 void frmAGCYFunds::OnActivation()
 {
-    if (amountsChanged_)
-        RecomputeColumnTotals();
+    RecomputeColumnTotals();
 }
 
 void frmAGCYFunds::OnDeactivation()
@@ -319,10 +321,8 @@ void frmAGCYFunds::OnDeactivation()
 
 void frmAGCYFunds::OnUnload()
 {
-    // The stored shares follow changed amounts when the screen closes, "Calculate Percents" or
-    // not; shares of amounts nobody changed stay as stored.
-    if (amountsChanged_)
-        ReportSaveError(QStringLiteral("Loan_Use"), StoreFundingShares());
+    // The stored shares are current whenever the screen closes, "Calculate Percents" or not.
+    ReportSaveError(QStringLiteral("Loan_Use"), StoreFundingShares());
 }
 
 void RegisterFundingScreens()

@@ -44,8 +44,7 @@ private:
     TotalsRow *totals_ = nullptr;
     TotalsRow *shares_ = nullptr;
     FieldSet *refinance_ = nullptr;
-    FundingShares shareValues_;   // the column shares as computed (the fields show them rounded)
-    bool amountsChanged_ = false; // an amount was typed since the screen opened
+    FundingShares shareValues_; // the column shares as computed (the fields show them rounded)
 };
 
 } // namespace qv

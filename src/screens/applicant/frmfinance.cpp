@@ -142,11 +142,12 @@ frmFinance::frmFinance(QWidget *parent)
 
 void frmFinance::CellLeft(GridModel &model, int row, int column)
 {
-    const int agency = model.ColumnIndex(kAgency);
-    if (row < 0 || row >= model.DataRowCount() || column != agency)
+    Q_UNUSED(column)
+    if (row < 0 || row >= model.DataRowCount())
         return;
-    // The stored guarantee flag follows "AGCY Guarantee" when its cell is left: True for "Yes",
-    // False otherwise.
+    // The stored guarantee flag follows "AGCY Guarantee": True for "Yes", False otherwise. A row
+    // loaded without a flag shows "No" and holds it already, so passing through writes nothing.
+    const int agency = model.ColumnIndex(kAgency);
     const QString flag = model.ShownText(row, agency) == QLatin1String("Yes") ? QStringLiteral("1")
                                                                               : QStringLiteral("0");
     if (model.Text(row, agency) != flag)
