@@ -423,7 +423,7 @@ private slots:
         QTest::mouseClick(screen_->Box(17), Qt::LeftButton);
         QTest::mouseClick(screen_->PrintButton(), Qt::LeftButton);
         qputenv("PATH", path);
-        QCOMPARE(messages_->Texts().size(), 2);
+        QVERIFY2(messages_->Texts().size() == 2, qPrintable(messages_->Texts().join("\n---\n")));
         QVERIFY(messages_->Texts().first().endsWith(QStringLiteral("Open the file now?")));
         QVERIFY2(messages_->Texts().last().startsWith(
                      QStringLiteral("No program to show PDF files was found")) &&
