@@ -11,8 +11,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSslConfiguration>
 #include <QLocale>
+#include <QSslConfiguration>
 #include <QTimer>
 
 #include <algorithm>
@@ -216,8 +216,6 @@ void UpdateLogic::finish(UpdateResult result, const QString &first, const QStrin
 void UpdateLogic::fetch(const QUrl &url, qint64 maxBytes, QIODevice *sink, QByteArray *memory,
                         Done done, bool reportProgress)
 {
-    if (m_cancelled)
-        return finish(UpdateResult::Cancelled, kCancelled, QStringLiteral("Nothing was changed."));
     QNetworkRequest request(url);
     request.setTransferTimeout(m_config.transferTimeoutMs);
     // The bytes as stored on the server: no transfer compression, so lengths can be checked.
@@ -311,6 +309,8 @@ void UpdateLogic::fetch(const QUrl &url, qint64 maxBytes, QIODevice *sink, QByte
             QMetaObject::invokeMethod(
                 this,
                 [this, done, error]() {
+                    // Every step goes on from here: a cancel meanwhile ends the run, before
+                    // anything is written or started.
                     if (m_cancelled)
                         return finish(UpdateResult::Cancelled, kCancelled,
                                       QStringLiteral("Nothing was changed."));

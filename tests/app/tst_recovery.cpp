@@ -28,7 +28,9 @@
 #include <QtTest>
 #include <cstdio>
 #include <limits>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qv;
 using qvtest::ScriptedMessages;
@@ -440,19 +442,40 @@ private slots:
     }
 
     // A program folder where no lock can be made: its own message, not "already running".
+    void unusableFolderSaysSo_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("a folder named like the lock") << false;
+        QTest::newRow("a read-only folder") << true;
+    }
     void unusableFolderSaysSo()
     {
+        QFETCH(bool, readOnly);
         qvtest::TempAppPath app(false);
-        QVERIFY(QDir().mkpath(ProgramLock::LockFilePath(app.Path()) + QStringLiteral("/x")));
+        QString folder = app.Path();
+        if (readOnly) {
+            // A read-only file system of the test's own (root ignores permission bits).
+            folder = app.File(QStringLiteral("readonly"));
+            QVERIFY(QDir().mkpath(folder));
+            if (::geteuid() != 0 || ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs",
+                                            MS_RDONLY, "size=64k") != 0)
+                QSKIP("a read-only folder needs a file system of the test's own: run as root");
+        } else {
+            QVERIFY(QDir().mkpath(ProgramLock::LockFilePath(folder) + QStringLiteral("/x")));
+        }
         ScriptedMessages messages;
-        Startup startup({app.Path(), {}, true});
-        QVERIFY(!startup.Run());
+        {
+            Startup startup({folder, {}, true});
+            QVERIFY(!startup.Run());
+            QVERIFY(!startup.GetShell());
+        }
+        if (readOnly)
+            ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
         QCOMPARE(messages.Texts().size(), 1);
         QVERIFY2(messages.Texts().first().startsWith(
                      QStringLiteral("QV Parvane 2000 cannot work in this program folder:\n\n") +
-                     QDir::toNativeSeparators(app.Path())),
+                     QDir::toNativeSeparators(folder)),
                  qPrintable(messages.Texts().first()));
-        QVERIFY(!startup.GetShell());
     }
 
     // The project file changed after the program was killed: the question says so, and the save

@@ -423,7 +423,7 @@ private slots:
         QTest::mouseClick(screen_->Box(17), Qt::LeftButton);
         QTest::mouseClick(screen_->PrintButton(), Qt::LeftButton);
         qputenv("PATH", path);
-        QCOMPARE(messages_->Texts().size(), 2);
+        QVERIFY2(messages_->Texts().size() == 2, qPrintable(messages_->Texts().join("\n---\n")));
         QVERIFY(messages_->Texts().first().endsWith(QStringLiteral("Open the file now?")));
         QVERIFY2(messages_->Texts().last().startsWith(
                      QStringLiteral("No program to show PDF files was found")) &&
@@ -514,10 +514,23 @@ private slots:
         });
         UrlCatcher opened;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "Open");
+        // A desktop that names a program for PDF files.
+        const QString bin = app_->File("bin");
+        QVERIFY(QDir().mkpath(bin));
+        for (const char *tool : {"xdg-open", "xdg-mime"}) {
+            QFile script(bin + QLatin1Char('/') + QLatin1String(tool));
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\necho viewer.desktop\n");
+            script.close();
+            QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+        }
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin));
         messages_->Answer(qv::MsgAnswer::Yes);
         QTest::mouseClick(screen_->DestinationButton(qv::PrintScreen::kPdf), Qt::LeftButton);
         QTest::mouseClick(screen_->Box(17), Qt::LeftButton);
         QTest::mouseClick(screen_->PrintButton(), Qt::LeftButton);
+        qputenv("PATH", path);
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         qv::App().currentProjectPath.clear();
         // The dialog starts in the project file's folder.
