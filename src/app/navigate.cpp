@@ -391,8 +391,13 @@ void Shell::OpenSection(int index, bool applyAccess)
         entry->SetBeingOpened(false);
     screen->update();
     UnloadPreviousScreen(previous);
-    if (startField && startField->isVisible() && activeWindow_ == window)
+    if (startField && startField->isVisible() && activeWindow_ == window) {
+        // Showing the window hid it once while the field held the focus: the field is given the
+        // focus afresh, so it is entered as the user sees it (colours, its whole value).
+        if (startField->hasFocus())
+            startField->clearFocus();
         startField->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 QWidget *Shell::StartField(QWidget *screen)

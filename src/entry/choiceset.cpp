@@ -67,15 +67,42 @@ void ChoiceSet::showEvent(QShowEvent *event)
     QFrame::showEvent(event);
     if (!accessibleName().isEmpty())
         return;
-    for (const QLabel *label : window()->findChildren<QLabel *>()) {
-        QWidget *buddy = label->buddy();
-        if (!buddy || (buddy != this && !isAncestorOf(buddy)))
-            continue;
+    const auto name = [this](const QLabel *label) {
         QString question = label->text();
         question.remove(QLatin1Char('&'));
         setAccessibleName(question.trimmed());
-        return;
+    };
+    for (const QLabel *label : window()->findChildren<QLabel *>()) {
+        QWidget *buddy = label->buddy();
+        if (buddy && (buddy == this || isAncestorOf(buddy))) {
+            name(label);
+            return;
+        }
     }
+    // Otherwise the caption that stands on its line, nearest to its left.
+    const QLabel *nearest = nullptr;
+    if (QWidget *parent = parentWidget())
+        for (const QLabel *label : parent->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+            const QRect r = label->geometry();
+            if (!label->isVisibleTo(parent) || label->text().trimmed().isEmpty() ||
+                r.right() > geometry().left() || r.center().y() < geometry().top() ||
+                r.center().y() > geometry().bottom())
+                continue;
+            if (!nearest || r.right() > nearest->geometry().right())
+                nearest = label;
+        }
+    // Or the question just above it (a long question on a line of its own).
+    if (QWidget *parent = parentWidget(); !nearest && parent)
+        for (const QLabel *label : parent->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+            const QRect r = label->geometry();
+            if (!label->isVisibleTo(parent) || label->text().trimmed().isEmpty() ||
+                r.bottom() > geometry().top() || r.right() < geometry().left())
+                continue;
+            if (!nearest || r.bottom() > nearest->geometry().bottom())
+                nearest = label;
+        }
+    if (nearest)
+        name(nearest);
 }
 
 QRadioButton *ChoiceSet::Button(const QString &caption) const

@@ -155,20 +155,13 @@ void EntryScreen::SaveAll()
     for (const auto &g : grids_)
         if (g)
             g->FinishEditing();
-    // The field with the focus has not been left yet: its own leave rules (upper case, masks)
-    // run before the save.
+    // The field with the focus is still being typed in (the window only hides or loses the
+    // focus for a moment): what is typed so far is taken, and the field stays as the user has it.
     if (auto *focused = qobject_cast<QLineEdit *>(QApplication::focusWidget());
         focused && isAncestorOf(focused) && focused->property("qvEntered").toBool())
         for (const auto &fs : fieldSets_)
-            if (fs && fs->FieldSpecOf(focused)) {
-                auto after = fs->afterLeave;
-                auto save = fs->save;
-                fs->afterLeave = [](QLineEdit *) {};
-                fs->save = nullptr;
-                fs->LeaveField(focused);
-                fs->afterLeave = after;
-                fs->save = save;
-            }
+            if (fs && fs->FieldSpecOf(focused))
+                fs->TakeTyping(focused);
     SaveScreen();
     saving_ = false;
 }

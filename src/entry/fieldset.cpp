@@ -697,7 +697,28 @@ void FieldSet::LeaveField(QLineEdit *edit)
     ActionDone(CaptionOf(edit));
 }
 
-void FieldSet::EnterLine(QLineEdit *edit)
+void FieldSet::TakeTyping(QLineEdit *edit)
+{
+    const FieldDecl *s = FieldSpecOf(edit);
+    auto it = values_.find(edit);
+    if (!s || it == values_.end() || edit->text() == it->binderText)
+        return;
+    const TypedValue typed = ValueOfTyped(TypedText(edit), it->format);
+    if (!typed.refusal.isEmpty())
+        return;
+    const bool same = it->state != LineValue::State::Refused &&
+                      SameStoredValue(typed.stored, it->stored, it->format.kind);
+    it->stored = typed.stored;
+    it->state = LineValue::State::Edited;
+    it->binderText = edit->text();
+    if (same)
+        return;
+    if (s->onLeave)
+        s->onLeave();
+    ActionDone(CaptionOf(edit));
+}
+
+void FieldSet::EnterLine(QLineEdit *edit, bool selectAsDeclared)
 {
     LineValue &v = values_[edit];
     if (edit->text() != v.binderText) {
@@ -717,7 +738,11 @@ void FieldSet::EnterLine(QLineEdit *edit)
     if (beforeEnter)
         beforeEnter(edit);
     const FieldDecl &s = lineFields_[edit];
-    FieldGotFocus(edit, s.kind == kPercentField ? kMaskedField : s.kind, s.selectAll);
+    FieldGotFocus(edit, s.kind == kPercentField ? kMaskedField : s.kind,
+                  s.selectAll && selectAsDeclared);
+    // Entered by a key already on its way: the whole value is replaced by it, now.
+    if (!selectAsDeclared && s.selectAll)
+        edit->selectAll();
 }
 
 void FieldSet::AskAboutLargePercent(QLineEdit *edit)
@@ -762,7 +787,7 @@ bool FieldSet::eventFilter(QObject *watched, QEvent *event)
     // window was not yet shown): the field is entered first, so what is typed is left and stored.
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod) &&
         edit->hasFocus() && !edit->property("qvEntered").toBool()) {
-        EnterLine(edit);
+        EnterLine(edit, false);
         if (lineFields_[edit].onEnter)
             lineFields_[edit].onEnter();
         return false;

@@ -205,6 +205,10 @@ public:
     // Runs the leave handling of a field as if it lost the focus (used when the screen closes
     // while a field still has the focus).
     void LeaveField(QLineEdit *edit);
+    // Takes what is typed into the entered field as its value, without leaving it: the text,
+    // the cursor and the colours stay (the screen saves right after). A text the field would
+    // refuse is left for its leaving to refuse.
+    void TakeTyping(QLineEdit *edit);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -234,7 +238,9 @@ private:
     TypedValue CurrentValue(const QLineEdit *edit) const;
     void PutText(QLineEdit *edit, const QString &text);
     void ShowValue(QLineEdit *edit);
-    void EnterLine(QLineEdit *edit);
+    // selectAsDeclared false: entered by a key, whose own handling follows at once (no select-all
+    // deferred until after it).
+    void EnterLine(QLineEdit *edit, bool selectAsDeclared = true);
     // "Is this correct?" after a percentage above 100 %: the value stays, the user is back in
     // the field.
     void AskAboutLargePercent(QLineEdit *edit);

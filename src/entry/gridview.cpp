@@ -587,6 +587,12 @@ void GridView::showEvent(QShowEvent *event)
             setAccessibleName(title.trimmed());
             return;
         }
+    // A grid in an untitled frame: its first column shown says what it lists.
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (!isColumnHidden(c) && !model_->Def().columns[c].caption.isEmpty()) {
+            setAccessibleName(model_->Def().columns[c].caption);
+            return;
+        }
 }
 
 void GridView::focusInEvent(QFocusEvent *event)

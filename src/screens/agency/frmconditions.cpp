@@ -66,6 +66,7 @@ frmConditions::frmConditions(QWidget *parent)
     // Statement 1 the conditions, statement 2 the days.
     MemoEdit *conditions = conditions_ =
         fields_->Memo("txtConditions", {.column = "Conditions", .save = 1});
+    conditions->setAccessibleName(QStringLiteral("Conditional Commitment")); // the screen's title
     QLineEdit *days =
         fields_->Masked("mskNumDays", {.column = "NUM_DAYS", .selectAll = true, .save = 2});
     fields_->save = [] {}; // the screen saves when deactivated or unloaded
