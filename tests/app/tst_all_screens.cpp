@@ -42,6 +42,8 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
+#include <QFileInfo>
 #include <QTimer>
 #include <QtTest>
 
@@ -699,6 +701,11 @@ QByteArray FileBytes(const QString &path)
 QString TstAllScreens::WriteDecimalsFixture()
 {
     OpenSample();
+    // Made once for the whole run: it depends on the sample alone.
+    static QTemporaryDir kept;
+    const QString fixture = kept.filePath(QStringLiteral("decimals.qv2"));
+    if (QFileInfo::exists(fixture))
+        return fixture;
     for (const TableInfo &t : CatalogOf(WorkingDb()).Tables())
         for (const ColumnInfo &c : t.columns) {
             const QString set = c.type == kCurrency ? QStringLiteral("%1 + 0.375")
@@ -719,7 +726,6 @@ QString TstAllScreens::WriteDecimalsFixture()
         if (IsScreenRegistered(i))
             shell_->ShowScreen(i);
     shell_->ShowScreen(kSecMainMenu);
-    const QString fixture = app_->File(QStringLiteral("decimals.qv2"));
     const QString e = WriteProjectFile(fixture);
     return e.isEmpty() ? fixture : QString();
 }
