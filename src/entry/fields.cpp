@@ -216,6 +216,12 @@ bool FieldLostFocus(QWidget *field, int kind)
     if (!r.askQuestion || confirmed)
         return true;
     field->setProperty(kConfirmedPercent, r.text);
+    AskAboutLargePercent(field); // the value stays v / 100
+    return false;
+}
+
+void AskAboutLargePercent(QWidget *field)
+{
     Message m;
     m.text = PercentQuestionText();
     m.buttons = MsgButtons::YesNo;
@@ -223,9 +229,7 @@ bool FieldLostFocus(QWidget *field, int kind)
     m.window = MsgWindow::MsgFrm;
     m.fontPoint = 12;
     ShowMessage(m);
-    // Whatever the answer, the user is back in the field; the value stays v / 100.
     ReturnFocus(field);
-    return false;
 }
 
 bool CheckNumericText(QLineEdit *field)

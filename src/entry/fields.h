@@ -39,6 +39,9 @@ QString PercentCellText(const QString &text, bool *changed = nullptr);
 bool IsNumericEntry(const QString &text);
 // "Is this correct?" question shown when a percentage above 100 is left.
 QString PercentQuestionText();
+// Asks it (the program's message window, 12 point, Yes and No); whatever the answer, the focus
+// then returns to the field.
+void AskAboutLargePercent(QWidget *field);
 
 // --- widgets ------------------------------------------------------------------------------
 // Field kinds on getting / losing the focus. A disabled field is left alone. FieldLostFocus

@@ -745,18 +745,6 @@ void FieldSet::EnterLine(QLineEdit *edit, bool selectAsDeclared)
         edit->selectAll();
 }
 
-void FieldSet::AskAboutLargePercent(QLineEdit *edit)
-{
-    Message m;
-    m.text = PercentQuestionText();
-    m.buttons = MsgButtons::YesNo;
-    m.icon = MsgIcon::Question;
-    m.window = MsgWindow::MsgFrm;
-    m.fontPoint = 12;
-    ShowMessage(m);
-    ReturnFocus(edit);
-}
-
 void PutCursorAtFirstFreePlace(QLineEdit *edit)
 {
     // After the click or key that gave the focus has placed the cursor: keys typed at once must

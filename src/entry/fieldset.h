@@ -241,9 +241,6 @@ private:
     // selectAsDeclared false: entered by a key, whose own handling follows at once (no select-all
     // deferred until after it).
     void EnterLine(QLineEdit *edit, bool selectAsDeclared = true);
-    // "Is this correct?" after a percentage above 100 %: the value stays, the user is back in
-    // the field.
-    void AskAboutLargePercent(QLineEdit *edit);
     QWidget *Screen() const; // the parent widget the set's controls are made on
     bool IsNumberField(const FieldDecl &fieldSpec) const; // bound to a number column
     void Picked(const Bound &bound, OnPick onPick);

@@ -743,8 +743,7 @@ void TstAllScreens::tabbingThroughKeepsEveryDecimal()
     QFETCH(int, section);
     ScriptedMessages messages(MsgAnswer::Yes);
     const QString fixture = WriteDecimalsFixture();
-    QVERIFY(!fixture.isEmpty());
-    QVERIFY(shell_->Lifecycle().OpenProject(fixture));
+    QVERIFY(!fixture.isEmpty() && shell_->Lifecycle().OpenProject(fixture));
     const auto working = Contents(WorkingDb());
     messages.Clear();
     shell_->ShowScreen(section);
@@ -771,8 +770,7 @@ void TstAllScreens::openingKeepsValuesThatDisagree()
     QFETCH(int, section);
     ScriptedMessages messages(MsgAnswer::Yes);
     const QString fixture = WriteDecimalsFixture();
-    QVERIFY(!fixture.isEmpty());
-    QVERIFY(shell_->Lifecycle().OpenProject(fixture));
+    QVERIFY(!fixture.isEmpty() && shell_->Lifecycle().OpenProject(fixture));
     QCOMPARE(RunSql(WorkingDb(), QStringLiteral("UPDATE LOAN_TERM SET LOAN_PAYMENT = 12345.67, "
                                                 "CALCULATIONS_YN = 'Yes'")),
              QString());

@@ -73,6 +73,20 @@ void TypeInto(QLineEdit *field, const QString &text)
     QTest::keyClicks(field, text);
 }
 
+// The sample project opened in the shell, its window the active one.
+bool OpenSampleIn(Shell &shell, const qvtest::TempAppPath &app)
+{
+    shell.ShowMainWindow();
+    QApplication::setActiveWindow(shell.MainWindow());
+    if (!QTest::qWaitForWindowActive(shell.MainWindow()))
+        return false;
+    const QString sample = app.File(QStringLiteral("loan.qv2"));
+    return QFile::copy(qEnvironmentVariable("QV_SOURCE_DIR") +
+                           QStringLiteral("/samples/expansion.qv2"),
+                       sample) &&
+           shell.Lifecycle().OpenProject(sample);
+}
+
 } // namespace
 
 class TstUndo : public QObject {
@@ -88,14 +102,7 @@ private slots:
         App().doNotShowNoProjectOpenMsg = true;
         ScriptedMessages messages(MsgAnswer::Yes);
         Shell shell;
-        shell.ShowMainWindow();
-        QApplication::setActiveWindow(shell.MainWindow());
-        QVERIFY(QTest::qWaitForWindowActive(shell.MainWindow()));
-        const QString sample = app.File(QStringLiteral("loan.qv2"));
-        QVERIFY(QFile::copy(qEnvironmentVariable("QV_SOURCE_DIR") +
-                                QStringLiteral("/samples/expansion.qv2"),
-                            sample));
-        QVERIFY(shell.Lifecycle().OpenProject(sample));
+        QVERIFY(OpenSampleIn(shell, app));
         // The blank rows screens add on their first opening are there before the edits.
         shell.ShowScreen(kSecBorrower);
         shell.ShowScreen(kSecDebts);
@@ -175,14 +182,7 @@ private slots:
         App().doNotShowNoProjectOpenMsg = true;
         ScriptedMessages messages(MsgAnswer::Yes);
         Shell shell;
-        shell.ShowMainWindow();
-        QApplication::setActiveWindow(shell.MainWindow());
-        QVERIFY(QTest::qWaitForWindowActive(shell.MainWindow()));
-        const QString sample = app.File(QStringLiteral("loan.qv2"));
-        QVERIFY(QFile::copy(qEnvironmentVariable("QV_SOURCE_DIR") +
-                                QStringLiteral("/samples/expansion.qv2"),
-                            sample));
-        QVERIFY(shell.Lifecycle().OpenProject(sample));
+        QVERIFY(OpenSampleIn(shell, app));
         QUndoStack &stack = shell.Undo().Stack();
         const auto ctrl = [](Qt::Key key, Qt::KeyboardModifiers more = {}) {
             QWidget *focus = QApplication::focusWidget();
