@@ -568,6 +568,7 @@ private slots:
                  QStringList{QStringLiteral("QV2000.recovery-1")});
         QCOMPARE(WriteRecoveryRecord(dir.path(), old), QString());
         QCOMPARE(ReadRecoveryRecord(dir.path())->projectPath, old.projectPath);
+    }
 
     // A project opened from outside (a double click in the file manager) while the program runs
     // on the same AppPath opens in the running program; the second start says nothing and ends.
