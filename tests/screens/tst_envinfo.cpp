@@ -73,7 +73,7 @@ private slots:
     void severalFlagsShowTheLast();
     void shpoDateOnRow34Only();
     void shpoDateWrittenIntoEveryRow();
-    void invalidShpoDateCleared();
+    void invalidShpoDateKept();
     void pleaseReadOnEveryClose();
 };
 
@@ -227,7 +227,7 @@ void TstEnvInfo::shpoDateWrittenIntoEveryRow()
     again.close();
 }
 
-void TstEnvInfo::invalidShpoDateCleared()
+void TstEnvInfo::invalidShpoDateKept()
 {
     qvtest::TempAppPath app;
     ReminderRecorder reminder;
@@ -240,7 +240,8 @@ void TstEnvInfo::invalidShpoDateCleared()
     TypeInto(screen.ShpoDate(), "13/45/2002");
     LeaveTo(grid);
     QCOMPARE(messages.Texts().size(), 1);
-    QVERIFY(screen.ShpoDate()->text().isEmpty());
+    // Refused: the text stays for mending, nothing is stored.
+    QCOMPARE(screen.ShpoDate()->text(), QStringLiteral("13/45/2002"));
     QCOMPARE(Working("SELECT COUNT(*) FROM ENV_INFO WHERE SHPO_DATE IS NOT NULL").toInt(), 0);
     screen.close();
 }
