@@ -191,9 +191,11 @@ PackageReviewWindow::PackageReviewWindow(QWidget *parent) : QDialog(parent)
     tree_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     tree_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     tree_->header()->setStretchLastSection(false);
-    connect(tree_->header(), &QHeaderView::sectionResized, tree_, [this](int section) {
+    // The list itself, not the window: the header also resizes while the window is taken down.
+    QTreeWidget *tree = tree_;
+    connect(tree_->header(), &QHeaderView::sectionResized, tree_, [tree](int section) {
         if (section == 0)
-            tree_->doItemsLayout(); // the rows' heights follow the new width
+            tree->doItemsLayout(); // the rows' heights follow the new width
     });
     connect(tree_, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem *item) { OpenProblem(item); });
