@@ -308,12 +308,8 @@ QString FieldSet::Value(const QString &column) const
     if (!b)
         return {};
     switch (b->kind) {
-    case Bound::Line: {
-        const TypedValue v = CurrentValue(static_cast<const QLineEdit *>(b->widget));
-        return v.refusal.isEmpty()
-                   ? v.stored
-                   : values_.value(static_cast<const QLineEdit *>(b->widget)).stored;
-    }
+    case Bound::Line:
+        return CurrentValue(static_cast<const QLineEdit *>(b->widget)).stored;
     case Bound::Check:
         return static_cast<QCheckBox *>(b->widget)->isChecked() ? QStringLiteral("1")
                                                                 : QStringLiteral("0");
@@ -586,12 +582,25 @@ TypedValue FieldSet::CurrentValue(const QLineEdit *edit) const
         return kept;
     // Typed into the entered box: what is typed so far, when it can be stored (a screen that
     // saves on every key); its leaving decides the rest. A text put in from outside the binder (a
-    // paste handler, entry assist, a test) reads as written.
-    if (edit->property("qvEntered").toBool()) {
-        TypedValue typed = ValueOfTyped(TypedText(edit), it->format);
-        return typed.refusal.isEmpty() ? typed : kept;
-    }
-    return ValueOfText(TypedText(edit), it->format);
+    // paste handler, entry assist, a test) reads as written, and is refused as such.
+    const bool entered = edit->property("qvEntered").toBool();
+    const TypedValue read = entered ? ValueOfTyped(TypedText(edit), it->format)
+                                    : ValueOfText(TypedText(edit), it->format);
+    if (read.refusal.isEmpty())
+        return read;
+    if (!entered)
+        kept.refusal = read.refusal;
+    return kept;
+}
+
+bool FieldSet::TakeValue(LineValue &value, const QString &stored)
+{
+    const bool changed = value.state == LineValue::State::Refused ||
+                         !SameStoredValue(stored, value.stored, value.format.kind);
+    if (changed)
+        value.stored = stored;
+    value.state = changed ? LineValue::State::Edited : LineValue::State::Unchanged;
+    return changed;
 }
 
 void FieldSet::PutText(QLineEdit *edit, const QString &text)
@@ -673,20 +682,13 @@ void FieldSet::LeaveField(QLineEdit *edit)
         ReturnFocus(edit);
         return;
     }
-    const bool same = v.state != LineValue::State::Refused &&
-                      SameStoredValue(typed.stored, v.stored, v.format.kind);
-    const bool wasRefused = v.state == LineValue::State::Refused;
-    if (!same)
-        v.stored = typed.stored;
-    v.state = same || (wasRefused && SameStoredValue(typed.stored, v.stored, v.format.kind))
-                  ? LineValue::State::Unchanged
-                  : LineValue::State::Edited;
+    const bool changed = TakeValue(v, typed.stored);
     ShowValue(edit);
     if (typed.askPercentQuestion)
         AskAboutLargePercent(edit);
     if (checkLeft)
         checkLeft(edit);
-    if (same)
+    if (!changed)
         return;
     if (s->onLeave)
         s->onLeave();
@@ -706,12 +708,8 @@ void FieldSet::TakeTyping(QLineEdit *edit)
     const TypedValue typed = ValueOfTyped(TypedText(edit), it->format);
     if (!typed.refusal.isEmpty())
         return;
-    const bool same = it->state != LineValue::State::Refused &&
-                      SameStoredValue(typed.stored, it->stored, it->format.kind);
-    it->stored = typed.stored;
-    it->state = LineValue::State::Edited;
     it->binderText = edit->text();
-    if (same)
+    if (!TakeValue(*it, typed.stored))
         return;
     if (s->onLeave)
         s->onLeave();
@@ -721,14 +719,10 @@ void FieldSet::TakeTyping(QLineEdit *edit)
 void FieldSet::EnterLine(QLineEdit *edit, bool selectAsDeclared)
 {
     LineValue &v = values_[edit];
-    if (edit->text() != v.binderText) {
-        // A text put in from outside the binder since it last showed the value reads as written.
-        const TypedValue t = ValueOfText(TypedText(edit), v.format);
-        if (t.refusal.isEmpty()) {
-            v.stored = t.stored;
-            v.state = LineValue::State::Edited;
-        }
-    }
+    // A text put in from outside the binder since it last showed the value reads as written.
+    if (edit->text() != v.binderText)
+        if (const TypedValue t = CurrentValue(edit); t.refusal.isEmpty())
+            TakeValue(v, t.stored);
     edit->setProperty("qvEntered", true);
     // The value is edited at full precision; a refused text stays as typed.
     if (v.state != LineValue::State::Refused)

@@ -236,6 +236,9 @@ private:
     // The box's value as it stands: a text put into the box from outside the binder (not typed
     // into an entered box) counts as typed.
     TypedValue CurrentValue(const QLineEdit *edit) const;
+    // Takes a value the box accepted; true when it differs from the one held before (a refused
+    // text mended always counts as a change).
+    static bool TakeValue(LineValue &value, const QString &stored);
     void PutText(QLineEdit *edit, const QString &text);
     void ShowValue(QLineEdit *edit);
     // selectAsDeclared false: entered by a key, whose own handling follows at once (no select-all
