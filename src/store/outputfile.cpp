@@ -1,6 +1,6 @@
 #include "store/outputfile.h"
 
-#include "store/projectfile.h"
+#include "store/printabletext.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

@@ -1,6 +1,8 @@
 #pragma once
 // Project files (".qv2"): one line per stored value, "table<TAB>column<TAB>row<TAB>value", in
 // Windows-1252 with CR LF line ends; line breaks inside texts are written as "|CR|".
+#include "store/printabletext.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -40,12 +42,6 @@ FileValue ValueFromFileText(QStringView text, int fieldType);
 // -32768 to 32767. The one rule by which a row number is both checked and read.
 std::optional<int> RowNumberFromText(QStringView text);
 
-// A text from a file as a message shows it: control characters written as \xNN.
-QString PrintableText(const QString &text);
-// A file name as messages and the terminal show it: native separators, printable.
-QString PrintableFileName(const QString &path);
-// A long value in a message: its start and its length.
-QString Abbreviated(QStringView text);
 // True when the table and column (compared case-sensitively) are a retired column.
 bool IsRetired(QStringView table, QStringView column);
 // The "Unused Field Found" words as one line of a report.

@@ -1,6 +1,6 @@
 #include "store/scratchdb.h"
 
-#include "store/projectfile.h"
+#include "store/printabletext.h"
 
 #include "store/moddb.h"
 #include "store/schema.h"
