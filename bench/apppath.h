@@ -4,9 +4,9 @@
 // to its start values with no "No Project Open" question, and every screen registered.
 #include "screens/registration.h"
 #include "entry/appstate.h"
-#include "store/moddb.h"
-#include "store/schema.h"
-#include "store/sectionmarks.h"
+#include "db/moddb.h"
+#include "db/schema.h"
+#include "project/sectionmarks.h"
 
 #include <QString>
 

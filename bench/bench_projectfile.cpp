@@ -4,11 +4,11 @@
 //   bench_projectfile [--rounds N]
 #include "figure.h"
 #include "synthetic.h"
-#include "store/catalog.h"
-#include "store/moddb.h"
-#include "store/projectfile.h"
-#include "store/schema.h"
-#include "store/values.h"
+#include "db/catalog.h"
+#include "db/moddb.h"
+#include "project/projectfile.h"
+#include "db/schema.h"
+#include "rules/values.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -9,7 +9,7 @@
 #include "figure.h"
 #include "printing/printrun.h"
 #include "screens/applicant/frmschedule.h"
-#include "store/values.h"
+#include "rules/values.h"
 
 #include <QApplication>
 #include <QDialog>

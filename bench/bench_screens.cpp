@@ -17,10 +17,10 @@
 #include "entry/sections.h"
 #include "apppath.h"
 #include "figure.h"
-#include "store/message.h"
-#include "store/moddb.h"
-#include "store/schema.h"
-#include "store/sectionmarks.h"
+#include "rules/message.h"
+#include "db/moddb.h"
+#include "db/schema.h"
+#include "project/sectionmarks.h"
 #include "synthetic.h"
 
 #include <QApplication>

@@ -9,10 +9,10 @@
 #include "figure.h"
 
 #include "entry/entryassist.h"
-#include "store/savedlists.h"
-#include "store/moddb.h"
-#include "store/schema.h"
-#include "store/sharedlists.h"
+#include "office/savedlists.h"
+#include "db/moddb.h"
+#include "db/schema.h"
+#include "office/sharedlists.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -13,7 +13,7 @@
 #include "app/navigate.h"
 #include "entry/screenregistry.h"
 #include "app/startup.h"
-#include "store/message.h"
+#include "rules/message.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

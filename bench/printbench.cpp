@@ -10,8 +10,8 @@
 #include "figure.h"
 #include "printing/printrun.h"
 #include "printing/reportengine.h"
-#include "store/catalog.h"
-#include "store/schema.h"
+#include "db/catalog.h"
+#include "db/schema.h"
 #include "synthetic.h"
 
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 #pragma once
 // Synthetic project-file lines for the benchmarks: rows of the list tables of the working
 // database (the tables with a row key), every value in the file form of its column's type.
-#include "store/catalog.h"
-#include "store/values.h"
+#include "db/catalog.h"
+#include "rules/values.h"
 
 #include <QByteArray>
 #include <QString>

@@ -5,12 +5,12 @@
 // Built by scripts/fuzz.sh (clang, -fsanitize=fuzzer,address,undefined); the seed corpus is
 // fuzz/corpus/. Also built without libFuzzer as fuzz_projectfile_replay, which runs files
 // given on the command line through the same check (CI runs the corpus with it).
-#include "store/catalog.h"
-#include "store/cp1252.h"
-#include "store/message.h"
-#include "store/moddb.h"
-#include "store/projectfile.h"
-#include "store/schema.h"
+#include "db/catalog.h"
+#include "rules/cp1252.h"
+#include "rules/message.h"
+#include "db/moddb.h"
+#include "project/projectfile.h"
+#include "db/schema.h"
 
 #include <QCoreApplication>
 #include <QDir>

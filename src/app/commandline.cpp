@@ -1,13 +1,13 @@
 #include "app/commandline.h"
 
 #include "printing/printrun.h"
-#include "store/moddb.h"
-#include "store/outputfile.h"
-#include "store/packagereview.h"
-#include "store/projectfile.h"
-#include "store/schedules.h"
-#include "store/schema.h"
-#include "store/sharedlists.h"
+#include "db/moddb.h"
+#include "db/outputfile.h"
+#include "project/packagereview.h"
+#include "project/projectfile.h"
+#include "project/schedules.h"
+#include "db/schema.h"
+#include "office/sharedlists.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 // The command line of QV2000: the windowed program, or one batch command. The batch commands
 // never touch the working database of AppPath: they work on a scratch copy of it (store/scratchdb).
-#include "store/scratchdb.h"
+#include "db/scratchdb.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "app/fatalerror.h"
 
-#include "store/message.h"
-#include "store/settings.h"
+#include "rules/message.h"
+#include "db/settings.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // The fatal-error report: the error box with the number of the step that failed (ErrorStep), then
 // the end of the program without any save question. Ending goes through a seam so tests can watch
 // it without their own process ending.
-#include "store/moddb.h"
+#include "db/moddb.h"
 
 #include <QString>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "app/filedialogs.h"
 
-#include "store/lifecycle.h"
+#include "project/lifecycle.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -3,7 +3,7 @@
 
 #include "app/programs.h"
 #include "app/version.h"
-#include "store/message.h"
+#include "rules/message.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

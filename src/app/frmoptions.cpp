@@ -2,9 +2,9 @@
 
 #include "entry/appstate.h"
 #include "app/navigate.h"
-#include "store/message.h"
-#include "store/settings.h"
-#include "store/sharedlists.h"
+#include "rules/message.h"
+#include "db/settings.h"
+#include "office/sharedlists.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -1,7 +1,7 @@
 #pragma once
 // frmProjMenu, the main menu: 22 picture buttons (cmdMenu_0 .. cmdMenu_21) in three groups, the
 // group headings, and a corner picture per button for the section's completeness mark.
-#include "store/sections.h"
+#include "rules/sections.h"
 
 #include <QAbstractButton>
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 #include "entry/appstate.h"
 #include "entry/sections.h"
-#include "store/programfolders.h"
+#include "db/programfolders.h"
 
 #include <QFileInfo>
 #include <QPointer>

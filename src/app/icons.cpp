@@ -1,6 +1,6 @@
 #include "app/icons.h"
 
-#include "store/outputfile.h"
+#include "db/outputfile.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

@@ -4,8 +4,8 @@
 #include "app/msgfrm.h"
 #include "entry/screenregistry.h"
 #include "app/startup.h"
-#include "store/message.h"
-#include "store/programfolders.h"
+#include "rules/message.h"
+#include "db/programfolders.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 // MsgFrm, the program's own message window, and the responders that show every message of the
 // program on screen: standard message boxes, MsgFrm questions and MsgFrm notices.
-#include "store/message.h"
+#include "rules/message.h"
 
 #include <QDialog>
 

@@ -19,11 +19,11 @@
 #include "entry/focuskeys.h"
 #include "entry/mnemonics.h"
 #include "screens/printing/frmpackagereview.h"
-#include "store/message.h"
-#include "store/moddb.h"
-#include "store/recentfiles.h"
-#include "store/sectionmarks.h"
-#include "store/settings.h"
+#include "rules/message.h"
+#include "db/moddb.h"
+#include "db/recentfiles.h"
+#include "project/sectionmarks.h"
+#include "db/settings.h"
 
 #include <QAction>
 #include <QApplication>

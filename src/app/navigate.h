@@ -4,7 +4,7 @@
 // screen colouring and the Lender lock (StyleScreen), and the project commands' host.
 #include "app/navhistory.h"
 #include "entry/shellaccess.h"
-#include "store/lifecycle.h"
+#include "project/lifecycle.h"
 
 #include <QColor>
 #include <QObject>

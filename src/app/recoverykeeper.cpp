@@ -3,9 +3,9 @@
 #include "app/navigate.h"
 #include "entry/appstate.h"
 #include "entry/entryscreen.h"
-#include "store/lifecycle.h"
-#include "store/message.h"
-#include "store/sectionmarks.h"
+#include "project/lifecycle.h"
+#include "rules/message.h"
+#include "project/sectionmarks.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -7,7 +7,7 @@
 // (at most every two seconds, so at most the last two seconds of typing are lost); leaving the
 // field writes it again without the typed text, which the working database now holds. Saving,
 // closing, opening or making a project, and a normal end of the program, remove it.
-#include "store/recovery.h"
+#include "project/recovery.h"
 
 #include <QObject>
 #include <QPointer>

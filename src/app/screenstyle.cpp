@@ -4,7 +4,7 @@
 #include "app/navigate.h"
 #include "app/frmprojmenu.h"
 #include "entry/appstate.h"
-#include "store/message.h"
+#include "rules/message.h"
 
 #include <QApplication>
 #include <QPalette>

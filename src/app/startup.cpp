@@ -8,12 +8,12 @@
 #include "app/programlock.h"
 #include "app/recoverykeeper.h"
 #include "app/version.h"
-#include "store/lifecycle.h"
-#include "store/message.h"
-#include "store/moddb.h"
-#include "store/projectfile.h"
-#include "store/sectionmarks.h"
-#include "store/settings.h"
+#include "project/lifecycle.h"
+#include "rules/message.h"
+#include "db/moddb.h"
+#include "project/projectfile.h"
+#include "project/sectionmarks.h"
+#include "db/settings.h"
 
 #include <QApplication>
 #include <QDir>

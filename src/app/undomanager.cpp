@@ -4,7 +4,7 @@
 #include "app/navigate.h"
 #include "entry/appstate.h"
 #include "entry/undoaction.h"
-#include "store/message.h"
+#include "rules/message.h"
 
 #include <QAction>
 #include <QApplication>

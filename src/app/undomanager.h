@@ -4,7 +4,7 @@
 // ("Undo Loan Amount"). A step brings back every row its action wrote (store/undolog.h), on the
 // screen it was done on: that screen is closed, the rows are put back, and the screen opens again
 // showing them. New, Open, Save, Close keep the stack consistent: New, Open and Close clear it.
-#include "store/undolog.h"
+#include "project/undolog.h"
 
 #include <QObject>
 #include <QUndoStack>

@@ -1,9 +1,9 @@
 #include "entry/amountoffer.h"
 
-#include "store/format.h"
-#include "store/packagereview.h"
-#include "store/sections.h"
-#include "store/values.h"
+#include "rules/format.h"
+#include "project/packagereview.h"
+#include "rules/sections.h"
+#include "rules/values.h"
 
 #include <QEvent>
 #include <QKeyEvent>

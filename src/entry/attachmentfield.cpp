@@ -2,8 +2,8 @@
 
 #include "entry/fields.h"
 #include "entry/textfilter.h"
-#include "store/attachment.h"
-#include "store/message.h"
+#include "project/attachment.h"
+#include "rules/message.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
 #include "entry/codelistfill.h"
 
-#include "store/codelists.h"
+#include "db/codelists.h"
 
 #include <QComboBox>
 

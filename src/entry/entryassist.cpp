@@ -2,8 +2,8 @@
 
 #include "entry/appstate.h"
 #include "entry/textfilter.h"
-#include "store/message.h"
-#include "store/moddb.h"
+#include "rules/message.h"
+#include "db/moddb.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,5 +1,5 @@
 #include "entry/entryscreen.h"
-#include "store/message.h"
+#include "rules/message.h"
 #include "entry/undoaction.h"
 
 #include <QLayout>

@@ -1,7 +1,7 @@
 #include "entry/fields.h"
 
-#include "store/message.h"
-#include "store/values.h"
+#include "rules/message.h"
+#include "rules/values.h"
 
 #include <QApplication>
 #include <QGuiApplication>

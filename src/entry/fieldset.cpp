@@ -5,11 +5,11 @@
 #include "entry/codetextcombo.h"
 #include "entry/memofield.h"
 #include "entry/textfilter.h"
-#include "store/catalog.h"
-#include "store/codelists.h"
-#include "store/format.h"
-#include "store/message.h"
-#include "store/values.h"
+#include "db/catalog.h"
+#include "db/codelists.h"
+#include "rules/format.h"
+#include "rules/message.h"
+#include "rules/values.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 // loses the focus, and builds the assignments the screen's save statements write.
 #include "entry/fields.h"
 #include "entry/fieldvalue.h"
-#include "store/moddb.h"
+#include "db/moddb.h"
 
 #include <QHash>
 #include <QList>

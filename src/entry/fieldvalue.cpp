@@ -1,10 +1,10 @@
 #include "entry/fieldvalue.h"
 
 #include "entry/fields.h"
-#include "store/catalog.h"
-#include "store/format.h"
-#include "store/moddb.h"
-#include "store/values.h"
+#include "db/catalog.h"
+#include "rules/format.h"
+#include "db/moddb.h"
+#include "rules/values.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 // from it: the one shown under the field's format and the one edited at full precision (a
 // percentage as its percent number: 0.0075 is edited as 0.75 and shown as "0.75%"). Neither text is
 // ever read back: a value changes only when the user changes the text.
-#include "store/message.h"
+#include "rules/message.h"
 
 #include <QString>
 #include <QVariant>

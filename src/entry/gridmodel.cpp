@@ -5,11 +5,11 @@
 
 #include "entry/fields.h"
 #include "entry/plaintext.h"
-#include "store/catalog.h"
-#include "store/codelists.h"
-#include "store/format.h"
-#include "store/moddb.h"
-#include "store/values.h"
+#include "db/catalog.h"
+#include "db/codelists.h"
+#include "rules/format.h"
+#include "db/moddb.h"
+#include "rules/values.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -4,8 +4,8 @@
 // does the rest: it fills itself from the table, writes every changed cell's row back at once
 // (a new row gets the next key), deletes rows by key, checks dates and turns typed percentages
 // into fractions when a cell is left, and filters keys. No widgets here; GridView shows it.
-#include "store/format.h"
-#include "store/message.h"
+#include "rules/format.h"
+#include "rules/message.h"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 
 #include "entry/fields.h"
 #include "entry/textfilter.h"
-#include "store/moddb.h"
+#include "db/moddb.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,10 +2,10 @@
 
 #include "entry/fields.h"
 #include "entry/fieldset.h"
-#include "store/equitycalc.h"
-#include "store/format.h"
-#include "store/message.h"
-#include "store/values.h"
+#include "rules/equitycalc.h"
+#include "rules/format.h"
+#include "rules/message.h"
+#include "rules/values.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -12,8 +12,8 @@
 // Results are written through SetResult inside Recompute, which holds a guard: while it runs (and
 // while the sheet is not ready) the screen's save does nothing, so the writes start no saves of
 // their own.
-#include "store/format.h"
-#include "store/moddb.h"
+#include "rules/format.h"
+#include "db/moddb.h"
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "entry/textfilter.h"
 
-#include "store/cp1252.h"
-#include "store/message.h"
+#include "rules/cp1252.h"
+#include "rules/message.h"
 
 #include <QAbstractItemView>
 #include <QPointer>

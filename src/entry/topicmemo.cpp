@@ -6,7 +6,7 @@
 #include "entry/fields.h"
 #include "entry/fieldset.h"
 #include "entry/textfilter.h"
-#include "store/moddb.h"
+#include "db/moddb.h"
 
 #include <QGridLayout>
 #include <QLabel>

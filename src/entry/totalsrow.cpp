@@ -1,9 +1,9 @@
 #include "entry/totalsrow.h"
-#include "store/equitycalc.h"
+#include "rules/equitycalc.h"
 
 #include "entry/gridview.h"
-#include "store/format.h"
-#include "store/values.h"
+#include "rules/format.h"
+#include "rules/values.h"
 
 #include <QEvent>
 #include <QHeaderView>

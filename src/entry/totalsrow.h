@@ -3,7 +3,7 @@
 // `Totals` (or another single-row table), each one placed under the grid column it sums and kept
 // there when the columns are resized or scrolled. The screen computes the values; the row shows
 // them under their format and writes them with one UPDATE statement.
-#include "store/format.h"
+#include "rules/format.h"
 #include "entry/fieldset.h"
 
 #include <QList>

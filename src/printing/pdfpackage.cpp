@@ -1,9 +1,9 @@
 #include "printing/pdfpackage.h"
 
-#include "store/format.h"
-#include "store/moddb.h"
-#include "store/outputfile.h"
-#include "store/projectfile.h"
+#include "rules/format.h"
+#include "db/moddb.h"
+#include "db/outputfile.h"
+#include "project/projectfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -184,7 +184,8 @@ PackageProperties ProjectPackageProperties(const QString &projectPath)
 PackagePdf::PackagePdf(const QString &path, const PackageProperties &properties, bool pdfa,
                        bool document)
     : path_(path), properties_(MetadataProperties(properties)),
-      sink_(path, document ? PdfOptions{properties_.title, properties_.creator, pdfa} : PdfOptions{},
+      sink_(path,
+            document ? PdfOptions{properties_.title, properties_.creator, pdfa} : PdfOptions{},
             &pages_),
       document_(document)
 {

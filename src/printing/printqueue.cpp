@@ -1,6 +1,6 @@
 #include "printing/printqueue.h"
 
-#include "store/moddb.h"
+#include "db/moddb.h"
 
 #include <QSet>
 #include <QSqlError>

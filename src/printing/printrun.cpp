@@ -1,14 +1,14 @@
 #include "printing/printrun.h"
-#include "store/programfolders.h"
+#include "db/programfolders.h"
 
-#include "store/sectionmarks.h"
-#include "store/attachment.h"
+#include "project/sectionmarks.h"
+#include "project/attachment.h"
 #include "printing/sheetnumbers.h"
 #include "printing/schedulefill.h"
 #include "printing/textfit.h"
 #include "printing/transfer.h"
-#include "store/catalog.h"
-#include "store/moddb.h"
+#include "db/catalog.h"
+#include "db/moddb.h"
 
 #include <QSet>
 #include <QSqlError>

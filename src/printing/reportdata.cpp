@@ -1,7 +1,7 @@
 #include "printing/reportdata.h"
 
-#include "store/catalog.h"
-#include "store/moddb.h"
+#include "db/catalog.h"
+#include "db/moddb.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -2,7 +2,7 @@
 #include "printing/reportengine.h"
 
 #include "printing/textfit.h"
-#include "store/projectfile.h"
+#include "project/projectfile.h"
 
 #include <QFontMetricsF>
 #include <QPageSize>

@@ -1,10 +1,10 @@
 #include "printing/reportvalues.h"
 
 #include "printing/reportdata.h"
-#include "store/catalog.h"
-#include "store/codelists.h"
-#include "store/format.h"
-#include "store/values.h"
+#include "db/catalog.h"
+#include "db/codelists.h"
+#include "rules/format.h"
+#include "rules/values.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
 #include "printing/schedulefill.h"
 
 #include "printing/printqueue.h"
-#include "store/format.h"
-#include "store/moddb.h"
-#include "store/values.h"
+#include "rules/format.h"
+#include "db/moddb.h"
+#include "rules/values.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -3,7 +3,7 @@
 // one or more schedules as "schedule.rpt" prints them — each payment, a subtotal per loan year,
 // the totals — amounts and dates formatted, each line carrying its loan's title, terms and notes
 // (the page breaks at each new loan and repeats them at the top of every page).
-#include "store/schedules.h"
+#include "project/schedules.h"
 
 #include <QList>
 #include <QString>

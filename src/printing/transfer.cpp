@@ -1,10 +1,10 @@
 #include "printing/transfer.h"
 
 #include "printing/printqueue.h"
-#include "store/catalog.h"
-#include "store/format.h"
-#include "store/moddb.h"
-#include "store/values.h"
+#include "db/catalog.h"
+#include "rules/format.h"
+#include "db/moddb.h"
+#include "rules/values.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

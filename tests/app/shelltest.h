@@ -5,9 +5,9 @@
 #include "entry/appstate.h"
 #include "app/fatalerror.h"
 #include "entry/screenregistry.h"
-#include "store/lifecycle.h"
-#include "store/message.h"
-#include "store/sectionmarks.h"
+#include "project/lifecycle.h"
+#include "rules/message.h"
+#include "project/sectionmarks.h"
 
 #include <QLabel>
 #include <QPushButton>

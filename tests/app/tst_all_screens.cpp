@@ -17,9 +17,9 @@
 #include "entry/sections.h"
 #include "entry/sheet.h"
 #include "shelltest.h"
-#include "store/catalog.h"
-#include "store/moddb.h"
-#include "store/projectfile.h"
+#include "db/catalog.h"
+#include "db/moddb.h"
+#include "project/projectfile.h"
 #include "support/testsupport.h"
 
 #include <QSqlRecord>

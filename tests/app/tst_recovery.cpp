@@ -11,10 +11,10 @@
 #include "app/startup.h"
 #include "entry/sections.h"
 #include "shelltest.h"
-#include "store/moddb.h"
-#include "store/recovery.h"
-#include "store/lifecycle.h"
-#include "store/settings.h"
+#include "db/moddb.h"
+#include "project/recovery.h"
+#include "project/lifecycle.h"
+#include "db/settings.h"
 #include "support/testsupport.h"
 
 #include <QApplication>

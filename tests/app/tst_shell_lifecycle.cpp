@@ -7,9 +7,9 @@
 #include "app/navigate.h"
 #include "entry/entryscreen.h"
 #include "shelltest.h"
-#include "store/moddb.h"
-#include "store/settings.h"
-#include "store/projectfile.h"
+#include "db/moddb.h"
+#include "db/settings.h"
+#include "project/projectfile.h"
 #include "support/testsupport.h"
 
 #include <QAction>

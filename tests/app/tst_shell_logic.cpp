@@ -1,11 +1,11 @@
 // The shell's rules that need no window: the settings catalogue, the user id, file titles, the
 // load-last rule, the recent-file list, the history, and the section-mark store.
 #include "app/navhistory.h"
-#include "store/lifecycle.h"
-#include "store/moddb.h"
-#include "store/recentfiles.h"
-#include "store/sectionmarks.h"
-#include "store/settings.h"
+#include "project/lifecycle.h"
+#include "db/moddb.h"
+#include "db/recentfiles.h"
+#include "project/sectionmarks.h"
+#include "db/settings.h"
 #include "support/testsupport.h"
 
 #include <QSettings>

@@ -8,8 +8,8 @@
 #include "app/navigate.h"
 #include "entry/mnemonics.h"
 #include "shelltest.h"
-#include "store/moddb.h"
-#include "store/settings.h"
+#include "db/moddb.h"
+#include "db/settings.h"
 #include "support/testsupport.h"
 
 #include <QAction>

@@ -1,13 +1,13 @@
 // Start-up: the first run with an empty store, the stored settings, the missing databases ending
 // in the fatal-error report, the load-last rule, a project named on the command line, the
 // "No Project Open" question and closing the main window.
-#include "store/moddb.h"
+#include "db/moddb.h"
 #include "app/frmmdi.h"
 #include "app/frmprojmenu.h"
 #include "app/navigate.h"
 #include "app/startup.h"
 #include "shelltest.h"
-#include "store/settings.h"
+#include "db/settings.h"
 #include "support/testsupport.h"
 
 #include <QAction>

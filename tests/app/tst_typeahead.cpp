@@ -4,7 +4,7 @@
 // or click made after it was seen.
 #include "app/msgfrm.h"
 #include "app/typeahead.h"
-#include "store/message.h"
+#include "rules/message.h"
 
 #include <QAbstractButton>
 #include <QApplication>

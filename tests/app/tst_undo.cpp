@@ -11,8 +11,8 @@
 #include "entry/gridview.h"
 #include "entry/sections.h"
 #include "shelltest.h"
-#include "store/catalog.h"
-#include "store/moddb.h"
+#include "db/catalog.h"
+#include "db/moddb.h"
 #include "support/testsupport.h"
 
 #include <QAction>

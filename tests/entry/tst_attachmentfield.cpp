@@ -4,8 +4,8 @@
 #include "entry/attachmentfield.h"
 #include "entry/memofield.h"
 #include "entry/textfilter.h"
-#include "store/attachment.h"
-#include "store/moddb.h"
+#include "project/attachment.h"
+#include "db/moddb.h"
 #include "support/testsupport.h"
 
 #include <QApplication>

@@ -6,11 +6,11 @@
 #include "entry/entryscreen.h"
 #include "entry/fieldset.h"
 #include "entry/textfilter.h"
-#include "store/codelists.h"
-#include "store/format.h"
-#include "store/moddb.h"
-#include "store/projectfile.h"
-#include "store/values.h"
+#include "db/codelists.h"
+#include "rules/format.h"
+#include "db/moddb.h"
+#include "project/projectfile.h"
+#include "rules/values.h"
 #include "support/testsupport.h"
 
 #include <QCheckBox>

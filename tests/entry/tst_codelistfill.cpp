@@ -1,6 +1,6 @@
 // Filling a plain list box from a code list: the empty item rule and the text kept over a refill.
 #include "entry/codelistfill.h"
-#include "store/moddb.h"
+#include "db/moddb.h"
 #include "support/testsupport.h"
 
 #include <QApplication>

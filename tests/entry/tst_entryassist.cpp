@@ -1,7 +1,7 @@
 // Entry assist: texts kept once per table, field and text; the window offers them for copying.
 #include "entry/entryassist.h"
 #include "entry/textfilter.h"
-#include "store/moddb.h"
+#include "db/moddb.h"
 #include "support/testsupport.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "entry/fields.h"
 #include "entry/fieldset.h"
 #include "entry/textfilter.h"
-#include "store/values.h"
+#include "rules/values.h"
 #include "support/testsupport.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 #include "entry/gridmodel.h"
 #include "entry/gridview.h"
 #include "entry/undoaction.h"
-#include "store/moddb.h"
-#include "store/values.h"
+#include "db/moddb.h"
+#include "rules/values.h"
 #include "support/testsupport.h"
 
 #include <QAbstractItemModelTester>

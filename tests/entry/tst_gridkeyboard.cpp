@@ -6,7 +6,7 @@
 #include "entry/focuskeys.h"
 #include "entry/gridmodel.h"
 #include "entry/gridview.h"
-#include "store/moddb.h"
+#include "db/moddb.h"
 #include "support/testsupport.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // Where the program's files are: a build folder holds everything; an installed program reads its
 // report definitions, help and templates from share/qv2000 beside its bin/ and gives each user an
 // AppPath made from the templates; --app-path names the AppPath in every case.
-#include "store/programfolders.h"
-#include "store/schema.h"
+#include "db/programfolders.h"
+#include "db/schema.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // Small helpers of the printing tests: rows written straight into the working database, values
 // of the transfer tables, the queue as a list of file names.
 #include "printing/printqueue.h"
-#include "store/moddb.h"
+#include "db/moddb.h"
 
 #include <QSqlQuery>
 #include <QStringList>

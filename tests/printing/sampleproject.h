@@ -2,9 +2,9 @@
 // A variant of the sample project for print tests: the sample is read into scratch databases,
 // changed by the test (rows written straight into the working database), and written to a
 // project file that the batch print then reads like any other.
-#include "store/moddb.h"
-#include "store/projectfile.h"
-#include "store/scratchdb.h"
+#include "db/moddb.h"
+#include "project/projectfile.h"
+#include "db/scratchdb.h"
 
 #include <QString>
 #include <functional>

@@ -5,7 +5,7 @@
 #include "printfixture.h"
 #include "screens/printing/frmprint.h"
 #include "screens/printing/reportpreview.h"
-#include "store/settings.h"
+#include "db/settings.h"
 #include "support/testsupport.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 #include "printing/pdfpackage.h"
 #include "printing/reportengine.h"
 #include "printing/reportvalues.h"
-#include "store/catalog.h"
-#include "store/moddb.h"
+#include "db/catalog.h"
+#include "db/moddb.h"
 #include "support/testsupport.h"
 
 #include <QDir>

@@ -13,7 +13,7 @@
 #include "screens/agency/frmagcymemos.h"
 #include "screens/agency/frmagcyprojsum.h"
 #include "screens/agency/frmconditions.h"
-#include "store/moddb.h"
+#include "db/moddb.h"
 #include "screenshottool.h"
 
 #include <QPushButton>

@@ -4,7 +4,7 @@
 #include "screens/applicant/frmborrower.h"
 #include "screens/applicant/frmlender.h"
 #include "screens/applicant/frmproject.h"
-#include "store/moddb.h"
+#include "db/moddb.h"
 #include "support/testsupport.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 // for the command line.
 #include "screens/printing/frmpackagereview.h"
 #include "screenshottool.h"
-#include "store/moddb.h"
+#include "db/moddb.h"
 
 #include <QSqlQuery>
 #include <QTreeWidget>

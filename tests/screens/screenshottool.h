@@ -5,7 +5,7 @@
 // of QV_SOURCE_DIR, or of the current folder), no message box waiting for an answer, then each
 // screen grabbed into OUTPUT_FOLDER/screen-<name>.png in its normal colours.
 #include "entry/modalwindow.h"
-#include "store/projectfile.h"
+#include "project/projectfile.h"
 #include "support/testsupport.h"
 
 #include <QApplication>

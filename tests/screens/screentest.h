@@ -2,7 +2,7 @@
 // Helpers of the screen tests: real typing into a shown screen, moving the focus on, reading the
 // working and global databases.
 #include "entry/gridview.h"
-#include "store/moddb.h"
+#include "db/moddb.h"
 #include "support/testsupport.h"
 
 #include <QApplication>

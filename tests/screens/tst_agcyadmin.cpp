@@ -4,7 +4,7 @@
 #include "entry/fieldset.h"
 #include "screens/agency/frmagcyadmin.h"
 #include "screentest.h"
-#include "store/moddb.h"
+#include "db/moddb.h"
 
 #include <QLabel>
 

@@ -4,7 +4,7 @@
 #include "entry/gridview.h"
 #include "entry/totalsrow.h"
 #include "screens/agency/frmagcycoll.h"
-#include "store/collateralseed.h"
+#include "project/collateralseed.h"
 #include "screentest.h"
 
 using namespace qv;

@@ -4,7 +4,7 @@
 #include "entry/sheet.h"
 #include "screens/agency/frmagcyequity.h"
 #include "screentest.h"
-#include "store/projectfile.h"
+#include "project/projectfile.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

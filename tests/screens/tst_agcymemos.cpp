@@ -8,7 +8,7 @@
 #include "entry/topicmemo.h"
 #include "screens/agency/frmagcymemos.h"
 #include "screentest.h"
-#include "store/moddb.h"
+#include "db/moddb.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -5,9 +5,9 @@
 #include "entry/gridview.h"
 #include "screens/registration.h"
 #include "screens/applicant/frmborrower.h"
-#include "store/savedlists.h"
+#include "office/savedlists.h"
 #include "screentest.h"
-#include "store/choicedefaults.h"
+#include "project/choicedefaults.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -4,8 +4,8 @@
 #include "entry/gridview.h"
 #include "screens/applicant/frmdebt.h"
 #include "screentest.h"
-#include "store/choicedefaults.h"
-#include "store/codelists.h"
+#include "project/choicedefaults.h"
+#include "db/codelists.h"
 
 #include <QComboBox>
 #include <QRadioButton>

@@ -5,7 +5,7 @@
 #include "entry/modalwindow.h"
 #include "screens/applicant/frmenvinfo.h"
 #include "screentest.h"
-#include "store/codelists.h"
+#include "db/codelists.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,8 +3,8 @@
 #include "entry/gridview.h"
 #include "screens/applicant/frmfinance.h"
 #include "screentest.h"
-#include "store/codelists.h"
-#include "store/format.h"
+#include "db/codelists.h"
+#include "rules/format.h"
 
 #include <QComboBox>
 

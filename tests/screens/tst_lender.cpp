@@ -4,9 +4,9 @@
 #include "entry/gridview.h"
 #include "screens/registration.h"
 #include "screens/applicant/frmlender.h"
-#include "store/savedlists.h"
+#include "office/savedlists.h"
 #include "screentest.h"
-#include "store/choicedefaults.h"
+#include "project/choicedefaults.h"
 
 #include <QComboBox>
 #include <QPushButton>

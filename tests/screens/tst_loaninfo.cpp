@@ -5,11 +5,11 @@
 #include "entry/fields.h"
 #include "entry/gridview.h"
 #include "entry/textfilter.h"
-#include "store/attachment.h"
+#include "project/attachment.h"
 #include "screens/applicant/frmloaninfo.h"
 #include "screentest.h"
-#include "store/choicedefaults.h"
-#include "store/values.h"
+#include "project/choicedefaults.h"
+#include "rules/values.h"
 
 #include <QRadioButton>
 

@@ -6,10 +6,10 @@
 #include "screens/applicant/frmfinance.h"
 #include "screens/applicant/frmstock.h"
 #include "screentest.h"
-#include "store/collateralcalc.h"
-#include "store/financecalc.h"
-#include "store/projectfile.h"
-#include "store/values.h"
+#include "rules/collateralcalc.h"
+#include "rules/financecalc.h"
+#include "project/projectfile.h"
+#include "rules/values.h"
 
 #include <QSqlQuery>
 

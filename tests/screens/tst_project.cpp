@@ -4,7 +4,7 @@
 #include "entry/gridview.h"
 #include "screens/applicant/frmproject.h"
 #include "screentest.h"
-#include "store/choicedefaults.h"
+#include "project/choicedefaults.h"
 
 #include <QCheckBox>
 #include <QComboBox>

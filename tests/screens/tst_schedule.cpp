@@ -10,9 +10,9 @@
 #include "screens/applicant/frmfinance.h"
 #include "screens/applicant/frmschedule.h"
 #include "screentest.h"
-#include "store/moddb.h"
-#include "store/packagereview.h"
-#include "store/projectfile.h"
+#include "db/moddb.h"
+#include "project/packagereview.h"
+#include "project/projectfile.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>

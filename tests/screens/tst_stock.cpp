@@ -5,10 +5,10 @@
 #include "entry/totalsrow.h"
 #include "screens/applicant/frmstock.h"
 #include "screentest.h"
-#include "store/codelists.h"
-#include "store/collateralseed.h"
-#include "store/format.h"
-#include "store/values.h"
+#include "db/codelists.h"
+#include "project/collateralseed.h"
+#include "rules/format.h"
+#include "rules/values.h"
 
 using namespace qv;
 using namespace screentest;

@@ -28,7 +28,7 @@
 #include "screens/applicant/frmservices.h"
 #include "screens/applicant/frmstock.h"
 #include "screentest.h"
-#include "store/projectfile.h"
+#include "project/projectfile.h"
 
 #include <QComboBox>
 #include <QDialog>

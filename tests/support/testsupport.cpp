@@ -1,8 +1,8 @@
 #include "support/testsupport.h"
 
-#include "store/cp1252.h"
-#include "store/moddb.h"
-#include "store/schema.h"
+#include "rules/cp1252.h"
+#include "db/moddb.h"
+#include "db/schema.h"
 
 #include <QFile>
 #include <QSqlDatabase>

@@ -2,7 +2,7 @@
 // Shared fixtures of the test programs: a temporary AppPath with fresh databases opened under the
 // program's connection names, and a message responder that records every message and answers
 // from a script.
-#include "store/message.h"
+#include "rules/message.h"
 
 #include <QList>
 #include <QString>

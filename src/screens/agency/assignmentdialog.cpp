@@ -6,8 +6,8 @@
 #include "entry/modalwindow.h"
 #include "entry/shellaccess.h"
 #include "screens/registration.h"
-#include "store/format.h"
-#include "store/values.h"
+#include "rules/format.h"
+#include "rules/values.h"
 
 #include <QGridLayout>
 #include <QLabel>

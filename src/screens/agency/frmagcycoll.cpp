@@ -8,11 +8,11 @@
 #include "entry/totalsrow.h"
 #include "screens/applicant/collateralgrid.h"
 #include "screens/registration.h"
-#include "store/collateralseed.h"
-#include "store/coveragecalc.h"
-#include "store/format.h"
-#include "store/moddb.h"
-#include "store/values.h"
+#include "project/collateralseed.h"
+#include "rules/coveragecalc.h"
+#include "rules/format.h"
+#include "db/moddb.h"
+#include "rules/values.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -7,7 +7,7 @@
 #include "entry/sheet.h"
 #include "entry/textfilter.h"
 #include "screens/registration.h"
-#include "store/equitycalc.h"
+#include "rules/equitycalc.h"
 
 #include <QLabel>
 #include <QLineEdit>

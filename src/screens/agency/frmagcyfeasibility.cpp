@@ -6,9 +6,9 @@
 #include "entry/sections.h"
 #include "entry/sheet.h"
 #include "screens/registration.h"
-#include "store/message.h"
-#include "store/repaymentcalc.h"
-#include "store/schedules.h"
+#include "rules/message.h"
+#include "rules/repaymentcalc.h"
+#include "project/schedules.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

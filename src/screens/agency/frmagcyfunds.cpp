@@ -8,12 +8,12 @@
 #include "entry/textfilter.h"
 #include "entry/totalsrow.h"
 #include "screens/registration.h"
-#include "store/format.h"
-#include "store/fundingcalc.h"
-#include "store/fundingshares.h"
-#include "store/loanuseseed.h"
-#include "store/moddb.h"
-#include "store/values.h"
+#include "rules/format.h"
+#include "rules/fundingcalc.h"
+#include "project/fundingshares.h"
+#include "project/loanuseseed.h"
+#include "db/moddb.h"
+#include "rules/values.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -4,7 +4,7 @@
 // other sources of funds; the debt-service savings of a refinance. The same screen is the lender's
 // "Proposed Funding" and the agency's "Funding / Source Of Funding".
 #include "entry/entryscreen.h"
-#include "store/fundingcalc.h"
+#include "rules/fundingcalc.h"
 
 class QLineEdit;
 

@@ -8,10 +8,10 @@
 #include "entry/formlayout.h"
 #include "entry/sections.h"
 #include "screens/registration.h"
-#include "store/format.h"
-#include "store/moddb.h"
-#include "store/projsummarycalc.h"
-#include "store/values.h"
+#include "rules/format.h"
+#include "db/moddb.h"
+#include "rules/projsummarycalc.h"
+#include "rules/values.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -8,8 +8,8 @@
 #include "entry/sections.h"
 #include "entry/textfilter.h"
 #include "screens/registration.h"
-#include "store/message.h"
-#include "store/moddb.h"
+#include "rules/message.h"
+#include "db/moddb.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>

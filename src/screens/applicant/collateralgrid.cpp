@@ -1,7 +1,7 @@
 #include "screens/applicant/collateralgrid.h"
 
 #include "entry/gridmodel.h"
-#include "store/values.h"
+#include "rules/values.h"
 
 namespace qv {
 

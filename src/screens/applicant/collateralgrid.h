@@ -3,7 +3,7 @@
 // screen and the agency's collateral screen): one rule for a row's net value and one for the
 // three totals under the grid.
 #include "entry/totalsrow.h"
-#include "store/collateralcalc.h"
+#include "rules/collateralcalc.h"
 
 #include <QList>
 

@@ -10,9 +10,9 @@
 #include "screens/registration.h"
 #include "entry/formlayout.h"
 #include "screens/applicant/savedlistchooser.h"
-#include "store/savedlists.h"
-#include "store/message.h"
-#include "store/moddb.h"
+#include "office/savedlists.h"
+#include "rules/message.h"
+#include "db/moddb.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "screens/applicant/frmdebt.h"
 
-#include "store/format.h"
+#include "rules/format.h"
 #include "entry/screenregistry.h"
 #include "entry/choiceset.h"
 #include "entry/fieldset.h"

@@ -7,11 +7,11 @@
 #include "entry/modalwindow.h"
 #include "entry/sections.h"
 #include "screens/registration.h"
-#include "store/codelists.h"
-#include "store/envinfocalc.h"
-#include "store/message.h"
-#include "store/moddb.h"
-#include "store/values.h"
+#include "db/codelists.h"
+#include "rules/envinfocalc.h"
+#include "rules/message.h"
+#include "db/moddb.h"
+#include "rules/values.h"
 
 #include <QAction>
 #include <QCheckBox>

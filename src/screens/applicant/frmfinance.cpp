@@ -1,15 +1,15 @@
 #include "screens/applicant/frmfinance.h"
 
-#include "store/format.h"
+#include "rules/format.h"
 #include "entry/screenregistry.h"
 #include "entry/formlayout.h"
 #include "entry/gridview.h"
 #include "entry/sections.h"
 #include "screens/applicant/frmschedule.h"
 #include "screens/registration.h"
-#include "store/codelists.h"
-#include "store/financecalc.h"
-#include "store/values.h"
+#include "db/codelists.h"
+#include "rules/financecalc.h"
+#include "rules/values.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -10,10 +10,10 @@
 #include "screens/registration.h"
 #include "entry/formlayout.h"
 #include "screens/applicant/savedlistchooser.h"
-#include "store/savedlists.h"
-#include "store/codelists.h"
-#include "store/message.h"
-#include "store/moddb.h"
+#include "office/savedlists.h"
+#include "db/codelists.h"
+#include "rules/message.h"
+#include "db/moddb.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,15 +1,15 @@
 #include "screens/applicant/frmprodserv.h"
 
-#include "store/format.h"
+#include "rules/format.h"
 #include "entry/screenregistry.h"
 #include "entry/formlayout.h"
 #include "entry/gridview.h"
 #include "entry/sections.h"
 #include "screens/registration.h"
 #include "screens/applicant/frmocccomp.h"
-#include "store/marketcalc.h"
-#include "store/message.h"
-#include "store/values.h"
+#include "rules/marketcalc.h"
+#include "rules/message.h"
+#include "rules/values.h"
 
 #include <QApplication>
 #include <QGroupBox>

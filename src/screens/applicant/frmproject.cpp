@@ -8,11 +8,11 @@
 #include "entry/gridview.h"
 #include "screens/registration.h"
 #include "entry/formlayout.h"
-#include "store/codelists.h"
-#include "store/format.h"
-#include "store/message.h"
-#include "store/moddb.h"
-#include "store/values.h"
+#include "db/codelists.h"
+#include "rules/format.h"
+#include "rules/message.h"
+#include "db/moddb.h"
+#include "rules/values.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,15 +1,15 @@
 #include "screens/applicant/frmschedule.h"
-#include "store/programfolders.h"
+#include "db/programfolders.h"
 
 #include "entry/appstate.h"
 #include "entry/gridmodel.h"
 #include "entry/gridview.h"
 #include "screens/printing/reportpreview.h"
 #include "printing/schedulefill.h"
-#include "store/message.h"
-#include "store/outputfile.h"
-#include "store/format.h"
-#include "store/values.h"
+#include "rules/message.h"
+#include "db/outputfile.h"
+#include "rules/format.h"
+#include "rules/values.h"
 
 #include <QAction>
 #include <QDir>

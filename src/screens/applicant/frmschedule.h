@@ -2,7 +2,7 @@
 // The "Amortization Schedule" window of one row of Proposed Financing or of Debts and
 // Receivables: the payments with a subtotal per loan year and the totals, the payments of the
 // first twelve months, "Print" (the printed form, through the preview) and "Export" (CSV).
-#include "store/schedules.h"
+#include "project/schedules.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>

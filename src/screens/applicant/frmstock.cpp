@@ -9,12 +9,12 @@
 #include "entry/totalsrow.h"
 #include "screens/applicant/collateralgrid.h"
 #include "screens/registration.h"
-#include "store/collateralseed.h"
-#include "store/equitycalc.h"
-#include "store/equitytotalcalc.h"
-#include "store/format.h"
-#include "store/moddb.h"
-#include "store/values.h"
+#include "project/collateralseed.h"
+#include "rules/equitycalc.h"
+#include "rules/equitytotalcalc.h"
+#include "rules/format.h"
+#include "db/moddb.h"
+#include "rules/values.h"
 
 #include <QLabel>
 #include <QGridLayout>

@@ -4,10 +4,10 @@
 #include "entry/fieldset.h"
 #include "entry/gridview.h"
 #include "screens/registration.h"
-#include "store/savedlists.h"
-#include "store/message.h"
-#include "store/moddb.h"
-#include "store/sharedlists.h"
+#include "office/savedlists.h"
+#include "rules/message.h"
+#include "db/moddb.h"
+#include "office/sharedlists.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

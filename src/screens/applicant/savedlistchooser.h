@@ -3,7 +3,7 @@
 // of the saved entries with "Select This ..." and "Cancel". Choosing, cancelling or closing hands
 // the chosen key (or -1) to the list's loader, which asks before copying the entry.
 #include "entry/gridmodel.h"
-#include "store/savedlists.h"
+#include "office/savedlists.h"
 
 #include <QDialog>
 #include <functional>

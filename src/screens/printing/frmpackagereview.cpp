@@ -5,7 +5,7 @@
 #include "entry/gridview.h"
 #include "entry/plaintext.h"
 #include "entry/shellaccess.h"
-#include "store/sections.h"
+#include "rules/sections.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 // grouped by section with their counts and severity icons. Double-click or Enter on a problem
 // opens its section through the dispatcher and puts the focus on the field or the grid row;
 // "Refresh" reviews the project again. Never modal: it does not stand in the way of printing.
-#include "store/packagereview.h"
+#include "project/packagereview.h"
 
 #include <QDialog>
 #include <QIcon>

@@ -7,9 +7,9 @@
 #include "printing/pdfpackage.h"
 #include "screens/printing/reportpreview.h"
 #include "printing/transfer.h"
-#include "store/sectionmarks.h"
-#include "store/message.h"
-#include "store/settings.h"
+#include "project/sectionmarks.h"
+#include "rules/message.h"
+#include "db/settings.h"
 
 #include <QApplication>
 #include <QButtonGroup>
