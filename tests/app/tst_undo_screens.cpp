@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 using namespace qv;
@@ -35,6 +36,22 @@ bool RunOnWorkingDb(const QString &sql)
 {
     QSqlQuery q(WorkingDb());
     return q.exec(sql);
+}
+
+// Every row of a table of the working database, as text, in row order.
+QStringList TableRows(const QString &table)
+{
+    QSqlQuery q(WorkingDb());
+    QStringList rows;
+    if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QuotedName(table))))
+        return {QStringLiteral("<unreadable>")};
+    while (q.next()) {
+        QStringList values;
+        for (int i = 0; i < q.record().count(); ++i)
+            values.append(q.value(i).toString());
+        rows.append(values.join(QLatin1Char('|')));
+    }
+    return rows;
 }
 
 void Focus(QWidget *w)
@@ -223,13 +240,13 @@ private slots:
         QTest::keyClick(view, Qt::Key_Delete);
         QCOMPARE(view->Model()->DataRowCount(), rows - 2);
         QCOMPARE(s.Stack().count(), steps + 1);
-        QCOMPARE(s.shell().Undo().UndoAction()->text(), QStringLiteral("Undo Delete Rows"));
 
         QVERIFY(s.Undo());
         QCOMPARE(view->Model()->DataRowCount(), rows);
         QCOMPARE(Stored(QStringLiteral("SELECT COUNT(*) FROM Loan_Debt")), double(rows));
         QCOMPARE(Stored(QStringLiteral("SELECT SUM(LOAN_BALANCE) FROM Loan_Debt")), balances);
         QVERIFY(s.shell().Undo().RedoAction()->isEnabled());
+        QCOMPARE(s.shell().Undo().RedoAction()->text(), QStringLiteral("Redo Delete Rows"));
         QVERIFY(s.Redo());
         QCOMPARE(view->Model()->DataRowCount(), rows - 2);
         QVERIFY(s.Undo());
@@ -307,33 +324,53 @@ private slots:
     }
 
     // A grid row the table refuses is not written: no step, the message, the typed text stays
-    // in its cell, the table holds what it held.
+    // in its cell, and neither the row's table nor what the screen computes from the row (a net
+    // value, the totals) is written.
+    void refusedGridRowIsNoStep_data()
+    {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("debts") << int(kSecDebts) << "ssgrdDebts"
+                               << "Loan_Debt"
+                               << "CREDITOR"
+                               << "Second Bank";
+        QTest::newRow("collateral and its totals") << int(kSecEquityCollateral) << "ssgrdEquity"
+                                                   << "Collateral"
+                                                   << "COLL_MARKET_VALUE"
+                                                   << "200000";
+    }
     void refusedGridRowIsNoStep()
     {
+        QFETCH(int, section);
+        QFETCH(QString, grid);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
         Session s;
         QVERIFY2(s.Error().isEmpty(), qPrintable(s.Error()));
-        s.shell().ShowScreen(kSecDebts);
-        auto *view = s.Child<GridView>("ssgrdDebts");
+        s.shell().ShowScreen(section);
+        auto *view = s.Child<GridView>(grid.toLatin1().constData());
         QVERIFY(view);
-        const QString stored =
-            qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT CREDITOR FROM Loan_Debt ORDER BY "
-                                                      "rowid LIMIT 1"))
-                .toString();
+        const QStringList rows = TableRows(table);
+        const QStringList totals = TableRows(QStringLiteral("Totals"));
+        // Only a write of the typed column is refused; what follows from it would be taken.
         QVERIFY(RunOnWorkingDb(
-            QStringLiteral("CREATE TEMP TRIGGER refuse_debt BEFORE UPDATE ON main.Loan_Debt "
-                           "BEGIN SELECT RAISE(ABORT, 'the row is locked'); END")));
+            QStringLiteral("CREATE TEMP TRIGGER refuse_row BEFORE UPDATE OF %1 ON main.%2 "
+                           "BEGIN SELECT RAISE(ABORT, 'the row is locked'); END")
+                .arg(column, table)));
         const int steps = s.Stack().count();
         s.Messages().Clear();
 
-        TypeIntoCell(view, 0, QStringLiteral("CREDITOR"), QStringLiteral("Second Bank"));
+        TypeIntoCell(view, 0, column, typed);
         QCOMPARE(s.Stack().count(), steps);
         QVERIFY(s.Messages().Titles().contains(QStringLiteral("Grid Error")));
-        QVERIFY(view->Model()->Text(0, QStringLiteral("CREDITOR")).contains("Second Bank"));
-        QCOMPARE(qvtest::Scalar(kWorkingDb, QStringLiteral("SELECT CREDITOR FROM Loan_Debt ORDER "
-                                                           "BY rowid LIMIT 1"))
-                     .toString(),
-                 stored);
-        QVERIFY(RunOnWorkingDb(QStringLiteral("DROP TRIGGER temp.refuse_debt")));
+        QCOMPARE(view->Model()->Text(0, column), typed); // left in place for mending
+        QCOMPARE(TableRows(table), rows);
+        QCOMPARE(TableRows(QStringLiteral("Totals")), totals);
+        QVERIFY(RunOnWorkingDb(QStringLiteral("DROP TRIGGER temp.refuse_row")));
     }
 };
 
