@@ -3,6 +3,7 @@
 #include "app/frmmdi.h"
 #include "app/navigate.h"
 #include "entry/appstate.h"
+#include "entry/entryscreen.h"
 #include "entry/undoaction.h"
 #include "rules/message.h"
 
@@ -10,6 +11,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMenu>
+#include <QScopedValueRollback>
+
+#include <utility>
 
 namespace qv {
 
@@ -18,20 +22,37 @@ public:
     Step(UndoManager &manager, const QString &name, UndoRange range, int screen)
         : QUndoCommand(name), manager_(manager), range_(range), screen_(screen)
     {}
-    // The action has been done already when the step is pushed.
+    // Puts the rows back (either way); false, and nothing changed, when the database refused.
+    bool Apply(bool undo)
+    {
+        const std::optional<UndoRange> back = manager_.Run(range_, screen_, text(), undo);
+        if (!back)
+            return false;
+        range_ = *back;
+        applied_ = true;
+        return true;
+    }
+    // The action has been done already when the step is pushed; the manager applies a step
+    // before it moves the stack, so a refused step leaves the stack where it was.
     void redo() override
     {
-        if (done_)
-            range_ = manager_.Run(range_, screen_);
-        done_ = true;
+        if (!done_)
+            done_ = true;
+        else if (!std::exchange(applied_, false))
+            Apply(false);
     }
-    void undo() override { range_ = manager_.Run(range_, screen_); }
+    void undo() override
+    {
+        if (!std::exchange(applied_, false))
+            Apply(true);
+    }
 
 private:
     UndoManager &manager_;
     UndoRange range_;
     int screen_;
     bool done_ = false;
+    bool applied_ = false; // applied by the manager just before the stack moves
 };
 
 UndoManager::UndoManager(Shell &shell) : shell_(shell)
@@ -39,7 +60,12 @@ UndoManager::UndoManager(Shell &shell) : shell_(shell)
     undo_ = stack_.createUndoAction(this, QStringLiteral("Undo"));
     undo_->setObjectName(QStringLiteral("mnuUndo"));
     undo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    // The stack moves only once its step was applied.
+    disconnect(undo_, &QAction::triggered, &stack_, &QUndoStack::undo);
+    connect(undo_, &QAction::triggered, this, &UndoManager::Undo);
     redo_ = stack_.createRedoAction(this, QStringLiteral("Redo"));
+    disconnect(redo_, &QAction::triggered, &stack_, &QUndoStack::redo);
+    connect(redo_, &QAction::triggered, this, &UndoManager::Redo);
     redo_->setObjectName(QStringLiteral("mnuRedo"));
     redo_->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
@@ -116,21 +142,66 @@ void UndoManager::Action(const QString &name)
     stack_.push(new Step(*this, name, range, shell_.ActiveScreenIndex()));
 }
 
-UndoRange UndoManager::Run(const UndoRange &range, int screen)
+bool UndoManager::Undo()
 {
-    running_ = true;
-    // The screen in front is closed first, so nothing it shows is written over the rows put back.
-    if (shell_.ActiveScreenIndex() != kMainMenu)
-        shell_.ShowScreen(kMainMenu);
+    if (running_ || !stack_.canUndo())
+        return false;
+    auto *step =
+        static_cast<Step *>(const_cast<QUndoCommand *>(stack_.command(stack_.index() - 1)));
+    if (!step->Apply(true))
+        return false;
+    stack_.undo();
+    return true;
+}
+
+bool UndoManager::Redo()
+{
+    if (running_ || !stack_.canRedo())
+        return false;
+    auto *step = static_cast<Step *>(const_cast<QUndoCommand *>(stack_.command(stack_.index())));
+    if (!step->Apply(false))
+        return false;
+    stack_.redo();
+    return true;
+}
+
+bool UndoManager::ShowStepScreen(int screen)
+{
+    if (screen < 0 || screen > 21 || shell_.ActiveScreenIndex() == screen)
+        return true;
+    shell_.ShowScreen(screen, true);
+    return shell_.ActiveScreenIndex() == screen;
+}
+
+std::optional<UndoRange> UndoManager::Run(const UndoRange &range, int screen, const QString &name,
+                                          bool undo)
+{
+    const QScopedValueRollback<bool> running(running_, true);
+    if (!ShowStepScreen(screen))
+        return std::nullopt;
+    auto *entry = qobject_cast<EntryScreen *>(shell_.ActiveScreen());
+    // What is still being typed is stored first, so that it is not written over the rows put
+    // back (it belongs to no step).
+    if (entry)
+        entry->SaveAll();
+    const QStringList tables = UndoLog::TablesOf(range);
     QString error;
-    const UndoRange back = UndoLog::Apply(range, &error);
-    if (!error.isEmpty())
-        ShowMessage(QStringLiteral("The change could not be taken back:\n\n") + error,
-                    QStringLiteral("Undo"), MsgIcon::Error);
-    if (screen >= 0 && screen <= 21)
-        shell_.ShowScreen(screen, true);
-    running_ = false;
-    mark_ = UndoLog::Newest();
+    UndoRange back = UndoLog::Apply(range, &error);
+    if (!error.isEmpty()) {
+        ShowMessage(
+            QStringLiteral("\"%1\" could not be %2; nothing was changed:\n\n%3")
+                .arg(name, undo ? QStringLiteral("undone") : QStringLiteral("redone"), error),
+            undo ? QStringLiteral("Undo") : QStringLiteral("Redo"), MsgIcon::Error);
+        mark_ = UndoLog::Newest();
+        return std::nullopt;
+    }
+    // The screen shows the rows put back where they are; what its computations store then
+    // belongs to the same step.
+    if (entry)
+        entry->ReloadInPlace(tables);
+    back.last = UndoLog::Newest();
+    mark_ = back.last;
+    emit tablesChanged(tables);
     return back;
 }
 

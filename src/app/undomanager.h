@@ -2,12 +2,17 @@
 // Undo and Redo of the open project: every field left, box clicked, code picked, grid cell
 // written, row inserted or deleted is one step on a QUndoStack, named after its field or column
 // ("Undo Loan Amount"). A step brings back every row its action wrote (store/undolog.h), on the
-// screen it was done on: that screen is closed, the rows are put back, and the screen opens again
-// showing them. New, Open, Save, Close keep the stack consistent: New, Open and Close clear it.
+// screen it was done on (shown first when another one is in front): the rows are put back and the
+// screen shows them in place, the focus where it was, its computed cells and totals worked out
+// again and stored with the step. A step the database refuses changes nothing: the stack stays
+// where it was and the user is told. New, Open, Save, Close keep the stack consistent: New, Open
+// and Close clear it.
 #include "project/undolog.h"
 
 #include <QObject>
 #include <QUndoStack>
+
+#include <optional>
 
 class QAction;
 
@@ -36,6 +41,16 @@ public:
     // not wait for it and no change by the user goes unlogged.
     void InstallLog();
 
+    // Edit > Undo and Edit > Redo (their actions and keys): the step is taken back or done
+    // again; when the database refuses it, nothing changed, the stack stays where it was and a
+    // message says so. False then (or when there is no step).
+    bool Undo();
+    bool Redo();
+
+signals:
+    // A step was taken back or done again: the tables whose rows it put back.
+    void tablesChanged(const QStringList &tables);
+
 protected:
     // The first key or click after a step (or after rows written by no action) begins the next
     // action: what was written before it belongs to no step.
@@ -43,8 +58,13 @@ protected:
 
 private:
     class Step;
-    // Puts back the rows of a step (undo or redo) on its screen; returns the opposite range.
-    UndoRange Run(const UndoRange &range, int screen);
+    // Puts back the rows of a step (undo or redo) on its screen and shows them there; returns
+    // the opposite range; none when nothing was put back.
+    std::optional<UndoRange> Run(const UndoRange &range, int screen, const QString &name,
+                                 bool undo);
+    // Shows the screen a step was done on (nothing when it is in front already); false when it
+    // could not be shown (a refused text the user went back to mend).
+    bool ShowStepScreen(int screen);
 
     Shell &shell_;
     QUndoStack stack_;

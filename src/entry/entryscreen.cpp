@@ -7,6 +7,8 @@
 #include "entry/fieldset.h"
 #include "entry/gridview.h"
 #include "entry/sheet.h"
+#include "entry/topicmemo.h"
+#include "db/moddb.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -176,6 +178,40 @@ void EntryScreen::Unload()
     SaveAll();
     OnUnload();
     DetachHooks();
+}
+
+namespace {
+
+bool Shows(const QStringList &tables, const QString &table)
+{
+    return tables.isEmpty() || tables.contains(table, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+void EntryScreen::ReloadInPlace(const QStringList &tables)
+{
+    if (unloaded_)
+        return;
+    QList<FieldSet *> sets = findChildren<FieldSet *>();
+    for (const auto &fs : fieldSets_)
+        if (fs && !sets.contains(fs.data()))
+            sets.append(fs.data());
+    // Showing a value is no typing: the binder keeps the focused box entered and shows the value
+    // as it is edited there.
+    for (FieldSet *fs : sets)
+        if (Shows(tables, fs->Table()))
+            fs->Show(ReadSingleRow(WorkingDb(), fs->Table()));
+    for (GridView *grid : findChildren<GridView *>())
+        if (Shows(tables, grid->Model()->Def().table))
+            grid->ReloadKeepingCurrent();
+    for (TopicMemo *memo : findChildren<TopicMemo *>())
+        if (Shows(tables, memo->Table()))
+            memo->Load();
+    for (Sheet *sheet : findChildren<Sheet *>())
+        sheet->Recompute(); // its computed cells, from the amounts shown now
+    OnReloaded(tables);
+    SaveScreen();
 }
 
 void EntryScreen::DetachHooks()

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPointer>
 #include <QMargins>
+#include <QStringList>
 #include <QWidget>
 #include <optional>
 
@@ -43,6 +44,14 @@ public:
     // window goes away.
     void Unload();
 
+    // Shows again, in place, what the working database now holds for the given tables (names as
+    // the catalogue spells them; empty: every table the screen shows): Undo and Redo put rows
+    // back under an open screen. The field sets, grids and topic boxes showing those tables are
+    // read again; the focus stays in its field and each grid keeps its current cell. Then the
+    // screen's computations (its sheets' and OnReloaded) bring its computed cells and totals in
+    // line with the inputs, and SaveScreen stores them, so shown and stored agree.
+    void ReloadInPlace(const QStringList &tables);
+
     // Activation of the screen's window (the main window's child window becoming the active one,
     // or a top-level screen window gaining the focus). The shell and the tests may call it too.
     void SetActive(bool active);
@@ -61,6 +70,9 @@ protected:
     virtual void OnFirstActivation() {}
     virtual void OnActivation() {}
     virtual void OnDeactivation() {}
+    // After ReloadInPlace has shown the stored rows again, before the save that follows it:
+    // computed cells and totals are worked out again from the inputs shown.
+    virtual void OnReloaded(const QStringList &tables) { Q_UNUSED(tables) }
     const QList<QPointer<FieldSet>> &FieldSets() const { return fieldSets_; }
 
     void hideEvent(QHideEvent *event) override;

@@ -3,6 +3,9 @@
 
 #include <QMetaMethod>
 
+#include <algorithm>
+#include <functional>
+
 #include "entry/fields.h"
 #include "entry/plaintext.h"
 #include "db/catalog.h"
@@ -356,20 +359,24 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
 void GridModel::CommitRow(int row, int column)
 {
     // The row and whatever the screen writes after it (computed cells, totals, dependent rows)
-    // reach the disk in one commit.
+    // reach the disk in one commit. A row the table refuses is not written at all: nothing of it
+    // is stored, no hook runs, it is no undo step, and the cell keeps what was typed.
     QSqlDatabase db = QSqlDatabase::database(def_.database, false);
     ++committing_;
+    bool written = false;
     {
         Transaction transaction(db);
-        WriteRow(row, column);
-        if (afterUpdate)
-            afterUpdate(*this, row, column);
-        if (transaction.Begun() && !transaction.Commit())
-            Report(QStringLiteral("The row could not be saved to ") + def_.table +
-                       QStringLiteral(":\n") + db.lastError().text(),
-                   QStringLiteral("Grid Error"), MsgIcon::Error);
+        if (WriteRow(row, column)) {
+            if (afterUpdate)
+                afterUpdate(*this, row, column);
+            written = !transaction.Begun() || transaction.Commit();
+            if (!written)
+                Report(QStringLiteral("The row could not be saved to ") + def_.table +
+                           QStringLiteral(":\n") + db.lastError().text(),
+                       QStringLiteral("Grid Error"), MsgIcon::Error);
+        }
     }
-    if (--committing_ == 0)
+    if (--committing_ == 0 && written)
         ActionDone(headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
 }
 
@@ -491,54 +498,70 @@ bool GridModel::LeaveCell(int row, int column)
     return true;
 }
 
+QString GridModel::DeleteFromTable(int row) const
+{
+    const QString key = rows_[row][def_.keyColumn].trimmed();
+    if (key.isEmpty())
+        return {}; // a row never written has nothing in the table
+    QSqlDatabase db = QSqlDatabase::database(def_.database, false);
+    const TableInfo *info = CatalogOf(db).Table(def_.table);
+    const ColumnInfo *keyInfo = info ? info->Column(def_.columns[def_.keyColumn].name) : nullptr;
+    if (!keyInfo)
+        return QStringLiteral("Unknown table or key %1.%2")
+            .arg(def_.table, def_.columns[def_.keyColumn].name);
+    const QVariant keyValue = static_cast<qlonglong>(NumberFromText(key));
+    for (const auto &[table, column] : def_.cascadeDeletes) {
+        const TableInfo *dependent = CatalogOf(db).Table(table);
+        const ColumnInfo *link = dependent ? dependent->Column(column) : nullptr;
+        const QString error =
+            link ? RunSql(db,
+                          QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                              .arg(QuotedName(dependent->name), QuotedName(link->name)),
+                          {keyValue})
+                 : QStringLiteral("Unknown table or column %1.%2").arg(table, column);
+        if (!error.isEmpty())
+            return error;
+    }
+    return RunSql(db,
+                  QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                      .arg(QuotedName(info->name), QuotedName(keyInfo->name)),
+                  {keyValue});
+}
+
 bool GridModel::DeleteRow(int row)
 {
-    if (row < 0 || row >= rows_.size() || !def_.allowDelete)
+    return DeleteRows({row});
+}
+
+bool GridModel::DeleteRows(QList<int> rows)
+{
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.isEmpty() || !def_.allowDelete || rows.last() < 0 || rows.first() >= rows_.size())
         return false;
     lastError_.clear();
-    const QString key = rows_[row][def_.keyColumn].trimmed();
-    if (!key.isEmpty()) {
+    {
         QSqlDatabase db = QSqlDatabase::database(def_.database, false);
-        const TableInfo *info = CatalogOf(db).Table(def_.table);
-        const ColumnInfo *keyInfo =
-            info ? info->Column(def_.columns[def_.keyColumn].name) : nullptr;
-        if (!keyInfo) {
-            lastError_ = QStringLiteral("Unknown table or key %1.%2")
-                             .arg(def_.table, def_.columns[def_.keyColumn].name);
-        } else {
-            const QVariant keyValue = static_cast<qlonglong>(NumberFromText(key));
-            Transaction transaction(db);
-            for (const auto &[table, column] : def_.cascadeDeletes) {
-                const TableInfo *dependent = CatalogOf(db).Table(table);
-                const ColumnInfo *link = dependent ? dependent->Column(column) : nullptr;
-                lastError_ =
-                    link ? RunSql(db,
-                                  QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                                      .arg(QuotedName(dependent->name), QuotedName(link->name)),
-                                  {keyValue})
-                         : QStringLiteral("Unknown table or column %1.%2").arg(table, column);
-                if (!lastError_.isEmpty())
-                    break;
-            }
-            if (lastError_.isEmpty())
-                lastError_ = RunSql(db,
-                                    QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                                        .arg(QuotedName(info->name), QuotedName(keyInfo->name)),
-                                    {keyValue});
-            if (lastError_.isEmpty() && transaction.Begun() && !transaction.Commit())
-                lastError_ = QStringLiteral("The deletion could not be committed");
-        }
-        if (!lastError_.isEmpty()) {
-            Report(QStringLiteral("The row could not be deleted from ") + def_.table +
-                       QStringLiteral(":\n") + lastError_,
-                   QStringLiteral("Grid Error"), MsgIcon::Error);
-            return false;
-        }
+        Transaction transaction(db);
+        for (int row : rows)
+            if (lastError_ = DeleteFromTable(row); !lastError_.isEmpty())
+                break;
+        if (lastError_.isEmpty() && transaction.Begun() && !transaction.Commit())
+            lastError_ = QStringLiteral("The deletion could not be committed");
     }
-    beginRemoveRows({}, row, row);
-    rows_.removeAt(row);
-    endRemoveRows();
-    ActionDone(QStringLiteral("Delete Row"));
+    if (!lastError_.isEmpty()) {
+        // Every row stays, in the table as in the grid.
+        Report(QStringLiteral("The row could not be deleted from ") + def_.table +
+                   QStringLiteral(":\n") + lastError_,
+               QStringLiteral("Grid Error"), MsgIcon::Error);
+        return false;
+    }
+    for (int row : rows) {
+        beginRemoveRows({}, row, row);
+        rows_.removeAt(row);
+        endRemoveRows();
+    }
+    ActionDone(rows.size() == 1 ? QStringLiteral("Delete Row") : QStringLiteral("Delete Rows"));
     return true;
 }
 

@@ -134,6 +134,9 @@ public:
     // Deletes a row, without asking: from the table by its key (when it has one), then from the
     // grid. Returns false when the statement failed (the row stays, a problem is reported).
     bool DeleteRow(int row);
+    // Deletes several rows as one action (one undo step): all of them, with their dependent rows,
+    // in one transaction, or none when a statement fails (reported, every row stays).
+    bool DeleteRows(QList<int> rows);
     // The last error of a grid statement (empty when it succeeded).
     QString LastError() const { return lastError_; }
     // The problems reported while nothing listened to problem() (rows that could not be read
@@ -170,6 +173,9 @@ signals:
 
 private:
     bool WriteRow(int row, int column);
+    // The statements deleting a row and its dependent rows by its key; the error, empty on
+    // success. Inside the caller's transaction.
+    QString DeleteFromTable(int row) const;
     // Writes the row, runs afterUpdate, both in one transaction, then tells the undo steps (once
     // for the outermost write: a hook's own writes belong to the user's action).
     void CommitRow(int row, int column);

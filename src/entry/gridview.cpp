@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 
@@ -457,6 +458,23 @@ void GridView::FinishEditing()
         model_->LeaveCell(current.row(), current.column());
 }
 
+void GridView::ReloadKeepingCurrent()
+{
+    const QModelIndex was = currentIndex();
+    const int scrolledTo = verticalScrollBar()->value();
+    const int scrolledAcross = horizontalScrollBar()->value();
+    model_->Reload();
+    if (was.isValid() && model_->rowCount() > 0) {
+        returning_ = true; // the cell was left before the rows were put back: no leave rules
+        selectionModel()->setCurrentIndex(
+            model_->index(std::min(was.row(), model_->rowCount() - 1), was.column()),
+            QItemSelectionModel::NoUpdate);
+        returning_ = false;
+    }
+    verticalScrollBar()->setValue(scrolledTo);
+    horizontalScrollBar()->setValue(scrolledAcross);
+}
+
 void GridView::DeleteSelectedRows()
 {
     QList<int> rows;
@@ -471,10 +489,7 @@ void GridView::DeleteSelectedRows()
         ShowMessage(QStringLiteral("Delete the selected row?"), QStringLiteral("Delete Row"),
                     MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
-    std::sort(rows.begin(), rows.end(), std::greater<int>());
-    for (int r : rows)
-        if (r < model_->DataRowCount() && !model_->DeleteRow(r))
-            break;
+    model_->DeleteRows(rows); // one action: one undo step brings them all back
 }
 
 bool GridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)

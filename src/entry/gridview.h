@@ -79,6 +79,9 @@ public:
     // Deletes the selected rows (or the current row), as the Delete key does; a grid that confirms
     // deletes asks "Delete the selected row?" once first.
     void DeleteSelectedRows();
+    // Reads the rows again from the table (rows put back by Undo): the current cell, the scroll
+    // position and the focus stay where they were (the row clamped to the rows there are now).
+    void ReloadKeepingCurrent();
     // True while a cell's editor is open.
     bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
     using QTableView::edit;

@@ -42,6 +42,7 @@ public:
     // Writes the box into the current column. Returns false (reported) on failure.
     bool Commit();
 
+    const QString &Table() const { return table_; }
     int CurrentTopic() const { return current_; }
     MemoEdit *Box() const { return box_; }
     QPushButton *Button(int topic) const { return buttons_.value(topic); }

@@ -5,11 +5,11 @@
 #include "printing/printrun.h"
 #include "printing/transfer.h"
 
-#include "store/sectionmarks.h"
-#include "store/moddb.h"
-#include "store/outputfile.h"
-#include "store/projectfile.h"
-#include "store/scratchdb.h"
+#include "project/sectionmarks.h"
+#include "db/moddb.h"
+#include "db/outputfile.h"
+#include "project/projectfile.h"
+#include "db/scratchdb.h"
 
 #include <QDir>
 #include <QFile>

@@ -26,15 +26,21 @@ QString Name(const QString &name)
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
-QString LoggedInsert(const QString &text)
+// A logged statement with the table it writes (an SQL literal), so a step can tell which tables
+// it changed.
+QString LoggedInsert(const QString &text, const QString &tableLiteral)
 {
-    return QStringLiteral("INSERT INTO qv_undo_log(stmt) VALUES(%1);").arg(text);
+    return QStringLiteral("INSERT INTO qv_undo_log(stmt, tbl) VALUES(%1, %2);")
+        .arg(text, tableLiteral);
 }
 
 // The three triggers of a table.
 QStringList TriggersOf(const TableInfo &t, int n)
 {
     const QString table = Name(t.name);
+    QString tableLiteral = t.name;
+    tableLiteral.replace(QLatin1Char('\''), QStringLiteral("''"));
+    tableLiteral = QLatin1Char('\'') + tableLiteral + QLatin1Char('\'');
     const QString when = QStringLiteral(" WHEN (SELECT logging FROM qv_undo_state) = 1 BEGIN ");
     QStringList sets, names, values, differs;
     for (const ColumnInfo &c : t.columns) {
@@ -53,13 +59,14 @@ QStringList TriggersOf(const TableInfo &t, int n)
         QStringLiteral("'DELETE FROM %1 WHERE rowid=' || new.rowid").arg(table);
     const QString prefix = QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS qv_undo_%1_").arg(n);
     return {prefix + QStringLiteral("i AFTER INSERT ON main.%1").arg(table) + when +
-                LoggedInsert(deleteBack) + QStringLiteral(" END"),
+                LoggedInsert(deleteBack, tableLiteral) + QStringLiteral(" END"),
             // A statement that writes a row as it was (a field passed through) logs nothing.
             prefix + QStringLiteral("u AFTER UPDATE ON main.%1").arg(table) + when.chopped(7) +
                 QStringLiteral(" AND (") + differs.join(QStringLiteral(" OR ")) +
-                QStringLiteral(") BEGIN ") + LoggedInsert(updateBack) + QStringLiteral(" END"),
+                QStringLiteral(") BEGIN ") + LoggedInsert(updateBack, tableLiteral) +
+                QStringLiteral(" END"),
             prefix + QStringLiteral("d BEFORE DELETE ON main.%1").arg(table) + when +
-                LoggedInsert(insertBack) + QStringLiteral(" END")};
+                LoggedInsert(insertBack, tableLiteral) + QStringLiteral(" END")};
 }
 
 bool SetLogging(bool on)
@@ -96,7 +103,7 @@ QString UndoLog::Install()
     QString error;
     if (!Exec(q,
               QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS qv_undo_log(seq INTEGER PRIMARY KEY "
-                             "AUTOINCREMENT, stmt TEXT NOT NULL)"),
+                             "AUTOINCREMENT, stmt TEXT NOT NULL, tbl TEXT NOT NULL)"),
               &error) ||
         !Exec(q,
               QStringLiteral(
@@ -129,6 +136,20 @@ qint64 UndoLog::Newest()
     if (!q.exec(QStringLiteral("SELECT COALESCE(MAX(seq), 0) FROM temp.qv_undo_log")) || !q.next())
         return 0;
     return q.value(0).toLongLong();
+}
+
+QStringList UndoLog::TablesOf(const UndoRange &range)
+{
+    QSqlQuery q(WorkingDb());
+    q.prepare(QStringLiteral("SELECT DISTINCT tbl FROM temp.qv_undo_log WHERE seq > ? AND seq <= ? "
+                             "ORDER BY tbl"));
+    q.addBindValue(range.after);
+    q.addBindValue(range.last);
+    QStringList tables;
+    if (q.exec())
+        while (q.next())
+            tables.append(q.value(0).toString());
+    return tables;
 }
 
 UndoRange UndoLog::Apply(const UndoRange &range, QString *error)

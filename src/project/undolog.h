@@ -7,6 +7,7 @@
 // Everything the action wrote comes back together: the typed value, the rows its recomputations
 // changed (computed fields, totals), the dependent rows a delete took with it; keys stay the same.
 #include <QString>
+#include <QStringList>
 
 namespace qv {
 
@@ -24,6 +25,9 @@ public:
     static bool Installed();
     // The newest entry (0 when the log is empty).
     static qint64 Newest();
+    // The tables the range's statements write, by name, each once (the screens showing them are
+    // refreshed after the range is applied).
+    static QStringList TablesOf(const UndoRange &range);
     // Runs the range's statements, newest first, in one transaction, and drops them from the log.
     // The statements the triggers logged meanwhile are returned: the range that takes the step
     // back. Empty with an error when the database refused (nothing changed then).

@@ -148,6 +148,7 @@ frmAGCYColl::frmAGCYColl(QWidget *parent)
     collModel->afterUpdate = [this](GridModel &m, int row, int column) {
         CollateralRowUpdated(m, row, column);
         RecomputeTotals();
+        SaveScreen(); // with the row: the totals stored are the ones shown, in the same step
     };
     collModel->Reload();
     notesModel->Reload();
@@ -190,6 +191,11 @@ void frmAGCYColl::SaveScreen()
 }
 
 void frmAGCYColl::OnActivation()
+{
+    RecomputeTotals();
+}
+
+void frmAGCYColl::OnReloaded(const QStringList &)
 {
     RecomputeTotals();
 }

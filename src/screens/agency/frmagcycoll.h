@@ -24,6 +24,7 @@ public:
 protected:
     void OnActivation() override;
     void OnDeactivation() override;
+    void OnReloaded(const QStringList &tables) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -252,8 +252,10 @@ void frmAGCYFunds::RowChanged(int row, int column)
     const double total = FundingRowTotal(m->Number(row, "APPL_AMT"), m->Number(row, "AGY_AMT"),
                                          m->Number(row, "OTHER_AMT"));
     m->WriteComputedCell(row, m->ColumnIndex(QStringLiteral("TOTAL_AMT")), PlainNumberText(total));
-    // The shares wait for "Calculate Percents" or the unloading.
+    // The shares wait for "Calculate Percents" or the unloading; the totals are stored with the
+    // row, in the same step.
     RecomputeColumnTotals();
+    totals_->Save();
 }
 
 void frmAGCYFunds::RecomputeColumnTotals()
@@ -312,6 +314,14 @@ void frmAGCYFunds::SaveScreen()
 void frmAGCYFunds::OnActivation()
 {
     RecomputeColumnTotals();
+}
+
+void frmAGCYFunds::OnReloaded(const QStringList &)
+{
+    // Rows put back by Undo or Redo: totals and shares follow them at once (the shares shown
+    // never belong to other amounts than the ones shown); the save after this stores them.
+    RecomputeColumnTotals();
+    CalculatePercents();
 }
 
 void frmAGCYFunds::OnDeactivation()

@@ -30,6 +30,7 @@ public:
 protected:
     void OnActivation() override;
     void OnDeactivation() override;
+    void OnReloaded(const QStringList &tables) override;
     void OnUnload() override;
 
 private:

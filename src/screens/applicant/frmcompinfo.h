@@ -30,6 +30,8 @@ public:
 
 protected:
     void OnActivation() override;
+    // The boxes an answer enables follow the answer put back.
+    void OnReloaded(const QStringList &) override { OnActivation(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

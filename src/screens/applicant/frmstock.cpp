@@ -124,6 +124,7 @@ frmStock::frmStock(QWidget *parent)
     model->afterUpdate = [this](GridModel &m, int row, int column) {
         CollateralRowUpdated(m, row, column);
         RecomputeCollateralTotals();
+        totals_->Save(); // with the row: the totals stored are the ones shown, in the same step
     };
     model->Reload();
     grid_ = new GridView(model, this);
@@ -170,6 +171,12 @@ void frmStock::RecomputeEquityTotal()
 void frmStock::RecomputeCollateralTotals()
 {
     ShowCollateralTotals(*grid_->Model(), *totals_);
+}
+
+void frmStock::OnReloaded(const QStringList &)
+{
+    RecomputeEquityTotal();
+    RecomputeCollateralTotals();
 }
 
 void RegisterStockScreen()

@@ -25,6 +25,9 @@ public:
     // The three collateral totals from the grid's rows (stored by the next save).
     void RecomputeCollateralTotals();
 
+protected:
+    void OnReloaded(const QStringList &tables) override;
+
 private:
     FieldSet *fields_ = nullptr;
     GridView *grid_ = nullptr;
