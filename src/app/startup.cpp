@@ -6,6 +6,7 @@
 #include "app/frmmdi.h"
 #include "app/navigate.h"
 #include "app/programlock.h"
+#include "app/projectsession.h"
 #include "app/recoverykeeper.h"
 #include "app/version.h"
 #include "store/lifecycle.h"
@@ -326,8 +327,8 @@ void Startup::StartWork()
             shell_->Lifecycle().OpenProject(d.projectPath);
         } else if (!d.projectPath.isEmpty()) {
             // Drive A: is never read at start; the working database keeps the last run's rows.
-            App().currentProjectPath = d.projectPath;
-            shell_->SetCaption(FileTitleOf(d.projectPath));
+            shell_->SetCurrentProjectPath(d.projectPath);
+            shell_->SetCaption(shell_->Session().Project().Title());
             shell_->EnableProjectCommands(true);
             LoadSectionMarks();
         }

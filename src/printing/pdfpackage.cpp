@@ -4,6 +4,7 @@
 #include "store/moddb.h"
 #include "store/outputfile.h"
 #include "store/projectfile.h"
+#include "store/projectidentity.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -161,7 +162,7 @@ PackageProperties ProjectPackageProperties(const QString &projectPath)
         return q.exec(sql) && q.next() ? q.value(0) : QVariant();
     };
     PackageProperties p;
-    const QString fileTitle = projectPath.isEmpty() || projectPath == QLatin1String("New")
+    const QString fileTitle = !ProjectIdentity::FromText(projectPath).Path()
                                   ? QStringLiteral("New project")
                                   : QFileInfo(projectPath).completeBaseName();
     p.title = fileTitle + QStringLiteral(" \u2014 loan package");
@@ -184,7 +185,8 @@ PackageProperties ProjectPackageProperties(const QString &projectPath)
 PackagePdf::PackagePdf(const QString &path, const PackageProperties &properties, bool pdfa,
                        bool document)
     : path_(path), properties_(MetadataProperties(properties)),
-      sink_(path, document ? PdfOptions{properties_.title, properties_.creator, pdfa} : PdfOptions{},
+      sink_(path,
+            document ? PdfOptions{properties_.title, properties_.creator, pdfa} : PdfOptions{},
             &pages_),
       document_(document)
 {

@@ -1,5 +1,8 @@
 #include "store/recovery.h"
 
+#include "store/outputfile.h"
+#include "store/projectidentity.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,9 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <unistd.h>
@@ -19,9 +20,9 @@ namespace qv {
 namespace {
 
 // The record is a series of files QV2000.recovery-<n>; the one with the largest n that reads is
-// the record. A new record is a new file, and the older one is removed after it: the file system
-// is never asked to replace a file (on ext4 a rename over a file, or a file emptied and written
-// again, makes the write wait for the disk).
+// the record. A new record is a new file, and the older one is removed after it: a record is
+// never replaced in place. A file of the series that is not a number (a new record's bytes not
+// yet named, left by a program killed then) is no record, and goes with the records.
 const QString kPrefix = QStringLiteral("QV2000.recovery-");
 
 QList<qint64> RecordNumbers(const QString &appPath)
@@ -61,14 +62,7 @@ QHash<QString, qint64> &LastWritten()
     return last;
 }
 
-} // namespace
-
-bool RecoveryRecordExists(const QString &appPath)
-{
-    return !RecordNumbers(appPath).isEmpty();
-}
-
-QString WriteRecoveryRecord(const QString &appPath, const RecoveryRecord &record)
+QJsonObject RecordObject(const RecoveryRecord &record)
 {
     QJsonObject o;
     o.insert(QStringLiteral("projectPath"), record.projectPath);
@@ -82,7 +76,57 @@ QString WriteRecoveryRecord(const QString &appPath, const RecoveryRecord &record
     o.insert(QStringLiteral("fieldScreen"), record.fieldScreen);
     o.insert(QStringLiteral("fieldName"), record.fieldName);
     o.insert(QStringLiteral("fieldText"), record.fieldText);
-    const QByteArray bytes = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    const DataAddress &a = record.address;
+    if (!a.IsEmpty()) {
+        QJsonObject address;
+        address.insert(QStringLiteral("table"), a.table);
+        address.insert(QStringLiteral("column"), a.column);
+        if (a.inGrid) {
+            address.insert(QStringLiteral("rowKey"), a.rowKey);
+            address.insert(QStringLiteral("grid"), a.gridName);
+        }
+        o.insert(QStringLiteral("fieldData"), address);
+    }
+    return o;
+}
+
+DataAddress AddressOf(const QJsonObject &o)
+{
+    const QJsonValue v = o.value(QStringLiteral("fieldData"));
+    if (!v.isObject())
+        return {};
+    const QJsonObject a = v.toObject();
+    DataAddress address;
+    address.table = a.value(QStringLiteral("table")).toString();
+    address.column = a.value(QStringLiteral("column")).toString();
+    address.inGrid = a.contains(QStringLiteral("rowKey"));
+    address.rowKey = a.value(QStringLiteral("rowKey")).toString();
+    address.gridName = a.value(QStringLiteral("grid")).toString();
+    return address;
+}
+
+// Flushes a folder's entries (a file just renamed into it) to the disk. A file system that cannot
+// flush a folder is no failure: the record is written all the same.
+void SyncFolder(const QString &folder)
+{
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+bool RecoveryRecordExists(const QString &appPath)
+{
+    return !RecordNumbers(appPath).isEmpty();
+}
+
+QString WriteRecoveryRecord(const QString &appPath, const RecoveryRecord &record)
+{
+    const QByteArray bytes = QJsonDocument(RecordObject(record)).toJson(QJsonDocument::Compact);
 
     qint64 &last = LastWritten()[appPath];
     if (last == 0) {
@@ -93,20 +137,12 @@ QString WriteRecoveryRecord(const QString &appPath, const RecoveryRecord &record
     // After the largest number the series starts again at 1, and every other file goes.
     const bool restart = previous == std::numeric_limits<qint64>::max();
     const qint64 next = restart ? 1 : previous + 1;
-    // A whole new file in one call (no sync to the disk: that would cost more than leaving a
-    // field may; a killed program loses nothing the system holds). Plain system calls: this runs
-    // each time a typed field is left.
-    const QByteArray path = QFile::encodeName(RecordFile(appPath, next));
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
-    const int writeError = errno;
-    if (::close(fd) != 0 || !written) {
-        const int error = written ? errno : writeError;
-        ::unlink(path.constData());
-        return QString::fromLocal8Bit(std::strerror(error));
-    }
+    // The safe writer puts the bytes into a file of its own, flushes them to the disk and only
+    // then gives the file the record's name; the folder entry is flushed too. Only then may the
+    // previous record go: at every moment one whole record is on the disk.
+    if (QString error = ReplaceFile(RecordFile(appPath, next), bytes); !error.isEmpty())
+        return error;
+    SyncFolder(appPath);
     last = next;
     if (restart) {
         for (qint64 n : RecordNumbers(appPath))
@@ -132,9 +168,8 @@ RecoveryReading ReadRecovery(const QString &appPath)
         const QJsonObject o = doc.object();
         RecoveryRecord r;
         r.projectPath = o.value(QStringLiteral("projectPath")).toString();
-        // A project path is either "New" or a file path: anything shorter names no project.
-        if (!doc.isObject() ||
-            (r.projectPath != QLatin1String("New") && r.projectPath.size() < 5)) {
+        // A record names a project (an untitled one, or a file): anything else is cut short.
+        if (!doc.isObject() || !ProjectIdentity::FromText(r.projectPath).IsOpen()) {
             reading.damaged.append(info.fileName()); // cut short: the one before it is the record
             continue;
         }
@@ -147,6 +182,7 @@ RecoveryReading ReadRecovery(const QString &appPath)
         r.fieldScreen = o.value(QStringLiteral("fieldScreen")).toInt(-1);
         r.fieldName = o.value(QStringLiteral("fieldName")).toString();
         r.fieldText = o.value(QStringLiteral("fieldText")).toString();
+        r.address = AddressOf(o);
         r.writerPid = o.value(QStringLiteral("writerPid")).toInteger();
         r.writerStart = o.value(QStringLiteral("writerStart")).toInteger();
         reading.record = r;
@@ -169,8 +205,8 @@ bool RecordWriterRuns(const RecoveryRecord &record)
 
 void RemoveRecoveryRecord(const QString &appPath)
 {
-    for (qint64 n : RecordNumbers(appPath))
-        QFile::remove(RecordFile(appPath, n));
+    for (const QString &name : QDir(appPath).entryList({kPrefix + QLatin1Char('*')}, QDir::Files))
+        QFile::remove(appPath + QLatin1Char('/') + name);
     LastWritten().remove(appPath);
 }
 

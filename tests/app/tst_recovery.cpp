@@ -4,6 +4,11 @@
 // brings the first one's window to the front.
 // The killed program is this test binary started again in a child mode ("--child").
 #include "screens/registration.h"
+#include "screens/agency/frmagcymemos.h"
+#include "entry/gridmodel.h"
+#include "entry/gridview.h"
+#include "entry/textfilter.h"
+#include "entry/topicmemo.h"
 #include "app/frmmdi.h"
 #include "app/navigate.h"
 #include "app/programlock.h"
@@ -63,9 +68,76 @@ void TypeInto(QLineEdit *field, const QString &text)
     QTest::keyClicks(field, text);
 }
 
+// Waits until the recovery record holds a typed text.
+bool RecordHolds(const QString &appPath, const QString &text)
+{
+    QDeadlineTimer deadline(10000);
+    for (;;) {
+        const auto record = ReadRecoveryRecord(appPath);
+        if (record && record->fieldText == text)
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(50);
+    }
+}
+
+// What a child types into a topic or a grid cell, and where.
+const QString kTopicText = QStringLiteral("Visited the plant on 3/2; the new line is in place.");
+const QString kCellText = QStringLiteral("Second mortgage on the warehouse");
+const QString kDebtKey = QStringLiteral("3");
+
+GridView *DebtsGrid(Shell *shell)
+{
+    QWidget *screen = shell->ActiveScreen();
+    return screen ? screen->findChild<GridView *>(QStringLiteral("ssgrdDebts")) : nullptr;
+}
+
+int GridRowOfKey(const GridModel &model, const QString &key)
+{
+    for (int row = 0; row < model.DataRowCount(); ++row)
+        if (model.Text(row, model.Def().keyColumn) == key)
+            return row;
+    return -1;
+}
+
+// "topic<n>": on the discussions screen, chooses topic n and types into its box without leaving
+// it. Returns 0 when the record holds the text.
+int TypeIntoTopic(Shell *shell, int topic, const QString &appPath)
+{
+    shell->ShowScreen(kSecMemos);
+    auto *memos = qobject_cast<frmAGCYMemos *>(shell->ActiveScreen());
+    if (!memos)
+        return 8;
+    QTest::mouseClick(memos->Topics()->Button(topic), Qt::LeftButton);
+    QTest::keyClicks(memos->Topics()->Box(), kTopicText);
+    return RecordHolds(appPath, memos->Topics()->Box()->toPlainText()) ? 0 : 9;
+}
+
+// "cell": on the Debts screen, types a new security into the row of key 3 without leaving the
+// cell's editor.
+int TypeIntoCell(Shell *shell, const QString &appPath)
+{
+    shell->ShowScreen(kSecDebts);
+    GridView *grid = DebtsGrid(shell);
+    if (!grid)
+        return 8;
+    const int row = GridRowOfKey(*grid->Model(), kDebtKey);
+    grid->setFocus(Qt::MouseFocusReason);
+    grid->setCurrentIndex(grid->Model()->index(row, grid->Model()->ColumnIndex("SECURITY")));
+    // The first key opens the cell's editor with it; the rest go to the editor.
+    QTest::keyClicks(grid, kCellText.left(1));
+    QWidget *editor = QApplication::focusWidget();
+    if (!editor || editor == grid)
+        return 10;
+    QTest::keyClicks(editor, kCellText.mid(1));
+    return RecordHolds(appPath, kCellText) ? 0 : 9;
+}
+
 // The child program: starts on the AppPath with a project (a file, or a new one), then
 // "work": types the borrower's name, leaves the field, types the city and waits until the
-// recovery record holds the city; "hold": only holds the project. Says "ready" and runs on.
+// recovery record holds the city; "topic<n>" and "cell" type as above; "hold": only holds the
+// project. Says "ready" and runs on.
 int RunChild(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -103,15 +175,16 @@ int RunChild(int argc, char **argv)
             return 6;
         TypeInto(name, kName);
         TypeInto(city, kCity); // leaves the name field: its row holds it now
-        QDeadlineTimer deadline(10000);
-        for (;;) {
-            const auto record = ReadRecoveryRecord(appPath);
-            if (record && record->fieldText == kCity)
-                break;
-            if (deadline.hasExpired())
-                return 7;
-            QTest::qWait(50);
-        }
+        if (!RecordHolds(appPath, kCity))
+            return 7;
+    } else if (mode.startsWith(QLatin1String("topic")) || mode == QLatin1String("cell")) {
+        if (!MakeActive(shell->MainWindow()))
+            return 5;
+        const int failed = mode == QLatin1String("cell")
+                               ? TypeIntoCell(shell, appPath)
+                               : TypeIntoTopic(shell, mode.mid(5).toInt(), appPath);
+        if (failed != 0)
+            return failed;
     }
     std::printf("ready\n");
     std::fflush(stdout);
@@ -171,6 +244,27 @@ bool FileHasLineEnding(const QString &path, const QString &text)
         if (line.endsWith(QLatin1Char('|') + text) || line.endsWith(text))
             return true;
     return false;
+}
+
+// Starts the child in a mode on a project, kills it when it is ready, and starts again answering
+// Yes to the recovery question.
+bool KilledAndRecovered(const QString &mode, const QString &appPath, const QString &project,
+                        Startup &startup, ScriptedMessages &messages, Shell **shell)
+{
+    {
+        QProcess child;
+        if (!StartChild(child, mode, appPath, project)) {
+            qWarning("child: %s", child.readAllStandardError().constData());
+            return false;
+        }
+        Kill(child);
+    }
+    messages.Answer(MsgAnswer::Yes);
+    if (!startup.Run())
+        return false;
+    *shell = startup.GetShell();
+    return *shell && !messages.Texts().isEmpty() &&
+           messages.Texts().first().endsWith(QStringLiteral(" Recover the changes?"));
 }
 
 const QString kQuestionEnd =
@@ -266,6 +360,104 @@ private slots:
         QVERIFY(FileHasLineEnding(savedPath, kName));
         QVERIFY(FileHasLineEnding(savedPath, kCity));
         QVERIFY(!RecoveryRecordExists(app.Path())); // saved: nothing left to offer
+    }
+
+    // Typed into a topic other than the first: the screen opens on that topic with the text, the
+    // text is stored in that topic's column and in no other, and so is it saved.
+    void typedTextBackInItsTopic_data()
+    {
+        QTest::addColumn<int>("topic");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("18") << 7 << QStringLiteral("SITE_VISIT_DESC");
+        QTest::newRow("20B") << 10 << QStringLiteral("WEAKNESS_DESC");
+    }
+    void typedTextBackInItsTopic()
+    {
+        QFETCH(int, topic);
+        QFETCH(QString, column);
+        qvtest::TempAppPath app(false);
+        const QString project = SampleCopy(app.Path());
+        Shell *shell = nullptr;
+        ScriptedMessages messages(MsgAnswer::Ok);
+        Startup startup({app.Path(), {}, true});
+        QVERIFY(KilledAndRecovered(QStringLiteral("topic%1").arg(topic), app.Path(), project,
+                                   startup, messages, &shell));
+        QCOMPARE(shell->ActiveScreenIndex(), int(kSecMemos));
+        TopicMemo *topics = qobject_cast<frmAGCYMemos *>(shell->ActiveScreen())->Topics();
+        QCOMPARE(topics->CurrentTopic(), topic);
+        QVERIFY(topics->Box()->toPlainText().endsWith(kTopicText));
+        const auto stored = [](const QString &c) {
+            return qvtest::Scalar(QLatin1String(kWorkingDb),
+                                  QStringLiteral("SELECT %1 FROM AGCY_PROJ_SUMMARY").arg(c))
+                .toString();
+        };
+        QVERIFY(stored(column).endsWith(kTopicText));
+        QVERIFY(!stored(QStringLiteral("MANG_ABILITY_DESC")).contains(kTopicText));
+        // Another topic and back: the text stays where it was typed.
+        topics->ChooseTopic(0);
+        QVERIFY(!topics->Box()->toPlainText().contains(kTopicText));
+        topics->ChooseTopic(topic);
+        QVERIFY(topics->Box()->toPlainText().endsWith(kTopicText));
+        QVERIFY(shell->Lifecycle().SaveProject(false, false, false));
+        bool saved = false;
+        for (const QString &line : qvtest::ProjectLines(project)) {
+            QVERIFY(!line.contains(kTopicText) || line.contains(column));
+            saved = saved || line.contains(kTopicText);
+        }
+        QVERIFY(saved);
+    }
+
+    // Typed into a grid cell whose editor was open: the screen opens on that row's cell, and the
+    // text is stored in the row of that key.
+    void typedTextBackInItsGridRow()
+    {
+        qvtest::TempAppPath app(false);
+        const QString project = SampleCopy(app.Path());
+        Shell *shell = nullptr;
+        ScriptedMessages messages(MsgAnswer::Ok);
+        Startup startup({app.Path(), {}, true});
+        QVERIFY(KilledAndRecovered(QStringLiteral("cell"), app.Path(), project, startup, messages,
+                                   &shell));
+        QCOMPARE(shell->ActiveScreenIndex(), int(kSecDebts));
+        GridView *grid = DebtsGrid(shell);
+        QVERIFY(grid);
+        const GridModel &model = *grid->Model();
+        const int row = GridRowOfKey(model, kDebtKey);
+        QCOMPARE(grid->currentIndex(), model.index(row, model.ColumnIndex("SECURITY")));
+        QCOMPARE(model.Text(row, "SECURITY"), kCellText);
+        const auto security = [](const QString &key) {
+            return qvtest::Scalar(
+                       QLatin1String(kWorkingDb),
+                       QStringLiteral("SELECT SECURITY FROM Loan_Debt WHERE LOAN_DEBT_KEY = %1")
+                           .arg(key))
+                .toString();
+        };
+        QCOMPARE(security(kDebtKey), kCellText);
+        QCOMPARE(security(QStringLiteral("2")), QStringLiteral("Receivables and inventory"));
+        QVERIFY(shell->Lifecycle().SaveProject(false, false, false));
+        QVERIFY(FileHasLineEnding(project, kCellText));
+    }
+
+    // A record written before records named the data names the field only: its text still goes
+    // back into that field.
+    void recordOfEarlierVersionRecovers()
+    {
+        qvtest::TempAppPath app(false);
+        RecoveryRecord r;
+        r.projectPath = r.caption = QStringLiteral("New");
+        r.screen = r.fieldScreen = kSecBorrower;
+        r.fieldName = QStringLiteral("txtCity");
+        r.fieldText = kCity;
+        QCOMPARE(WriteRecoveryRecord(app.Path(), r), QString());
+        const auto read = ReadRecoveryRecord(app.Path());
+        QVERIFY(read && read->address.IsEmpty() && read->fieldName == r.fieldName);
+        ScriptedMessages messages(MsgAnswer::Ok);
+        messages.Answer(MsgAnswer::Yes);
+        Startup startup({app.Path(), {}, true});
+        QVERIFY(startup.Run());
+        QCOMPARE(messages.Texts().size(), 1);
+        QCOMPARE(startup.GetShell()->ActiveScreenIndex(), int(kSecBorrower));
+        QCOMPARE(Field(startup.GetShell(), "txtCity")->text(), kCity);
     }
 
     // No: the usual start (no project open), and the question is not asked again.
