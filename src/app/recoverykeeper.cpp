@@ -233,6 +233,11 @@ void RecoveryKeeper::Recover(const RecoveryRecord &r)
     const int screen = IsSection(r.fieldScreen) && HoldsTyping(r) ? r.fieldScreen : r.screen;
     if (IsSection(screen))
         shell_.ShowScreen(screen);
+    // The screen's own activation (a topic box showing its first topic, say) runs now, not when
+    // the window manager gets round to activating the main window: the place put back below
+    // stays in front.
+    if (auto *entry = qobject_cast<EntryScreen *>(shell_.ActiveScreen()))
+        entry->SetActive(true);
     bool putBack = false;
     if (HoldsTyping(r) && shell_.ActiveScreenIndex() == r.fieldScreen) {
         QWidget *screenWidget = shell_.ActiveScreen();

@@ -318,7 +318,9 @@ void Startup::StartWork()
     const std::optional<RecoveryRecord> recovered =
         RecoveryKeeper::AskToRecover(App().appPath, shell_->Lifecycle());
     if (recovered) {
-        // nothing else opens: the recovered project is restored once the window shows
+        // Nothing else opens: the recovered project is restored once the window shows, and the
+        // main menu shown first already has it (no "No Project Open" question).
+        shell_->SetCurrentProjectPath(recovered->projectPath);
     } else if (!options_.projectFile.isEmpty()) {
         shell_->Lifecycle().OpenProject(options_.projectFile);
     } else if (App().loadLast) {

@@ -1,6 +1,5 @@
 #include "store/recovery.h"
 
-#include "store/outputfile.h"
 #include "store/projectidentity.h"
 
 #include <QDir>
@@ -10,6 +9,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <cstdio>
 #include <fcntl.h>
 #include <limits>
@@ -20,9 +25,10 @@ namespace qv {
 namespace {
 
 // The record is a series of files QV2000.recovery-<n>; the one with the largest n that reads is
-// the record. A new record is a new file, and the older one is removed after it: a record is
-// never replaced in place. A file of the series that is not a number (a new record's bytes not
-// yet named, left by a program killed then) is no record, and goes with the records.
+// the record. A new record is a new file, and the older one is removed once the new one is on the
+// disk: a record is never replaced in place. A file of the series that is not a number (a new
+// record's bytes not yet named, left by a program killed then) is no record, and goes with the
+// records.
 const QString kPrefix = QStringLiteral("QV2000.recovery-");
 
 QList<qint64> RecordNumbers(const QString &appPath)
@@ -83,7 +89,8 @@ QJsonObject RecordObject(const RecoveryRecord &record)
         address.insert(QStringLiteral("column"), a.column);
         if (a.inGrid) {
             address.insert(QStringLiteral("rowKey"), a.rowKey);
-            address.insert(QStringLiteral("grid"), a.gridName);
+            if (a.rowKey.isEmpty())
+                address.insert(QStringLiteral("grid"), a.gridName);
         }
         o.insert(QStringLiteral("fieldData"), address);
     }
@@ -117,6 +124,92 @@ void SyncFolder(const QString &folder)
     ::close(fd);
 }
 
+// A record written, to be flushed to the disk; previous: the record it follows (0: none).
+struct FlushJob {
+    QString appPath;
+    qint64 record = 0;
+    qint64 previous = 0;
+};
+
+// The record's bytes and its name are flushed to the disk, and only then is the record before it
+// removed: whatever a power cut leaves, the newest record that reads is whole (a record named
+// but not yet flushed reads as cut short, and the one before it is still there).
+void FlushRecord(const FlushJob &job)
+{
+    const QByteArray path = QFile::encodeName(RecordFile(job.appPath, job.record));
+    if (const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        ::fdatasync(fd);
+        ::close(fd);
+    }
+    SyncFolder(job.appPath);
+    if (job.previous > 0)
+        ::unlink(QFile::encodeName(RecordFile(job.appPath, job.previous)).constData());
+}
+
+// Flushing waits for the disk (milliseconds, on a slow disk far more): it runs on a thread of
+// its own, in the order the records were written, never on the typing's way.
+class RecordFlusher {
+public:
+    RecordFlusher() : thread_([this] { Run(); }) {}
+    ~RecordFlusher()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    void Queue(FlushJob job)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(job));
+        }
+        wake_.notify_all();
+    }
+    // Returns once every record queued so far is flushed (and its predecessor removed).
+    void WaitIdle()
+    {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (jobs_.empty())
+                return; // stopping, with nothing left to flush
+            const FlushJob job = std::move(jobs_.front());
+            jobs_.pop_front();
+            busy_ = true;
+            lock.unlock();
+            FlushRecord(job);
+            lock.lock();
+            busy_ = false;
+            if (jobs_.empty())
+                idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<FlushJob> jobs_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+RecordFlusher &Flusher()
+{
+    static RecordFlusher flusher;
+    return flusher;
+}
+
 } // namespace
 
 bool RecoveryRecordExists(const QString &appPath)
@@ -137,21 +230,35 @@ QString WriteRecoveryRecord(const QString &appPath, const RecoveryRecord &record
     // After the largest number the series starts again at 1, and every other file goes.
     const bool restart = previous == std::numeric_limits<qint64>::max();
     const qint64 next = restart ? 1 : previous + 1;
-    // The safe writer puts the bytes into a file of its own, flushes them to the disk and only
-    // then gives the file the record's name; the folder entry is flushed too. Only then may the
-    // previous record go: at every moment one whole record is on the disk.
-    if (QString error = ReplaceFile(RecordFile(appPath, next), bytes); !error.isEmpty())
-        return error;
-    SyncFolder(appPath);
+    // A whole new file in one call. Plain system calls: this runs each time a typed field is
+    // left. Flushing it to the disk is the flusher's work (see RecordFlusher).
+    const QByteArray path = QFile::encodeName(RecordFile(appPath, next));
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    const int writeError = errno;
+    if (::close(fd) != 0 || !written) {
+        const int error = written ? errno : writeError;
+        ::unlink(path.constData());
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
     last = next;
     if (restart) {
+        Flusher().WaitIdle();
+        FlushRecord({appPath, next, 0});
         for (qint64 n : RecordNumbers(appPath))
             if (n != next)
                 ::unlink(QFile::encodeName(RecordFile(appPath, n)).constData());
-    } else if (previous > 0) {
-        ::unlink(QFile::encodeName(RecordFile(appPath, previous)).constData());
+    } else {
+        Flusher().Queue({appPath, next, previous});
     }
     return {};
+}
+
+void WaitForRecordsOnDisk()
+{
+    Flusher().WaitIdle();
 }
 
 RecoveryReading ReadRecovery(const QString &appPath)
@@ -205,6 +312,9 @@ bool RecordWriterRuns(const RecoveryRecord &record)
 
 void RemoveRecoveryRecord(const QString &appPath)
 {
+    // A record still being flushed would remove its predecessor after the files below are gone
+    // and new ones are numbered again from 1.
+    Flusher().WaitIdle();
     for (const QString &name : QDir(appPath).entryList({kPrefix + QLatin1Char('*')}, QDir::Files))
         QFile::remove(appPath + QLatin1Char('/') + name);
     LastWritten().remove(appPath);

@@ -46,10 +46,13 @@ struct RecoveryRecord {
 
 // Whether a record is left in AppPath (files QV2000.recovery-<n>).
 bool RecoveryRecordExists(const QString &appPath);
-// Writes the record so that it survives the program being killed or the power failing the moment
-// after: a whole new file, flushed to the disk with its folder entry, after which the previous
-// record is removed. Returns an error text, empty on success.
+// Writes the record so that it survives the program being killed the moment after: a whole new
+// file. It is flushed to the disk with its folder entry in the background, and only then is the
+// previous record removed, so a power cut too leaves a whole record. Returns an error text,
+// empty on success.
 QString WriteRecoveryRecord(const QString &appPath, const RecoveryRecord &record);
+// Returns once every record written so far is on the disk.
+void WaitForRecordsOnDisk();
 std::optional<RecoveryRecord> ReadRecoveryRecord(const QString &appPath);
 
 struct RecoveryReading {

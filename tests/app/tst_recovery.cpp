@@ -263,7 +263,11 @@ bool KilledAndRecovered(const QString &mode, const QString &appPath, const QStri
     if (!startup.Run())
         return false;
     *shell = startup.GetShell();
-    return *shell && !messages.Texts().isEmpty() &&
+    // The window system activates the main window after it shows: what that activation runs on
+    // the screen in front comes before the checks.
+    if (!*shell || !MakeActive((*shell)->MainWindow()))
+        return false;
+    return !messages.Texts().isEmpty() &&
            messages.Texts().first().endsWith(QStringLiteral(" Recover the changes?"));
 }
 
@@ -760,6 +764,10 @@ private slots:
                  QStringList{QStringLiteral("QV2000.recovery-1")});
         QCOMPARE(WriteRecoveryRecord(dir.path(), old), QString());
         QCOMPARE(ReadRecoveryRecord(dir.path())->projectPath, old.projectPath);
+        // The record before goes once the new one is on the disk.
+        WaitForRecordsOnDisk();
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("QV2000.recovery-*")}),
+                 QStringList{QStringLiteral("QV2000.recovery-2")});
     }
 
     // A project opened from outside (a double click in the file manager) while the program runs
