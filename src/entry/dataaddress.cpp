@@ -83,7 +83,10 @@ QWidget *PutBackInGrid(QWidget *screen, const DataAddress &a, const QString &tex
         const QModelIndex cell = model.index(row, column);
         view->setCurrentIndex(cell);
         view->setFocus(Qt::OtherFocusReason);
-        if (!model.SetCellText(row, column, text)) {
+        if (model.SetCellText(row, column, text)) {
+            // A new row written took the new row's place: the cell is that row's still.
+            view->setCurrentIndex(model.index(row, column));
+        } else {
             // Refused (and said so): the text waits in the cell's editor to be mended.
             view->edit(cell);
             if (auto *editor = view->viewport()->findChild<QLineEdit *>())

@@ -114,15 +114,16 @@ int TypeIntoTopic(Shell *shell, int topic, const QString &appPath)
     return RecordHolds(appPath, memos->Topics()->Box()->toPlainText()) ? 0 : 9;
 }
 
-// "cell": on the Debts screen, types a new security into the row of key 3 without leaving the
-// cell's editor.
-int TypeIntoCell(Shell *shell, const QString &appPath)
+// "cell<key>": on the Debts screen, types a new security into the row of that key ("cellnew":
+// into the grid's new row) without leaving the cell's editor.
+int TypeIntoCell(Shell *shell, const QString &key, const QString &appPath)
 {
     shell->ShowScreen(kSecDebts);
     GridView *grid = DebtsGrid(shell);
     if (!grid)
         return 8;
-    const int row = GridRowOfKey(*grid->Model(), kDebtKey);
+    const int row = key == QLatin1String("new") ? grid->Model()->DataRowCount()
+                                                : GridRowOfKey(*grid->Model(), key);
     grid->setFocus(Qt::MouseFocusReason);
     grid->setCurrentIndex(grid->Model()->index(row, grid->Model()->ColumnIndex("SECURITY")));
     // The first key opens the cell's editor with it; the rest go to the editor.
@@ -177,11 +178,11 @@ int RunChild(int argc, char **argv)
         TypeInto(city, kCity); // leaves the name field: its row holds it now
         if (!RecordHolds(appPath, kCity))
             return 7;
-    } else if (mode.startsWith(QLatin1String("topic")) || mode == QLatin1String("cell")) {
+    } else if (mode.startsWith(QLatin1String("topic")) || mode.startsWith(QLatin1String("cell"))) {
         if (!MakeActive(shell->MainWindow()))
             return 5;
-        const int failed = mode == QLatin1String("cell")
-                               ? TypeIntoCell(shell, appPath)
+        const int failed = mode.startsWith(QLatin1String("cell"))
+                               ? TypeIntoCell(shell, mode.mid(4), appPath)
                                : TypeIntoTopic(shell, mode.mid(5).toInt(), appPath);
         if (failed != 0)
             return failed;
@@ -412,23 +413,48 @@ private slots:
     }
 
     // Typed into a grid cell whose editor was open: the screen opens on that row's cell, and the
-    // text is stored in the row of that key.
+    // text is stored in the row of that key; typed into the grid's new row, it makes that row.
+    void typedTextBackInItsGridRow_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("row of key 3") << kDebtKey;
+        QTest::newRow("new row") << QStringLiteral("new");
+    }
     void typedTextBackInItsGridRow()
     {
+        QFETCH(QString, key);
         qvtest::TempAppPath app(false);
         const QString project = SampleCopy(app.Path());
         Shell *shell = nullptr;
         ScriptedMessages messages(MsgAnswer::Ok);
         Startup startup({app.Path(), {}, true});
-        QVERIFY(KilledAndRecovered(QStringLiteral("cell"), app.Path(), project, startup, messages,
-                                   &shell));
+        const auto rows = [] {
+            return qvtest::Scalar(QLatin1String(kWorkingDb),
+                                  QStringLiteral("SELECT COUNT(*) FROM Loan_Debt"))
+                .toInt();
+        };
+        QVERIFY(KilledAndRecovered(QStringLiteral("cell") + key, app.Path(), project, startup,
+                                   messages, &shell));
         QCOMPARE(shell->ActiveScreenIndex(), int(kSecDebts));
         GridView *grid = DebtsGrid(shell);
         QVERIFY(grid);
         const GridModel &model = *grid->Model();
-        const int row = GridRowOfKey(model, kDebtKey);
+        const int row =
+            key == QLatin1String("new") ? model.DataRowCount() - 1 : GridRowOfKey(model, key);
+        QVERIFY(row >= 0);
         QCOMPARE(grid->currentIndex(), model.index(row, model.ColumnIndex("SECURITY")));
         QCOMPARE(model.Text(row, "SECURITY"), kCellText);
+        if (key == QLatin1String("new")) {
+            QCOMPARE(rows(), 10); // the sample's nine and the new one
+            QCOMPARE(qvtest::Scalar(QLatin1String(kWorkingDb),
+                                    QStringLiteral("SELECT COUNT(*) FROM Loan_Debt WHERE "
+                                                   "SECURITY = '%1'")
+                                        .arg(kCellText))
+                         .toInt(),
+                     1);
+            return;
+        }
+        QCOMPARE(rows(), 9);
         const auto security = [](const QString &key) {
             return qvtest::Scalar(
                        QLatin1String(kWorkingDb),
