@@ -247,30 +247,37 @@ bool FileHasLineEnding(const QString &path, const QString &text)
     return false;
 }
 
-// Starts the child in a mode on a project, kills it when it is ready, and starts again answering
-// Yes to the recovery question.
-bool KilledAndRecovered(const QString &mode, const QString &appPath, const QString &project,
-                        Startup &startup, ScriptedMessages &messages, Shell **shell)
-{
+// A copy of the sample project worked on by a child in a mode, the child killed when it is
+// ready, and the program started again answering Yes to the recovery question.
+struct KilledAndRecovered {
+    qvtest::TempAppPath app{false};
+    QString project = SampleCopy(app.Path());
+    ScriptedMessages messages{MsgAnswer::Ok};
+    Startup startup{{app.Path(), {}, true}};
+    Shell *shell = nullptr;
+
+    bool Run(const QString &mode)
     {
-        QProcess child;
-        if (!StartChild(child, mode, appPath, project)) {
-            qWarning("child: %s", child.readAllStandardError().constData());
-            return false;
+        {
+            QProcess child;
+            if (!StartChild(child, mode, app.Path(), project)) {
+                qWarning("child: %s", child.readAllStandardError().constData());
+                return false;
+            }
+            Kill(child);
         }
-        Kill(child);
+        messages.Answer(MsgAnswer::Yes);
+        if (!startup.Run())
+            return false;
+        shell = startup.GetShell();
+        // The window system activates the main window after it shows: what that activation
+        // runs on the screen in front comes before the checks.
+        if (!shell || !MakeActive(shell->MainWindow()))
+            return false;
+        return !messages.Texts().isEmpty() &&
+               messages.Texts().first().endsWith(QStringLiteral(" Recover the changes?"));
     }
-    messages.Answer(MsgAnswer::Yes);
-    if (!startup.Run())
-        return false;
-    *shell = startup.GetShell();
-    // The window system activates the main window after it shows: what that activation runs on
-    // the screen in front comes before the checks.
-    if (!*shell || !MakeActive((*shell)->MainWindow()))
-        return false;
-    return !messages.Texts().isEmpty() &&
-           messages.Texts().first().endsWith(QStringLiteral(" Recover the changes?"));
-}
+};
 
 const QString kQuestionEnd =
     QStringLiteral(" was not saved when QV Parvane 2000 last ended. Recover the changes?");
@@ -380,13 +387,10 @@ private slots:
     {
         QFETCH(int, topic);
         QFETCH(QString, column);
-        qvtest::TempAppPath app(false);
-        const QString project = SampleCopy(app.Path());
-        Shell *shell = nullptr;
-        ScriptedMessages messages(MsgAnswer::Ok);
-        Startup startup({app.Path(), {}, true});
-        QVERIFY(KilledAndRecovered(QStringLiteral("topic%1").arg(topic), app.Path(), project,
-                                   startup, messages, &shell));
+        KilledAndRecovered run;
+        QVERIFY(run.Run(QStringLiteral("topic%1").arg(topic)));
+        Shell *shell = run.shell;
+        const QString &project = run.project;
         QCOMPARE(shell->ActiveScreenIndex(), int(kSecMemos));
         TopicMemo *topics = qobject_cast<frmAGCYMemos *>(shell->ActiveScreen())->Topics();
         QCOMPARE(topics->CurrentTopic(), topic);
@@ -423,18 +427,15 @@ private slots:
     void typedTextBackInItsGridRow()
     {
         QFETCH(QString, key);
-        qvtest::TempAppPath app(false);
-        const QString project = SampleCopy(app.Path());
-        Shell *shell = nullptr;
-        ScriptedMessages messages(MsgAnswer::Ok);
-        Startup startup({app.Path(), {}, true});
         const auto rows = [] {
             return qvtest::Scalar(QLatin1String(kWorkingDb),
                                   QStringLiteral("SELECT COUNT(*) FROM Loan_Debt"))
                 .toInt();
         };
-        QVERIFY(KilledAndRecovered(QStringLiteral("cell") + key, app.Path(), project, startup,
-                                   messages, &shell));
+        KilledAndRecovered run;
+        QVERIFY(run.Run(QStringLiteral("cell") + key));
+        Shell *shell = run.shell;
+        const QString &project = run.project;
         QCOMPARE(shell->ActiveScreenIndex(), int(kSecDebts));
         GridView *grid = DebtsGrid(shell);
         QVERIFY(grid);
