@@ -11,6 +11,7 @@
 #include "app/frmprojmenu.h"
 #include "app/helpwindow.h"
 #include "app/programs.h"
+#include "app/projectsession.h"
 #include "app/recoverykeeper.h"
 #include "app/undomanager.h"
 #include "app/screenscroll.h"
@@ -73,15 +74,14 @@ QString UserTypeName(int userType)
     }
 }
 
-Shell::Shell() : lifecycle_(*this)
+Shell::Shell()
 {
     Q_ASSERT(!g_shell);
     g_shell = this;
     mdi_ = new FrmMdi;
     mdi_->setAttribute(Qt::WA_DeleteOnClose, false);
     mdi_->confirmClose = [this] { return ConfirmClose(); };
-    recovery_ = std::make_unique<RecoveryKeeper>(*this);
-    undo_ = std::make_unique<UndoManager>(*this);
+    session_ = std::make_unique<ProjectSession>(*this);
     connect(mdi_, &FrmMdi::command, this, &Shell::RunCommand);
 
     // The main menu: loaded once, never unloaded while the program runs.
@@ -90,7 +90,7 @@ Shell::Shell() : lifecycle_(*this)
                                              Qt::SubWindow | Qt::FramelessWindowHint);
     menuWindow_->setObjectName(QStringLiteral("frmProjMenuWindow"));
     SetActiveWindow(menuWindow_);
-    connect(menu_, &FrmProjMenu::firstPainted, undo_.get(), &UndoManager::InstallLog,
+    connect(menu_, &FrmProjMenu::firstPainted, &Undo(), &UndoManager::InstallLog,
             Qt::QueuedConnection);
     connect(menu_, &FrmProjMenu::sectionChosen, this, [this](int i) { ShowScreen(i); });
     connect(menu_, &FrmProjMenu::userTypeKey, this, &Shell::SwitchUserType);
@@ -143,7 +143,7 @@ Shell::Shell() : lifecycle_(*this)
     mdi_->Item(QStringLiteral("mnuEditHelp"))->setEnabled(false);
     menu_->ShowUserTypeHeading(App().userType);
     UpdateBackForward();
-    EnableProjectCommands(!App().currentProjectPath.isEmpty());
+    EnableProjectCommands(session_->Project().IsOpen());
 }
 
 Shell::~Shell()
@@ -151,9 +151,7 @@ Shell::~Shell()
     // The windows go now: nothing they signal while being destroyed may reach the shell.
     tearingDown_ = true;
     InstallShellAccess(nullptr);
-    recovery_->Forget(); // the program ends normally: nothing to recover next time
-    recovery_.reset();
-    undo_.reset();
+    session_.reset(); // the program ends normally: nothing to recover next time
     while (busyDepth_ > 0)
         SetBusy(false);
     delete mdi_;
@@ -284,7 +282,7 @@ void Shell::ShowScreen(int index, bool fromHistory)
             // A screen adds the rows it needs the first time it is opened in a project; only
             // looking is no change that the save question should ask about.
             lookedAt_.insert(ScreenIdentity(index));
-            lifecycle_.OpenWithoutChange([&] { OpenSection(index, applyAccess); });
+            Lifecycle().OpenWithoutChange([&] { OpenSection(index, applyAccess); });
         } else {
             OpenSection(index, applyAccess);
         }
@@ -298,10 +296,10 @@ void Shell::ShowScreen(int index, bool fromHistory)
         const bool section = App().currentScreen >= 0 && App().currentScreen <= 21;
         mdi_->Item(QStringLiteral("mnuShowHelp"))->setEnabled(section);
         mdi_->Item(QStringLiteral("mnuEditHelp"))->setEnabled(section);
-        if (recovery_)
-            recovery_->ScreenShown();
-        if (undo_)
-            undo_->Discard(); // what opening the screen wrote is no step to undo
+        if (session_) {
+            Recovery().ScreenShown();
+            Undo().Discard();
+        } // what opening the screen wrote is no step to undo
         SetBusy(false);
     } catch (const std::exception &e) {
         ReportFatalError(ErrorStep, QString::fromLocal8Bit(e.what()));
@@ -471,7 +469,7 @@ void Shell::EnableProjectCommands(bool enabled)
 
 void Shell::MainMenuActivated()
 {
-    if (App().currentProjectPath.isEmpty()) {
+    if (!session_->Project().IsOpen()) {
         EnableProjectCommands(false);
         if (!App().doNotShowNoProjectOpenMsg &&
             ShowMessage(
@@ -555,20 +553,20 @@ void Shell::SwitchUserType()
 void Shell::RunCommand(const QString &key)
 {
     if (key == QLatin1String("NEW")) {
-        if (lifecycle_.NewProject())
+        if (Lifecycle().NewProject())
             ForgetHistory();
         ShowSectionMarks();
     } else if (key == QLatin1String("OPEN")) {
-        if (lifecycle_.OpenProject())
+        if (Lifecycle().OpenProject())
             ForgetHistory();
         ShowSectionMarks();
     } else if (key == QLatin1String("SAVE")) {
-        lifecycle_.SaveProject(false, false);
+        Lifecycle().SaveProject(false, false);
     } else if (key == QLatin1String("SAVEAS")) {
-        lifecycle_.SaveProject(true, false);
+        Lifecycle().SaveProject(true, false);
     } else if (key == QLatin1String("CLOSE")) {
         // Back and Forward never lead into a project that is gone.
-        if (lifecycle_.CloseProject())
+        if (Lifecycle().CloseProject())
             ForgetHistory();
     } else if (key == QLatin1String("PRINT")) {
         if (IsScreenRegistered(kPrintScreen))
@@ -639,22 +637,22 @@ bool Shell::ConfirmClose()
                     QStringLiteral("Exiting QV Parvane 2000"), MsgIcon::Question,
                     MsgButtons::YesNo) != MsgAnswer::Yes)
         return false;
-    if (!lifecycle_.OfferToSave())
+    if (!Lifecycle().OfferToSave())
         return false; // the save question was cancelled: the program goes on
     // The screen in front is unloaded as the program ends, so its closing work runs.
     UnloadPreviousScreen(activeWindow_);
     RememberWindowPlacement();
-    recovery_->Forget();
+    session_->End();
     return true;
 }
 
 void Shell::Exit()
 {
-    if (!MayLeaveActiveScreen() || !lifecycle_.OfferToSave())
+    if (!MayLeaveActiveScreen() || !Lifecycle().OfferToSave())
         return;
     UnloadPreviousScreen(activeWindow_);
     RememberWindowPlacement();
-    recovery_->Forget();
+    session_->End();
     ExitProgram(0);
 }
 
@@ -703,20 +701,33 @@ void Shell::OpenRecentItem(int place)
 
 void Shell::OpenProjectFile(const QString &path)
 {
-    if (lifecycle_.OpenRecentFile(path))
+    if (Lifecycle().OpenRecentFile(path))
         ForgetHistory();
     ShowSectionMarks();
 }
 
 // ---- LifecycleHost -----------------------------------------------------------------------------
 
+ProjectLifecycle &Shell::Lifecycle()
+{
+    return session_->Lifecycle();
+}
+RecoveryKeeper &Shell::Recovery()
+{
+    return session_->Recovery();
+}
+UndoManager &Shell::Undo()
+{
+    return session_->Undo();
+}
+
 QString Shell::CurrentProjectPath() const
 {
-    return App().currentProjectPath;
+    return session_->Project().Text();
 }
 void Shell::SetCurrentProjectPath(const QString &path)
 {
-    App().currentProjectPath = path;
+    session_->SetProject(ProjectIdentity::FromText(path));
 }
 QString Shell::DocsPath() const
 {
@@ -737,10 +748,8 @@ QString Shell::MainWindowCaption() const
 
 void Shell::ProjectBaselineChanged(bool replaced)
 {
-    if (recovery_)
-        recovery_->Reset();
-    if (undo_ && replaced)
-        undo_->Clear();
+    if (session_)
+        session_->BaselineChanged(replaced);
 }
 void Shell::SetStatus(const QString &text)
 {

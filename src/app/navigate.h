@@ -19,6 +19,7 @@ namespace qv {
 
 class FrmMdi;
 class FrmProjMenu;
+class ProjectSession;
 class RecoveryKeeper;
 class UndoManager;
 
@@ -42,9 +43,10 @@ public:
     FrmMdi *MainWindow() const { return mdi_; }
     FrmProjMenu *MainMenu() const { return menu_; }
     NavHistory &History() { return history_; }
-    ProjectLifecycle &Lifecycle() { return lifecycle_; }
-    RecoveryKeeper &Recovery() { return *recovery_; }
-    UndoManager &Undo() { return *undo_; }
+    ProjectSession &Session() { return *session_; }
+    ProjectLifecycle &Lifecycle();
+    RecoveryKeeper &Recovery();
+    UndoManager &Undo();
     QString MainWindowCaption() const;
 
     // Shows the main window with the main menu in front (end of start-up).
@@ -125,9 +127,7 @@ private:
     int activeIndex_ = kMainMenu;
     NavHistory history_;
     QSet<int> lookedAt_; // screens opened at least once in the open project
-    ProjectLifecycle lifecycle_;
-    std::unique_ptr<RecoveryKeeper> recovery_;
-    std::unique_ptr<UndoManager> undo_;
+    std::unique_ptr<ProjectSession> session_;
     int busyDepth_ = 0;
     bool tearingDown_ = false;
 };

@@ -1,7 +1,9 @@
 #include "app/recoverykeeper.h"
 
 #include "app/navigate.h"
+#include "app/projectsession.h"
 #include "entry/appstate.h"
+#include "entry/dataaddress.h"
 #include "entry/entryscreen.h"
 #include "project/lifecycle.h"
 #include "rules/message.h"
@@ -34,29 +36,17 @@ bool IsSection(int index)
     return index >= 0 && index <= 21;
 }
 
-// The text a typing field holds, and whether the widget is one that is typed in.
-std::optional<QString> TypedText(const QWidget *w)
+bool HoldsTyping(const RecoveryRecord &r)
 {
-    if (auto *e = qobject_cast<const QLineEdit *>(w))
-        return e->text();
-    if (auto *e = qobject_cast<const QPlainTextEdit *>(w))
-        return e->toPlainText();
-    if (auto *e = qobject_cast<const QTextEdit *>(w))
-        return e->toPlainText();
-    return std::nullopt;
+    return !r.fieldName.isEmpty() || !r.address.IsEmpty();
 }
 
-bool PutText(QWidget *w, const QString &text)
+// The place of a typed text as the user's message names it: the field, or its column.
+QString PlaceName(const RecoveryRecord &r)
 {
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        e->setText(text);
-    else if (auto *e = qobject_cast<QPlainTextEdit *>(w))
-        e->setPlainText(text);
-    else if (auto *e = qobject_cast<QTextEdit *>(w))
-        e->setPlainText(text);
-    else
-        return false;
-    return true;
+    if (!r.fieldName.isEmpty())
+        return r.fieldName;
+    return r.address.table + QLatin1Char('.') + r.address.column;
 }
 
 } // namespace
@@ -73,8 +63,7 @@ RecoveryKeeper::~RecoveryKeeper() = default;
 
 bool RecoveryKeeper::ProjectOpen() const
 {
-    const QString &path = App().currentProjectPath;
-    return !App().appPath.isEmpty() && (path == QLatin1String("New") || path.size() >= 5);
+    return !App().appPath.isEmpty() && shell_.Session().Project().IsOpen();
 }
 
 void RecoveryKeeper::Reset()
@@ -96,15 +85,19 @@ void RecoveryKeeper::Forget()
 RecoveryRecord RecoveryKeeper::CurrentRecord() const
 {
     RecoveryRecord r;
-    r.projectPath = App().currentProjectPath;
-    r.caption = FileTitleOf(r.projectPath); // "New" stays "New"
+    const ProjectIdentity &project = const_cast<Shell &>(shell_).Session().Project();
+    r.projectPath = project.Text();
+    r.caption = project.Title();
     r.screen = IsSection(shell_.ActiveScreenIndex()) ? shell_.ActiveScreenIndex() : -1;
     r.savedDigest = const_cast<Shell &>(shell_).Lifecycle().SavedDigest();
     r.fileDigest = const_cast<Shell &>(shell_).Lifecycle().FileDigest();
-    if (typing_ && !typing_->objectName().isEmpty()) {
-        if (const auto text = TypedText(typing_)) {
+    if (const auto text = typing_ ? TypedText(typing_) : std::nullopt) {
+        // Named by its data (the topic, the grid row), and by the widget for a field bound to
+        // nothing the screen declares.
+        r.address = DataAddressOf(typing_);
+        r.fieldName = typing_->objectName();
+        if (!r.address.IsEmpty() || !r.fieldName.isEmpty()) {
             r.fieldScreen = r.screen;
-            r.fieldName = typing_->objectName();
             r.fieldText = *text;
         }
     }
@@ -119,7 +112,7 @@ void RecoveryKeeper::WriteNow()
     const RecoveryRecord r = CurrentRecord();
     // A record that cannot be written costs only the recovery; the work goes on.
     written_ = WriteRecoveryRecord(App().appPath, r).isEmpty();
-    recordHoldsTyping_ = written_ && !r.fieldName.isEmpty();
+    recordHoldsTyping_ = written_ && HoldsTyping(r);
 }
 
 void RecoveryKeeper::ScreenShown()
@@ -200,12 +193,11 @@ std::optional<RecoveryRecord> RecoveryKeeper::AskToRecover(const QString &appPat
     const RecoveryRecord &r = *reading.record;
     if (RecordWriterRuns(r))
         return std::nullopt; // the record of a program that runs still: its own, left alone
-    if (r.fieldName.isEmpty() && !r.savedDigest.isEmpty() &&
-        lifecycle.CurrentDigest() == r.savedDigest) {
+    if (!HoldsTyping(r) && !r.savedDigest.isEmpty() && lifecycle.CurrentDigest() == r.savedDigest) {
         RemoveRecoveryRecord(appPath); // worked on, but nothing changed
         return std::nullopt;
     }
-    const bool isNew = r.projectPath == QLatin1String("New");
+    const bool isNew = ProjectIdentity::FromText(r.projectPath).IsUntitled();
     const QString name =
         isNew ? QStringLiteral("The new project (never saved)")
               : QStringLiteral("The project ") + QDir::toNativeSeparators(r.projectPath);
@@ -238,15 +230,25 @@ void RecoveryKeeper::Recover(const RecoveryRecord &r)
     shell_.Lifecycle().AdoptSavedDigest(r.savedDigest);
     shell_.Lifecycle().AdoptFileDigest(r.fileDigest);
     changed_ = true;
-    const int screen =
-        IsSection(r.fieldScreen) && !r.fieldName.isEmpty() ? r.fieldScreen : r.screen;
+    const int screen = IsSection(r.fieldScreen) && HoldsTyping(r) ? r.fieldScreen : r.screen;
     if (IsSection(screen))
         shell_.ShowScreen(screen);
+    // The screen's own activation (a topic box showing its first topic, say) runs now, not when
+    // the window manager gets round to activating the main window: the place put back below
+    // stays in front.
+    if (auto *entry = qobject_cast<EntryScreen *>(shell_.ActiveScreen()))
+        entry->SetActive(true);
     bool putBack = false;
-    if (!r.fieldName.isEmpty() && shell_.ActiveScreenIndex() == r.fieldScreen) {
+    if (HoldsTyping(r) && shell_.ActiveScreenIndex() == r.fieldScreen) {
         QWidget *screenWidget = shell_.ActiveScreen();
-        QWidget *field = screenWidget ? screenWidget->findChild<QWidget *>(r.fieldName) : nullptr;
-        if (field && PutText(field, r.fieldText)) {
+        QWidget *field = PutBackTyped(screenWidget, r.address, r.fieldText);
+        if (!field && r.address.IsEmpty() && screenWidget && !r.fieldName.isEmpty()) {
+            // A record of an earlier version names the field only.
+            field = screenWidget->findChild<QWidget *>(r.fieldName);
+            if (field && !PutTypedText(field, r.fieldText))
+                field = nullptr;
+        }
+        if (field) {
             // Into its row at once, as leaving the field would do: a save keeps it even when
             // the field is never entered again.
             if (auto *entry = qobject_cast<EntryScreen *>(screenWidget))
@@ -255,11 +257,11 @@ void RecoveryKeeper::Recover(const RecoveryRecord &r)
             putBack = true;
         }
     }
-    if (!r.fieldName.isEmpty() && !putBack)
+    if (HoldsTyping(r) && !putBack)
         // Nothing typed is lost without a word: the user can type it again.
         ShowMessage(QStringLiteral("The text that was being typed when QV Parvane 2000 last "
                                    "ended could not be put back into its field (%1):\n\n%2")
-                        .arg(r.fieldName, r.fieldText),
+                        .arg(PlaceName(r), r.fieldText),
                     QStringLiteral("Recover Changes"), MsgIcon::Warning);
     if (IsSection(r.screen) && shell_.ActiveScreenIndex() != r.screen)
         shell_.ShowScreen(r.screen);

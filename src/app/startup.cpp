@@ -6,6 +6,7 @@
 #include "app/frmmdi.h"
 #include "app/navigate.h"
 #include "app/programlock.h"
+#include "app/projectsession.h"
 #include "app/recoverykeeper.h"
 #include "app/version.h"
 #include "project/lifecycle.h"
@@ -317,7 +318,9 @@ void Startup::StartWork()
     const std::optional<RecoveryRecord> recovered =
         RecoveryKeeper::AskToRecover(App().appPath, shell_->Lifecycle());
     if (recovered) {
-        // nothing else opens: the recovered project is restored once the window shows
+        // Nothing else opens: the recovered project is restored once the window shows, and the
+        // main menu shown first already has it (no "No Project Open" question).
+        shell_->SetCurrentProjectPath(recovered->projectPath);
     } else if (!options_.projectFile.isEmpty()) {
         shell_->Lifecycle().OpenProject(options_.projectFile);
     } else if (App().loadLast) {
@@ -326,8 +329,8 @@ void Startup::StartWork()
             shell_->Lifecycle().OpenProject(d.projectPath);
         } else if (!d.projectPath.isEmpty()) {
             // Drive A: is never read at start; the working database keeps the last run's rows.
-            App().currentProjectPath = d.projectPath;
-            shell_->SetCaption(FileTitleOf(d.projectPath));
+            shell_->SetCurrentProjectPath(d.projectPath);
+            shell_->SetCaption(shell_->Session().Project().Title());
             shell_->EnableProjectCommands(true);
             LoadSectionMarks();
         }

@@ -2,6 +2,7 @@
 
 #include "app/frmmdi.h"
 #include "app/navigate.h"
+#include "app/projectsession.h"
 #include "entry/appstate.h"
 #include "entry/entryscreen.h"
 #include "entry/undoaction.h"
@@ -125,7 +126,7 @@ void UndoManager::Discard()
 
 void UndoManager::Action(const QString &name)
 {
-    if (running_ || App().currentProjectPath.isEmpty())
+    if (running_ || !shell_.Session().Project().IsOpen())
         return;
     if (!userInput_) {
         Discard(); // written while a screen opened or closed: not the user's

@@ -4,6 +4,7 @@
 #include "entry/textfilter.h"
 #include "rules/message.h"
 #include "db/moddb.h"
+#include "project/projectidentity.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,7 +23,7 @@ namespace qv {
 QString SaveFieldValue(const QString &table, const QString &field, const QString &text,
                        const QString &projectPath)
 {
-    if (text.isEmpty() || projectPath.size() <= 3)
+    if (text.isEmpty() || !ProjectIdentity::FromText(projectPath).Path())
         return {};
     QSqlQuery q(GlobalDb());
     q.prepare(QStringLiteral("SELECT COUNT(*) FROM \"Field_Values\" WHERE \"Table_Name\" = ? AND "

@@ -10,8 +10,8 @@ class QTableWidget;
 
 namespace qv {
 
-// Stores text for (table, field) unless it is empty, no project file exists yet (projectPath of
-// 3 characters or fewer: none, or "New"), or the same text is stored already. The file name is
+// Stores text for (table, field) unless it is empty, no project file exists yet (no project, or
+// an untitled one: store/projectidentity.h), or the same text is stored already. The file name is
 // projectPath without its last four characters. Texts are stored exactly as typed. Returns an
 // error text, empty on success (or when nothing was to be stored).
 QString SaveFieldValue(const QString &table, const QString &field, const QString &text,

@@ -180,6 +180,14 @@ void TopicMemo::ChooseTopic(int topic)
     Bind(topic);
 }
 
+int TopicMemo::TopicOfColumn(const QString &column) const
+{
+    for (int i = 0; i < topics_.size(); ++i)
+        if (topics_[i].column == column)
+            return i;
+    return -1;
+}
+
 void TopicMemo::ShowTopic(int topic)
 {
     if (topic >= 0 && topic < topics_.size())

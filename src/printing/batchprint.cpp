@@ -18,6 +18,7 @@
 #include <QSqlDatabase>
 #include <sys/stat.h>
 #include <QTextStream>
+#include <optional>
 
 namespace qv {
 
@@ -54,23 +55,10 @@ QString ArgAfter(const QStringList &args, const QString &name)
     return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
 }
 
-} // namespace
-
-int RunPrintCommand(const QStringList &args, const QString &appPath, bool packageDocument,
-                    const PrintedPages &printed)
+// The boxes to tick for a --forms list, in the order given: "all" stands for the agency's
+// numbered forms ("all,schedule" adds the schedules). nullopt (said) for an unknown name.
+std::optional<QList<int>> FormBoxes(const QString &forms)
 {
-    const QString project = ArgAfter(args, QStringLiteral("--print"));
-    const QString forms = ArgAfter(args, QStringLiteral("--forms"));
-    const QString pdf = ArgAfter(args, QStringLiteral("--pdf"));
-    const QString userType = ArgAfter(args, QStringLiteral("--user-type"));
-    if (project.isEmpty() || forms.isEmpty() || pdf.isEmpty() ||
-        (args.contains(QLatin1String("--user-type")) &&
-         !QStringList{"1", "2", "3"}.contains(userType))) {
-        Err() << kPrintUsage;
-        return kExitUsage;
-    }
-    // The boxes to tick, in the order given.
-    // "all" stands for the agency's numbered forms ("all,schedule" adds the schedules).
     QList<int> boxes;
     for (const QString &name : forms.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         QList<int> found;
@@ -82,79 +70,67 @@ int RunPrintCommand(const QStringList &args, const QString &appPath, bool packag
         if (found.isEmpty()) {
             Err() << "QV2000: unknown form \"" << PrintableText(name.trimmed()) << "\"\n"
                   << kPrintUsage;
-            return kExitUsage;
+            return std::nullopt;
         }
         for (int index : found)
             if (!boxes.contains(index))
                 boxes.append(index);
     }
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        Err() << "QV2000: printing needs the program's graphical application object (fonts); "
-                 "start it with a QGuiApplication for --print\n";
-        return kExitUsage;
-    }
+    return boxes;
+}
 
-    // The PDF must not replace the project it is printed from, and a folder cannot take it.
-    if (QFileInfo(pdf).isDir()) {
-        Err() << "QV2000: --pdf names a folder, not a file: " << PrintableFileName(pdf) << '\n';
-        return kExitUsage;
-    }
-    if (const QString refusal = OutputTargetRefusal(pdf); !refusal.isEmpty()) {
-        Err() << "QV2000: " << refusal << '\n';
-        return kExitUsage;
-    }
-    if (SameFile(pdf, project)) {
-        Err() << "QV2000: --pdf names the project file itself: " << PrintableFileName(pdf) << '\n';
-        return kExitUsage;
-    }
-    if (!QFileInfo(QFileInfo(pdf).absolutePath()).isDir()) {
-        Err() << "QV2000: the folder of the PDF file does not exist: " << PrintableFileName(pdf)
-              << '\n';
-        return kExitUsage;
-    }
+// Why the PDF cannot be written where --pdf says (empty: it can). It must not replace the
+// project it is printed from, and a folder cannot take it.
+QString PdfTargetProblem(const QString &pdf, const QString &project)
+{
+    if (QFileInfo(pdf).isDir())
+        return QStringLiteral("--pdf names a folder, not a file: ") + PrintableFileName(pdf);
+    if (QString refusal = OutputTargetRefusal(pdf); !refusal.isEmpty())
+        return refusal;
+    if (SameFile(pdf, project))
+        return QStringLiteral("--pdf names the project file itself: ") + PrintableFileName(pdf);
+    if (!QFileInfo(QFileInfo(pdf).absolutePath()).isDir())
+        return QStringLiteral("the folder of the PDF file does not exist: ") +
+               PrintableFileName(pdf);
+    return {};
+}
 
-    ScratchFolder scratch;
-    if (!scratch.IsValid()) {
-        Err() << "QV2000: " << scratch.Error() << '\n';
-        return kExitUsage;
-    }
-    int code = kExitOk;
-    {
-        QString e = OpenScratchWorkingDb(appPath, scratch.Path());
-        if (e.isEmpty())
-            e = OpenScratchCodeDb(appPath, scratch.Path());
-        if (e.isEmpty())
-            e = OpenGlobalDbReadOnly(appPath, scratch.Path());
-        if (!e.isEmpty()) {
-            Err() << "QV2000: " << e << '\n';
-            CloseDatabases();
-            return kExitUsage;
-        }
-    }
+QString OpenPrintDatabases(const QString &appPath, const QString &scratchPath)
+{
+    QString e = OpenScratchWorkingDb(appPath, scratchPath);
+    if (e.isEmpty())
+        e = OpenScratchCodeDb(appPath, scratchPath);
+    if (e.isEmpty())
+        e = OpenGlobalDbReadOnly(appPath, scratchPath);
+    return e;
+}
+
+// Reads the project into the scratch database with the same report as --check: every rejected
+// or skipped line, every warning and notice. Returns the read's result.
+ReadResult ReadProjectToPrint(const QString &project)
+{
     InitUnusedFieldList();
     const ReadResult read = ReadProjectFile(project);
-    if (!read.Ok()) {
-        Err() << "QV2000: " << read.error << '\n';
-        CloseDatabases();
-        return kExitUsage;
-    }
-    // The same report as --check: every rejected or skipped line, every warning and notice.
-    if (read.HasReport()) {
+    if (read.Ok() && read.HasReport()) {
         const QString name = PrintableFileName(project);
         for (const QString &line : ReadReportLines(read, name + QLatin1Char(':')))
             Err() << line << '\n';
         Err() << name << ": " << ReadSummary(read) << '\n';
     }
-    if (!read.Clean())
-        code = kExitProblems;
+    return read;
+}
 
+// Queues the pages of the boxes, then the certificates of incumbency asked for. Returns an
+// error text, empty on success.
+QString QueueForms(const QList<int> &boxes)
+{
     QString error = EnsureProjectRows();
     if (error.isEmpty())
         error = OpenPrintQueue();
     bool coi[3] = {false, false, false};
     for (int index : boxes) {
         if (!error.isEmpty())
-            break;
+            return error;
         if (index >= kCoiBase) {
             coi[index - kCoiBase] = true;
             continue;
@@ -168,15 +144,16 @@ int RunPrintCommand(const QStringList &args, const QString &appPath, bool packag
         }
         error = QueueBoxPages(index);
     }
-    if (error.isEmpty())
-        error = FillTransCoi(coi[0], coi[1], coi[2]);
-    if (!error.isEmpty()) {
-        Err() << "QV2000: " << error << '\n';
-        ClosePrintQueue();
-        CloseDatabases();
-        return kExitUsage;
-    }
+    return error.isEmpty() ? FillTransCoi(coi[0], coi[1], coi[2]) : error;
+}
 
+// Prints the queue into the PDF. Returns the exit code: problems when a page failed, usage when
+// no file was written.
+int PrintQueueToPdf(const QStringList &args, const QString &appPath, bool packageDocument,
+                    const PrintedPages &printed)
+{
+    const QString project = ArgAfter(args, QStringLiteral("--print"));
+    const QString pdf = ArgAfter(args, QStringLiteral("--pdf"));
     PackagePdf sink(pdf, ProjectPackageProperties(project), args.contains(QLatin1String("--pdfa")),
                     packageDocument);
     RunHooks hooks;
@@ -192,18 +169,68 @@ int RunPrintCommand(const QStringList &args, const QString &appPath, bool packag
     if (!finish.isEmpty() || sink.PageCount() == 0) {
         Err() << "QV2000: " << (finish.isEmpty() ? QStringLiteral("no page was printed") : finish)
               << '\n';
-        code = kExitUsage;
-    } else {
-        // Said only once the file is in place.
-        Err() << "QV2000: " << run.printed << " pages (" << sink.PageCount()
-              << " sheets) written to " << PrintableFileName(pdf) << '\n';
-        if (!run.failures.isEmpty())
-            code = kExitProblems;
+        return kExitUsage;
     }
+    // Said only once the file is in place.
+    Err() << "QV2000: " << run.printed << " pages (" << sink.PageCount() << " sheets) written to "
+          << PrintableFileName(pdf) << '\n';
+    return run.failures.isEmpty() ? kExitOk : kExitProblems;
+}
+
+// Ends a run: the message (if any), the queue and the databases closed.
+int EndRun(int code, const QString &error = {})
+{
+    if (!error.isEmpty())
+        Err() << "QV2000: " << error << '\n';
     Err().flush();
     ClosePrintQueue();
     CloseDatabases();
     return code;
+}
+
+} // namespace
+
+int RunPrintCommand(const QStringList &args, const QString &appPath, bool packageDocument,
+                    const PrintedPages &printed)
+{
+    const QString project = ArgAfter(args, QStringLiteral("--print"));
+    const QString forms = ArgAfter(args, QStringLiteral("--forms"));
+    const QString pdf = ArgAfter(args, QStringLiteral("--pdf"));
+    const QString userType = ArgAfter(args, QStringLiteral("--user-type"));
+    if (project.isEmpty() || forms.isEmpty() || pdf.isEmpty() ||
+        (args.contains(QLatin1String("--user-type")) &&
+         !QStringList{"1", "2", "3"}.contains(userType))) {
+        Err() << kPrintUsage;
+        return kExitUsage;
+    }
+    const std::optional<QList<int>> boxes = FormBoxes(forms);
+    if (!boxes)
+        return kExitUsage;
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        Err() << "QV2000: printing needs the program's graphical application object (fonts); "
+                 "start it with a QGuiApplication for --print\n";
+        return kExitUsage;
+    }
+    if (const QString problem = PdfTargetProblem(pdf, project); !problem.isEmpty()) {
+        Err() << "QV2000: " << problem << '\n';
+        return kExitUsage;
+    }
+
+    ScratchFolder scratch;
+    if (!scratch.IsValid()) {
+        Err() << "QV2000: " << scratch.Error() << '\n';
+        return kExitUsage;
+    }
+    if (const QString e = OpenPrintDatabases(appPath, scratch.Path()); !e.isEmpty())
+        return EndRun(kExitUsage, e);
+    const ReadResult read = ReadProjectToPrint(project);
+    if (!read.Ok())
+        return EndRun(kExitUsage, read.error);
+    if (const QString error = QueueForms(*boxes); !error.isEmpty())
+        return EndRun(kExitUsage, error);
+    const int printedCode = PrintQueueToPdf(args, appPath, packageDocument, printed);
+    // A file read with problems is a run with problems, however well it printed.
+    return EndRun(printedCode == kExitOk && !read.Clean() ? kExitProblems : printedCode);
 }
 
 } // namespace qv

@@ -4,6 +4,7 @@
 #include "db/moddb.h"
 #include "db/outputfile.h"
 #include "project/projectfile.h"
+#include "project/projectidentity.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -161,7 +162,7 @@ PackageProperties ProjectPackageProperties(const QString &projectPath)
         return q.exec(sql) && q.next() ? q.value(0) : QVariant();
     };
     PackageProperties p;
-    const QString fileTitle = projectPath.isEmpty() || projectPath == QLatin1String("New")
+    const QString fileTitle = !ProjectIdentity::FromText(projectPath).Path()
                                   ? QStringLiteral("New project")
                                   : QFileInfo(projectPath).completeBaseName();
     p.title = fileTitle + QStringLiteral(" \u2014 loan package");

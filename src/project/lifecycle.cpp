@@ -4,6 +4,7 @@
 #include "rules/message.h"
 #include "db/moddb.h"
 #include "project/projectfile.h"
+#include "project/projectidentity.h"
 #include "db/recentfiles.h"
 #include "project/sectionmarks.h"
 #include "project/undolog.h"
@@ -75,9 +76,10 @@ FileDialogRequest ProjectFileRequest(FileDialogRequest::Kind kind, const QString
 
 QString SaveFolderOf(const QString &projectPath, const QString &docsPath)
 {
-    if (projectPath.size() < 5 || projectPath == QLatin1String("New"))
+    const std::optional<QString> path = ProjectIdentity::FromText(projectPath).Path();
+    if (!path)
         return docsPath;
-    const QFileInfo file(projectPath);
+    const QFileInfo file(*path);
     return file.absoluteDir().exists() ? file.absolutePath() : docsPath;
 }
 
@@ -97,7 +99,7 @@ LoadLastDecision LoadLastRule(const QString &mostRecent)
     // A file on drive A: is never read at start (the drive may be empty); its path is kept.
     if (mostRecent.left(2).toUpper() == QLatin1String("A:"))
         return {mostRecent, false};
-    if (mostRecent.size() >= 5 && QFileInfo(mostRecent).isFile())
+    if (ProjectIdentity::File(mostRecent).IsOpen() && QFileInfo(mostRecent).isFile())
         return {mostRecent, true};
     return {QString(), false};
 }
@@ -196,7 +198,7 @@ bool ProjectLifecycle::NewProject()
 {
     if (!OfferToSave())
         return false;
-    host_.SetCurrentProjectPath(QStringLiteral("New"));
+    host_.SetCurrentProjectPath(ProjectIdentity::Untitled().Text());
     {
         BusyStatus busy(host_, QStringLiteral("Creating - New"));
         UndoLogPause noUndo; // emptying the database is no step to undo
@@ -210,7 +212,7 @@ bool ProjectLifecycle::NewProject()
                             stored,
                         QStringLiteral("New Project"), MsgIcon::Error);
         LoadSectionMarks();
-        host_.SetCaption(QStringLiteral("New"));
+        host_.SetCaption(ProjectIdentity::Untitled().Title());
         host_.ShowMainMenu();
         host_.EnableProjectCommands(true);
     }
@@ -228,7 +230,7 @@ bool ProjectLifecycle::OpenProject(const QString &givenPath)
         path = ChooseFile(ProjectFileRequest(FileDialogRequest::Kind::Open, host_.DocsPath()));
     }
     bool opened = false;
-    if (path.size() >= 5) {
+    if (ProjectIdentity::File(path).IsOpen()) {
         const QString previous = host_.CurrentProjectPath();
         host_.EnableProjectCommands(false);
         host_.ShowMainMenu();
@@ -277,10 +279,10 @@ bool ProjectLifecycle::SaveProject(bool askName, bool confirm, bool announce)
     const QString marksError = SaveSectionMarks();
     const QString current = host_.CurrentProjectPath();
     QString path = current;
-    if (askName || current.size() < 4 || current == QLatin1String("New"))
+    if (askName || !ProjectIdentity::FromText(current).Path())
         path = ChooseFile(ProjectFileRequest(FileDialogRequest::Kind::Save,
                                              SaveFolderOf(current, host_.DocsPath())));
-    if (path.size() < 5)
+    if (!ProjectIdentity::File(path).IsOpen())
         return false;
 
     host_.SetCurrentProjectPath(path);
@@ -292,9 +294,7 @@ bool ProjectLifecycle::SaveProject(bool askName, bool confirm, bool announce)
                                      MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes) &&
             (path != current || MayReplaceFile(path));
         if (write) {
-            QString error = WriteProjectFile(path);
-            if (error.isEmpty() && !marksError.isEmpty())
-                error = marksError;
+            const QString error = WriteProjectFile(path);
             if (!error.isEmpty()) {
                 // The previous file (if any) is left whole and the project stays as it was.
                 host_.SetCurrentProjectPath(current);
@@ -313,7 +313,17 @@ bool ProjectLifecycle::SaveProject(bool askName, bool confirm, bool announce)
                 host_.SetCaption(FileTitleOf(path));
                 AddRecentFile(path, host_.RecentFileCount());
                 host_.RecentFilesChanged();
-                if (!confirm && announce)
+                if (!marksError.isEmpty())
+                    // The file holds every value; only the marks could not go into it first.
+                    ShowMessage(QStringLiteral("The project was saved to\n\n") +
+                                    QDir::toNativeSeparators(path) +
+                                    QStringLiteral("\n\nbut its section marks could not be "
+                                                   "stored first:\n\n") +
+                                    marksError +
+                                    QStringLiteral("\n\nThe file holds the section marks as "
+                                                   "they were stored before."),
+                                QStringLiteral("Section Marks Not Saved"), MsgIcon::Warning);
+                else if (!confirm && announce)
                     ShowMessage(QStringLiteral("File Saved"), kProgramCaption,
                                 MsgIcon::Information);
             }
@@ -326,8 +336,9 @@ bool ProjectLifecycle::SaveProject(bool askName, bool confirm, bool announce)
 bool ProjectLifecycle::OfferToSave()
 {
     const QString current = host_.CurrentProjectPath();
-    const bool isNew = current == QLatin1String("New");
-    if ((!isNew && current.size() < 5) || !HasUnsavedChanges())
+    const ProjectIdentity project = ProjectIdentity::FromText(current);
+    const bool isNew = project.IsUntitled();
+    if (!project.IsOpen() || !HasUnsavedChanges())
         return true;
     MsgAnswer answer = MsgAnswer::Cancel;
     if (isNew) {

@@ -200,9 +200,8 @@ FileValue ValueFromFileText(QStringView text, int fieldType)
         return v;
     }
     if (fieldType == kDateOnly || fieldType == kTimeOnly) {
-        ShowMessage(QStringLiteral("Unknown Datatype - Could not save value!"),
-                    QStringLiteral("DB Save Error"), MsgIcon::Error);
-        v.skip = true;
+        // The reason goes into the file's one report with its line, never a window per line.
+        v.error = QStringLiteral("Unknown Datatype - Could not save value!");
         return v;
     }
     if (fieldType == kDate) {

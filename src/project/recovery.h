@@ -11,6 +11,20 @@
 
 namespace qv {
 
+// Where a typed text belongs, named by its data rather than by the widget showing it: a column of
+// the one row of a single-row table (a topic of a topic box is the column it shows), or a cell of
+// a list table's row by the row's key. A grid's new row has no key yet: its grid names it.
+struct DataAddress {
+    QString table;
+    QString column;
+    bool inGrid = false;
+    QString rowKey;   // a grid row's key; empty: the grid's new row
+    QString gridName; // the grid's object name, for a new row only
+
+    bool IsEmpty() const { return table.isEmpty() || column.isEmpty(); }
+    bool operator==(const DataAddress &) const = default;
+};
+
 struct RecoveryRecord {
     QString projectPath;    // "New" for a project never saved
     QString caption;        // the main window's caption
@@ -19,7 +33,8 @@ struct RecoveryRecord {
     QByteArray fileDigest;  // digest of the project file's bytes then (empty: unknown, or none)
     // The field being typed in when the record was written (empty name: none).
     int fieldScreen = -1;
-    QString fieldName; // the field's object name on that screen
+    QString fieldName;   // the field's object name on that screen (records of earlier versions)
+    DataAddress address; // what the field shows (empty in records of earlier versions)
     QString fieldText;
     // The program that wrote the record: its process id and when that process started (so a
     // later process of the same id is not taken for it). Filled in by WriteRecoveryRecord.
@@ -32,8 +47,12 @@ struct RecoveryRecord {
 // Whether a record is left in AppPath (files QV2000.recovery-<n>).
 bool RecoveryRecordExists(const QString &appPath);
 // Writes the record so that it survives the program being killed the moment after: a whole new
-// file, after which the previous one is removed. Returns an error text, empty on success.
+// file. It is flushed to the disk with its folder entry in the background, and only then is the
+// previous record removed, so a power cut too leaves a whole record. Returns an error text,
+// empty on success.
 QString WriteRecoveryRecord(const QString &appPath, const RecoveryRecord &record);
+// Returns once every record written so far is on the disk.
+void WaitForRecordsOnDisk();
 std::optional<RecoveryRecord> ReadRecoveryRecord(const QString &appPath);
 
 struct RecoveryReading {

@@ -4,12 +4,18 @@
 // brings the first one's window to the front.
 // The killed program is this test binary started again in a child mode ("--child").
 #include "screens/registration.h"
+#include "screens/agency/frmagcymemos.h"
+#include "entry/gridmodel.h"
+#include "entry/gridview.h"
+#include "entry/textfilter.h"
+#include "entry/topicmemo.h"
 #include "app/frmmdi.h"
 #include "app/navigate.h"
 #include "app/programlock.h"
 #include "app/recoverykeeper.h"
 #include "app/startup.h"
 #include "entry/sections.h"
+#include "recoverychild.h"
 #include "shelltest.h"
 #include "db/moddb.h"
 #include "project/recovery.h"
@@ -33,117 +39,11 @@
 #include <unistd.h>
 
 using namespace qv;
+using namespace recoverytest;
 using qvtest::ScriptedMessages;
 using shelltest::ScriptedFiles;
 
 namespace {
-
-const QString kName = QStringLiteral("ACME TOOLS");
-const QString kCity = QStringLiteral("Springfield");
-
-QLineEdit *Field(Shell *shell, const char *name)
-{
-    QWidget *screen = shell->ActiveScreen();
-    return screen ? screen->findChild<QLineEdit *>(QLatin1String(name)) : nullptr;
-}
-
-bool MakeActive(QWidget *window)
-{
-    window->show();
-    QApplication::setActiveWindow(window);
-    return QTest::qWaitForWindowActive(window);
-}
-
-// Types a text into a field as a user does: a click into it, then the keys.
-void TypeInto(QLineEdit *field, const QString &text)
-{
-    field->setFocus(Qt::MouseFocusReason);
-    QCoreApplication::processEvents();
-    field->selectAll();
-    QTest::keyClicks(field, text);
-}
-
-// The child program: starts on the AppPath with a project (a file, or a new one), then
-// "work": types the borrower's name, leaves the field, types the city and waits until the
-// recovery record holds the city; "hold": only holds the project. Says "ready" and runs on.
-int RunChild(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    const QString mode = QString::fromLocal8Bit(argv[2]);
-    const QString appPath = QString::fromLocal8Bit(argv[3]);
-    const QString project = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
-    RegisterAllScreens();
-    SetMessageResponder([](const Message &m) {
-        std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
-        return MsgAnswer::No;
-    });
-    Startup startup({appPath, {}, true});
-    if (!startup.Run())
-        return 3;
-    Shell *shell = startup.GetShell();
-    QObject::connect(startup.Lock(), &ProgramLock::raiseRequested, [] {
-        std::printf("raised\n");
-        std::fflush(stdout);
-    });
-    // Connected after the program's own handler: the project is open when this runs.
-    QObject::connect(startup.Lock(), &ProgramLock::openRequested, [] {
-        std::printf("opened %s\n", qPrintable(App().currentProjectPath));
-        std::fflush(stdout);
-    });
-    if (project.isEmpty() ? !shell->Lifecycle().NewProject()
-                          : !shell->Lifecycle().OpenProject(project))
-        return 4;
-    if (mode == QLatin1String("work")) {
-        if (!MakeActive(shell->MainWindow()))
-            return 5;
-        shell->ShowScreen(kSecBorrower);
-        QLineEdit *name = Field(shell, "txtName");
-        QLineEdit *city = Field(shell, "txtCity");
-        if (!name || !city)
-            return 6;
-        TypeInto(name, kName);
-        TypeInto(city, kCity); // leaves the name field: its row holds it now
-        QDeadlineTimer deadline(10000);
-        for (;;) {
-            const auto record = ReadRecoveryRecord(appPath);
-            if (record && record->fieldText == kCity)
-                break;
-            if (deadline.hasExpired())
-                return 7;
-            QTest::qWait(50);
-        }
-    }
-    std::printf("ready\n");
-    std::fflush(stdout);
-    return app.exec();
-}
-
-// Starts the child program and waits for its "ready".
-bool StartChild(QProcess &child, const QString &mode, const QString &appPath,
-                const QString &project = {})
-{
-    QStringList args{QStringLiteral("--child"), mode, appPath};
-    if (!project.isEmpty())
-        args << project;
-    child.setProcessChannelMode(QProcess::SeparateChannels);
-    child.start(QCoreApplication::applicationFilePath(), args);
-    QDeadlineTimer deadline(60000);
-    while (!deadline.hasExpired()) {
-        if (child.canReadLine())
-            return child.readLine().trimmed() == "ready";
-        if (child.state() == QProcess::NotRunning)
-            return false;
-        child.waitForReadyRead(200);
-    }
-    return false;
-}
-
-// SIGKILL: no handler, no destructor, no closing.
-void Kill(QProcess &child)
-{
-    child.kill();
-    child.waitForFinished(10000);
-}
 
 QByteArray DigestOfWorkingDatabase(const QString &appPath)
 {
@@ -172,6 +72,38 @@ bool FileHasLineEnding(const QString &path, const QString &text)
             return true;
     return false;
 }
+
+// A copy of the sample project worked on by a child in a mode, the child killed when it is
+// ready, and the program started again answering Yes to the recovery question.
+struct KilledAndRecovered {
+    qvtest::TempAppPath app{false};
+    QString project = SampleCopy(app.Path());
+    ScriptedMessages messages{MsgAnswer::Ok};
+    Startup startup{{app.Path(), {}, true}};
+    Shell *shell = nullptr;
+
+    bool Run(const QString &mode)
+    {
+        {
+            QProcess child;
+            if (!StartChild(child, mode, app.Path(), project)) {
+                qWarning("child: %s", child.readAllStandardError().constData());
+                return false;
+            }
+            Kill(child);
+        }
+        messages.Answer(MsgAnswer::Yes);
+        if (!startup.Run())
+            return false;
+        shell = startup.GetShell();
+        // The window system activates the main window after it shows: what that activation
+        // runs on the screen in front comes before the checks.
+        if (!shell || !MakeActive(shell->MainWindow()))
+            return false;
+        return !messages.Texts().isEmpty() &&
+               messages.Texts().first().endsWith(QStringLiteral(" Recover the changes?"));
+    }
+};
 
 const QString kQuestionEnd =
     QStringLiteral(" was not saved when QV Parvane 2000 last ended. Recover the changes?");
@@ -266,6 +198,123 @@ private slots:
         QVERIFY(FileHasLineEnding(savedPath, kName));
         QVERIFY(FileHasLineEnding(savedPath, kCity));
         QVERIFY(!RecoveryRecordExists(app.Path())); // saved: nothing left to offer
+    }
+
+    // Typed into a topic other than the first: the screen opens on that topic with the text, the
+    // text is stored in that topic's column and in no other, and so is it saved.
+    void typedTextBackInItsTopic_data()
+    {
+        QTest::addColumn<int>("topic");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("18") << 7 << QStringLiteral("SITE_VISIT_DESC");
+        QTest::newRow("20B") << 10 << QStringLiteral("WEAKNESS_DESC");
+    }
+    void typedTextBackInItsTopic()
+    {
+        QFETCH(int, topic);
+        QFETCH(QString, column);
+        KilledAndRecovered run;
+        QVERIFY(run.Run(QStringLiteral("topic%1").arg(topic)));
+        Shell *shell = run.shell;
+        const QString &project = run.project;
+        QCOMPARE(shell->ActiveScreenIndex(), int(kSecMemos));
+        TopicMemo *topics = qobject_cast<frmAGCYMemos *>(shell->ActiveScreen())->Topics();
+        QCOMPARE(topics->CurrentTopic(), topic);
+        QVERIFY(topics->Box()->toPlainText().endsWith(kTopicText));
+        const auto stored = [](const QString &c) {
+            return qvtest::Scalar(QLatin1String(kWorkingDb),
+                                  QStringLiteral("SELECT %1 FROM AGCY_PROJ_SUMMARY").arg(c))
+                .toString();
+        };
+        QVERIFY(stored(column).endsWith(kTopicText));
+        QVERIFY(!stored(QStringLiteral("MANG_ABILITY_DESC")).contains(kTopicText));
+        // Another topic and back: the text stays where it was typed.
+        topics->ChooseTopic(0);
+        QVERIFY(!topics->Box()->toPlainText().contains(kTopicText));
+        topics->ChooseTopic(topic);
+        QVERIFY(topics->Box()->toPlainText().endsWith(kTopicText));
+        QVERIFY(shell->Lifecycle().SaveProject(false, false, false));
+        bool saved = false;
+        for (const QString &line : qvtest::ProjectLines(project)) {
+            QVERIFY(!line.contains(kTopicText) || line.contains(column));
+            saved = saved || line.contains(kTopicText);
+        }
+        QVERIFY(saved);
+    }
+
+    // Typed into a grid cell whose editor was open: the screen opens on that row's cell, and the
+    // text is stored in the row of that key; typed into the grid's new row, it makes that row.
+    void typedTextBackInItsGridRow_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("row of key 3") << kDebtKey;
+        QTest::newRow("new row") << QStringLiteral("new");
+    }
+    void typedTextBackInItsGridRow()
+    {
+        QFETCH(QString, key);
+        const auto rows = [] {
+            return qvtest::Scalar(QLatin1String(kWorkingDb),
+                                  QStringLiteral("SELECT COUNT(*) FROM Loan_Debt"))
+                .toInt();
+        };
+        KilledAndRecovered run;
+        QVERIFY(run.Run(QStringLiteral("cell") + key));
+        Shell *shell = run.shell;
+        const QString &project = run.project;
+        QCOMPARE(shell->ActiveScreenIndex(), int(kSecDebts));
+        GridView *grid = DebtsGrid(shell);
+        QVERIFY(grid);
+        const GridModel &model = *grid->Model();
+        const int row =
+            key == QLatin1String("new") ? model.DataRowCount() - 1 : GridRowOfKey(model, key);
+        QVERIFY(row >= 0);
+        QCOMPARE(grid->currentIndex(), model.index(row, model.ColumnIndex("SECURITY")));
+        QCOMPARE(model.Text(row, "SECURITY"), kCellText);
+        if (key == QLatin1String("new")) {
+            QCOMPARE(rows(), 10); // the sample's nine and the new one
+            QCOMPARE(qvtest::Scalar(QLatin1String(kWorkingDb),
+                                    QStringLiteral("SELECT COUNT(*) FROM Loan_Debt WHERE "
+                                                   "SECURITY = '%1'")
+                                        .arg(kCellText))
+                         .toInt(),
+                     1);
+            return;
+        }
+        QCOMPARE(rows(), 9);
+        const auto security = [](const QString &key) {
+            return qvtest::Scalar(
+                       QLatin1String(kWorkingDb),
+                       QStringLiteral("SELECT SECURITY FROM Loan_Debt WHERE LOAN_DEBT_KEY = %1")
+                           .arg(key))
+                .toString();
+        };
+        QCOMPARE(security(kDebtKey), kCellText);
+        QCOMPARE(security(QStringLiteral("2")), QStringLiteral("Receivables and inventory"));
+        QVERIFY(shell->Lifecycle().SaveProject(false, false, false));
+        QVERIFY(FileHasLineEnding(project, kCellText));
+    }
+
+    // A record written before records named the data names the field only: its text still goes
+    // back into that field.
+    void recordOfEarlierVersionRecovers()
+    {
+        qvtest::TempAppPath app(false);
+        RecoveryRecord r;
+        r.projectPath = r.caption = QStringLiteral("New");
+        r.screen = r.fieldScreen = kSecBorrower;
+        r.fieldName = QStringLiteral("txtCity");
+        r.fieldText = kCity;
+        QCOMPARE(WriteRecoveryRecord(app.Path(), r), QString());
+        const auto read = ReadRecoveryRecord(app.Path());
+        QVERIFY(read && read->address.IsEmpty() && read->fieldName == r.fieldName);
+        ScriptedMessages messages(MsgAnswer::Ok);
+        messages.Answer(MsgAnswer::Yes);
+        Startup startup({app.Path(), {}, true});
+        QVERIFY(startup.Run());
+        QCOMPARE(messages.Texts().size(), 1);
+        QCOMPARE(startup.GetShell()->ActiveScreenIndex(), int(kSecBorrower));
+        QCOMPARE(Field(startup.GetShell(), "txtCity")->text(), kCity);
     }
 
     // No: the usual start (no project open), and the question is not asked again.
@@ -568,6 +617,10 @@ private slots:
                  QStringList{QStringLiteral("QV2000.recovery-1")});
         QCOMPARE(WriteRecoveryRecord(dir.path(), old), QString());
         QCOMPARE(ReadRecoveryRecord(dir.path())->projectPath, old.projectPath);
+        // The record before goes once the new one is on the disk.
+        WaitForRecordsOnDisk();
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("QV2000.recovery-*")}),
+                 QStringList{QStringLiteral("QV2000.recovery-2")});
     }
 
     // A project opened from outside (a double click in the file manager) while the program runs

@@ -370,6 +370,28 @@ private slots:
         QCOMPARE(ReadSettingText(RecentFileKey(1)), file);
     }
 
+    // The section marks cannot be stored, but the file can be written: the save says that the
+    // file was written and the marks were not, never that nothing changed.
+    void marksNotStoredButFileSaved()
+    {
+        const QString file =
+            Write(QStringLiteral("marks.qv2"), {QStringLiteral("Project\tPROJ_LOAN_AMT\t1\t8")});
+        QVERIFY(shell_->Lifecycle().OpenProject(file));
+        RunSql(WorkingDb(), QStringLiteral("UPDATE Project SET PROJ_CITY = 'Hays'"));
+        QVERIFY(RunSql(WorkingDb(),
+                       QStringLiteral("CREATE TEMP TRIGGER no_marks BEFORE UPDATE OF CHECK_0 ON "
+                                      "Project BEGIN SELECT RAISE(ABORT, 'marks locked'); END"))
+                    .isEmpty());
+        ScriptedMessages messages;
+        QVERIFY(shell_->Lifecycle().SaveProject(false, false));
+        RunSql(WorkingDb(), QStringLiteral("DROP TRIGGER no_marks"));
+        QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Section Marks Not Saved")});
+        QVERIFY(messages.Texts().first().startsWith(QStringLiteral("The project was saved to")));
+        QVERIFY(messages.Texts().first().contains(QStringLiteral("marks locked")));
+        QVERIFY(!messages.Texts().first().contains(QStringLiteral("no file was changed")));
+        QVERIFY(qvtest::ProjectLines(file).contains(QStringLiteral("Project\tPROJ_CITY\t1\tHays")));
+    }
+
     void closeKeepsTheRows()
     {
         const QString file =

@@ -3,6 +3,7 @@
 #include "app/navhistory.h"
 #include "project/lifecycle.h"
 #include "db/moddb.h"
+#include "project/projectidentity.h"
 #include "db/recentfiles.h"
 #include "project/sectionmarks.h"
 #include "db/settings.h"
@@ -134,6 +135,47 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, title);
         QCOMPARE(FileTitleOf(path), title);
+    }
+
+    // The text the settings, the recovery record and the application state keep names one
+    // project, read by one rule: empty none, "New" untitled, a path of five characters or more
+    // a file; the text and the caption's title come back as they were.
+    void projectIdentity_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<bool>("untitled");
+        QTest::addColumn<QString>("path"); // empty: none
+        QTest::addColumn<QString>("title");
+        QTest::newRow("none") << "" << false << false << ""
+                              << "";
+        QTest::newRow("untitled") << "New" << true << true << ""
+                                  << "New";
+        QTest::newRow("file") << "/home/ann/Acme Tool.qv2" << true << false
+                              << "/home/ann/Acme Tool.qv2"
+                              << "Acme Tool";
+        QTest::newRow("drive A") << "A:\\Acme.qv2" << true << false << "A:\\Acme.qv2"
+                                 << "Acme";
+        QTest::newRow("too short for a file") << "x.qv" << false << false << ""
+                                              << "";
+        QTest::newRow("new in another case") << "new" << false << false << ""
+                                             << "";
+    }
+    void projectIdentity()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, open);
+        QFETCH(bool, untitled);
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        const ProjectIdentity p = ProjectIdentity::FromText(text);
+        QCOMPARE(p.IsOpen(), open);
+        QCOMPARE(p.IsUntitled(), untitled);
+        QCOMPARE(p.Path().value_or(QString()), path);
+        QCOMPARE(p.Path().has_value(), !path.isEmpty());
+        QCOMPARE(p.Title(), title);
+        QCOMPARE(p.Text(), open ? text : QString());
+        QCOMPARE(ProjectIdentity::FromText(p.Text()), p);
     }
 
     void loadLastRule()

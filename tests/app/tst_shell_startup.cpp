@@ -295,7 +295,7 @@ private slots:
         Startup startup({app.Path(), {}, true});
         QVERIFY(startup.Run());
         messages.Clear();
-        App().currentProjectPath = QStringLiteral("New");
+        startup.GetShell()->SetCurrentProjectPath(QStringLiteral("New"));
         messages.Answer(MsgAnswer::No);
         startup.GetShell()->RunCommand(QStringLiteral("EXIT"));
         QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Confirm Save")});

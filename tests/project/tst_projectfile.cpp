@@ -1,5 +1,6 @@
 // Project files: what is written for each kind of value, what reading restores, the lines that are
 // skipped or rejected, and the failures that must leave files and the working database whole.
+#include "db/catalog.h"
 #include "db/moddb.h"
 #include "db/outputfile.h"
 #include "project/projectfile.h"
@@ -319,6 +320,19 @@ private slots:
         if (!rejected.isEmpty())
             QVERIFY(
                 r.RejectedReport().startsWith(QStringLiteral("Line %1: ").arg(rejected.first())));
+    }
+
+    // A value of a type no column of a project takes is refused with its reason, to be listed in
+    // the file's one report: no window of its own.
+    void unknownTypeIsAReasonNotAWindow()
+    {
+        qvtest::ScriptedMessages messages;
+        for (int type : {int(qv::kDateOnly), int(qv::kTimeOnly)}) {
+            const qv::FileValue v = qv::ValueFromFileText(u"12:30", type);
+            QCOMPARE(v.error, QStringLiteral("Unknown Datatype - Could not save value!"));
+            QVERIFY(!v.value.isValid());
+        }
+        QVERIFY(messages.Texts().isEmpty());
     }
 
     // A fraction in a whole-number column (a term of 0.5 or 1.5 years) is rounded as the column

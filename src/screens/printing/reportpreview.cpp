@@ -1,5 +1,7 @@
 #include "screens/printing/reportpreview.h"
 
+#include "project/projectidentity.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -142,7 +144,7 @@ PdfFileHook SetPdfFileHook(PdfFileHook hook)
 
 QString SuggestedPdfFile(const QString &documentsFolder, const QString &projectPath)
 {
-    const QString base = projectPath.isEmpty() || projectPath == QLatin1String("New")
+    const QString base = !ProjectIdentity::FromText(projectPath).Path()
                              ? QStringLiteral("forms")
                              : QFileInfo(projectPath).completeBaseName();
     return QDir(documentsFolder).filePath(base + QStringLiteral(".pdf"));
@@ -152,7 +154,7 @@ QString AskPdfFileName(QWidget *parent, const QString &projectPath)
 {
     // The package belongs beside its project; a project not saved yet has no folder.
     QString folder;
-    if (!projectPath.isEmpty() && projectPath != QLatin1String("New") &&
+    if (ProjectIdentity::FromText(projectPath).Path() &&
         QFileInfo(projectPath).absoluteDir().exists())
         folder = QFileInfo(projectPath).absolutePath();
     if (folder.isEmpty())
