@@ -44,7 +44,6 @@ public:
 
     const QString &Table() const { return table_; }
     int CurrentTopic() const { return current_; }
-    const QString &Table() const { return table_; }
     // The column the box shows now, and the topic showing a column (-1: none).
     QString CurrentColumn() const { return topics_.value(current_).column; }
     int TopicOfColumn(const QString &column) const;
