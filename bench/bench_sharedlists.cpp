@@ -2,9 +2,10 @@
 // environment (PGHOST, PGPORT, PGUSER, PGPASSWORD, PGDATABASE; bench/run starts one with
 // pg_virtualenv). A throwaway database gets 1,000 saved borrowers and 2,000 entry-assist texts
 // over 20 fields; the figures are a saved-borrower look-up as Open Existing makes it (the entry's
-// name, row version and row), the same with the entry copied into the project's local working
-// database (whose write is most of it), and the entry-assist list of one field. The
-// floor is one bare round trip ("SELECT 1") on the same connection.
+// name and row), the same with the entry copied into the project's local working database (whose
+// write is most of it), the entry-assist list of one field, and the copy command's copy of a
+// seat's global.db with 10,000 and with 20,000 borrowers (linear: the second about twice the
+// first). The floor is one bare round trip ("SELECT 1") on the same connection.
 //   bench_sharedlists [--rounds N]
 #include "figure.h"
 
@@ -43,6 +44,43 @@ double MedianMs(int rounds, int repeat, F &&work)
         times.push_back(double(t.nsecsElapsed()) / 1e6 / repeat);
     }
     return bench::Median(times);
+}
+
+// A seat's global.db holding count borrowers, in dir.
+QString SeatFile(const QTemporaryDir &dir, int count, QString *error)
+{
+    const QString path = dir.filePath(QStringLiteral("seat%1.db").arg(count));
+    if (*error = CreateDatabase(DbKind::Global, path); !error->isEmpty())
+        return path;
+    const QString name = QStringLiteral("bench-seat");
+    {
+        QSqlDatabase seat = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        seat.setDatabaseName(path);
+        seat.open();
+        seat.transaction();
+        for (int i = 1; error->isEmpty() && i <= count; ++i)
+            *error = RunInsert(seat, QStringLiteral("Borrower"),
+                               {QStringLiteral("BORR_KEY"), QStringLiteral("BORR_NAME"),
+                                QStringLiteral("BORR_CITY"), QStringLiteral("BORR_TAX_ID")},
+                               {i, QStringLiteral("Seat Borrower %1 Holdings").arg(i),
+                                QStringLiteral("Boone"),
+                                QStringLiteral("43-%1").arg(i, 7, 10, QLatin1Char('0'))});
+        seat.commit();
+        seat.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return path;
+}
+
+// The copy of a seat's file to the server, the copied borrowers removed after each round.
+double CopyMs(int rounds, const QString &seatFile, const QSqlDatabase &server, QString *error)
+{
+    return MedianMs(rounds, 1, [&](int) {
+        QStringList report;
+        if (QString e = CopyListsToServer(seatFile, server, &report); !e.isEmpty())
+            *error = e;
+        RunSql(server, QStringLiteral("DELETE FROM \"Borrower\" WHERE \"BORR_KEY\" > 1000"));
+    });
 }
 
 } // namespace
@@ -119,8 +157,6 @@ int main(int argc, char **argv)
             const double lookUp = MedianMs(rounds, 50, [&](int i) {
                 const int key = 1 + (i * 37) % 1000;
                 SavedBorrowerName(key);
-                SavedRowVersion(GlobalDb(), QStringLiteral("Borrower"), QStringLiteral("BORR_KEY"),
-                                key);
                 QSqlQuery q(GlobalDb());
                 q.prepare(QStringLiteral("SELECT * FROM \"Borrower\" WHERE \"BORR_KEY\" = ?"));
                 q.addBindValue(key);
@@ -135,6 +171,10 @@ int main(int argc, char **argv)
             const double list = MedianMs(rounds, 50, [&](int i) {
                 StoredFieldValues(QStringLiteral("Loan"), QStringLiteral("FIELD_%1").arg(i % 20));
             });
+            const QString seat10k = SeatFile(dir, 10000, &error);
+            const QString seat20k = SeatFile(dir, 20000, &error);
+            const double copy10k = error.isEmpty() ? CopyMs(rounds, seat10k, server, &error) : 0;
+            const double copy20k = error.isEmpty() ? CopyMs(rounds, seat20k, server, &error) : 0;
             if (!error.isEmpty()) {
                 Err() << "bench_sharedlists: " << error << '\n';
                 status = 1;
@@ -145,6 +185,10 @@ int main(int argc, char **argv)
                           floor, QStringLiteral("ms"), 0, 20});
             bench::Print({QStringLiteral("entry-assist list, server (100 of 2,000)"), list, floor,
                           QStringLiteral("ms"), 0, 20});
+            bench::Print({QStringLiteral("copy of a seat's lists, 10,000 borrowers"), copy10k, 0,
+                          QStringLiteral("ms"), 0, 1000});
+            bench::Print({QStringLiteral("copy of a seat's lists, 20,000 borrowers"), copy20k, 0,
+                          QStringLiteral("ms"), 0, 2000});
             Err() << "floor: one bare round trip (SELECT 1) to the local server on the same "
                      "connection\n";
         }

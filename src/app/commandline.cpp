@@ -215,6 +215,12 @@ int RunScheduleCommand(const CommandLine &line, const QString &appPath)
 // Options), once: what the server already holds is not copied again.
 int RunCopyListsCommand(const QString &appPath)
 {
+    if (!SharedListsOnServerSetting()) {
+        Err() << "QV2000: this seat keeps its shared lists on this computer; choose the office "
+                 "server in Application Options (Shared lists) first, then copy\n";
+        Err().flush();
+        return kExitUsage;
+    }
     const ServerLocation where = ServerLocationSetting();
     const QString connection = QStringLiteral("qv-copy-lists");
     QString e = OpenServerLists(connection, where);

@@ -11,6 +11,7 @@
 #include "store/lifecycle.h"
 #include "store/message.h"
 #include "store/moddb.h"
+#include "store/sharedlists.h"
 #include "store/projectfile.h"
 #include "store/sectionmarks.h"
 #include "store/settings.h"
@@ -292,12 +293,20 @@ bool Startup::Run()
     intro_->ShowLabels();
     ErrorStep = 210;
     // Deleted here and now (a deferred delete from before the event loop may never run): its two
-    // timers go with it.
-    splash_->close();
-    delete splash_.data();
+    // timers go with it. A message shown while the databases opened runs an event loop of its
+    // own, in which the splash window may already have closed and deleted itself.
+    if (splash_) {
+        splash_->close();
+        delete splash_.data();
+    }
     ErrorStep = 220;
     Centre(intro_);
     intro_->show();
+    // The office server that did not answer: said once, over the introduction window; the status
+    // bar shows the lists coming back.
+    if (SharedListsUnavailable())
+        ShowMessage(SharedListsUnavailableText(), QStringLiteral("Shared Lists Unavailable"),
+                    MsgIcon::Warning);
     ErrorStep = 230;
     SavingRow = false;
     QApplication::restoreOverrideCursor();

@@ -202,6 +202,8 @@ void GridModel::Reload()
                    QStringLiteral("Grid Error"), MsgIcon::Error);
         }
     }
+    if (def_.readOnly)
+        KeepLoadedRows();
     endResetModel();
     if (rowLoaded)
         for (int r = 0; r < rows_.size(); ++r)

@@ -9,7 +9,9 @@
 #include "store/moddb.h"
 #include "store/outputfile.h"
 #include "store/projectfile.h"
+#include "store/listcopy.h"
 #include "store/scratchdb.h"
+#include "store/sharedlists.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +24,19 @@
 namespace qv {
 
 namespace {
+
+// The office defaults the forms print: the office server's when this seat keeps its shared lists
+// there (read only), else the program folder's global.db.
+QString OpenOfficeDefaults(const QString &appPath, const QString &scratchFolder)
+{
+    if (!SharedListsOnServerSetting())
+        return OpenGlobalDbReadOnly(appPath, scratchFolder);
+    const ServerLocation where = ServerLocationSetting();
+    if (const QString e = OpenServerLists(QLatin1String(kGlobalDb), where); !e.isEmpty())
+        return QStringLiteral("the shared lists on the server (%1) are not available: %2")
+            .arg(ServerDescription(where), e);
+    return ExecOnServer(GlobalDb(), QStringLiteral("SET default_transaction_read_only = on"));
+}
 
 QTextStream &Err()
 {
@@ -124,7 +139,7 @@ int RunPrintCommand(const QStringList &args, const QString &appPath, bool packag
         if (e.isEmpty())
             e = OpenScratchCodeDb(appPath, scratch.Path());
         if (e.isEmpty())
-            e = OpenGlobalDbReadOnly(appPath, scratch.Path());
+            e = OpenOfficeDefaults(appPath, scratch.Path());
         if (!e.isEmpty()) {
             Err() << "QV2000: " << e << '\n';
             CloseDatabases();

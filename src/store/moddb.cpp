@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
@@ -68,8 +69,7 @@ QSqlDatabase CodeDb()
 }
 QSqlDatabase GlobalDb()
 {
-    return SharedListsOnServer() ? ServerGlobalDb()
-                                 : QSqlDatabase::database(QLatin1String(kGlobalDb), false);
+    return QSqlDatabase::database(QLatin1String(kGlobalDb), false);
 }
 
 namespace {
@@ -160,7 +160,8 @@ std::optional<FatalError> OpenDatabases(const QString &appPath)
 
     ErrorStep = 62;
     if (SharedListsOnServerSetting()) {
-        // The office's server: a server that does not answer is a message, not the end of start-up.
+        // The office's server: one that does not answer leaves the lists unavailable (the caller
+        // says so), not the end of start-up.
         UseServerForSharedLists(ServerLocationSetting());
     } else {
         StopUsingServer();
@@ -620,11 +621,19 @@ QString ClearWorkingDatabase(const std::function<void(const QString &)> &status)
 
 namespace {
 
-// Transactions open on each connection, by connection name.
-int &OpenTransactions(const QString &connection)
+// Transactions open on each connection, by the connection itself (its driver): a connection made
+// again under the same name starts with none.
+QHash<const QSqlDriver *, int> &OpenTransactions()
 {
-    static QHash<QString, int> open;
-    return open[connection];
+    static QHash<const QSqlDriver *, int> open;
+    return open;
+}
+
+void Closed(const QSqlDriver *driver)
+{
+    auto it = OpenTransactions().find(driver);
+    if (it != OpenTransactions().end() && --*it <= 0)
+        OpenTransactions().erase(it);
 }
 
 bool RunSavepointSql(const QSqlDatabase &db, const QString &sql)
@@ -637,21 +646,25 @@ const QString kSavepoint = QStringLiteral("qv_nested");
 
 } // namespace
 
+int OpenTransactionCount(const QSqlDatabase &db)
+{
+    return OpenTransactions().value(db.driver(), 0);
+}
+
 Transaction::Transaction(QSqlDatabase db) : db_(std::move(db))
 {
-    int &open = OpenTransactions(db_.connectionName());
-    nested_ = open > 0;
+    nested_ = OpenTransactionCount(db_) > 0;
     begun_ = nested_ ? RunSavepointSql(db_, QStringLiteral("SAVEPOINT ") + kSavepoint)
                      : db_.transaction();
     if (begun_)
-        ++open;
+        ++OpenTransactions()[db_.driver()];
 }
 
 Transaction::~Transaction()
 {
     if (!begun_ || done_)
         return;
-    --OpenTransactions(db_.connectionName());
+    Closed(db_.driver());
     if (nested_) {
         RunSavepointSql(db_, QStringLiteral("ROLLBACK TO ") + kSavepoint);
         RunSavepointSql(db_, QStringLiteral("RELEASE ") + kSavepoint);
@@ -665,7 +678,7 @@ bool Transaction::Commit()
     if (!begun_ || done_)
         return false;
     done_ = true;
-    --OpenTransactions(db_.connectionName());
+    Closed(db_.driver());
     return nested_ ? RunSavepointSql(db_, QStringLiteral("RELEASE ") + kSavepoint) : db_.commit();
 }
 
