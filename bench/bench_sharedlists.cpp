@@ -10,6 +10,7 @@
 #include "figure.h"
 
 #include "entry/entryassist.h"
+#include "entry/gridmodel.h"
 #include "store/savedlists.h"
 #include "store/moddb.h"
 #include "store/schema.h"
@@ -81,6 +82,55 @@ double CopyMs(int rounds, const QString &seatFile, const QSqlDatabase &server, Q
             *error = e;
         RunSql(server, QStringLiteral("DELETE FROM \"Borrower\" WHERE \"BORR_KEY\" > 1000"));
     });
+}
+
+// The borrower choose list over 20,000 saved borrowers: reading them, and the find box keeping
+// the entries that hold a text (a median over a few texts, from one that matches one entry to one
+// that matches every tenth).
+struct ChooserFigures {
+    double load = 0;
+    double filter = 0;
+};
+ChooserFigures ChooserMs(int rounds, const QSqlDatabase &server, QString *error)
+{
+    if (QString e = RunSql(
+            server, QStringLiteral("INSERT INTO \"Borrower\" (\"BORR_KEY\", \"BORR_NAME\", "
+                                   "\"BORR_ADDRESS\", \"BORR_CITY\", \"BORR_CONTACT_NAME\") "
+                                   "SELECT g, 'Borrower ' || g || ' Trading', g || ' Main "
+                                   "Street', 'Ames', 'Contact ' || g FROM generate_series(1001, "
+                                   "20000) g"));
+        !e.isEmpty()) {
+        *error = e;
+        return {};
+    }
+    GridDef d;
+    d.table = QStringLiteral("Borrower");
+    d.database = QLatin1String(kGlobalDb);
+    d.readOnly = true;
+    d.keyFilter = false;
+    d.columns = {
+        KeyColumn(QStringLiteral("BORR_KEY")),
+        TextColumn(QStringLiteral("Borrower Name"), QStringLiteral("BORR_NAME"), Qt::AlignLeft,
+                   190),
+        TextColumn(QStringLiteral("Address"), QStringLiteral("BORR_ADDRESS"), Qt::AlignLeft, 170),
+        TextColumn(QStringLiteral("City"), QStringLiteral("BORR_CITY"), Qt::AlignLeft, 110),
+        TextColumn(QStringLiteral("Contact Name"), QStringLiteral("BORR_CONTACT_NAME"),
+                   Qt::AlignLeft, 140)};
+    GridModel model(d);
+    ChooserFigures f;
+    f.load = MedianMs(rounds, 1, [&](int) { model.Reload(); });
+    if (model.DataRowCount() != 20000)
+        *error = QStringLiteral("the choose list shows %1 borrowers").arg(model.DataRowCount());
+    const QStringList texts{QStringLiteral("borrower 19999 "), QStringLiteral("TRADING"),
+                            QStringLiteral("contact 12"), QStringLiteral("no such entry"),
+                            QStringLiteral("7 main")};
+    f.filter = MedianMs(rounds, int(texts.size()),
+                        [&](int i) {
+                            model.ShowMatching(texts[i]);
+                            model.ShowMatching(QString());
+                        }) /
+               2;
+    return f;
 }
 
 } // namespace
@@ -175,6 +225,8 @@ int main(int argc, char **argv)
             const QString seat20k = SeatFile(dir, 20000, &error);
             const double copy10k = error.isEmpty() ? CopyMs(rounds, seat10k, server, &error) : 0;
             const double copy20k = error.isEmpty() ? CopyMs(rounds, seat20k, server, &error) : 0;
+            const ChooserFigures chooser =
+                error.isEmpty() ? ChooserMs(rounds, server, &error) : ChooserFigures{};
             if (!error.isEmpty()) {
                 Err() << "bench_sharedlists: " << error << '\n';
                 status = 1;
@@ -189,6 +241,10 @@ int main(int argc, char **argv)
                           QStringLiteral("ms"), 0, 1000});
             bench::Print({QStringLiteral("copy of a seat's lists, 20,000 borrowers"), copy20k, 0,
                           QStringLiteral("ms"), 0, 2000});
+            bench::Print({QStringLiteral("borrower choose list read (20,000)"), chooser.load, 0,
+                          QStringLiteral("ms"), 0, 1000});
+            bench::Print({QStringLiteral("borrower choose list find (20,000)"), chooser.filter, 0,
+                          QStringLiteral("ms"), 0, 50});
             Err() << "floor: one bare round trip (SELECT 1) to the local server on the same "
                      "connection\n";
         }

@@ -537,6 +537,13 @@ bool GridModel::DeleteRow(int row)
             return false;
         }
     }
+    // A read-only grid keeps every row read for its find box: the deleted one goes there too.
+    for (qsizetype i = 0; def_.readOnly && i < loaded_.size(); ++i)
+        if (loaded_[i] == rows_[row]) {
+            loaded_.removeAt(i);
+            haystacks_.removeAt(i);
+            break;
+        }
     beginRemoveRows({}, row, row);
     rows_.removeAt(row);
     endRemoveRows();

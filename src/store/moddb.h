@@ -112,9 +112,6 @@ qint64 LastKeyValue(const QString &table, const QString &column);
 // "Initalizing database table : " + name before each table and an empty text at the end.
 QString ClearWorkingDatabase(const std::function<void(const QString &)> &status = {});
 
-// The transactions (and savepoints) open now on this connection.
-int OpenTransactionCount(const QSqlDatabase &db);
-
 // Scoped transaction: rolled back unless committed. Inside another transaction of the same
 // connection it is a savepoint: committing it keeps its work for the outer one to commit, rolling
 // it back undoes its own work only.

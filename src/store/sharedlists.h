@@ -65,6 +65,9 @@ QString ProbeServer(const ServerLocation &where);
 // while a transaction is open on it (the next call does it). Returns true when the state changed.
 bool KeepSharedListsConnected(const QString &probeReason);
 
+// The transactions (and savepoints) open now on a connection (kept by Transaction).
+int OpenTransactionCount(const QSqlDatabase &db);
+
 // A server error as the officer reads it: a restart, a stop, a lock held by another seat, a
 // statement the server did not finish in time, a seat without the right to change the lists, a
 // password file refused for its permissions. Other texts pass unchanged.

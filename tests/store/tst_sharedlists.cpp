@@ -169,6 +169,10 @@ private slots:
         QCOMPARE(RunInsert(local, QStringLiteral("Borrower"), borrowerColumns,
                            {2, QStringLiteral("Birch Bakery"), QStringLiteral("Boone")}),
                  QString());
+        // Another entry of the file, named like the one before but for letter case: copied too.
+        QCOMPARE(RunInsert(local, QStringLiteral("Borrower"), borrowerColumns,
+                           {3, QStringLiteral("BIRCH BAKERY"), QStringLiteral("Cedar Falls")}),
+                 QString());
         QCOMPARE(RunInsert(local, QStringLiteral("Lender"),
                            {QStringLiteral("Lend_Key"), QStringLiteral("LEND_NAME")},
                            {7, QStringLiteral("First Bank")}),
@@ -226,14 +230,14 @@ private slots:
         };
         QString first, second;
         run(&first);
-        QVERIFY2(first.contains(QStringLiteral("Borrower: 1 copied, 1 already on the server")),
+        QVERIFY2(first.contains(QStringLiteral("Borrower: 2 copied, 1 already on the server")),
                  qPrintable(first));
         QVERIFY2(first.contains(QStringLiteral("Lender: 1 copied, 0 already")), qPrintable(first));
         QVERIFY2(first.contains(QStringLiteral("Field_Values: 1 copied")), qPrintable(first));
         QVERIFY2(first.contains(QStringLiteral("AGCY_GLOBAL: this seat's office defaults copied")),
                  qPrintable(first));
         run(&second);
-        QVERIFY2(second.contains(QStringLiteral("Borrower: 0 copied, 2 already on the server")),
+        QVERIFY2(second.contains(QStringLiteral("Borrower: 0 copied, 3 already on the server")),
                  qPrintable(second));
         QVERIFY2(second.contains(QStringLiteral("Lender: 0 copied, 1 already")),
                  qPrintable(second));
@@ -241,7 +245,10 @@ private slots:
                  qPrintable(second));
         QVERIFY2(second.contains(QStringLiteral("office defaults kept")), qPrintable(second));
 
-        QCOMPARE(Count(server, QStringLiteral("SELECT COUNT(*) FROM \"Borrower\"")), 2);
+        QCOMPARE(Count(server, QStringLiteral("SELECT COUNT(*) FROM \"Borrower\"")), 3);
+        QCOMPARE(Count(server, QStringLiteral("SELECT COUNT(*) FROM \"Borrower\" WHERE "
+                                              "\"BORR_CITY\" = 'Cedar Falls'")),
+                 1);
         QCOMPARE(Count(server, QStringLiteral("SELECT COUNT(*) FROM \"Field_Values\"")), 1);
         QCOMPARE(Count(server, QStringLiteral("SELECT COUNT(*) FROM \"AGCY_GLOBAL\" WHERE "
                                               "\"AGCY_OFFICER_1\" = 'Dana Reyes'")),
@@ -409,13 +416,18 @@ private slots:
         qvtest::TempAppPath app;
         QVERIFY2(app.Error().isEmpty(), qPrintable(app.Error()));
         QCOMPARE(OpenServerLists(QStringLiteral("holder"), Here()), QString());
+        QSqlQuery hold(QSqlDatabase::database(QStringLiteral("holder")));
+        // A seat starting while another copies its lists (which holds the schema lock) opens
+        // the lists at once.
+        QVERIFY(hold.exec(QStringLiteral("SELECT pg_advisory_lock(2000160501)")));
+        QElapsedTimer waited;
+        waited.start();
         QCOMPARE(UseServerForSharedLists(Here()), QString());
+        QVERIFY2(waited.elapsed() < 1000, qPrintable(QString::number(waited.elapsed())));
         QCOMPARE(RunSql(WorkingDb(), QStringLiteral("INSERT INTO \"Borrower\" (\"BORR_NAME\") "
                                                     "VALUES ('Acme Mills')")),
                  QString());
-        QSqlQuery hold(QSqlDatabase::database(QStringLiteral("holder")));
         QVERIFY(hold.exec(QStringLiteral("SELECT pg_advisory_lock(hashtext('borrower'))")));
-        QElapsedTimer waited;
         waited.start();
         ListSave save = SaveBorrowerToList();
         QVERIFY2(waited.elapsed() < 5000, qPrintable(QString::number(waited.elapsed())));
