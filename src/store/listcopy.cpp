@@ -5,11 +5,9 @@
 #include "store/schema.h"
 #include "store/sharedlists.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <cmath>
 
 namespace qv {
 
@@ -58,23 +56,47 @@ struct ListTable {
 constexpr ListTable kSavedLists[] = {{"Borrower", "BORR_KEY", "BORR_NAME"},
                                      {"Lender", "Lend_Key", "LEND_NAME"}};
 
-QJsonValue JsonOf(const QVariant &v)
+// A text as a JSON string.
+void AppendJsonText(QString *out, const QString &text)
+{
+    out->append(QLatin1Char('"'));
+    for (const QChar ch : text) {
+        if (ch == QLatin1Char('"') || ch == QLatin1Char('\\')) {
+            out->append(QLatin1Char('\\'));
+            out->append(ch);
+        } else if (ch.unicode() < 0x20) {
+            out->append(QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QLatin1Char('0')));
+        } else {
+            out->append(ch);
+        }
+    }
+    out->append(QLatin1Char('"'));
+}
+
+// A value as JSON; false for Null, which is left out (the server's column is then Null).
+bool AppendJsonValue(QString *out, const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
-        return QJsonValue::Null;
+        return false;
     switch (v.typeId()) {
     case QMetaType::QByteArray:
-        return QJsonValue(QStringLiteral("\\x") + QString::fromLatin1(v.toByteArray().toHex()));
+        AppendJsonText(out, QStringLiteral("\\x") + QString::fromLatin1(v.toByteArray().toHex()));
+        break;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-        return QJsonValue(v.toLongLong());
+        out->append(QString::number(v.toLongLong()));
+        break;
     case QMetaType::Double:
-        return QJsonValue(v.toDouble());
+        if (!std::isfinite(v.toDouble()))
+            return false;
+        out->append(QString::number(v.toDouble(), 'g', 17));
+        break;
     default:
-        return QJsonValue(v.toString());
+        AppendJsonText(out, v.toString());
     }
+    return true;
 }
 
 // A table of the seat's file as the server's table will take it: one JSON array of rows keyed by
@@ -96,16 +118,34 @@ QString ReadSource(const QSqlDatabase &source, const QSqlDatabase &server, const
         return QStringLiteral("The table %1 is missing").arg(table);
     QString e;
     out->rows = ReadTableRows(source, *src, &out->names, &e);
-    QJsonArray array;
-    for (const QVariantList &row : out->rows) {
-        QJsonObject object;
-        for (const ColumnInfo &c : out->dst->columns)
-            for (qsizetype j = 0; j < out->names.size(); ++j)
-                if (out->names[j].compare(c.name, Qt::CaseInsensitive) == 0)
-                    object.insert(c.name, JsonOf(row[j]));
-        array.append(object);
+    // Where each server column is in the file's rows (found once, not once a row).
+    QList<QPair<QString, qsizetype>> from;
+    for (const ColumnInfo &c : out->dst->columns)
+        for (qsizetype j = 0; j < out->names.size(); ++j)
+            if (out->names[j].compare(c.name, Qt::CaseInsensitive) == 0)
+                from.append({c.name, j});
+    // Written by hand: a list of tens of thousands of entries is made in a fraction of the time
+    // a document of JSON objects takes.
+    QString &json = out->json;
+    json.reserve(out->rows.size() * 200);
+    json.append(QLatin1Char('['));
+    for (qsizetype r = 0; r < out->rows.size(); ++r) {
+        json.append(r ? QStringLiteral(",{") : QStringLiteral("{"));
+        bool first = true;
+        for (const auto &[name, j] : from) {
+            const qsizetype mark = json.size();
+            if (!first)
+                json.append(QLatin1Char(','));
+            AppendJsonText(&json, name);
+            json.append(QLatin1Char(':'));
+            if (AppendJsonValue(&json, out->rows[r][j]))
+                first = false;
+            else
+                json.truncate(mark);
+        }
+        json.append(QLatin1Char('}'));
     }
-    out->json = QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+    json.append(QLatin1Char(']'));
     return e;
 }
 
@@ -117,6 +157,13 @@ QString ColumnsBut(const TableInfo &t, const QString &left, const QString &prefi
         if (c.name.compare(left, Qt::CaseInsensitive) != 0)
             out.append(prefix + QuotedName(c.name));
     return out.join(QLatin1Char(','));
+}
+
+// A text column compared without regard to letter case in a form the server can hash (the
+// columns' own collation cannot be), so a list is matched against the server's in one pass.
+QString CaseFree(const QString &column)
+{
+    return QStringLiteral("lower(%1 COLLATE \"und-x-icu\")").arg(column);
 }
 
 // The rows of the bound JSON array as rows of the table, with their place in the array.
@@ -158,12 +205,13 @@ QString CopySavedList(const QSqlDatabase &source, const QSqlDatabase &server, co
             "fresh AS (SELECT src.*, (SELECT COALESCE(MAX(%2), 0) FROM %3) + "
             "row_number() OVER (ORDER BY src.ordinality) AS new_key FROM src "
             "WHERE btrim(COALESCE(src.%4, '')) <> '' AND "
-            "NOT EXISTS (SELECT 1 FROM %3 t WHERE t.%4 = src.%4)), "
+            "NOT EXISTS (SELECT 1 FROM %3 t WHERE %7 = %8)), "
             "added AS (INSERT INTO %3 (%2,%5) SELECT new_key,%6 FROM fresh "
             "ORDER BY ordinality RETURNING 1) "
             "INSERT INTO qv_copied_keys (list, old_key, new_key) SELECT ?, %2, new_key FROM fresh")
             .arg(SourceRows(*c.dst), key, table, name, others,
-                 ColumnsBut(*c.dst, QLatin1String(list.key), QStringLiteral("fresh.")));
+                 ColumnsBut(*c.dst, QLatin1String(list.key), QStringLiteral("fresh.")),
+                 CaseFree(QStringLiteral("t.") + name), CaseFree(QStringLiteral("src.") + name));
     int added = 0;
     if (QString e = RunCounted(server, sql, {c.json, c.dst->name}, &added); !e.isEmpty())
         return e;
@@ -210,15 +258,19 @@ QString CopyFieldValues(const QSqlDatabase &source, const QSqlDatabase &server, 
     if (QString e = ReadSource(source, server, QStringLiteral("Field_Values"), &c); !e.isEmpty())
         return e;
     const QString all = ColumnsBut(*c.dst, QString());
+    QStringList identity;
+    for (const char *column : {"\"Table_Name\"", "\"Field_Name\"", "\"Field_Value\""})
+        identity.append(CaseFree(QStringLiteral("f.") + QLatin1String(column)) +
+                        QStringLiteral(" = ") +
+                        CaseFree(QStringLiteral("s.") + QLatin1String(column)));
     const QString sql =
         QStringLiteral(
             "INSERT INTO %1 (%2) SELECT %3 FROM (SELECT src.*, row_number() OVER (PARTITION BY "
             "\"Table_Name\", \"Field_Name\", \"Field_Value\" ORDER BY ordinality) AS nth "
-            "FROM %4 src) s WHERE s.nth = 1 AND NOT EXISTS (SELECT 1 FROM %1 f WHERE "
-            "f.\"Table_Name\" = s.\"Table_Name\" AND f.\"Field_Name\" = s.\"Field_Name\" AND "
-            "f.\"Field_Value\" = s.\"Field_Value\") ORDER BY s.ordinality")
+            "FROM %4 src) s WHERE s.nth = 1 AND NOT EXISTS (SELECT 1 FROM %1 f WHERE %5) "
+            "ORDER BY s.ordinality")
             .arg(QuotedName(c.dst->name), all, ColumnsBut(*c.dst, QString(), QStringLiteral("s.")),
-                 SourceRows(*c.dst));
+                 SourceRows(*c.dst), identity.join(QStringLiteral(" AND ")));
     int added = 0;
     if (QString e = RunCounted(server, sql, {c.json}, &added); !e.isEmpty())
         return e;

@@ -35,18 +35,19 @@ QString ServerColumnType(int type)
     return QStringLiteral("double precision");
 }
 
-// Who changed a row last (the login role) and when: set by the server on every insert and update,
-// whoever writes.
+// Who changed a row last (the login role) and when: set by the server on every insert (the
+// columns' defaults) and update (a trigger), whoever writes.
 QString AddChangeMarks(const QSqlDatabase &db, const QString &table)
 {
     for (const QString &sql :
          {QStringLiteral("CREATE OR REPLACE FUNCTION qv_mark_change() RETURNS trigger "
                          "LANGUAGE plpgsql AS $$ BEGIN NEW.changed_by := session_user; "
                          "NEW.changed_at := now(); RETURN NEW; END $$"),
-          QStringLiteral("ALTER TABLE %1 ADD COLUMN IF NOT EXISTS changed_by text, "
-                         "ADD COLUMN IF NOT EXISTS changed_at timestamptz")
+          QStringLiteral("ALTER TABLE %1 ADD COLUMN IF NOT EXISTS changed_by text "
+                         "DEFAULT session_user, ADD COLUMN IF NOT EXISTS changed_at timestamptz "
+                         "DEFAULT now()")
               .arg(QuotedName(table)),
-          QStringLiteral("CREATE OR REPLACE TRIGGER qv_changed BEFORE INSERT OR UPDATE ON %1 "
+          QStringLiteral("CREATE OR REPLACE TRIGGER qv_changed BEFORE UPDATE ON %1 "
                          "FOR EACH ROW EXECUTE FUNCTION qv_mark_change()")
               .arg(QuotedName(table))})
         if (QString e = ExecOnServer(db, sql); !e.isEmpty())
