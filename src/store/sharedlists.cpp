@@ -245,6 +245,23 @@ const QString kConnectOptions = QStringLiteral(
     "connect_timeout=3;application_name=QV2000;keepalives_idle=5;keepalives_interval=2;"
     "keepalives_count=2;tcp_user_timeout=8000");
 
+// A connection (not open yet) to the server under the name.
+QSqlDatabase AddServerConnection(const QString &name, const ServerLocation &where)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    if (!where.host.isEmpty())
+        db.setHostName(where.host);
+    if (where.port > 0)
+        db.setPort(where.port);
+    if (!where.database.isEmpty())
+        db.setDatabaseName(where.database);
+    if (!where.user.isEmpty())
+        db.setUserName(where.user);
+    // No password here: libpq reads ~/.pgpass, PGPASSFILE or the service file itself.
+    db.setConnectOptions(kConnectOptions);
+    return db;
+}
+
 // Statements that wait for a lock, or run long, end with an error instead of holding the window.
 QString LimitServerWaits(const QSqlDatabase &db)
 {
@@ -295,17 +312,7 @@ QString OpenServerLists(const QString &connectionName, const ServerLocation &whe
         return QStringLiteral("Qt's PostgreSQL driver (package libqt6sql6-psql) is not installed");
     QString error;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
-        if (!where.host.isEmpty())
-            db.setHostName(where.host);
-        if (where.port > 0)
-            db.setPort(where.port);
-        if (!where.database.isEmpty())
-            db.setDatabaseName(where.database);
-        if (!where.user.isEmpty())
-            db.setUserName(where.user);
-        // No password here: libpq reads ~/.pgpass, PGPASSFILE or the service file itself.
-        db.setConnectOptions(kConnectOptions);
+        QSqlDatabase db = AddServerConnection(connectionName, where);
         if (!db.open())
             error = ReadableServerError(db.lastError().text());
         else if (error = LimitServerWaits(db); error.isEmpty())
@@ -394,16 +401,7 @@ QString ProbeServer(const ServerLocation &where)
     const QString name = QStringLiteral("qv-probe-") + QUuid::createUuid().toString(QUuid::Id128);
     QString reason;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        if (!where.host.isEmpty())
-            db.setHostName(where.host);
-        if (where.port > 0)
-            db.setPort(where.port);
-        if (!where.database.isEmpty())
-            db.setDatabaseName(where.database);
-        if (!where.user.isEmpty())
-            db.setUserName(where.user);
-        db.setConnectOptions(kConnectOptions);
+        QSqlDatabase db = AddServerConnection(name, where);
         if (!db.open()) {
             reason = ReadableServerError(db.lastError().text());
         } else {
