@@ -113,8 +113,13 @@ MergeResult MergeRow(const QSqlDatabase &db, const RowEdit &edit)
     const bool neverRead = edit.read.isEmpty();
     for (int i = 0; i < edit.columns.size(); ++i) {
         const QVariant &mine = edit.mine[i];
-        if (SameStoredValue(mine, theirs[i]))
+        if (SameStoredValue(mine, theirs[i])) {
+            // The same entry in another stored form (an empty text as one blank): written in
+            // this seat's form unless another seat changed the field.
+            if (mine != theirs[i] && (neverRead || SameStoredValue(theirs[i], edit.read[i])))
+                out.written.append(edit.columns[i]);
             continue;
+        }
         if (neverRead) {
             if (IsEmptyValue(mine))
                 continue; // nothing of this seat's to keep
