@@ -70,7 +70,7 @@ int RunReadCommand(const CommandLine &line, const QString &appPath)
     }
     if (QString e = OpenScratchWorkingDb(appPath, scratch.Path()); !e.isEmpty()) {
         Err() << "QV2000: " << e << '\n';
-        CloseDatabases();
+        CloseProgramDatabases();
         return kExitUsage;
     }
     InitUnusedFieldList();
@@ -91,7 +91,7 @@ int RunReadCommand(const CommandLine &line, const QString &appPath)
             }
         }
     }
-    CloseDatabases();
+    CloseProgramDatabases();
     return code;
 }
 
@@ -110,14 +110,14 @@ int ReadIntoScratch(const QString &in, const QString &appPath, const ScratchFold
         e = OpenScratchCodeDb(appPath, scratch.Path());
     if (!e.isEmpty()) {
         Err() << "QV2000: " << e << '\n';
-        CloseDatabases();
+        CloseProgramDatabases();
         return kExitUsage;
     }
     InitUnusedFieldList();
     const ReadResult r = ReadProjectFile(in);
     if (!r.Ok()) {
         Err() << "QV2000: " << r.error << '\n';
-        CloseDatabases();
+        CloseProgramDatabases();
         return kExitUsage;
     }
     if (r.HasReport())
@@ -145,7 +145,7 @@ int RunReviewCommand(const QString &in, const QString &appPath)
     out.flush();
     if (review.NeedsAttention() || !review.readErrors.isEmpty())
         code = kExitProblems;
-    CloseDatabases();
+    CloseProgramDatabases();
     return code;
 }
 
@@ -172,7 +172,7 @@ int RunScheduleCommand(const CommandLine &line, const QString &appPath)
         return code;
     QString error;
     QList<LoanSchedule> loans = ProposedLoanSchedules(&error);
-    CloseDatabases();
+    CloseProgramDatabases();
     if (!error.isEmpty()) {
         Err() << "QV2000: the loans could not be read: " << error << '\n';
         return kExitUsage;
@@ -215,6 +215,12 @@ int RunScheduleCommand(const CommandLine &line, const QString &appPath)
 // Options), once: what the server already holds is not copied again.
 int RunCopyListsCommand(const QString &appPath)
 {
+    if (!SharedListsOnServerSetting()) {
+        Err() << "QV2000: this seat keeps its shared lists on this computer; choose the office "
+                 "server in Application Options (Shared lists) first, then copy\n";
+        Err().flush();
+        return kExitUsage;
+    }
     const ServerLocation where = ServerLocationSetting();
     const QString connection = QStringLiteral("qv-copy-lists");
     QString e = OpenServerLists(connection, where);
@@ -397,7 +403,7 @@ int RunBatchCommand(const CommandLine &line, const QString &appPath)
         // out.
         Err() << "QV2000: not enough memory to finish the command\n";
         Err().flush();
-        CloseDatabases();
+        CloseProgramDatabases();
         return kExitUsage;
     }
     return kExitUsage;

@@ -2,6 +2,7 @@
 
 #include "rules/message.h"
 #include "db/settings.h"
+#include "office/sharedlists.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +12,7 @@ namespace {
 
 void EndProcess(int code)
 {
-    CloseDatabases();
+    CloseProgramDatabases();
     std::fflush(stdout);
     std::fflush(stderr);
     // At once: no event loop, no window closing (which would ask questions).

@@ -1,5 +1,7 @@
 #include "app/frmmdi.h"
+
 #include "app/icons.h"
+#include "app/sharedlistsstatus.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -176,6 +178,7 @@ void FrmMdi::BuildStatusBar()
     panelTime_ = new QLabel(this);
     panelTime_->setObjectName(QStringLiteral("panelTime"));
     statusBar()->addWidget(panelStatus_, 1);
+    statusBar()->addPermanentWidget(new SharedListsStatus(this));
     statusBar()->addPermanentWidget(panelDate_);
     statusBar()->addPermanentWidget(panelTime_);
     Tick();

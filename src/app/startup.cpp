@@ -12,6 +12,7 @@
 #include "project/lifecycle.h"
 #include "rules/message.h"
 #include "db/moddb.h"
+#include "office/sharedlists.h"
 #include "project/projectfile.h"
 #include "project/sectionmarks.h"
 #include "db/settings.h"
@@ -281,7 +282,7 @@ bool Startup::Run()
     LoadPictureIfPresent(intro_, App().appPath + QStringLiteral("/intro.gif"));
     App().currentScreen = -1;
     ErrorStep = 60;
-    if (const auto failure = OpenDatabases(App().appPath)) {
+    if (const auto failure = OpenProgramDatabases(App().appPath)) {
         QApplication::restoreOverrideCursor();
         ReportFatalError(*failure);
         return false;
@@ -293,12 +294,20 @@ bool Startup::Run()
     intro_->ShowLabels();
     ErrorStep = 210;
     // Deleted here and now (a deferred delete from before the event loop may never run): its two
-    // timers go with it.
-    splash_->close();
-    delete splash_.data();
+    // timers go with it. A message shown while the databases opened runs an event loop of its
+    // own, in which the splash window may already have closed and deleted itself.
+    if (splash_) {
+        splash_->close();
+        delete splash_.data();
+    }
     ErrorStep = 220;
     Centre(intro_);
     intro_->show();
+    // The office server that did not answer: said once, over the introduction window; the status
+    // bar shows the lists coming back.
+    if (SharedListsUnavailable())
+        ShowMessage(SharedListsUnavailableText(), QStringLiteral("Shared Lists Unavailable"),
+                    MsgIcon::Warning);
     ErrorStep = 230;
     SavingRow = false;
     QApplication::restoreOverrideCursor();

@@ -4,13 +4,13 @@
 #include "rules/message.h"
 #include "db/schema.h"
 #include "db/upgradesteps.h"
-#include "office/sharedlists.h"
 #include "rules/values.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
@@ -68,8 +68,12 @@ QSqlDatabase CodeDb()
 }
 QSqlDatabase GlobalDb()
 {
-    return SharedListsOnServer() ? ServerGlobalDb()
-                                 : QSqlDatabase::database(QLatin1String(kGlobalDb), false);
+    return QSqlDatabase::database(QLatin1String(kGlobalDb), false);
+}
+
+bool IsServerConnection(const QSqlDatabase &db)
+{
+    return db.driverName() == QLatin1String("QPSQL");
 }
 
 namespace {
@@ -145,7 +149,7 @@ bool OpenDatabaseFile(const QString &connectionName, const QString &path, QStrin
     return true;
 }
 
-std::optional<FatalError> OpenDatabases(const QString &appPath)
+std::optional<FatalError> OpenDatabases(const QString &appPath, SharedListsPlace lists)
 {
     const QString codePath = appPath + QLatin1Char('/') + DatabaseFileName(DbKind::Code);
     const QString globalPath = appPath + QLatin1Char('/') + DatabaseFileName(DbKind::Global);
@@ -159,11 +163,7 @@ std::optional<FatalError> OpenDatabases(const QString &appPath)
         MissingFileMessage(codePath);
 
     ErrorStep = 62;
-    if (SharedListsOnServerSetting()) {
-        // The office's server: a server that does not answer is a message, not the end of start-up.
-        UseServerForSharedLists(ServerLocationSetting());
-    } else {
-        StopUsingServer();
+    if (lists == SharedListsPlace::ThisComputer) {
         if (auto failure = UpgradeDatabaseFormat(globalPath))
             return failure;
         if (!OpenDatabaseFile(QLatin1String(kGlobalDb), globalPath, &error))
@@ -316,7 +316,6 @@ std::optional<FatalError> UpgradeDatabaseFormat(const QString &path)
 
 void CloseDatabases()
 {
-    StopUsingServer();
     for (const char *name : {kWorkingDb, kCodeDb, kGlobalDb}) {
         const QString n = QLatin1String(name);
         if (QSqlDatabase::contains(n)) {
@@ -620,11 +619,19 @@ QString ClearWorkingDatabase(const std::function<void(const QString &)> &status)
 
 namespace {
 
-// Transactions open on each connection, by connection name.
-int &OpenTransactions(const QString &connection)
+// Transactions open on each connection, by the connection itself (its driver): a connection made
+// again under the same name starts with none.
+QHash<const QSqlDriver *, int> &OpenTransactions()
 {
-    static QHash<QString, int> open;
-    return open[connection];
+    static QHash<const QSqlDriver *, int> open;
+    return open;
+}
+
+void Closed(const QSqlDriver *driver)
+{
+    auto it = OpenTransactions().find(driver);
+    if (it != OpenTransactions().end() && --*it <= 0)
+        OpenTransactions().erase(it);
 }
 
 bool RunSavepointSql(const QSqlDatabase &db, const QString &sql)
@@ -637,21 +644,25 @@ const QString kSavepoint = QStringLiteral("qv_nested");
 
 } // namespace
 
+int OpenTransactionCount(const QSqlDatabase &db)
+{
+    return OpenTransactions().value(db.driver(), 0);
+}
+
 Transaction::Transaction(QSqlDatabase db) : db_(std::move(db))
 {
-    int &open = OpenTransactions(db_.connectionName());
-    nested_ = open > 0;
+    nested_ = OpenTransactionCount(db_) > 0;
     begun_ = nested_ ? RunSavepointSql(db_, QStringLiteral("SAVEPOINT ") + kSavepoint)
                      : db_.transaction();
     if (begun_)
-        ++open;
+        ++OpenTransactions()[db_.driver()];
 }
 
 Transaction::~Transaction()
 {
     if (!begun_ || done_)
         return;
-    --OpenTransactions(db_.connectionName());
+    Closed(db_.driver());
     if (nested_) {
         RunSavepointSql(db_, QStringLiteral("ROLLBACK TO ") + kSavepoint);
         RunSavepointSql(db_, QStringLiteral("RELEASE ") + kSavepoint);
@@ -665,7 +676,7 @@ bool Transaction::Commit()
     if (!begun_ || done_)
         return false;
     done_ = true;
-    --OpenTransactions(db_.connectionName());
+    Closed(db_.driver());
     return nested_ ? RunSavepointSql(db_, QStringLiteral("RELEASE ") + kSavepoint) : db_.commit();
 }
 

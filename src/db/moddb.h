@@ -21,6 +21,8 @@ inline constexpr const char *kGlobalDb = "GlobalDb";
 QSqlDatabase WorkingDb();
 QSqlDatabase CodeDb();
 QSqlDatabase GlobalDb();
+// True for a connection to a PostgreSQL server.
+bool IsServerConnection(const QSqlDatabase &db);
 
 // A run-time failure that ends start-up through the fatal-error report.
 struct FatalError {
@@ -28,10 +30,15 @@ struct FatalError {
     QString description;
 };
 
+// Where the shared lists are kept: the global database of AppPath, or elsewhere (the office's
+// server, which the office lists connect themselves).
+enum class SharedListsPlace { ThisComputer, Elsewhere };
 // Opens the code, global and working databases of appPath in that order, with the "Missing File"
 // message for a missing code or working database; the global database goes through
-// UpgradeDatabaseFormat first. Returns the failure that must end start-up, if any.
-std::optional<FatalError> OpenDatabases(const QString &appPath);
+// UpgradeDatabaseFormat first, and is left alone when the lists are elsewhere. Returns the
+// failure that must end start-up, if any.
+std::optional<FatalError> OpenDatabases(const QString &appPath,
+                                        SharedListsPlace lists = SharedListsPlace::ThisComputer);
 // Rebuilds a database of an older schema version into path + "Tmp" with the current schema,
 // copying its rows, then puts it in place of the original. A missing file fails.
 std::optional<FatalError> UpgradeDatabaseFormat(const QString &path);

@@ -25,20 +25,16 @@ QString SaveFieldValue(const QString &table, const QString &field, const QString
 {
     if (text.isEmpty() || !ProjectIdentity::FromText(projectPath).Path())
         return {};
-    QSqlQuery q(GlobalDb());
-    q.prepare(QStringLiteral("SELECT COUNT(*) FROM \"Field_Values\" WHERE \"Table_Name\" = ? AND "
-                             "\"Field_Name\" = ? AND \"Field_Value\" = ?"));
-    q.addBindValue(table);
-    q.addBindValue(field);
-    q.addBindValue(text);
-    if (!q.exec() || !q.next())
-        return QStringLiteral("Field_Values cannot be read");
-    if (q.value(0).toLongLong() > 0)
-        return {};
-    return RunSql(GlobalDb(),
-                  QStringLiteral("INSERT INTO \"Field_Values\" (\"Table_Name\", \"Field_Name\", "
-                                 "\"File_Name\", \"Field_Value\") VALUES (?, ?, ?, ?)"),
-                  {table, field, projectPath.left(projectPath.size() - 4), text});
+    // One statement: a text is stored once, however often a slow link makes the officer leave the
+    // field before the answer comes.
+    return RunSql(
+        GlobalDb(),
+        QStringLiteral("INSERT INTO \"Field_Values\" (\"Table_Name\", \"Field_Name\", "
+                       "\"File_Name\", \"Field_Value\") SELECT CAST(? AS text), CAST(? AS text), "
+                       "CAST(? AS text), CAST(? AS text) WHERE NOT EXISTS "
+                       "(SELECT 1 FROM \"Field_Values\" WHERE \"Table_Name\" = ? AND "
+                       "\"Field_Name\" = ? AND \"Field_Value\" = ?)"),
+        {table, field, projectPath.left(projectPath.size() - 4), text, table, field, text});
 }
 
 QString SaveFieldValue(const QString &table, const QString &field, const QString &text)

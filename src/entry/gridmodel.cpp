@@ -205,6 +205,8 @@ void GridModel::Reload()
                    QStringLiteral("Grid Error"), MsgIcon::Error);
         }
     }
+    if (def_.readOnly)
+        KeepLoadedRows();
     endResetModel();
     if (rowLoaded)
         for (int r = 0; r < rows_.size(); ++r)
@@ -557,6 +559,13 @@ bool GridModel::DeleteRows(QList<int> rows)
         return false;
     }
     for (int row : rows) {
+        // A read-only grid keeps every row read for its find box: the deleted one goes there too.
+        for (qsizetype i = 0; def_.readOnly && i < loaded_.size(); ++i)
+            if (loaded_[i] == rows_[row]) {
+                loaded_.removeAt(i);
+                haystacks_.removeAt(i);
+                break;
+            }
         beginRemoveRows({}, row, row);
         rows_.removeAt(row);
         endRemoveRows();

@@ -98,6 +98,12 @@ public:
     // Replaces the fixed values (a grid that follows the current row of another grid); Reload
     // shows the rows holding the new ones.
     void SetFixedValues(const QHash<QString, QString> &values) { def_.fixedValues = values; }
+    // Read-only grids: shows only the rows that hold text in any column (letter case aside), in
+    // the order sort() chose; every row read stays loaded, so this asks the database nothing.
+    void ShowMatching(const QString &text);
+    // Read-only grids: orders the rows shown by a column (numbers by value, texts letter case
+    // aside); column -1 is the table's order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -182,8 +188,17 @@ private:
     void Report(const QString &text, const QString &title, MsgIcon icon);
     static bool IsPercentColumn(const GridColumn &c);
 
+    // The rows of a read-only grid to show, from loaded_, after ShowMatching and sort.
+    QList<QStringList> ShownRows() const;
+    void KeepLoadedRows();
+
     GridDef def_;
     QList<QStringList> rows_;
+    QList<QStringList> loaded_; // read-only grids: every row read, in table order
+    QStringList haystacks_;     // of each loaded row: its texts joined, in lower case
+    QString match_;
+    int orderColumn_ = -1;
+    Qt::SortOrder order_ = Qt::AscendingOrder;
     QString lastError_;
     QList<Message> unheard_;
     int committing_ = 0; // rows being written just now (a hook writing again nests)

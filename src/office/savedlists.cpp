@@ -1,6 +1,7 @@
 #include "office/savedlists.h"
 
 #include "db/catalog.h"
+#include "office/fieldmerge.h"
 #include "rules/message.h"
 #include "db/moddb.h"
 #include "office/sharedlists.h"
@@ -17,11 +18,11 @@ int ChosenLenderKey = -1;
 
 namespace {
 
-// The row version of each saved entry as this seat last read or wrote it ("table/key"): a save
-// over a version another seat has raised since is refused once with a message.
-QHash<QString, qint64> &SeenVersions()
+// Each saved entry as this seat last read or saved it ("table/key" → its values): a save writes
+// only the fields this seat changed since.
+QHash<QString, QVariantList> &SeenRows()
 {
-    static QHash<QString, qint64> seen;
+    static QHash<QString, QVariantList> seen;
     return seen;
 }
 
@@ -30,27 +31,13 @@ QString SeenKey(const QString &table, int key)
     return table.toLower() + QLatin1Char('/') + QString::number(key);
 }
 
-QString ConflictText(const QString &table, const QString &name)
-{
-    const QString kind = table.compare(QLatin1String("Lender"), Qt::CaseInsensitive) == 0
-                             ? QStringLiteral("lender")
-                             : QStringLiteral("borrower");
-    return QStringLiteral(
-               "The saved %1 \"%2\" was changed on another seat after this seat read it, so this "
-               "project's entries were not saved over it. This project keeps its own entries; "
-               "close this "
-               "screen again to save them over the other seat's, or use Open Existing to take the "
-               "saved ones.")
-        .arg(kind, name);
-}
-
 // On the office server, saves of one list wait for each other, so two seats adding the same new
 // entry at once make one entry, not two.
-QString LockSavedList(const QString &table)
+QString LockSavedList(const QSqlDatabase &db, const QString &table)
 {
-    if (!IsServerConnection(GlobalDb()))
+    if (!IsServerConnection(db))
         return {};
-    return RunSql(GlobalDb(), QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"),
+    return RunSql(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"),
                   {table.toLower()});
 }
 
@@ -120,10 +107,10 @@ QString InsertByPosition(const QSqlDatabase &db, const QString &table, const QVa
 }
 
 // The key of the first saved entry whose name column equals name (without regard to case).
-int KeyOfName(const QString &table, const QString &keyColumn, const QString &nameColumn,
-              const QString &name)
+int KeyOfName(const QSqlDatabase &db, const QString &table, const QString &keyColumn,
+              const QString &nameColumn, const QString &name)
 {
-    QSqlQuery q(GlobalDb());
+    QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? COLLATE NOCASE ORDER BY rowid LIMIT 1")
                   .arg(QuotedName(keyColumn), QuotedName(table), QuotedName(nameColumn)));
     q.addBindValue(name);
@@ -140,73 +127,76 @@ QString NameOfKey(const QString &table, const QString &keyColumn, const QString 
     return q.exec() && q.next() ? q.value(0).toString() : QString();
 }
 
-// Adds or refreshes the saved entry of the project's single-row table; returns its key.
-int SaveToList(const QString &table, const QString &keyColumn, const QString &nameColumn,
-               QString *error)
+// Adds the saved entry of the project's single-row table, or writes the fields this seat changed
+// into the entry of the same name.
+ListSave SaveToList(const QSqlDatabase &db, const QString &table, const QString &keyColumn,
+                    const QString &nameColumn)
 {
+    ListSave out;
     const QVariantList working = RowValues(WorkingDb(), table);
-    const int nameIndex = ColumnNames(WorkingDb(), table).indexOf(nameColumn);
+    const int nameIndex = int(ColumnNames(WorkingDb(), table).indexOf(nameColumn));
     if (working.isEmpty() || nameIndex < 0)
-        return -1;
+        return out;
     const QString name = working[nameIndex].toString();
-    if (name.isEmpty() || SharedListsUnavailable())
-        return -1;
-    QString e = LockSavedList(table);
-    int key = KeyOfName(table, keyColumn, nameColumn, name);
-    if (!e.isEmpty()) {
-        key = -1; // the list could not be locked: nothing is written
-    } else if (key < 0) {
-        const qint64 next = NextKeyValue(GlobalDb(), table, keyColumn);
+    if (name.isEmpty() || SharedListsUnavailable() || SharedListsReadOnly())
+        return out;
+    out.name = name;
+    if (QString e = LockSavedList(db, table); !e.isEmpty()) {
+        out.error = ReadableServerError(e); // the list could not be locked: nothing is written
+        return out;
+    }
+    const QStringList names = ColumnNames(db, table);
+    if (1 + working.size() > names.size()) {
+        out.error = QStringLiteral("%1 has fewer columns than the row copied into it").arg(table);
+        return out;
+    }
+    out.edit = RowEdit{table, keyColumn, {}, names.mid(1, working.size()), {}, working};
+    const int key = KeyOfName(db, table, keyColumn, nameColumn, name);
+    if (key < 0) {
+        const qint64 next = NextKeyValue(db, table, keyColumn);
         if (next > std::numeric_limits<qint32>::max()) {
-            e = QStringLiteral("The saved list %1 is full").arg(table);
-        } else {
-            key = int(next);
-            QVariantList row{key};
-            row.append(working);
-            e = InsertByPosition(GlobalDb(), table, row);
-            if (e.isEmpty())
-                SeenVersions()[SeenKey(table, key)] =
-                    SavedRowVersion(GlobalDb(), table, keyColumn, key);
+            out.error = QStringLiteral("The saved list %1 is full").arg(table);
+            return out;
         }
-    } else {
-        const QStringList names = ColumnNames(GlobalDb(), table);
-        const QString seen = SeenKey(table, key);
-        const qint64 current = SavedRowVersion(GlobalDb(), table, keyColumn, key);
-        const qint64 expected = SeenVersions().value(seen, current);
-        bool conflict = false;
-        if (1 + working.size() > names.size())
-            e = QStringLiteral("%1 has fewer columns than the row copied into it").arg(table);
-        else
-            e = UpdateSavedRow(GlobalDb(), table, names.mid(1, working.size()), working, keyColumn,
-                               key, expected, &conflict);
-        if (e.isEmpty() && conflict) {
-            // The next save of this seat replaces the other seat's entry knowingly.
-            SeenVersions()[seen] = current;
-            e = ConflictText(table, name);
-        } else if (e.isEmpty()) {
-            SeenVersions()[seen] = expected + 1;
+        QVariantList row{int(next)};
+        row.append(working);
+        if (QString e = InsertByPosition(db, table, row); !e.isEmpty()) {
+            out.error = ReadableServerError(e);
+            return out;
         }
+        out.key = int(next);
+        out.edit.key = out.key;
+        return out;
     }
-    if (!e.isEmpty()) {
-        if (error)
-            *error = e;
-        return -1;
-    }
-    return key;
+    out.edit.key = key;
+    out.edit.read = SeenRows().value(SeenKey(table, key));
+    const MergeResult merged = MergeRow(db, out.edit);
+    out.error = merged.error;
+    if (merged.missing)
+        out.error = QStringLiteral("The saved entry %1 no longer exists").arg(name);
+    out.differences = merged.differences;
+    if (out.error.isEmpty())
+        out.key = key;
+    return out;
+}
+
+// Remembers the entry as this seat has it now: the next save writes only what changes after.
+void Remember(const ListSave &save)
+{
+    if (save.key >= 0 && save.error.isEmpty())
+        SeenRows()[SeenKey(save.edit.table, save.key)] = save.edit.mine;
 }
 
 bool CopyFromList(const QString &table, const QString &keyColumn, int key, QString *error)
 {
-    // The version first: a change between the two reads makes the next save ask, never overwrite.
-    const qint64 version = SavedRowVersion(GlobalDb(), table, keyColumn, key);
     QVariantList saved = RowValues(GlobalDb(), table, keyColumn, key);
     if (saved.isEmpty()) {
         if (error)
             *error = QStringLiteral("The saved entry %1 no longer exists").arg(key);
         return false;
     }
-    SeenVersions()[SeenKey(table, key)] = version;
     saved.removeFirst(); // the saved list's own key
+    SeenRows()[SeenKey(table, key)] = saved.mid(0, ColumnNames(WorkingDb(), table).size());
     const int count = int(ColumnNames(WorkingDb(), table).size());
     while (saved.size() > count)
         saved.removeLast();
@@ -240,17 +230,23 @@ QString SavedLenderName(int key)
                      QStringLiteral("LEND_NAME"), key);
 }
 
-int SaveBorrowerToList(QString *error)
+ListSave SaveBorrowerToList()
 {
-    Transaction t(GlobalDb());
-    const int key = SaveToList(QStringLiteral("Borrower"), QStringLiteral("BORR_KEY"),
-                               QStringLiteral("BORR_NAME"), error);
-    if (key >= 0 && !t.Commit()) {
-        if (error)
-            *error = QStringLiteral("The saved borrower could not be written");
-        return -1;
+    const QSqlDatabase db = GlobalDb();
+    Transaction t(db);
+    ListSave save = SaveToList(db, QStringLiteral("Borrower"), QStringLiteral("BORR_KEY"),
+                               QStringLiteral("BORR_NAME"));
+    if (save.key >= 0 && !t.Commit()) {
+        save.key = -1;
+        save.error = QStringLiteral("The saved borrower could not be written");
     }
-    return key;
+    Remember(save);
+    return save;
+}
+
+QString KeepMine(const ListSave &save, const QStringList &columns)
+{
+    return WriteFields(GlobalDb(), save.edit, columns);
 }
 
 bool CopySavedBorrower(int key, QString *error)
@@ -258,36 +254,36 @@ bool CopySavedBorrower(int key, QString *error)
     return CopyFromList(QStringLiteral("Borrower"), QStringLiteral("BORR_KEY"), key, error);
 }
 
-int SaveLenderToList(QString *error)
+ListSave SaveLenderToList()
 {
-    Transaction t(GlobalDb());
-    const int key = SaveToList(QStringLiteral("Lender"), QStringLiteral("Lend_Key"),
-                               QStringLiteral("LEND_NAME"), error);
-    if (key < 0)
-        return key;
+    const QSqlDatabase db = GlobalDb();
+    Transaction t(db);
+    ListSave save = SaveToList(db, QStringLiteral("Lender"), QStringLiteral("Lend_Key"),
+                               QStringLiteral("LEND_NAME"));
+    if (save.key < 0)
+        return save;
     // The saved previous loans become the project's: own key, the lender's key, five data columns.
-    QString e =
-        RunSql(GlobalDb(),
-               QStringLiteral("DELETE FROM \"Lender_Prev_Loans\" WHERE \"Lend_Key\" = ?"), {key});
+    QString e = RunSql(
+        db, QStringLiteral("DELETE FROM \"Lender_Prev_Loans\" WHERE \"Lend_Key\" = ?"), {save.key});
     QSqlQuery q(WorkingDb());
     if (e.isEmpty() && !q.exec(QStringLiteral("SELECT * FROM Lender_Prev_Loans ORDER BY rowid")))
         e = q.lastError().text();
     while (e.isEmpty() && q.next()) {
-        QVariantList row{NextKeyValue(GlobalDb(), QStringLiteral("Lender_Prev_Loans"),
-                                      QStringLiteral("PREV_LOAN_KEY")),
-                         key};
+        QVariantList row{
+            NextKeyValue(db, QStringLiteral("Lender_Prev_Loans"), QStringLiteral("PREV_LOAN_KEY")),
+            save.key};
         for (int j = 1; j <= 5; ++j)
             row.append(q.value(j));
-        e = InsertByPosition(GlobalDb(), QStringLiteral("Lender_Prev_Loans"), row);
+        e = InsertByPosition(db, QStringLiteral("Lender_Prev_Loans"), row);
     }
     if (e.isEmpty() && !t.Commit())
         e = QStringLiteral("The saved lender could not be written");
     if (!e.isEmpty()) {
-        if (error)
-            *error = e;
-        return -1;
+        save.key = -1;
+        save.error = ReadableServerError(e);
     }
-    return key;
+    Remember(save);
+    return save;
 }
 
 bool CopySavedLender(int key, QString *error)
@@ -316,12 +312,90 @@ bool CopySavedLender(int key, QString *error)
     return e.isEmpty();
 }
 
+namespace {
+
+QString KeyColumnOf(const QString &savedTable)
+{
+    return savedTable.compare(QLatin1String("Lender"), Qt::CaseInsensitive) == 0
+               ? QStringLiteral("Lend_Key")
+               : QStringLiteral("BORR_KEY");
+}
+
+bool IsLenderList(const QString &savedTable)
+{
+    return savedTable.compare(QLatin1String("Lender"), Qt::CaseInsensitive) == 0;
+}
+
+QString RemoveEntry(const QSqlDatabase &db, const QString &savedTable, int key)
+{
+    if (IsLenderList(savedTable))
+        if (QString e = RunSql(
+                db, QStringLiteral("DELETE FROM \"Lender_Prev_Loans\" WHERE \"Lend_Key\" = ?"),
+                {key});
+            !e.isEmpty())
+            return e;
+    return RunSql(db,
+                  QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                      .arg(QuotedName(savedTable), QuotedName(KeyColumnOf(savedTable))),
+                  {key});
+}
+
+QString Finish(Transaction &t, const QString &e)
+{
+    if (!e.isEmpty())
+        return ReadableServerError(e);
+    return t.Commit() ? QString() : QStringLiteral("The saved list could not be written");
+}
+
+} // namespace
+
+QString DeleteSavedEntry(const QString &savedTable, int key)
+{
+    const QSqlDatabase db = GlobalDb();
+    Transaction t(db);
+    QString e = LockSavedList(db, savedTable);
+    if (e.isEmpty())
+        e = RemoveEntry(db, savedTable, key);
+    return Finish(t, e);
+}
+
+QString MergeSavedEntries(const QString &savedTable, int keep, int remove)
+{
+    const QSqlDatabase db = GlobalDb();
+    const QString keyColumn = KeyColumnOf(savedTable);
+    Transaction t(db);
+    QString e = LockSavedList(db, savedTable);
+    const QVariantList kept = RowValues(db, savedTable, keyColumn, keep);
+    const QVariantList other = RowValues(db, savedTable, keyColumn, remove);
+    if (e.isEmpty() && (kept.isEmpty() || other.isEmpty() || keep == remove))
+        e = QStringLiteral("The entries to merge are no longer both there");
+    if (e.isEmpty()) {
+        RowEdit edit{savedTable, keyColumn, keep, ColumnNames(db, savedTable), kept, kept};
+        QStringList filled;
+        for (int i = 1; i < edit.columns.size(); ++i)
+            if (SameStoredValue(kept[i], QString()) && !SameStoredValue(other[i], QString())) {
+                edit.mine[i] = other[i];
+                filled.append(edit.columns[i]);
+            }
+        e = WriteFields(db, edit, filled);
+    }
+    if (e.isEmpty() && IsLenderList(savedTable))
+        e = RunSql(db,
+                   QStringLiteral("UPDATE \"Lender_Prev_Loans\" SET \"Lend_Key\" = ? WHERE "
+                                  "\"Lend_Key\" = ?"),
+                   {keep, remove});
+    if (e.isEmpty())
+        e = RemoveEntry(db, savedTable, remove);
+    return Finish(t, e);
+}
+
 bool ChooseExistingEntry(const QString &savedTable, const QString &emptyText, int chooserSection,
                          const std::function<void(int)> &showChooser)
 {
     if (SharedListsUnavailable()) {
         // Not "no entries": the office server does not answer.
-        ShowSharedListsUnavailable();
+        ShowMessage(SharedListsUnavailableText(), QStringLiteral("Shared Lists Unavailable"),
+                    MsgIcon::Warning);
         return false;
     }
     if (SavedListIsEmpty(savedTable)) {

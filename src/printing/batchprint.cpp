@@ -9,7 +9,9 @@
 #include "db/moddb.h"
 #include "db/outputfile.h"
 #include "project/projectfile.h"
+#include "office/listcopy.h"
 #include "db/scratchdb.h"
+#include "office/sharedlists.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +25,19 @@
 namespace qv {
 
 namespace {
+
+// The office defaults the forms print: the office server's when this seat keeps its shared lists
+// there (read only), else the program folder's global.db.
+QString OpenOfficeDefaults(const QString &appPath, const QString &scratchFolder)
+{
+    if (!SharedListsOnServerSetting())
+        return OpenGlobalDbReadOnly(appPath, scratchFolder);
+    const ServerLocation where = ServerLocationSetting();
+    if (const QString e = OpenServerLists(QLatin1String(kGlobalDb), where); !e.isEmpty())
+        return QStringLiteral("the shared lists on the server (%1) are not available: %2")
+            .arg(ServerDescription(where), e);
+    return ExecOnServer(GlobalDb(), QStringLiteral("SET default_transaction_read_only = on"));
+}
 
 QTextStream &Err()
 {
@@ -101,7 +116,7 @@ QString OpenPrintDatabases(const QString &appPath, const QString &scratchPath)
     if (e.isEmpty())
         e = OpenScratchCodeDb(appPath, scratchPath);
     if (e.isEmpty())
-        e = OpenGlobalDbReadOnly(appPath, scratchPath);
+        e = OpenOfficeDefaults(appPath, scratchPath);
     return e;
 }
 
@@ -184,7 +199,7 @@ int EndRun(int code, const QString &error = {})
         Err() << "QV2000: " << error << '\n';
     Err().flush();
     ClosePrintQueue();
-    CloseDatabases();
+    CloseProgramDatabases();
     return code;
 }
 

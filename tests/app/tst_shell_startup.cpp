@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "shelltest.h"
 #include "db/settings.h"
+#include "office/sharedlists.h"
 #include "support/testsupport.h"
 
 #include <QAction>
@@ -148,6 +149,37 @@ private slots:
         QVERIFY(startup.Run());
         QVERIFY(messages.Seen().isEmpty());
         QVERIFY(App().doNotShowNoProjectOpenMsg);
+    }
+
+    // The office server does not answer at start and the officer dismisses the message long
+    // after the splash window's own timers ran: start-up goes on, the message once, over the
+    // introduction window, and the splash window is gone.
+    void sharedListsServerDownAnsweredLate()
+    {
+        qvtest::TempAppPath app(false);
+        WriteSettingBool(setting::kSharedListsOnServer, true);
+        WriteSettingText(setting::kSharedListsHost, QStringLiteral("127.0.0.1"));
+        WriteSettingNumber(setting::kSharedListsPort, 1);
+        QStringList titles;
+        const MessageResponder previous = SetMessageResponder([&](const Message &m) {
+            titles.append(m.title);
+            QTest::qWait(4500); // the officer reads it
+            return MsgAnswer::Ok;
+        });
+        bool ran = false;
+        {
+            Startup startup({app.Path(), {}, false});
+            ran = startup.Run();
+            QVERIFY(ran && startup.Intro()->isVisible());
+        }
+        SetMessageResponder(previous);
+        WriteSettingBool(setting::kSharedListsOnServer, false);
+        WriteSettingText(setting::kSharedListsHost, QString());
+        WriteSettingNumber(setting::kSharedListsPort, 0);
+        QCOMPARE(titles, QStringList{QStringLiteral("Shared Lists Unavailable")});
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(w->objectName() != QLatin1String("frmIntroQV"));
+        CloseProgramDatabases();
     }
 
     void missingGlobalDatabase()

@@ -5,16 +5,20 @@
 // throwaway database of its own. Without a reachable server every test skips with the reason.
 #include "office/savedlists.h"
 #include "db/catalog.h"
+#include "office/fieldmerge.h"
 #include "db/moddb.h"
 #include "db/settings.h"
 #include "office/sharedlists.h"
 #include "support/testsupport.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
 
@@ -64,8 +68,10 @@ private slots:
 
     void init()
     {
-        if (QLatin1String(QTest::currentTestFunction()) == QLatin1String("serverMissingAtStart"))
-            return; // needs no server
+        for (const char *offline :
+             {"serverMissingAtStart", "readableServerErrors", "passwordFileWithOpenPermissions"})
+            if (QLatin1String(QTest::currentTestFunction()) == QLatin1String(offline))
+                return; // needs no server
         if (!serverError_.isEmpty())
             QSKIP(qPrintable(
                 QStringLiteral("no PostgreSQL server reachable (run the tests under pg_virtualenv, "
@@ -79,7 +85,9 @@ private slots:
 
     void cleanup()
     {
-        CloseDatabases();
+        CloseProgramDatabases();
+        WriteSettingBool(setting::kSharedListsOnServer, false);
+        WriteSettingText(setting::kSharedListsDatabase, QString());
         for (const QString &name : QSqlDatabase::connectionNames())
             if (name != kAdmin) {
                 QSqlDatabase::database(name, false).close();
@@ -161,6 +169,10 @@ private slots:
         QCOMPARE(RunInsert(local, QStringLiteral("Borrower"), borrowerColumns,
                            {2, QStringLiteral("Birch Bakery"), QStringLiteral("Boone")}),
                  QString());
+        // Another entry of the file, named like the one before but for letter case: copied too.
+        QCOMPARE(RunInsert(local, QStringLiteral("Borrower"), borrowerColumns,
+                           {3, QStringLiteral("BIRCH BAKERY"), QStringLiteral("Cedar Falls")}),
+                 QString());
         QCOMPARE(RunInsert(local, QStringLiteral("Lender"),
                            {QStringLiteral("Lend_Key"), QStringLiteral("LEND_NAME")},
                            {7, QStringLiteral("First Bank")}),
@@ -193,7 +205,20 @@ private slots:
                            {7, QStringLiteral("Other Bank")}),
                  QString());
 
+        // A seat still keeping its lists on this computer is told to choose the server first.
+        auto refused = [&] {
+            QProcess p;
+            p.start(AppPath() + QStringLiteral("/QV2000"),
+                    {QStringLiteral("--app-path"), app.Path(),
+                     QStringLiteral("--copy-lists-to-server")});
+            QVERIFY(p.waitForFinished(60000));
+            QCOMPARE(p.exitCode(), 2);
+            QVERIFY(QString::fromUtf8(p.readAllStandardError())
+                        .contains(QStringLiteral("choose the office server")));
+        };
+        refused();
         WriteSettingText(setting::kSharedListsDatabase, database_);
+        WriteSettingBool(setting::kSharedListsOnServer, true);
         auto run = [&](QString *out) {
             QProcess p;
             p.start(AppPath() + QStringLiteral("/QV2000"),
@@ -205,14 +230,14 @@ private slots:
         };
         QString first, second;
         run(&first);
-        QVERIFY2(first.contains(QStringLiteral("Borrower: 1 copied, 1 already on the server")),
+        QVERIFY2(first.contains(QStringLiteral("Borrower: 2 copied, 1 already on the server")),
                  qPrintable(first));
         QVERIFY2(first.contains(QStringLiteral("Lender: 1 copied, 0 already")), qPrintable(first));
         QVERIFY2(first.contains(QStringLiteral("Field_Values: 1 copied")), qPrintable(first));
         QVERIFY2(first.contains(QStringLiteral("AGCY_GLOBAL: this seat's office defaults copied")),
                  qPrintable(first));
         run(&second);
-        QVERIFY2(second.contains(QStringLiteral("Borrower: 0 copied, 2 already on the server")),
+        QVERIFY2(second.contains(QStringLiteral("Borrower: 0 copied, 3 already on the server")),
                  qPrintable(second));
         QVERIFY2(second.contains(QStringLiteral("Lender: 0 copied, 1 already")),
                  qPrintable(second));
@@ -220,7 +245,10 @@ private slots:
                  qPrintable(second));
         QVERIFY2(second.contains(QStringLiteral("office defaults kept")), qPrintable(second));
 
-        QCOMPARE(Count(server, QStringLiteral("SELECT COUNT(*) FROM \"Borrower\"")), 2);
+        QCOMPARE(Count(server, QStringLiteral("SELECT COUNT(*) FROM \"Borrower\"")), 3);
+        QCOMPARE(Count(server, QStringLiteral("SELECT COUNT(*) FROM \"Borrower\" WHERE "
+                                              "\"BORR_CITY\" = 'Cedar Falls'")),
+                 1);
         QCOMPARE(Count(server, QStringLiteral("SELECT COUNT(*) FROM \"Field_Values\"")), 1);
         QCOMPARE(Count(server, QStringLiteral("SELECT COUNT(*) FROM \"AGCY_GLOBAL\" WHERE "
                                               "\"AGCY_OFFICER_1\" = 'Dana Reyes'")),
@@ -237,9 +265,10 @@ private slots:
         QCOMPARE(Count(server, QStringLiteral("SELECT COUNT(*) FROM \"Lender_Prev_Loans\"")), 1);
     }
 
-    // Two seats took the same saved borrower; the first saves, the second is told and loses
-    // nothing: its project keeps its entries, the server keeps the first seat's, and a second
-    // save replaces them knowingly. A row one seat adds is seen by the other at once.
+    // Two seats took the same saved borrower. Each save writes only the fields its seat changed:
+    // different fields of both seats are kept; a field both changed differently is left as the
+    // server holds it and reported (read, mine, theirs) until the officer keeps this seat's. A
+    // project named like a saved entry it never read erases nothing.
     void twoSeatsSaveTheSameBorrower()
     {
         qvtest::TempAppPath app;
@@ -248,62 +277,85 @@ private slots:
         const QSqlDatabase other = QSqlDatabase::database(QStringLiteral("other-seat"));
         QCOMPARE(RunInsert(other, QStringLiteral("Borrower"),
                            {QStringLiteral("BORR_KEY"), QStringLiteral("BORR_NAME"),
-                            QStringLiteral("BORR_CITY")},
-                           {1, QStringLiteral("Acme Mills"), QStringLiteral("Ames")}),
+                            QStringLiteral("BORR_CITY"), QStringLiteral("BORR_PHONE")},
+                           {1, QStringLiteral("Acme Mills"), QStringLiteral("Ames"),
+                            QStringLiteral("515-555-0100")}),
                  QString());
         qvtest::ScriptedMessages messages;
-        UseServerForSharedLists(Here());
-        QVERIFY(messages.Seen().isEmpty());
+        QCOMPARE(UseServerForSharedLists(Here()), QString());
         QVERIFY(IsServerConnection(GlobalDb()));
+        const auto serverValue = [&](const char *column) {
+            return qvtest::Scalar(QStringLiteral("other-seat"),
+                                  QStringLiteral("SELECT \"%1\" FROM \"Borrower\" WHERE "
+                                                 "\"BORR_KEY\" = 1")
+                                      .arg(QLatin1String(column)))
+                .toString();
+        };
+        const auto setHere = [&](const char *column, const QString &value) {
+            QCOMPARE(
+                RunSql(
+                    WorkingDb(),
+                    QStringLiteral("UPDATE \"Borrower\" SET \"%1\" = ?").arg(QLatin1String(column)),
+                    {value}),
+                QString());
+        };
+
+        // A project never read from the list, named like the saved entry: its empty fields erase
+        // nothing, its own phone differs from the saved one and is reported, not written.
+        QCOMPARE(RunSql(WorkingDb(), QStringLiteral("INSERT INTO \"Borrower\" (\"BORR_NAME\", "
+                                                    "\"BORR_PHONE\") VALUES ('Acme Mills', "
+                                                    "'515-555-0199')")),
+                 QString());
+        ListSave save = SaveBorrowerToList();
+        QCOMPARE(save.error, QString());
+        QCOMPARE(save.key, 1);
+        QCOMPARE(save.differences.size(), 1);
+        QCOMPARE(save.differences[0].column, QStringLiteral("BORR_PHONE"));
+        QVERIFY(!save.differences[0].read.isValid());
+        QCOMPARE(serverValue("BORR_CITY"), QStringLiteral("Ames"));
+        QCOMPARE(serverValue("BORR_PHONE"), QStringLiteral("515-555-0100"));
 
         QString error;
         QVERIFY2(CopySavedBorrower(1, &error), qPrintable(error));
-        const qint64 seen =
-            SavedRowVersion(other, QStringLiteral("Borrower"), QStringLiteral("BORR_KEY"), 1);
-        // The other seat saves first.
-        bool conflict = true;
-        QCOMPARE(UpdateSavedRow(other, QStringLiteral("Borrower"), {QStringLiteral("BORR_CITY")},
-                                {QStringLiteral("Boone")}, QStringLiteral("BORR_KEY"), 1, seen,
-                                &conflict),
+        // The other seat changes the city, this seat the phone: both stay.
+        QCOMPARE(RunSql(other, QStringLiteral("UPDATE \"Borrower\" SET \"BORR_CITY\" = 'Boone'")),
                  QString());
-        QVERIFY(!conflict);
-        // Then this seat.
-        QCOMPARE(RunSql(WorkingDb(),
-                        QStringLiteral("UPDATE \"Borrower\" SET \"BORR_CITY\" = 'Cedar Falls'")),
+        setHere("BORR_PHONE", QStringLiteral("515-555-0123"));
+        save = SaveBorrowerToList();
+        QCOMPARE(save.error, QString());
+        QVERIFY(save.differences.isEmpty());
+        QCOMPARE(serverValue("BORR_CITY"), QStringLiteral("Boone"));
+        QCOMPARE(serverValue("BORR_PHONE"), QStringLiteral("515-555-0123"));
+        // Closing again writes nothing back: the other seat's next change stands.
+        QCOMPARE(RunSql(other, QStringLiteral("UPDATE \"Borrower\" SET \"BORR_CITY\" = 'Cedar'")),
                  QString());
-        QCOMPARE(SaveBorrowerToList(&error), -1);
-        QVERIFY2(error.contains(QStringLiteral("was changed on another seat")), qPrintable(error));
-        QCOMPARE(
-            Count(other, QStringLiteral(
-                             "SELECT COUNT(*) FROM \"Borrower\" WHERE \"BORR_CITY\" = 'Boone'")),
-            1);
-        QCOMPARE(
-            Count(WorkingDb(),
-                  QStringLiteral(
-                      "SELECT COUNT(*) FROM \"Borrower\" WHERE \"BORR_CITY\" = 'Cedar Falls'")),
-            1);
-        // The other seat trying again with its old version is refused the same way.
-        QCOMPARE(UpdateSavedRow(other, QStringLiteral("Borrower"), {QStringLiteral("BORR_CITY")},
-                                {QStringLiteral("Dubuque")}, QStringLiteral("BORR_KEY"), 1, seen,
-                                &conflict),
+        save = SaveBorrowerToList();
+        QVERIFY(save.differences.isEmpty());
+        QCOMPARE(serverValue("BORR_CITY"), QStringLiteral("Cedar"));
+
+        // Both change the city, differently: reported, the server's kept until chosen.
+        QCOMPARE(RunSql(other, QStringLiteral("UPDATE \"Borrower\" SET \"BORR_CITY\" = 'Dubuque'")),
                  QString());
-        QVERIFY(conflict);
-        // Saving again, after the message, replaces the entry.
-        error.clear();
-        QCOMPARE(SaveBorrowerToList(&error), 1);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        QCOMPARE(
-            Count(other,
-                  QStringLiteral(
-                      "SELECT COUNT(*) FROM \"Borrower\" WHERE \"BORR_CITY\" = 'Cedar Falls'")),
-            1);
-        QCOMPARE(Count(other, QStringLiteral("SELECT COUNT(*) FROM \"Borrower\"")), 1);
+        setHere("BORR_CITY", QStringLiteral("Eldora"));
+        save = SaveBorrowerToList();
+        QCOMPARE(save.error, QString());
+        QCOMPARE(save.differences.size(), 1);
+        const FieldDifference d = save.differences[0];
+        QCOMPARE(d.column, QStringLiteral("BORR_CITY"));
+        QCOMPARE(d.mine.toString(), QStringLiteral("Eldora"));
+        QCOMPARE(d.theirs.toString(), QStringLiteral("Dubuque"));
+        QCOMPARE(d.read.toString(), QStringLiteral("Ames")); // as this seat read it
+        QCOMPARE(serverValue("BORR_CITY"), QStringLiteral("Dubuque"));
+        QCOMPARE(KeepMine(save, {QStringLiteral("BORR_CITY")}), QString());
+        QCOMPARE(serverValue("BORR_CITY"), QStringLiteral("Eldora"));
+        QCOMPARE(qvtest::Scalar(QStringLiteral("other-seat"),
+                                QStringLiteral("SELECT changed_by IS NOT NULL AND changed_at IS "
+                                               "NOT NULL FROM \"Borrower\"")),
+                 QVariant(true));
 
         // A new borrower saved here is on the other seat's next look-up, and back.
-        QCOMPARE(RunSql(WorkingDb(),
-                        QStringLiteral("UPDATE \"Borrower\" SET \"BORR_NAME\" = 'Birch Bakery'")),
-                 QString());
-        QCOMPARE(SaveBorrowerToList(&error), 2);
+        setHere("BORR_NAME", QStringLiteral("Birch Bakery"));
+        QCOMPARE(SaveBorrowerToList().key, 2);
         QCOMPARE(
             Count(other,
                   QStringLiteral(
@@ -318,15 +370,109 @@ private slots:
         QVERIFY(messages.Seen().isEmpty());
     }
 
-    // The server goes away in the middle of work: one message, look-ups find nothing, writes fail
-    // and nothing goes to the local file; when it answers again the lists are back.
+    // The office defaults: two seats read the row; one enters the signing official, the other
+    // changes the street; both are kept. The same field changed by both is reported.
+    void officeDefaultsFieldByField()
+    {
+        QCOMPARE(OpenServerLists(QStringLiteral("seat1"), Here()), QString());
+        QCOMPARE(OpenServerLists(QStringLiteral("seat2"), Here()), QString());
+        const QSqlDatabase seat1 = QSqlDatabase::database(QStringLiteral("seat1"));
+        const QSqlDatabase seat2 = QSqlDatabase::database(QStringLiteral("seat2"));
+        const QStringList columns{QStringLiteral("AGCY_OFFICER_1"), QStringLiteral("AGCY_ADDRESS")};
+        const auto read = [&](const QSqlDatabase &db) {
+            QSqlQuery q(db);
+            q.exec(
+                QStringLiteral("SELECT \"AGCY_OFFICER_1\", \"AGCY_ADDRESS\" FROM \"AGCY_GLOBAL\""));
+            return q.next() ? QVariantList{q.value(0), q.value(1)} : QVariantList{};
+        };
+        const QVariantList read1 = read(seat1), read2 = read(seat2);
+        QCOMPARE(read1.size(), 2);
+        const auto save = [&](const QSqlDatabase &db, const QVariantList &base,
+                              const QVariantList &mine) {
+            return MergeRow(db,
+                            RowEdit{QStringLiteral("AGCY_GLOBAL"), {}, {}, columns, base, mine});
+        };
+        MergeResult r = save(seat1, read1, {QStringLiteral("Chris Gomez"), read1[1]});
+        QCOMPARE(r.error, QString());
+        QCOMPARE(r.written, QStringList{QStringLiteral("AGCY_OFFICER_1")});
+        r = save(seat2, read2, {read2[0], QStringLiteral("12 Elm Street")});
+        QCOMPARE(r.error, QString());
+        QCOMPARE(r.written, QStringList{QStringLiteral("AGCY_ADDRESS")});
+        QCOMPARE(read(seat1),
+                 (QVariantList{QStringLiteral("Chris Gomez"), QStringLiteral("12 Elm Street")}));
+        r = save(seat2, read2, {QStringLiteral("Pat Lee"), QStringLiteral("12 Elm Street")});
+        QCOMPARE(r.written, QStringList());
+        QCOMPARE(r.differences.size(), 1);
+        QCOMPARE(r.differences[0].theirs.toString(), QStringLiteral("Chris Gomez"));
+        QCOMPARE(read(seat1).first().toString(), QStringLiteral("Chris Gomez"));
+    }
+
+    // A seat saving while another holds the list's lock waits a few seconds at most and says why
+    // in words; after the server ends its session (a restart) the seat reconnects cleanly:
+    // the next save works, with its own transaction, and the connection is never replaced while
+    // a transaction is open on it.
+    void heldLockAndRestart()
+    {
+        qvtest::TempAppPath app;
+        QVERIFY2(app.Error().isEmpty(), qPrintable(app.Error()));
+        QCOMPARE(OpenServerLists(QStringLiteral("holder"), Here()), QString());
+        QSqlQuery hold(QSqlDatabase::database(QStringLiteral("holder")));
+        // A seat starting while another copies its lists (which holds the schema lock) opens
+        // the lists at once.
+        QVERIFY(hold.exec(QStringLiteral("SELECT pg_advisory_lock(2000160501)")));
+        QElapsedTimer waited;
+        waited.start();
+        QCOMPARE(UseServerForSharedLists(Here()), QString());
+        QVERIFY2(waited.elapsed() < 1000, qPrintable(QString::number(waited.elapsed())));
+        QCOMPARE(RunSql(WorkingDb(), QStringLiteral("INSERT INTO \"Borrower\" (\"BORR_NAME\") "
+                                                    "VALUES ('Acme Mills')")),
+                 QString());
+        QVERIFY(hold.exec(QStringLiteral("SELECT pg_advisory_lock(hashtext('borrower'))")));
+        waited.start();
+        ListSave save = SaveBorrowerToList();
+        QVERIFY2(waited.elapsed() < 5000, qPrintable(QString::number(waited.elapsed())));
+        QCOMPARE(save.key, -1);
+        QVERIFY2(save.error.startsWith(QStringLiteral("Another seat is saving")),
+                 qPrintable(save.error));
+        QVERIFY(hold.exec(QStringLiteral("SELECT pg_advisory_unlock_all()")));
+
+        {
+            // Never closed or replaced while a transaction is open on it.
+            const QSqlDatabase before = GlobalDb();
+            Transaction t(before);
+            QVERIFY(t.Begun());
+            QVERIFY(!KeepSharedListsConnected(QStringLiteral("gone")));
+            QVERIFY(!SharedListsUnavailable());
+            QCOMPARE(GlobalDb().driver(), before.driver());
+        }
+
+        // The server ends this seat's session, as a restart does.
+        const QVariant pid =
+            qvtest::Scalar(QLatin1String(kGlobalDb), QStringLiteral("SELECT pg_backend_pid()"));
+        QVERIFY(hold.exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid.toInt())));
+        QThread::msleep(200);
+        save = SaveBorrowerToList();
+        QCOMPARE(save.key, -1);
+        QVERIFY2(!save.error.contains(QStringLiteral("57P01")) &&
+                     !save.error.contains(QStringLiteral("No transaction")),
+                 qPrintable(save.error));
+        KeepSharedListsConnected(ProbeServer(Here()));
+        QVERIFY(!SharedListsUnavailable());
+        save = SaveBorrowerToList();
+        QCOMPARE(save.error, QString());
+        QCOMPARE(save.key, 1);
+        QCOMPARE(OpenTransactionCount(GlobalDb()), 0);
+    }
+
+    // The server goes away in the middle of work: the background check finds it, look-ups find
+    // nothing, writes fail and nothing goes to the local file; no message unless the officer asks
+    // for a saved list; when the server answers again the lists are back.
     void serverGoneInTheMiddleOfWork()
     {
         qvtest::TempAppPath app;
         QVERIFY2(app.Error().isEmpty(), qPrintable(app.Error()));
         qvtest::ScriptedMessages messages;
-        UseServerForSharedLists(Here());
-        QVERIFY(messages.Seen().isEmpty());
+        QCOMPARE(UseServerForSharedLists(Here()), QString());
         QCOMPARE(RunInsert(GlobalDb(), QStringLiteral("Lender"),
                            {QStringLiteral("Lend_Key"), QStringLiteral("LEND_NAME")},
                            {1, QStringLiteral("First Bank")}),
@@ -342,24 +488,26 @@ private slots:
             QStringLiteral(
                 "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '%1'")
                 .arg(database_)));
-        QThread::msleep(1100);
+        const QString reason = ProbeServer(Here());
+        QVERIFY(!reason.isEmpty());
+        QVERIFY(KeepSharedListsConnected(reason));
+        QVERIFY(SharedListsUnavailable());
         QVERIFY(SavedListIsEmpty(QStringLiteral("Lender")));
         QCOMPARE(SavedLenderName(1), QString());
         QVERIFY(!RunInsert(GlobalDb(), QStringLiteral("Lender"),
                            {QStringLiteral("Lend_Key"), QStringLiteral("LEND_NAME")},
                            {2, QStringLiteral("Second Bank")})
                      .isEmpty());
-        QThread::msleep(1100);
-        QVERIFY(SavedListIsEmpty(QStringLiteral("Lender")));
+        QVERIFY(!KeepSharedListsConnected(ProbeServer(Here())));
+        QVERIFY(messages.Seen().isEmpty());
+        // Asking for the saved lenders says why there are none, once, not that none exist.
+        QVERIFY(!ChooseExistingEntry(
+            QStringLiteral("Lender"),
+            QStringLiteral("No Other Lender Information Exist in This System"), 33, {}));
         QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Shared Lists Unavailable")});
         QVERIFY2(
             messages.Texts().first().contains(QStringLiteral("The project screens keep working")),
             qPrintable(messages.Texts().first()));
-        // Asking for the saved lenders says why there are none, not that none exist.
-        QVERIFY(!ChooseExistingEntry(
-            QStringLiteral("Lender"),
-            QStringLiteral("No Other Lender Information Exist in This System"), 33, {}));
-        QCOMPARE(messages.Titles(), QStringList(2, QStringLiteral("Shared Lists Unavailable")));
         messages.Clear();
         // The project goes on; closing the borrower screen leaves the saved list alone without
         // another message.
@@ -367,9 +515,9 @@ private slots:
                         QStringLiteral(
                             "INSERT INTO \"Borrower\" (\"BORR_NAME\") VALUES ('Acme Mills')")),
                  QString());
-        QString error;
-        QCOMPARE(SaveBorrowerToList(&error), -1);
-        QCOMPARE(error, QString());
+        const ListSave save = SaveBorrowerToList();
+        QCOMPARE(save.key, -1);
+        QCOMPARE(save.error, QString());
         // Nothing went to the local file instead.
         {
             QSqlDatabase file =
@@ -381,14 +529,28 @@ private slots:
 
         QVERIFY(
             admin.exec(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(database_)));
-        QThread::msleep(3100);
+        QVERIFY(KeepSharedListsConnected(ProbeServer(Here())));
         QVERIFY(!SavedListIsEmpty(QStringLiteral("Lender")));
         QCOMPARE(SavedLenderName(1), QStringLiteral("First Bank"));
         QVERIFY(messages.Seen().isEmpty());
     }
 
-    // At start a server that does not answer is one message; start-up goes on with the project's
-    // databases.
+    // A server paused mid-statement, or a statement that runs long, ends within the statement
+    // timeout instead of holding the window.
+    void longStatementEnds()
+    {
+        qvtest::TempAppPath app;
+        QCOMPARE(UseServerForSharedLists(Here()), QString());
+        QElapsedTimer waited;
+        waited.start();
+        const QString e = RunSql(GlobalDb(), QStringLiteral("SELECT pg_sleep(30)"));
+        QVERIFY(waited.elapsed() < 8000);
+        QCOMPARE(ReadableServerError(e),
+                 QStringLiteral("The server did not finish in time; nothing was changed."));
+    }
+
+    // At start a server that does not answer leaves the lists unavailable with the reason; start-up
+    // goes on with the project's databases and the store itself shows nothing.
     void serverMissingAtStart()
     {
         qvtest::TempAppPath app(false);
@@ -396,14 +558,56 @@ private slots:
         WriteSettingText(setting::kSharedListsHost, QStringLiteral("127.0.0.1"));
         WriteSettingNumber(setting::kSharedListsPort, 1);
         qvtest::ScriptedMessages messages;
-        const auto failure = OpenDatabases(app.Path());
+        const auto failure = OpenProgramDatabases(app.Path());
         WriteSettingBool(setting::kSharedListsOnServer, false);
         WriteSettingText(setting::kSharedListsHost, QString());
         WriteSettingNumber(setting::kSharedListsPort, 0);
         QVERIFY(!failure);
         QVERIFY(WorkingDb().isOpen());
-        QCOMPARE(messages.Titles(), QStringList{QStringLiteral("Shared Lists Unavailable")});
+        QVERIFY(messages.Seen().isEmpty());
+        QVERIFY(SharedListsUnavailable());
+        QVERIFY2(SharedListsUnavailableText().contains(QStringLiteral("127.0.0.1:1")),
+                 qPrintable(SharedListsUnavailableText()));
         QVERIFY(SavedListIsEmpty(QStringLiteral("Borrower")));
+    }
+
+    // Server errors as an officer reads them.
+    void readableServerErrors_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QString>("starts");
+        QTest::newRow("restart") << "FATAL:  terminating connection due to administrator command "
+                                    "QPSQL: Unable to create query(57P01)"
+                                 << "The server was stopped or restarted";
+        QTest::newRow("lock") << "ERROR:  canceling statement due to lock timeout(55P03)"
+                              << "Another seat is saving";
+        QTest::newRow("read-only") << "ERROR:  permission denied for table Borrower(42501)"
+                                   << "This seat may read the shared lists";
+        QTest::newRow("other") << "ERROR:  something else"
+                               << "ERROR:  something else";
+    }
+    void readableServerErrors()
+    {
+        QFETCH(QString, raw);
+        QFETCH(QString, starts);
+        QVERIFY2(ReadableServerError(raw).startsWith(starts), qPrintable(ReadableServerError(raw)));
+    }
+
+    // A password file others may read is refused by the server's library: the reason says so.
+    void passwordFileWithOpenPermissions()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("pgpass"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("*:*:*:*:secret\n");
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+        qputenv("PGPASSFILE", path.toLocal8Bit());
+        const QString e = ReadableServerError(QStringLiteral("fe_sendauth: no password supplied"));
+        qunsetenv("PGPASSFILE");
+        QVERIFY2(e.contains(QStringLiteral("was refused: its permissions")), qPrintable(e));
+        QVERIFY(e.contains(path));
     }
 };
 

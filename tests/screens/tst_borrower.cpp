@@ -53,6 +53,7 @@ private slots:
     void chooserYes();
     void chooserNo();
     void chooserDeletes();
+    void chooserFindsOrdersAndMerges();
     void emptyListMessage();
     void openExistingCommand();
     void closedAsChildWindow();
@@ -271,6 +272,53 @@ void TstBorrower::chooserDeletes()
     QCOMPARE(Global("SELECT COUNT(*) FROM Borrower").toInt(), 1);
     QCOMPARE(Global("SELECT BORR_NAME FROM Borrower").toString(), QStringLiteral("Second"));
     QCOMPARE(chooser.Grid()->Model()->DataRowCount(), 1);
+}
+
+// The find box keeps the entries holding its text (letter case aside), a column's caption orders
+// them, and two selected entries merge into the one clicked last, which takes the other's empty
+// fields; a deleted entry stays gone when the find box changes.
+void TstBorrower::chooserFindsOrdersAndMerges()
+{
+    qvtest::TempAppPath app;
+    qvtest::ScriptedMessages messages(MsgAnswer::Yes);
+    SaveGlobalBorrower(1, "Prairie Mills", "20");
+    SaveGlobalBorrower(2, "Birch Bakery", "20");
+    SaveGlobalBorrower(3, "prairie Feed", "20");
+    QVERIFY(RunSql(GlobalDb(), "UPDATE Borrower SET BORR_CITY = ' ', BORR_PHONE = '785-555-0101' "
+                               "WHERE BORR_KEY = 3")
+                .isEmpty());
+    frmChooseBorrower chooser;
+    QVERIFY(ShowActive(&chooser));
+    GridView *grid = chooser.Grid();
+    auto *find = Child<QLineEdit>(&chooser, "txtFind");
+    find->setText(QStringLiteral("PRAIRIE"));
+    QCOMPARE(grid->Model()->DataRowCount(), 2);
+    grid->sortByColumn(1, Qt::AscendingOrder);
+    QCOMPARE(grid->Model()->Text(0, 1), QStringLiteral("prairie Feed"));
+    QCOMPARE(grid->Model()->Text(1, 1), QStringLiteral("Prairie Mills"));
+    find->clear();
+    QCOMPARE(grid->Model()->DataRowCount(), 3);
+    QCOMPARE(grid->Model()->Text(0, 1), QStringLiteral("Birch Bakery"));
+
+    // Prairie Mills (row 2) kept, prairie Feed (row 1) merged into it.
+    grid->selectionModel()->clearSelection();
+    grid->selectRow(1);
+    grid->selectionModel()->setCurrentIndex(
+        grid->model()->index(2, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Child<QPushButton>(&chooser, "cmdMerge")->click();
+    QCOMPARE(messages.Titles(), QStringList{"Merge Saved Entries"});
+    QCOMPARE(Global("SELECT COUNT(*) FROM Borrower").toInt(), 2);
+    QCOMPARE(Global("SELECT BORR_PHONE FROM Borrower WHERE BORR_KEY = 1").toString(),
+             QStringLiteral("785-555-0101"));
+    QCOMPARE(Global("SELECT BORR_CITY FROM Borrower WHERE BORR_KEY = 1").toString(),
+             QStringLiteral("Salina"));
+    QCOMPARE(grid->Model()->DataRowCount(), 2);
+
+    grid->selectRow(0);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    find->setText(QStringLiteral("a"));
+    QCOMPARE(grid->Model()->DataRowCount(), 1);
+    QCOMPARE(grid->Model()->Text(0, 1), QStringLiteral("Prairie Mills"));
 }
 
 void TstBorrower::emptyListMessage()

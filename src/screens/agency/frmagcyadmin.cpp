@@ -1,15 +1,20 @@
 #include "screens/agency/frmagcyadmin.h"
 
 #include "entry/screenregistry.h"
+#include "entry/fielddifferences.h"
 #include "entry/fieldset.h"
 #include "entry/formlayout.h"
 #include "entry/sections.h"
 #include "screens/registration.h"
+#include "office/fieldmerge.h"
+#include "db/moddb.h"
+#include "office/sharedlists.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlRecord>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -136,16 +141,44 @@ void frmAGCYAdmin::LoadOffice()
 {
     // The global database is delivered with the office row; one is added when it is missing.
     ReportSaveError(kOfficeTable, EnsureOneRow(GlobalDb(), kOfficeTable));
-    office_->Show(ReadSingleRow(GlobalDb(), kOfficeTable));
+    const QSqlRecord row = ReadSingleRow(GlobalDb(), kOfficeTable);
+    office_->Show(row);
+    officeRead_.clear();
+    if (!row.isEmpty())
+        for (const QString &c : kOfficeColumns)
+            officeRead_.append(row.value(c));
 }
 
+// Writes the fields changed here since the row was read; a field another seat changed too is
+// the officer's choice.
 bool frmAGCYAdmin::SaveOffice()
 {
-    QList<SqlAssign> assigns;
-    for (const QString &c : kOfficeColumns)
-        assigns.append(SqlAssignOfGlobalControl(kOfficeTable, c, office_->Text(c)));
-    const QString e = RunUpdate(GlobalDb(), kOfficeTable, assigns);
+    RowEdit edit{kOfficeTable, {}, {}, kOfficeColumns, officeRead_, {}};
+    for (const QString &c : kOfficeColumns) {
+        const SqlAssign a = SqlAssignOfGlobalControl(kOfficeTable, c, office_->Text(c));
+        if (!a.error.isEmpty()) {
+            ReportSaveError(kOfficeTable, a.error);
+            return false;
+        }
+        edit.mine.append(a.value);
+    }
+    if (SharedListsUnavailable() || SharedListsReadOnly())
+        return true; // the status bar says why; the screen keeps what was typed
+    MergeResult merged;
+    {
+        Transaction t(GlobalDb());
+        merged = MergeRow(GlobalDb(), edit);
+        if (merged.error.isEmpty() && !t.Commit())
+            merged.error = QStringLiteral("The office defaults could not be written");
+    }
+    QString e = merged.error;
+    if (e.isEmpty() && !merged.differences.isEmpty())
+        e = WriteFields(GlobalDb(), edit,
+                        ChooseOwnValues(QStringLiteral("the office defaults"), kOfficeTable,
+                                        merged.differences));
     ReportSaveError(kOfficeTable, e);
+    if (e.isEmpty())
+        officeRead_ = edit.mine;
     return e.isEmpty();
 }
 

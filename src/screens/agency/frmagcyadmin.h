@@ -4,6 +4,8 @@
 // agreement dates of the project.
 #include "entry/entryscreen.h"
 
+#include <QVariantList>
+
 class QLineEdit;
 
 namespace qv {
@@ -28,6 +30,7 @@ private:
     bool SaveOffice();
 
     FieldSet *office_ = nullptr;
+    QVariantList officeRead_; // the office row as this screen read or saved it
     FieldSet *dates_ = nullptr;
 };
 

@@ -230,9 +230,7 @@ void frmBorrower::SaveBorrowerScreen()
 
 void frmBorrower::OnUnload()
 {
-    QString error;
-    SaveBorrowerToList(&error);
-    ReportSaveError(QStringLiteral("the saved borrower list"), error);
+    FinishListSave(QStringLiteral("borrower"), SaveBorrowerToList());
     SetOpenExistingToolTip(QString());
 }
 

@@ -253,11 +253,10 @@ void frmLender::SaveLenderType()
 
 void frmLender::OnUnload()
 {
-    QString error;
-    const int key = SaveLenderToList(&error);
-    if (key >= 0)
-        ChosenLenderKey = key;
-    ReportSaveError(QStringLiteral("the saved lender list"), error);
+    const ListSave save = SaveLenderToList();
+    if (save.key >= 0)
+        ChosenLenderKey = save.key;
+    FinishListSave(QStringLiteral("lender"), save);
     SetOpenExistingToolTip(QString());
 }
 

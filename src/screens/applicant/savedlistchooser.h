@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <functional>
 
+class QLineEdit;
+
 namespace qv {
 
 class GridView;
@@ -32,6 +34,10 @@ public:
     GridView *Grid() const { return grid_; }
     void SelectCurrent();
     void CancelChoice();
+    // Removes the current entry, after asking.
+    void DeleteCurrent();
+    // Makes the two selected entries one (the current one kept), after asking.
+    void MergeSelected();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -40,6 +46,7 @@ protected:
 private:
     SavedListChooserDef def_;
     GridView *grid_ = nullptr;
+    QLineEdit *find_ = nullptr;
 };
 
 // Asks "You Have Selected <name> to Insert Into This Record.  Do You Wish to Continue" and, on Yes,
@@ -49,5 +56,10 @@ void LoadChosenEntry(int key, const QString &name, const QString &title,
                      const QString &noInsertText, const QString &what,
                      const std::function<bool(int, QString *)> &copy,
                      const std::function<void()> &reload);
+
+// Ends a save of the project's entry to its saved list (kind: "borrower", "lender"): asks about
+// each field another seat changed too, writes the ones the officer keeps this seat's value for,
+// and reports a failure as a save error.
+void FinishListSave(const QString &kind, const ListSave &save);
 
 } // namespace qv
