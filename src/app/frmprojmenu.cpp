@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QSpacerItem>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -199,6 +200,10 @@ FrmProjMenu::FrmProjMenu(QWidget *parent) : QWidget(parent)
     outer->setColumnStretch(2, 1);
     ShowUserTypeHeading(App().userType);
     SetTileScale(1.0);
+    // The support staff's key works while the menu is shown, before any tile has the focus.
+    auto *supportKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), this);
+    supportKey->setContext(Qt::WindowShortcut);
+    connect(supportKey, &QShortcut::activated, this, &FrmProjMenu::userTypeKey);
 }
 
 void FrmProjMenu::SetTileScale(double scale)

@@ -349,9 +349,12 @@ GridView::GridView(GridModel *model, QWidget *parent)
     connect(model_, &GridModel::problem, this, [](const Message &m) { ShowMessage(m); });
     for (const Message &m : model_->TakeUnheardProblems())
         ShowMessage(m);
-    // The row's own delete action, for the mouse as for the Delete key.
+    // The row's own delete action, for the mouse as for the keyboard: Ctrl+Delete, or the context
+    // menu (Menu key or Shift+F10). In an open editor Ctrl+Delete stays the editor's own key.
     auto *remove = new QAction(QStringLiteral("Delete Row"), this);
     remove->setObjectName(QStringLiteral("actDeleteRow"));
+    remove->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    remove->setShortcutContext(Qt::WidgetShortcut);
     connect(remove, &QAction::triggered, this, &GridView::DeleteSelectedRows);
     remove->setEnabled(model->Def().allowDelete);
     addAction(remove);
@@ -626,6 +629,38 @@ void GridView::currentChanged(const QModelIndex &current, const QModelIndex &pre
             self->setFocus(Qt::OtherFocusReason);
         });
     }
+}
+
+QModelIndex GridView::NextEditableCell(const QModelIndex &from, bool forward) const
+{
+    const int columns = model_->columnCount();
+    const int cells = model_->rowCount() * columns;
+    int at = from.isValid() ? from.row() * columns + from.column() : (forward ? -1 : cells);
+    for (at += forward ? 1 : -1; at >= 0 && at < cells; at += forward ? 1 : -1) {
+        const QModelIndex cell = model_->index(at / columns, at % columns);
+        if (!isColumnHidden(cell.column()) && !isRowHidden(cell.row()) &&
+            (model_->flags(cell) & Qt::ItemIsEditable))
+            return cell;
+    }
+    return {};
+}
+
+QModelIndex GridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    if (cursorAction == MoveNext || cursorAction == MovePrevious)
+        return NextEditableCell(currentIndex(), cursorAction == MoveNext);
+    return QTableView::moveCursor(cursorAction, modifiers);
+}
+
+void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool tabbing = hint == QAbstractItemDelegate::EditNextItem ||
+                         hint == QAbstractItemDelegate::EditPreviousItem;
+    const bool forward = hint == QAbstractItemDelegate::EditNextItem;
+    const bool leaving = tabbing && !NextEditableCell(currentIndex(), forward).isValid();
+    QTableView::closeEditor(editor, leaving ? QAbstractItemDelegate::NoHint : hint);
+    if (leaving && hasFocus())
+        QWidget::focusNextPrevChild(forward);
 }
 
 } // namespace qv

@@ -532,9 +532,9 @@ private slots:
         options.show();
         auto *tabs = options.findChild<QTabWidget *>(QStringLiteral("tabOptions"));
         QCOMPARE(tabs->currentIndex(), 1);
-        QCOMPARE(tabs->tabText(0), QStringLiteral("Color"));
-        QCOMPARE(tabs->tabText(1), QStringLiteral("File Location"));
-        QCOMPARE(tabs->tabText(2), QStringLiteral("Miscellaneous"));
+        QCOMPARE(tabs->tabText(0), QStringLiteral("&Color"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("&File Location"));
+        QCOMPARE(tabs->tabText(2), QStringLiteral("&Miscellaneous"));
         options.ChooseColour();
         options.findChild<QComboBox *>(QStringLiteral("cboRecentFiles"))
             ->setCurrentText(QStringLiteral("7"));

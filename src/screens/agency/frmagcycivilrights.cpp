@@ -92,7 +92,8 @@ frmAGCYCivilRights::frmAGCYCivilRights(QWidget *parent)
         {.column = "OFFICE_LOCATION", .maxLength = 100, .save = kTextStatement, .onLeave = [this] {
              SaveFieldValue(kTable, QStringLiteral("OFFICE_LOCATION"), office_->text());
          }});
-    office_->installEventFilter(this); // double-click: entry assist
+    OfferEntryAssist(
+        office_, [this] { ShowEntryAssist(kTable, office_, QStringLiteral("OFFICE_LOCATION")); });
     MemoEdit *policy = fields_->Memo(
         "txtProposedPolicyAction",
         {.column = "PROPOSED_POLICY_ACTION", .entryAssist = true, .save = kTextStatement});
@@ -237,16 +238,6 @@ void frmAGCYCivilRights::EnableForAnswer(bool choosing)
 void frmAGCYCivilRights::OnActivation()
 {
     EnableForAnswer(false);
-}
-
-bool frmAGCYCivilRights::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == office_ && event->type() == QEvent::MouseButtonDblClick &&
-        office_->isEnabled()) {
-        ShowEntryAssist(kTable, office_, QStringLiteral("OFFICE_LOCATION"));
-        return true;
-    }
-    return EntryScreen::eventFilter(watched, event);
 }
 
 void RegisterCivilRightsScreen()

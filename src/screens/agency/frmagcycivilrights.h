@@ -31,7 +31,6 @@ public:
 
 protected:
     void OnActivation() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The narrative fields follow the answer; the recommendations field too when choosing,

@@ -30,7 +30,6 @@ public:
 
 protected:
     void OnActivation() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void SaveCompInfoScreen();

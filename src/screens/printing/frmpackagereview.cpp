@@ -260,6 +260,8 @@ void PackageReviewWindow::Refresh()
         auto *item = new QTreeWidgetItem(group);
         item->setIcon(0, ReviewSeverityIcon(p.severity));
         item->setText(0, p.message);
+        // The icon's meaning in words for a screen reader: "Error: …".
+        item->setData(0, Qt::AccessibleTextRole, ProblemText(p));
         item->setToolTip(0, PlainToolTip(ProblemText(p)));
         item->setText(1, p.FieldName());
         item->setData(0, kProblemRole, i);
@@ -298,6 +300,8 @@ void PackageReviewWindow::OpenProblem(const QTreeWidgetItem *item)
     QWidget *screen = shell->ActiveScreenIndex() == p.section ? shell->ActiveScreen() : nullptr;
     if (!screen)
         return;
+    // The main window comes to the front with the keyboard (the review is a window of its own).
+    screen->window()->raise();
     screen->window()->activateWindow();
     FocusReviewedField(screen, p.table, p.column, p.rowKey);
 }
@@ -306,8 +310,13 @@ PackageReviewWindow *ShowPackageReview(QWidget *parent)
 {
     static QPointer<PackageReviewWindow> window;
     if (!window) {
-        window = new PackageReviewWindow(parent ? parent->window() : nullptr);
+        // A window of its own, not one kept above the main window: after Return on a problem the
+        // main window, with the field, comes in front of it. It goes with the main window.
+        window = new PackageReviewWindow(nullptr);
         window->setAttribute(Qt::WA_DeleteOnClose);
+        if (parent)
+            QObject::connect(parent->window(), &QObject::destroyed, window,
+                             [review = window] { delete review.data(); });
     } else {
         window->Refresh();
     }

@@ -1,5 +1,6 @@
 #include "screens/printing/frmprint.h"
 
+#include "entry/mnemonics.h"
 #include "entry/appstate.h"
 #include "entry/formlayout.h"
 #include "entry/screenregistry.h"
@@ -111,7 +112,8 @@ QLabel *PrintScreen::AddMark(QLabel *label)
 QGridLayout *PrintScreen::MakeFormLists()
 {
     // The two lists of forms side by side, in rows shared by both columns so that a box and the
-    // box beside it line up: Tab reads the screen row by row, left to right.
+    // box beside it line up. Tab reads each list whole, as a list is read: down the application
+    // package, then down the processing forms and the certificate's boxes.
     auto *columns = new QGridLayout;
     columns->setHorizontalSpacing(40);
     columns->setColumnStretch(0, 1);
@@ -144,12 +146,8 @@ QGridLayout *PrintScreen::MakeFormLists()
         }
     }
     QList<QWidget *> readingOrder;
-    for (qsizetype row = 0; row < std::max(left.size(), right.size()); ++row) {
-        if (row < left.size())
-            readingOrder.append(left[row]);
-        if (row < right.size())
-            readingOrder.append(right[row]);
-    }
+    for (QCheckBox *box : left + right)
+        readingOrder.append(box);
     int row = int(std::max(left.size(), right.size())) + 1;
     columns->setRowMinimumHeight(row++, 12);
     {
@@ -196,9 +194,11 @@ QHBoxLayout *PrintScreen::MakeNote()
 QHBoxLayout *PrintScreen::MakeDestinationRow()
 {
     auto *dest = new QHBoxLayout;
-    dest->addWidget(new QLabel(QStringLiteral("Destination"), this));
+    auto *destinationLabel = new QLabel(QStringLiteral("Destination"), this);
+    dest->addWidget(destinationLabel);
     auto *options = new QWidget(this);
     options->setObjectName(QStringLiteral("ssoptPrint"));
+    options->setAccessibleName(QStringLiteral("Destination"));
     options->setAutoFillBackground(false);
     auto *optLayout = new QHBoxLayout(options);
     destination_ = new QButtonGroup(this);
@@ -210,6 +210,7 @@ QHBoxLayout *PrintScreen::MakeDestinationRow()
         optLayout->addWidget(r);
     }
     destination_->button(kPreview)->setChecked(true);
+    destinationLabel->setBuddy(destination_->button(kPreview));
     // Beside the PDF destination: PDF/A for the file room, remembered for the next run.
     pdfa_ = new QCheckBox(QStringLiteral("PDF/A (for archiving)"), options);
     pdfa_->setObjectName(QStringLiteral("chkPdfA"));
@@ -284,6 +285,7 @@ PrintScreen::PrintScreen(QWidget *parent) : QWidget(parent)
         ShowMessage(e, QStringLiteral("Print Forms"), MsgIcon::Error);
     ShowRedMarks();
     UpdateReviewButton();
+    GiveMnemonics(this, MenuBarMnemonics());
 }
 
 PrintScreen::~PrintScreen()
