@@ -200,6 +200,10 @@ QWidget *frmAGCYCivilRights::AnalysisFrame(MemoEdit *policy)
     a->addWidget(lblMajorB_);
     a->addWidget(majorB_, 1);
     RegularTexts(analysis);
+    // A narrative box keeps four lines however small the window: the screen scrolls instead of
+    // squeezing the last box to a strip.
+    for (MemoEdit *box : {policy, noMajor_, majorA_, majorB_})
+        box->setMinimumHeight(box->fontMetrics().lineSpacing() * 4 + 2 * box->frameWidth() + 8);
     return analysis;
 }
 

@@ -1,0 +1,288 @@
+// Every screen by keyboard alone: Tab reaches every control and comes round again (out of every
+// grid, stopping on no computed cell); a row is deleted and entry assist is opened with keys;
+// Ctrl+Tab stays on the screen; Open Existing and the support key are reached without a mouse.
+#include "app/frmmdi.h"
+#include "app/frmprojmenu.h"
+#include "app/navigate.h"
+#include "entry/choiceset.h"
+#include "entry/focuskeys.h"
+#include "entry/gridview.h"
+#include "entry/screenregistry.h"
+#include "entry/sections.h"
+#include "screens/registration.h"
+#include "shelltest.h"
+#include "support/testsupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+using namespace qv;
+
+namespace {
+
+// A control a user reaches: the grid it is in, the choice set it answers, or itself.
+QWidget *ControlOf(QWidget *w, QWidget *screen)
+{
+    QWidget *control = w;
+    for (QWidget *p = w; p && p != screen; p = p->parentWidget())
+        if (qobject_cast<GridView *>(p) || qobject_cast<ChoiceSet *>(p))
+            control = p;
+    return control;
+}
+
+// The controls of a screen that Tab must reach.
+QList<QWidget *> TabControls(QWidget *screen)
+{
+    QList<QWidget *> controls;
+    for (QWidget *w : screen->findChildren<QWidget *>()) {
+        if (!w->isVisible() || !w->isEnabled() || (w->focusPolicy() & Qt::TabFocus) == 0 ||
+            w->objectName().startsWith(QLatin1String("qt_")) || w->focusProxy())
+            continue;
+        QWidget *control = ControlOf(w, screen);
+        if (!controls.contains(control))
+            controls.append(control);
+    }
+    return controls;
+}
+
+struct Walk {
+    QSet<QWidget *> reached;
+    QStringList computedStops; // grid cells Tab stopped on that take no typing
+    bool cameRound = false;
+};
+
+Walk TabRound(QWidget *screen)
+{
+    Walk walk;
+    QWidget *first = QApplication::focusWidget();
+    QString firstPlace;
+    for (int presses = 0; presses < 4000; ++presses) {
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || !screen->isAncestorOf(focus))
+            break;
+        QString place = QString::number(quintptr(focus));
+        if (auto *grid = qobject_cast<GridView *>(focus)) {
+            const QModelIndex cell = grid->currentIndex();
+            place += QStringLiteral("@%1,%2").arg(cell.row()).arg(cell.column());
+            if (cell.isValid() && !(grid->model()->flags(cell) & Qt::ItemIsEditable) &&
+                !grid->Model()->Def().readOnly)
+                walk.computedStops.append(QStringLiteral("%1 (%2, %3)")
+                                              .arg(grid->objectName())
+                                              .arg(cell.row())
+                                              .arg(cell.column()));
+        }
+        if (presses == 0) {
+            firstPlace = place;
+        } else if (place == firstPlace && focus == first) {
+            walk.cameRound = true;
+            break;
+        }
+        walk.reached.insert(ControlOf(focus, screen));
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    return walk;
+}
+
+} // namespace
+
+class TstKeyboardWalk : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterAllScreens(); }
+    void init();
+    void cleanup();
+    void everyControlReached_data();
+    void everyControlReached();
+    void rowDeletedByKeyboard();
+    void entryAssistByKeyboard();
+    void ctrlTabStaysOnTheScreen();
+    void openExistingFromTheMenu();
+    void supportKeyBeforeAnyTile();
+
+private:
+    QWidget *OpenScreen(int section);
+    std::unique_ptr<qvtest::TempAppPath> app_;
+    std::unique_ptr<Shell> shell_;
+    QTimer modalCloser_;
+    QStringList modalTitles_; // the modal windows shown (and closed) meanwhile
+};
+
+void TstKeyboardWalk::init()
+{
+    app_ = std::make_unique<qvtest::TempAppPath>();
+    shelltest::ResetState(app_->Path());
+    App().doNotShowNoProjectOpenMsg = true;
+    modalTitles_.clear();
+    connect(&modalCloser_, &QTimer::timeout, this, [this] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            modalTitles_.append(dialog->windowTitle());
+            dialog->reject();
+        }
+    });
+    modalCloser_.start(50);
+}
+
+void TstKeyboardWalk::cleanup()
+{
+    modalCloser_.stop();
+    modalCloser_.disconnect();
+    shell_.reset();
+    app_.reset();
+}
+
+QWidget *TstKeyboardWalk::OpenScreen(int section)
+{
+    const QString sample =
+        QString::fromLocal8Bit(qgetenv("QV_SOURCE_DIR")) + QStringLiteral("/samples/expansion.qv2");
+    shell_ = std::make_unique<Shell>();
+    shell_->ShowMainWindow();
+    if (!shell_->Lifecycle().OpenProject(sample))
+        return nullptr;
+    shell_->ShowScreen(section);
+    QWidget *screen = section == kSecMainMenu ? shell_->MainMenu() : shell_->ActiveScreen();
+    if (screen) {
+        QApplication::setActiveWindow(screen->window());
+        QTest::qWaitForWindowActive(screen->window());
+    }
+    return screen;
+}
+
+void TstKeyboardWalk::everyControlReached_data()
+{
+    QTest::addColumn<int>("section");
+    for (int i = 0; i < 22; ++i)
+        if (IsScreenRegistered(i))
+            QTest::addRow("section %d", i) << i;
+    QTest::addRow("print") << int(kSecPrint);
+}
+
+// Tab from the screen's first field goes round the whole screen: every control on the way, in
+// and out of every grid, no computed cell a stop.
+void TstKeyboardWalk::everyControlReached()
+{
+    QFETCH(int, section);
+    qvtest::ScriptedMessages messages(MsgAnswer::Yes);
+    QWidget *screen = OpenScreen(section);
+    QVERIFY(screen);
+    if (!QApplication::focusWidget() || !screen->isAncestorOf(QApplication::focusWidget()))
+        TabControls(screen).value(0, screen)->setFocus(Qt::TabFocusReason);
+    QVERIFY(QApplication::focusWidget());
+    const Walk walk = TabRound(screen);
+    QStringList missed;
+    for (QWidget *control : TabControls(screen))
+        if (!walk.reached.contains(control))
+            missed.append(control->objectName().isEmpty() ? control->metaObject()->className()
+                                                          : control->objectName());
+    shell_->ShowScreen(kSecMainMenu);
+    QVERIFY2(walk.cameRound, "Tab did not come round to the first field");
+    QVERIFY2(missed.isEmpty(), qPrintable(QStringLiteral("not reached: ") + missed.join(' ')));
+    QVERIFY2(walk.computedStops.isEmpty(), qPrintable(walk.computedStops.join(' ')));
+}
+
+// Proposed Financing: Ctrl+Delete on a cell deletes its row (after the question), and Shift+F10
+// offers the same in the grid's menu.
+void TstKeyboardWalk::rowDeletedByKeyboard()
+{
+    qvtest::ScriptedMessages messages(MsgAnswer::Yes);
+    QWidget *screen = OpenScreen(kSecFinancing);
+    QVERIFY(screen);
+    GridView *grid = nullptr;
+    for (GridView *g : screen->findChildren<GridView *>())
+        if (g->isVisible() && g->Model()->Def().allowDelete && g->Model()->DataRowCount() > 0)
+            grid = g;
+    QVERIFY(grid);
+    const int rows = grid->Model()->DataRowCount();
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentIndex(grid->Model()->index(0, grid->Model()->Def().firstEditableColumn));
+    QStringList offered;
+    QTimer::singleShot(100, [&offered] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            for (const QAction *a : menu->actions())
+                offered.append(a->text());
+            menu->close();
+        }
+    });
+    QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(offered.contains(QStringLiteral("Delete Row")));
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(grid->Model()->DataRowCount(), rows - 1);
+    shell_->ShowScreen(kSecMainMenu);
+}
+
+// Loan Information: F4 in the purpose box asks for entry assist (with nothing kept yet, the
+// program says so).
+void TstKeyboardWalk::entryAssistByKeyboard()
+{
+    qvtest::ScriptedMessages messages(MsgAnswer::Ok);
+    QWidget *screen = OpenScreen(kSecLoanInfo);
+    QVERIFY(screen);
+    auto *box = screen->findChild<QPlainTextEdit *>(QStringLiteral("txtGuaranteePurpose"));
+    QVERIFY(box);
+    box->setFocus(Qt::TabFocusReason);
+    messages.Clear();
+    QTest::keyClick(box, Qt::Key_F4);
+    QTRY_VERIFY(messages.Texts().contains(QStringLiteral(
+                    "No existing data is available at this time for copying for this field")) ||
+                modalTitles_.contains(QStringLiteral("Entry Assist")));
+    shell_->ShowScreen(kSecMainMenu);
+}
+
+// Ctrl+Tab on a screen's last field goes to its first, never to another window.
+void TstKeyboardWalk::ctrlTabStaysOnTheScreen()
+{
+    qvtest::ScriptedMessages messages(MsgAnswer::Yes);
+    QWidget *screen = OpenScreen(kSecBorrower);
+    QVERIFY(screen);
+    QMdiSubWindow *window = shell_->MainWindow()->Area()->activeSubWindow();
+    const QList<QWidget *> controls = TabControls(screen);
+    QVERIFY(!controls.isEmpty());
+    QWidget *last = QApplication::focusWidget();
+    for (int i = 0; i < 400 && last; ++i) {
+        QWidget *next = NextFieldOutside(last, true);
+        if (!next || next == controls.first() || ControlOf(next, screen) == controls.first())
+            break;
+        last = next;
+    }
+    last->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QVERIFY(screen->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(shell_->MainWindow()->Area()->activeSubWindow(), window);
+    }
+    shell_->ShowScreen(kSecMainMenu);
+}
+
+void TstKeyboardWalk::openExistingFromTheMenu()
+{
+    qvtest::ScriptedMessages messages(MsgAnswer::Yes);
+    QVERIFY(OpenScreen(kSecBorrower));
+    QAction *item = shell_->MainWindow()->Item(QStringLiteral("mnuOpenExisting"));
+    QVERIFY(item);
+    QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    QVERIFY(item->isEnabled());
+    shell_->ShowScreen(kSecMainMenu);
+    QVERIFY(!item->isEnabled());
+}
+
+// Ctrl+Shift+F12 on the main menu before any tile has the focus.
+void TstKeyboardWalk::supportKeyBeforeAnyTile()
+{
+    qvtest::ScriptedMessages messages(MsgAnswer::Yes);
+    FrmProjMenu *menu = static_cast<FrmProjMenu *>(OpenScreen(kSecMainMenu));
+    QVERIFY(menu);
+    if (QWidget *focus = QApplication::focusWidget())
+        focus->clearFocus();
+    QSignalSpy asked(menu, &FrmProjMenu::userTypeKey);
+    QTest::keyClick(shell_->MainWindow(), Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(asked.count(), 1);
+}
+
+QTEST_MAIN(TstKeyboardWalk)
+#include "tst_keyboard_walk.moc"
