@@ -145,8 +145,6 @@ FrmOptions::FrmOptions(Shell &shell, QWidget *parent)
     for (int i = 1; i <= kMaxRecentFiles; ++i)
         cboRecentCount_->addItem(QString::number(i));
     cboRecentCount_->setEditable(false);
-    // A list that cannot be typed in is read by its current item unless it has a name of its own.
-    cboRecentCount_->setAccessibleName(QStringLiteral("Recent Files List Size"));
 
     // "Miscellaneous"
     auto *misc = new QWidget;

@@ -1,4 +1,5 @@
 #include "entry/choiceset.h"
+#include "entry/mnemonics.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -103,9 +104,7 @@ void ChoiceSet::showEvent(QShowEvent *event)
     if (!accessibleName().isEmpty())
         return;
     const auto name = [this](const QLabel *label) {
-        QString question = label->text();
-        question.remove(QLatin1Char('&'));
-        setAccessibleName(question.trimmed());
+        setAccessibleName(PlainCaption(label->text()).simplified());
     };
     for (const QLabel *label : window()->findChildren<QLabel *>()) {
         QWidget *buddy = label->buddy();

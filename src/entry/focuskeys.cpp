@@ -140,8 +140,13 @@ protected:
             !IsFieldKey(static_cast<QKeyEvent *>(event), &forward))
             return false;
         QWidget *next = NextFieldOutside(widget, forward);
-        if (!next)
-            return false;
+        if (!next) {
+            // No other field: the key stays on the screen (it never switches windows).
+            if (!ScreenOf(widget) || ScreenOf(widget)->isWindow())
+                return false;
+            event->accept();
+            return true;
+        }
         if (event->type() == QEvent::ShortcutOverride) {
             event->accept(); // no window switching: the key press comes here next
             return true;

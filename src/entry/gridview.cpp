@@ -1,4 +1,5 @@
 #include "entry/gridview.h"
+#include "entry/mnemonics.h"
 
 #include "entry/fields.h"
 #include "entry/textfilter.h"
@@ -585,9 +586,7 @@ void GridView::showEvent(QShowEvent *event)
         return;
     for (QWidget *p = parentWidget(); p; p = p->parentWidget())
         if (auto *frame = qobject_cast<QGroupBox *>(p); frame && !frame->title().isEmpty()) {
-            QString title = frame->title();
-            title.remove(QLatin1Char('&'));
-            setAccessibleName(title.trimmed());
+            setAccessibleName(PlainCaption(frame->title()).simplified());
             return;
         }
     // A grid in an untitled frame: its first column shown says what it lists.

@@ -84,6 +84,16 @@ def spoken(obj, previous_groups):
     role = obj.getRoleName()
     states = states_of(obj)
     words = entered + [obj.name or "(no name)", role]
+    if role == "table cell":  # a cell is told with its column's caption
+        try:
+            table = obj.parent.queryTable()
+            index = obj.getIndexInParent()
+            column = table.getColumnAtIndex(index)
+            row = table.getRowAtIndex(index)
+            words = entered + ["%s, row %d" % (table.getColumnDescription(column), row + 1),
+                               obj.name or "blank", role]
+        except Exception:
+            pass
     if role in ("radio button", "check box", "toggle button"):
         words.append("checked" if "checked" in states else "not checked")
     if "editable" not in states and role in ("text", "password text"):

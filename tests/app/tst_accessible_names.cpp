@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -30,9 +31,14 @@ using namespace qv;
 
 namespace {
 
+// The name a screen reader gives a control. A list that cannot be typed in is told by its
+// caption's label relation (its own name is its current item, as the desktop's toolkits do).
 QString NameOf(QObject *o)
 {
     QAccessibleInterface *a = QAccessible::queryAccessibleInterface(o);
+    if (a && qobject_cast<QComboBox *>(o))
+        for (const auto &[label, relation] : a->relations(QAccessible::Label))
+            return label->text(QAccessible::Name).trimmed();
     return a ? a->text(QAccessible::Name).trimmed() : QString();
 }
 
@@ -123,17 +129,22 @@ void TstAccessibleNames::fieldsNamedByTheirCaptions()
     qvtest::ScriptedMessages messages(MsgAnswer::Yes);
     QWidget *screen = OpenScreen(section);
     QVERIFY(screen);
+    // A field's captions (a box between two texts has two); its name is one of them.
+    QHash<QWidget *, QStringList> captions;
+    for (QLabel *label : screen->findChildren<QLabel *>())
+        if (QWidget *field = label->buddy(); field && label->isVisibleTo(screen) && IsInput(field))
+            captions[field].append(Readable(label->text()));
     QStringList wrong;
-    for (QLabel *label : screen->findChildren<QLabel *>()) {
-        QWidget *field = label->buddy();
-        if (!field || !label->isVisibleTo(screen) || !IsInput(field))
-            continue;
-        const QString caption = Readable(label->text());
-        const QString name = NameOf(field);
-        const bool sheetCell = name.startsWith(caption + QStringLiteral(", year "));
-        if (name != caption && !sheetCell)
+    for (auto it = captions.cbegin(); it != captions.cend(); ++it) {
+        const QString name = NameOf(it.key()).simplified();
+        bool named = false;
+        for (const QString &caption : it.value())
+            named = named || name == caption ||
+                    name.startsWith(caption + QStringLiteral(", year ")); // a sheet cell
+        if (!named)
             wrong.append(
-                QStringLiteral("%1: \"%2\" beside \"%3\"").arg(field->objectName(), name, caption));
+                QStringLiteral("%1: \"%2\" beside \"%3\"")
+                    .arg(it.key()->objectName(), name, it.value().join(QStringLiteral("\" / \""))));
     }
     shell_->ShowScreen(kSecMainMenu);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));

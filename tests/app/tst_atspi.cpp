@@ -13,6 +13,7 @@
 #include "shelltest.h"
 #include "support/testsupport.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -45,7 +46,7 @@ public:
     bool Start(const QString &mode)
     {
         const QString script = qEnvironmentVariable("QV_ATSPI_PROBE");
-        process_.start(QStringLiteral("python3"),
+        process_.start(qEnvironmentVariable("QV_ATSPI_PYTHON", QStringLiteral("python3")),
                        {script, QString::number(QCoreApplication::applicationPid()), mode});
         return process_.waitForStarted(5000);
     }
@@ -139,7 +140,8 @@ QWidget *TstAtspi::OpenScreen(int section)
     if (screen) {
         screen->window()->activateWindow();
         QApplication::setActiveWindow(screen->window());
-        QTest::qWaitForWindowActive(screen->window());
+        if (!QTest::qWaitForWindowActive(screen->window()))
+            qWarning("the screen's window is not active");
     }
     return screen;
 }
@@ -181,7 +183,15 @@ void TstAtspi::borrowerScreenOnTheBus()
         }
     }
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
-    QVERIFY2(groups.contains(QStringLiteral("Marital Status")), qPrintable(tree.left(400)));
+    // Every choice set is a group named by its question ("Marital Status" …).
+    QStringList unnamedSets;
+    for (ChoiceSet *set : screen->findChildren<ChoiceSet *>())
+        if (set->isVisible() && (NameOf(set).isEmpty() || !groups.contains(NameOf(set))))
+            unnamedSets.append(set->objectName() + QStringLiteral(" \"") + NameOf(set) +
+                               QLatin1Char('"'));
+    QVERIFY2(unnamedSets.isEmpty(),
+             qPrintable(unnamedSets.join(QStringLiteral(", ")) + QStringLiteral(" among ") +
+                        QStringList(groups.begin(), groups.end()).join(QStringLiteral(" | "))));
 
     // The focus moving to a field is announced with the field's name.
     QVERIFY(probe.Next({QStringLiteral("READY")}, 10000) == QLatin1String("READY"));
@@ -222,20 +232,25 @@ void TstAtspi::transcript()
         }
         lines.append(QStringLiteral("## ") + screen->windowTitle());
         lines.append(QString());
-        QWidget *start = QApplication::focusWidget();
-        QSet<QWidget *> seen;
+        // Round the screen once: a stop is a field, or a grid's current cell.
+        const auto placeOf = [](QWidget *w) {
+            QString place = QString::number(quintptr(w));
+            if (auto *view = qobject_cast<QAbstractItemView *>(w))
+                place += QStringLiteral("@%1,%2")
+                             .arg(view->currentIndex().row())
+                             .arg(view->currentIndex().column());
+            return place;
+        };
+        QSet<QString> seen;
         for (int presses = 0; presses < 400; ++presses) {
             QWidget *focus = QApplication::focusWidget();
-            if (!focus || !screen->isAncestorOf(focus) || (presses > 0 && focus == start))
+            if (!focus || !screen->isAncestorOf(focus) || seen.contains(placeOf(focus)))
                 break;
+            seen.insert(placeOf(focus));
             QTest::keyClick(focus, Qt::Key_Tab);
             const QString said = probe.Next({QStringLiteral("SAY")}, 3000);
             lines.append(QStringLiteral("- Tab: ") +
                          (said.isEmpty() ? QStringLiteral("(nothing announced)") : said.mid(4)));
-            QWidget *now = QApplication::focusWidget();
-            if (seen.contains(now) && !qobject_cast<QAbstractItemView *>(now))
-                break;
-            seen.insert(now);
         }
         lines.append(QString());
         probe.Finish();

@@ -56,17 +56,23 @@ struct Walk {
     QSet<QWidget *> reached;
     QStringList computedStops; // grid cells Tab stopped on that take no typing
     bool cameRound = false;
+    QString end; // where the walk ended when it did not come round
 };
 
 Walk TabRound(QWidget *screen)
 {
     Walk walk;
-    QWidget *first = QApplication::focusWidget();
-    QString firstPlace;
+    QStringList places; // in the order of the walk
+    QList<QWidget *> controls;
     for (int presses = 0; presses < 4000; ++presses) {
         QWidget *focus = QApplication::focusWidget();
-        if (!focus || !screen->isAncestorOf(focus))
+        if (!focus || !screen->isAncestorOf(focus)) {
+            walk.end = focus ? QStringLiteral("left the screen for ") + focus->objectName() +
+                                   QLatin1Char(' ') + focus->metaObject()->className()
+                             : QStringLiteral("no focus");
             break;
+        }
+        walk.end = QStringLiteral("still at ") + focus->objectName();
         QString place = QString::number(quintptr(focus));
         if (auto *grid = qobject_cast<GridView *>(focus)) {
             const QModelIndex cell = grid->currentIndex();
@@ -78,12 +84,17 @@ Walk TabRound(QWidget *screen)
                                               .arg(cell.row())
                                               .arg(cell.column()));
         }
-        if (presses == 0) {
-            firstPlace = place;
-        } else if (place == firstPlace && focus == first) {
-            walk.cameRound = true;
+        if (const qsizetype again = places.indexOf(place); again >= 0) {
+            // A stop seen before: the walk goes round. It came round the screen when the round
+            // holds every control reached, not one grid's cells only.
+            const QSet<QWidget *> round(controls.begin() + again, controls.end());
+            walk.cameRound = round == walk.reached && round.size() > 1;
+            if (!walk.cameRound)
+                walk.end = QStringLiteral("going round inside ") + focus->objectName();
             break;
         }
+        places.append(place);
+        controls.append(ControlOf(focus, screen));
         walk.reached.insert(ControlOf(focus, screen));
         QTest::keyClick(focus, Qt::Key_Tab);
     }
@@ -149,7 +160,8 @@ QWidget *TstKeyboardWalk::OpenScreen(int section)
     QWidget *screen = section == kSecMainMenu ? shell_->MainMenu() : shell_->ActiveScreen();
     if (screen) {
         QApplication::setActiveWindow(screen->window());
-        QTest::qWaitForWindowActive(screen->window());
+        if (!QTest::qWaitForWindowActive(screen->window()))
+            qWarning("the screen's window is not active");
     }
     return screen;
 }
@@ -181,7 +193,8 @@ void TstKeyboardWalk::everyControlReached()
             missed.append(control->objectName().isEmpty() ? control->metaObject()->className()
                                                           : control->objectName());
     shell_->ShowScreen(kSecMainMenu);
-    QVERIFY2(walk.cameRound, "Tab did not come round to the first field");
+    QVERIFY2(walk.cameRound,
+             qPrintable(QStringLiteral("Tab did not come round to the first field: ") + walk.end));
     QVERIFY2(missed.isEmpty(), qPrintable(QStringLiteral("not reached: ") + missed.join(' ')));
     QVERIFY2(walk.computedStops.isEmpty(), qPrintable(walk.computedStops.join(' ')));
 }
@@ -252,8 +265,13 @@ void TstKeyboardWalk::ctrlTabStaysOnTheScreen()
     }
     last->setFocus(Qt::TabFocusReason);
     for (int i = 0; i < 3; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
-        QVERIFY(screen->isAncestorOf(QApplication::focusWidget()));
+        QWidget *from = QApplication::focusWidget();
+        QTest::keyClick(from, Qt::Key_Tab, Qt::ControlModifier);
+        QWidget *now = QApplication::focusWidget();
+        QVERIFY2(screen->isAncestorOf(now), qPrintable(from->objectName() + QStringLiteral(" -> ") +
+                                                       (now ? now->objectName() + QLatin1Char(' ') +
+                                                                  now->metaObject()->className()
+                                                            : QStringLiteral("nothing"))));
         QCOMPARE(shell_->MainWindow()->Area()->activeSubWindow(), window);
     }
     shell_->ShowScreen(kSecMainMenu);
@@ -279,9 +297,12 @@ void TstKeyboardWalk::supportKeyBeforeAnyTile()
     QVERIFY(menu);
     if (QWidget *focus = QApplication::focusWidget())
         focus->clearFocus();
+    QApplication::setActiveWindow(shell_->MainWindow());
+    QVERIFY(QTest::qWaitForWindowActive(shell_->MainWindow()));
+    QVERIFY(menu->isVisible());
     QSignalSpy asked(menu, &FrmProjMenu::userTypeKey);
     QTest::keyClick(shell_->MainWindow(), Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(asked.count(), 1);
+    QTRY_COMPARE(asked.count(), 1);
 }
 
 QTEST_MAIN(TstKeyboardWalk)

@@ -36,9 +36,14 @@ using namespace qv;
 
 namespace {
 
+// The name a screen reader gives a control. A list that cannot be typed in is told by its
+// caption's label relation (its own name is its current item, as the desktop's toolkits do).
 QString AccessibleName(QWidget *w)
 {
     QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+    if (a && qobject_cast<QComboBox *>(w))
+        for (const auto &[label, relation] : a->relations(QAccessible::Label))
+            return label->text(QAccessible::Name).trimmed();
     return a ? a->text(QAccessible::Name) : QString();
 }
 

@@ -4,13 +4,17 @@
 # when the program asks for it, with the program's accessibility always on. Without the pieces the
 # test is skipped (exit 77) and says why.
 here=$(dirname "$0")
-for tool in dbus-run-session python3; do
+# The system's Python, which has the Debian packages (a Python of the user's own may not).
+QV_ATSPI_PYTHON=/usr/bin/python3
+[ -x "$QV_ATSPI_PYTHON" ] || QV_ATSPI_PYTHON=python3
+export QV_ATSPI_PYTHON
+for tool in dbus-run-session "$QV_ATSPI_PYTHON"; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)."
     exit 77
   fi
 done
-if ! python3 -c 'import pyatspi' >/dev/null 2>&1; then
+if ! "$QV_ATSPI_PYTHON" -c 'import pyatspi' >/dev/null 2>&1; then
   echo "SKIPPED: python3-pyatspi is not installed (scripts/install-deps.sh installs it)."
   exit 77
 fi
