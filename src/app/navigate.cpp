@@ -183,6 +183,9 @@ void Shell::ShowMainWindow()
     }
     BringToFront(menuWindow_);
     MainMenuActivated();
+    // Again now that the child windows' area is shown: the field keys come before its own
+    // Ctrl+Tab, which would switch windows.
+    InstallScreenFocusKeys();
 }
 
 void Shell::SetActiveWindow(QMdiSubWindow *window)

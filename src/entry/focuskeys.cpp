@@ -179,9 +179,12 @@ QWidget *NextFieldOutside(QWidget *from, bool forward)
 
 void InstallScreenFocusKeys()
 {
-    if (g_keys || !qApp)
+    if (!qApp)
         return;
-    g_keys = new ScreenFocusKeys(qApp);
+    if (!g_keys)
+        g_keys = new ScreenFocusKeys(qApp);
+    // Installed again, the keys come first among the application's filters.
+    qApp->removeEventFilter(g_keys);
     qApp->installEventFilter(g_keys);
 }
 

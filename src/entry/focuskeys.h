@@ -8,7 +8,8 @@ class QWidget;
 
 namespace qv {
 
-// Installs the keys on the application; once is enough, more calls do nothing.
+// Installs the keys on the application, ahead of the filters installed before (one filter however
+// often it is called).
 void InstallScreenFocusKeys();
 // The field Ctrl+Tab (forward) or Ctrl+Shift+Tab leads to from a widget: the next or previous
 // tab stop of its screen outside the grid it is in; nullptr when there is none.
