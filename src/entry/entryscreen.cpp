@@ -1,5 +1,4 @@
 #include "entry/entryscreen.h"
-#include "entry/mnemonics.h"
 #include "store/message.h"
 #include "entry/undoaction.h"
 
@@ -70,10 +69,6 @@ void EntryScreen::SetActive(bool active)
 void EntryScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!mnemonicsGiven_) {
-        mnemonicsGiven_ = true; // the screen is whole now, its Tab order set
-        GiveMnemonics(this, MenuBarMnemonics());
-    }
     // The child window of the main window that holds the screen (inside its scroll frame).
     QMdiSubWindow *sub = nullptr;
     for (QWidget *p = parentWidget(); p && !sub && !p->isWindow(); p = p->parentWidget())

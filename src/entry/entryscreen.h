@@ -80,7 +80,6 @@ private:
     bool active_ = false;
     bool activatedOnce_ = false;
     bool watchingSubWindow_ = false;
-    bool mnemonicsGiven_ = false;
     std::optional<QMargins> layoutMargins_; // the layout's own margins, before centring
 };
 

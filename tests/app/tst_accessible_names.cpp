@@ -9,7 +9,7 @@
 #include "entry/screenregistry.h"
 #include "entry/sections.h"
 #include "screens/registration.h"
-#include "shelltest.h"
+#include "samplesession.h"
 #include "store/sectionmarks.h"
 #include "support/testsupport.h"
 
@@ -60,8 +60,8 @@ class TstAccessibleNames : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { RegisterAllScreens(); }
-    void init();
-    void cleanup();
+    void init() { session_ = std::make_unique<shelltest::SampleSession>(); }
+    void cleanup() { session_.reset(); }
     void fieldsNamedByTheirCaptions_data() { screens_data(); }
     void fieldsNamedByTheirCaptions();
     void choiceSetsNamedByTheirQuestions_data() { screens_data(); }
@@ -72,43 +72,8 @@ private slots:
 
 private:
     void screens_data();
-    QWidget *OpenScreen(int section);
-    std::unique_ptr<qvtest::TempAppPath> app_;
-    std::unique_ptr<Shell> shell_;
-    QTimer modalCloser_;
+    std::unique_ptr<shelltest::SampleSession> session_;
 };
-
-void TstAccessibleNames::init()
-{
-    app_ = std::make_unique<qvtest::TempAppPath>();
-    shelltest::ResetState(app_->Path());
-    App().doNotShowNoProjectOpenMsg = true;
-    connect(&modalCloser_, &QTimer::timeout, this, [] {
-        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-            dialog->accept();
-    });
-    modalCloser_.start(50);
-}
-
-void TstAccessibleNames::cleanup()
-{
-    modalCloser_.stop();
-    modalCloser_.disconnect();
-    shell_.reset();
-    app_.reset();
-}
-
-QWidget *TstAccessibleNames::OpenScreen(int section)
-{
-    const QString sample =
-        QString::fromLocal8Bit(qgetenv("QV_SOURCE_DIR")) + QStringLiteral("/samples/expansion.qv2");
-    shell_ = std::make_unique<Shell>();
-    shell_->ShowMainWindow();
-    if (!shell_->Lifecycle().OpenProject(sample))
-        return nullptr;
-    shell_->ShowScreen(section);
-    return shell_->ActiveScreen();
-}
 
 void TstAccessibleNames::screens_data()
 {
@@ -127,7 +92,7 @@ void TstAccessibleNames::fieldsNamedByTheirCaptions()
 {
     QFETCH(int, section);
     qvtest::ScriptedMessages messages(MsgAnswer::Yes);
-    QWidget *screen = OpenScreen(section);
+    QWidget *screen = session_->Open(section);
     QVERIFY(screen);
     // A field's captions (a box between two texts has two); its name is one of them.
     QHash<QWidget *, QStringList> captions;
@@ -146,7 +111,7 @@ void TstAccessibleNames::fieldsNamedByTheirCaptions()
                 QStringLiteral("%1: \"%2\" beside \"%3\"")
                     .arg(it.key()->objectName(), name, it.value().join(QStringLiteral("\" / \""))));
     }
-    shell_->ShowScreen(kSecMainMenu);
+    session_->Shell().ShowScreen(kSecMainMenu);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
 
@@ -155,7 +120,7 @@ void TstAccessibleNames::choiceSetsNamedByTheirQuestions()
 {
     QFETCH(int, section);
     qvtest::ScriptedMessages messages(MsgAnswer::Yes);
-    QWidget *screen = OpenScreen(section);
+    QWidget *screen = session_->Open(section);
     QVERIFY(screen);
     QStringList wrong;
     for (ChoiceSet *set : screen->findChildren<ChoiceSet *>()) {
@@ -171,7 +136,7 @@ void TstAccessibleNames::choiceSetsNamedByTheirQuestions()
             wrong.append(QStringLiteral("%1: \"%2\" (question \"%3\")")
                              .arg(set->objectName(), NameOf(set), question));
     }
-    shell_->ShowScreen(kSecMainMenu);
+    session_->Shell().ShowScreen(kSecMainMenu);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
 
@@ -180,7 +145,7 @@ void TstAccessibleNames::gridsAndCellEditorsNamed()
 {
     QFETCH(int, section);
     qvtest::ScriptedMessages messages(MsgAnswer::Yes);
-    QWidget *screen = OpenScreen(section);
+    QWidget *screen = session_->Open(section);
     QVERIFY(screen);
     QStringList wrong;
     for (GridView *grid : screen->findChildren<GridView *>()) {
@@ -216,7 +181,7 @@ void TstAccessibleNames::gridsAndCellEditorsNamed()
             break; // one editable column per grid: the editors are made alike
         }
     }
-    shell_->ShowScreen(kSecMainMenu);
+    session_->Shell().ShowScreen(kSecMainMenu);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
 
@@ -224,12 +189,12 @@ void TstAccessibleNames::gridsAndCellEditorsNamed()
 void TstAccessibleNames::mainMenuMarksInWords()
 {
     qvtest::ScriptedMessages messages(MsgAnswer::Yes);
-    QVERIFY(OpenScreen(kSecMainMenu) || true);
+    QVERIFY(session_->Open(kSecMainMenu) || true);
     SectionMarks()[3] = 3;
     SectionMarks()[4] = 1;
     SectionMarks()[5] = 0;
-    shell_->ShowSectionMarks();
-    FrmProjMenu *menu = shell_->MainMenu();
+    session_->Shell().ShowSectionMarks();
+    FrmProjMenu *menu = session_->Shell().MainMenu();
     const auto descriptionOf = [](QWidget *w) {
         QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
         return a ? a->text(QAccessible::Description) : QString();

@@ -10,7 +10,7 @@
 #include "entry/screenregistry.h"
 #include "entry/sections.h"
 #include "screens/registration.h"
-#include "shelltest.h"
+#include "samplesession.h"
 #include "support/testsupport.h"
 
 #include <QAbstractItemView>
@@ -84,16 +84,13 @@ class TstAtspi : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void init();
-    void cleanup();
+    void init() { session_ = std::make_unique<shelltest::SampleSession>(); }
+    void cleanup() { session_.reset(); }
     void borrowerScreenOnTheBus();
     void transcript();
 
 private:
-    QWidget *OpenScreen(int section);
-    std::unique_ptr<qvtest::TempAppPath> app_;
-    std::unique_ptr<Shell> shell_;
-    QTimer modalCloser_;
+    std::unique_ptr<shelltest::SampleSession> session_;
 };
 
 void TstAtspi::initTestCase()
@@ -105,51 +102,10 @@ void TstAtspi::initTestCase()
     RegisterAllScreens();
 }
 
-void TstAtspi::init()
-{
-    app_ = std::make_unique<qvtest::TempAppPath>();
-    shelltest::ResetState(app_->Path());
-    App().doNotShowNoProjectOpenMsg = true;
-    connect(&modalCloser_, &QTimer::timeout, this, [] {
-        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-            dialog->accept();
-    });
-    modalCloser_.start(50);
-}
-
-void TstAtspi::cleanup()
-{
-    modalCloser_.stop();
-    modalCloser_.disconnect();
-    shell_.reset();
-    app_.reset();
-}
-
-QWidget *TstAtspi::OpenScreen(int section)
-{
-    const QString sample =
-        QString::fromLocal8Bit(qgetenv("QV_SOURCE_DIR")) + QStringLiteral("/samples/expansion.qv2");
-    if (!shell_) {
-        shell_ = std::make_unique<Shell>();
-        shell_->ShowMainWindow();
-        if (!shell_->Lifecycle().OpenProject(sample))
-            return nullptr;
-    }
-    shell_->ShowScreen(section);
-    QWidget *screen = shell_->ActiveScreen();
-    if (screen) {
-        screen->window()->activateWindow();
-        QApplication::setActiveWindow(screen->window());
-        if (!QTest::qWaitForWindowActive(screen->window()))
-            qWarning("the screen's window is not active");
-    }
-    return screen;
-}
-
 void TstAtspi::borrowerScreenOnTheBus()
 {
     qvtest::ScriptedMessages messages(MsgAnswer::Yes);
-    QWidget *screen = OpenScreen(kSecBorrower);
+    QWidget *screen = session_->Open(kSecBorrower);
     QVERIFY(screen);
     Probe probe;
     QVERIFY(probe.Start(QStringLiteral("tree")));
@@ -209,7 +165,7 @@ void TstAtspi::borrowerScreenOnTheBus()
     const QJsonObject event = QJsonDocument::fromJson(focus.mid(6).toUtf8()).object();
     QCOMPARE(event.value(QStringLiteral("name")).toString(), NameOf(target));
     QCOMPARE(event.value(QStringLiteral("role")).toString(), QStringLiteral("text"));
-    shell_->ShowScreen(kSecMainMenu);
+    session_->Shell().ShowScreen(kSecMainMenu);
 }
 
 void TstAtspi::transcript()
@@ -220,7 +176,7 @@ void TstAtspi::transcript()
     qvtest::ScriptedMessages messages(MsgAnswer::Yes);
     QStringList lines;
     for (const int section : {int(kSecBorrower), int(kSecFinancing)}) {
-        QWidget *screen = OpenScreen(section);
+        QWidget *screen = session_->Open(section);
         QVERIFY(screen);
         Probe probe;
         QVERIFY(probe.Start(QStringLiteral("transcript")));
@@ -258,7 +214,7 @@ void TstAtspi::transcript()
     QFile out(file);
     QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
     out.write(lines.join(QLatin1Char('\n')).toUtf8());
-    shell_->ShowScreen(kSecMainMenu);
+    session_->Shell().ShowScreen(kSecMainMenu);
 }
 
 QTEST_MAIN(TstAtspi)

@@ -10,7 +10,7 @@
 #include "entry/screenregistry.h"
 #include "entry/sections.h"
 #include "screens/registration.h"
-#include "shelltest.h"
+#include "samplesession.h"
 #include "support/testsupport.h"
 
 #include <QAbstractButton>
@@ -107,8 +107,8 @@ class TstKeyboardWalk : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { RegisterAllScreens(); }
-    void init();
-    void cleanup();
+    void init() { session_ = std::make_unique<shelltest::SampleSession>(); }
+    void cleanup() { session_.reset(); }
     void everyControlReached_data();
     void everyControlReached();
     void rowDeletedByKeyboard();
@@ -118,53 +118,8 @@ private slots:
     void supportKeyBeforeAnyTile();
 
 private:
-    QWidget *OpenScreen(int section);
-    std::unique_ptr<qvtest::TempAppPath> app_;
-    std::unique_ptr<Shell> shell_;
-    QTimer modalCloser_;
-    QStringList modalTitles_; // the modal windows shown (and closed) meanwhile
+    std::unique_ptr<shelltest::SampleSession> session_;
 };
-
-void TstKeyboardWalk::init()
-{
-    app_ = std::make_unique<qvtest::TempAppPath>();
-    shelltest::ResetState(app_->Path());
-    App().doNotShowNoProjectOpenMsg = true;
-    modalTitles_.clear();
-    connect(&modalCloser_, &QTimer::timeout, this, [this] {
-        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            modalTitles_.append(dialog->windowTitle());
-            dialog->reject();
-        }
-    });
-    modalCloser_.start(50);
-}
-
-void TstKeyboardWalk::cleanup()
-{
-    modalCloser_.stop();
-    modalCloser_.disconnect();
-    shell_.reset();
-    app_.reset();
-}
-
-QWidget *TstKeyboardWalk::OpenScreen(int section)
-{
-    const QString sample =
-        QString::fromLocal8Bit(qgetenv("QV_SOURCE_DIR")) + QStringLiteral("/samples/expansion.qv2");
-    shell_ = std::make_unique<Shell>();
-    shell_->ShowMainWindow();
-    if (!shell_->Lifecycle().OpenProject(sample))
-        return nullptr;
-    shell_->ShowScreen(section);
-    QWidget *screen = section == kSecMainMenu ? shell_->MainMenu() : shell_->ActiveScreen();
-    if (screen) {
-        QApplication::setActiveWindow(screen->window());
-        if (!QTest::qWaitForWindowActive(screen->window()))
-            qWarning("the screen's window is not active");
-    }
-    return screen;
-}
 
 void TstKeyboardWalk::everyControlReached_data()
 {
@@ -181,7 +136,7 @@ void TstKeyboardWalk::everyControlReached()
 {
     QFETCH(int, section);
     qvtest::ScriptedMessages messages(MsgAnswer::Yes);
-    QWidget *screen = OpenScreen(section);
+    QWidget *screen = session_->Open(section);
     QVERIFY(screen);
     if (!QApplication::focusWidget() || !screen->isAncestorOf(QApplication::focusWidget()))
         TabControls(screen).value(0, screen)->setFocus(Qt::TabFocusReason);
@@ -192,7 +147,7 @@ void TstKeyboardWalk::everyControlReached()
         if (!walk.reached.contains(control))
             missed.append(control->objectName().isEmpty() ? control->metaObject()->className()
                                                           : control->objectName());
-    shell_->ShowScreen(kSecMainMenu);
+    session_->Shell().ShowScreen(kSecMainMenu);
     QVERIFY2(walk.cameRound,
              qPrintable(QStringLiteral("Tab did not come round to the first field: ") + walk.end));
     QVERIFY2(missed.isEmpty(), qPrintable(QStringLiteral("not reached: ") + missed.join(' ')));
@@ -204,7 +159,7 @@ void TstKeyboardWalk::everyControlReached()
 void TstKeyboardWalk::rowDeletedByKeyboard()
 {
     qvtest::ScriptedMessages messages(MsgAnswer::Yes);
-    QWidget *screen = OpenScreen(kSecFinancing);
+    QWidget *screen = session_->Open(kSecFinancing);
     QVERIFY(screen);
     GridView *grid = nullptr;
     for (GridView *g : screen->findChildren<GridView *>())
@@ -226,7 +181,7 @@ void TstKeyboardWalk::rowDeletedByKeyboard()
     QTRY_VERIFY(offered.contains(QStringLiteral("Delete Row")));
     QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(grid->Model()->DataRowCount(), rows - 1);
-    shell_->ShowScreen(kSecMainMenu);
+    session_->Shell().ShowScreen(kSecMainMenu);
 }
 
 // Loan Information: F4 in the purpose box asks for entry assist (with nothing kept yet, the
@@ -234,7 +189,7 @@ void TstKeyboardWalk::rowDeletedByKeyboard()
 void TstKeyboardWalk::entryAssistByKeyboard()
 {
     qvtest::ScriptedMessages messages(MsgAnswer::Ok);
-    QWidget *screen = OpenScreen(kSecLoanInfo);
+    QWidget *screen = session_->Open(kSecLoanInfo);
     QVERIFY(screen);
     auto *box = screen->findChild<QPlainTextEdit *>(QStringLiteral("txtGuaranteePurpose"));
     QVERIFY(box);
@@ -243,17 +198,17 @@ void TstKeyboardWalk::entryAssistByKeyboard()
     QTest::keyClick(box, Qt::Key_F4);
     QTRY_VERIFY(messages.Texts().contains(QStringLiteral(
                     "No existing data is available at this time for copying for this field")) ||
-                modalTitles_.contains(QStringLiteral("Entry Assist")));
-    shell_->ShowScreen(kSecMainMenu);
+                session_->modalTitles.contains(QStringLiteral("Entry Assist")));
+    session_->Shell().ShowScreen(kSecMainMenu);
 }
 
 // Ctrl+Tab on a screen's last field goes to its first, never to another window.
 void TstKeyboardWalk::ctrlTabStaysOnTheScreen()
 {
     qvtest::ScriptedMessages messages(MsgAnswer::Yes);
-    QWidget *screen = OpenScreen(kSecBorrower);
+    QWidget *screen = session_->Open(kSecBorrower);
     QVERIFY(screen);
-    QMdiSubWindow *window = shell_->MainWindow()->Area()->activeSubWindow();
+    QMdiSubWindow *window = session_->Shell().MainWindow()->Area()->activeSubWindow();
     const QList<QWidget *> controls = TabControls(screen);
     QVERIFY(!controls.isEmpty());
     QWidget *last = QApplication::focusWidget();
@@ -272,20 +227,20 @@ void TstKeyboardWalk::ctrlTabStaysOnTheScreen()
                                                        (now ? now->objectName() + QLatin1Char(' ') +
                                                                   now->metaObject()->className()
                                                             : QStringLiteral("nothing"))));
-        QCOMPARE(shell_->MainWindow()->Area()->activeSubWindow(), window);
+        QCOMPARE(session_->Shell().MainWindow()->Area()->activeSubWindow(), window);
     }
-    shell_->ShowScreen(kSecMainMenu);
+    session_->Shell().ShowScreen(kSecMainMenu);
 }
 
 void TstKeyboardWalk::openExistingFromTheMenu()
 {
     qvtest::ScriptedMessages messages(MsgAnswer::Yes);
-    QVERIFY(OpenScreen(kSecBorrower));
-    QAction *item = shell_->MainWindow()->Item(QStringLiteral("mnuOpenExisting"));
+    QVERIFY(session_->Open(kSecBorrower));
+    QAction *item = session_->Shell().MainWindow()->Item(QStringLiteral("mnuOpenExisting"));
     QVERIFY(item);
     QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     QVERIFY(item->isEnabled());
-    shell_->ShowScreen(kSecMainMenu);
+    session_->Shell().ShowScreen(kSecMainMenu);
     QVERIFY(!item->isEnabled());
 }
 
@@ -293,15 +248,16 @@ void TstKeyboardWalk::openExistingFromTheMenu()
 void TstKeyboardWalk::supportKeyBeforeAnyTile()
 {
     qvtest::ScriptedMessages messages(MsgAnswer::Yes);
-    FrmProjMenu *menu = static_cast<FrmProjMenu *>(OpenScreen(kSecMainMenu));
+    FrmProjMenu *menu = static_cast<FrmProjMenu *>(session_->Open(kSecMainMenu));
     QVERIFY(menu);
     if (QWidget *focus = QApplication::focusWidget())
         focus->clearFocus();
-    QApplication::setActiveWindow(shell_->MainWindow());
-    QVERIFY(QTest::qWaitForWindowActive(shell_->MainWindow()));
+    QApplication::setActiveWindow(session_->Shell().MainWindow());
+    QVERIFY(QTest::qWaitForWindowActive(session_->Shell().MainWindow()));
     QVERIFY(menu->isVisible());
     QSignalSpy asked(menu, &FrmProjMenu::userTypeKey);
-    QTest::keyClick(shell_->MainWindow(), Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(session_->Shell().MainWindow(), Qt::Key_F12,
+                    Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_COMPARE(asked.count(), 1);
 }
 

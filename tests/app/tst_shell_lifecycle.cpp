@@ -562,7 +562,7 @@ private slots:
         {
             FrmOptions options(*shell_);
             auto *tabs = options.findChild<QTabWidget *>(QStringLiteral("tabOptions"));
-            QCOMPARE(tabs->tabText(3), QStringLiteral("Shared Lists"));
+            QCOMPARE(tabs->tabText(3), QStringLiteral("&Shared Lists"));
             auto *local = options.findChild<QRadioButton *>(QStringLiteral("ssoptListsLocal"));
             auto *server = options.findChild<QRadioButton *>(QStringLiteral("ssoptListsServer"));
             auto *host = options.findChild<QLineEdit *>(QStringLiteral("txtListsHost"));

@@ -300,8 +300,6 @@ void PackageReviewWindow::OpenProblem(const QTreeWidgetItem *item)
     QWidget *screen = shell->ActiveScreenIndex() == p.section ? shell->ActiveScreen() : nullptr;
     if (!screen)
         return;
-    // The main window comes to the front with the keyboard (the review is a window of its own).
-    screen->window()->raise();
     screen->window()->activateWindow();
     FocusReviewedField(screen, p.table, p.column, p.rowKey);
 }
@@ -310,13 +308,8 @@ PackageReviewWindow *ShowPackageReview(QWidget *parent)
 {
     static QPointer<PackageReviewWindow> window;
     if (!window) {
-        // A window of its own, not one kept above the main window: after Return on a problem the
-        // main window, with the field, comes in front of it. It goes with the main window.
-        window = new PackageReviewWindow(nullptr);
+        window = new PackageReviewWindow(parent ? parent->window() : nullptr);
         window->setAttribute(Qt::WA_DeleteOnClose);
-        if (parent)
-            QObject::connect(parent->window(), &QObject::destroyed, window,
-                             [review = window] { delete review.data(); });
     } else {
         window->Refresh();
     }

@@ -1,6 +1,5 @@
 #include "screens/printing/frmprint.h"
 
-#include "entry/mnemonics.h"
 #include "entry/appstate.h"
 #include "entry/formlayout.h"
 #include "entry/screenregistry.h"
@@ -112,8 +111,7 @@ QLabel *PrintScreen::AddMark(QLabel *label)
 QGridLayout *PrintScreen::MakeFormLists()
 {
     // The two lists of forms side by side, in rows shared by both columns so that a box and the
-    // box beside it line up. Tab reads each list whole, as a list is read: down the application
-    // package, then down the processing forms and the certificate's boxes.
+    // box beside it line up: Tab reads the screen row by row, left to right.
     auto *columns = new QGridLayout;
     columns->setHorizontalSpacing(40);
     columns->setColumnStretch(0, 1);
@@ -146,8 +144,12 @@ QGridLayout *PrintScreen::MakeFormLists()
         }
     }
     QList<QWidget *> readingOrder;
-    for (QCheckBox *box : left + right)
-        readingOrder.append(box);
+    for (qsizetype row = 0; row < std::max(left.size(), right.size()); ++row) {
+        if (row < left.size())
+            readingOrder.append(left[row]);
+        if (row < right.size())
+            readingOrder.append(right[row]);
+    }
     int row = int(std::max(left.size(), right.size())) + 1;
     columns->setRowMinimumHeight(row++, 12);
     {
@@ -285,7 +287,6 @@ PrintScreen::PrintScreen(QWidget *parent) : QWidget(parent)
         ShowMessage(e, QStringLiteral("Print Forms"), MsgIcon::Error);
     ShowRedMarks();
     UpdateReviewButton();
-    GiveMnemonics(this, MenuBarMnemonics());
 }
 
 PrintScreen::~PrintScreen()
