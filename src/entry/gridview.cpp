@@ -646,8 +646,12 @@ QModelIndex GridView::NextEditableCell(const QModelIndex &from, bool forward) co
 
 QModelIndex GridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
-    if (cursorAction == MoveNext || cursorAction == MovePrevious)
-        return NextEditableCell(currentIndex(), cursorAction == MoveNext);
+    if (cursorAction == MoveNext || cursorAction == MovePrevious) {
+        const QModelIndex next = NextEditableCell(currentIndex(), cursorAction == MoveNext);
+        if (!next.isValid() && cursorAction == MoveNext)
+            LeaveNewRow();
+        return next;
+    }
     return QTableView::moveCursor(cursorAction, modifiers);
 }
 
@@ -658,8 +662,20 @@ void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
     const bool forward = hint == QAbstractItemDelegate::EditNextItem;
     const bool leaving = tabbing && !NextEditableCell(currentIndex(), forward).isValid();
     QTableView::closeEditor(editor, leaving ? QAbstractItemDelegate::NoHint : hint);
-    if (leaving && hasFocus())
+    if (leaving && hasFocus()) {
+        if (forward)
+            LeaveNewRow();
         QWidget::focusNextPrevChild(forward);
+    }
+}
+
+void GridView::LeaveNewRow()
+{
+    // Tabbed past the empty row at the end, the grid keeps its last row as the current one: the
+    // empty row is no row the screen can work on.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.row() >= model_->DataRowCount() && model_->DataRowCount() > 0)
+        setCurrentIndex(model_->index(model_->DataRowCount() - 1, current.column()));
 }
 
 } // namespace qv

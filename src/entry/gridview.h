@@ -123,6 +123,8 @@ private:
     int CaptionLines(const QString &caption, int columnWidth) const;
     // The editable cell after (forward) or before the given one, row by row; invalid when none.
     QModelIndex NextEditableCell(const QModelIndex &from, bool forward) const;
+    // Leaving forward from the empty row at the end: the last row becomes the current one.
+    void LeaveNewRow();
 
     bool returning_ = false;
     QList<int> naturalWidths_;   // per column, 0 for a hidden one
