@@ -15,6 +15,7 @@ packages=(
   postgresql libqt6sql6-psql   # the shared lists on an office server; the tests start a throwaway one
   dpkg-dev               # scripts/package.sh: dpkg-shlibdeps names the package's libraries
   xdg-utils desktop-file-utils shared-mime-info   # the test of the desktop entry and the .qv2 type
+  dbus at-spi2-core python3-pyatspi   # the screen-reader test reads the accessibility bus (AT-SPI)
 )
 missing=()
 for p in "${packages[@]}"; do

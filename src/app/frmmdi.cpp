@@ -65,6 +65,10 @@ void FrmMdi::BuildMenus()
         ->setShortcut(QKeySequence::New);
     AddItem(file, QStringLiteral("mnuOpen"), QStringLiteral("&Open ..."), QStringLiteral("OPEN"))
         ->setShortcut(QKeySequence::Open);
+    // The toolbar's "Open Existing" for the keyboard: enabled with the button (BuildToolBar).
+    AddItem(file, QStringLiteral("mnuOpenExisting"), QStringLiteral("Open &Existing ..."),
+            QStringLiteral("OPEN_EXISTING"))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     AddItem(file, QStringLiteral("mnuClose"), QStringLiteral("&Close"), QStringLiteral("CLOSE"));
     file->addSeparator();
     AddItem(file, QStringLiteral("mnuSave"), QStringLiteral("&Save"), QStringLiteral("SAVE"))
@@ -166,6 +170,11 @@ void FrmMdi::BuildToolBar()
         if (key == QLatin1String("PRINT"))
             toolBar_->addSeparator();
     }
+    QAction *existing = Button(QStringLiteral("OPEN_EXISTING"));
+    QAction *existingItem = Item(QStringLiteral("mnuOpenExisting"));
+    existingItem->setEnabled(existing->isEnabled());
+    connect(existing, &QAction::changed, existingItem,
+            [existing, existingItem] { existingItem->setEnabled(existing->isEnabled()); });
 }
 
 void FrmMdi::BuildStatusBar()

@@ -1,6 +1,7 @@
 #include "app/frmoptions.h"
 
 #include "entry/appstate.h"
+#include "app/focusstyle.h"
 #include "app/navigate.h"
 #include "rules/message.h"
 #include "db/settings.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -49,6 +51,19 @@ void Paint(QFrame *swatch, const QColor &c)
     swatch->setStyleSheet(
         QStringLiteral("QFrame { background: %1; border: 1px solid #555; }").arg(shown.name()));
     swatch->setProperty("colour", shown);
+    // What the swatch shows, in words, for a screen reader.
+    swatch->setAccessibleDescription(QStringLiteral("Red %1, green %2, blue %3")
+                                         .arg(shown.red())
+                                         .arg(shown.green())
+                                         .arg(shown.blue()));
+}
+
+// A caption that names the control beside it (its buddy: Alt with the marked letter goes there).
+QLabel *CaptionFor(const QString &caption, QWidget *control)
+{
+    auto *label = new QLabel(caption);
+    label->setBuddy(control);
+    return label;
 }
 
 } // namespace
@@ -65,12 +80,15 @@ FrmOptions::FrmOptions(Shell &shell, QWidget *parent)
       tabs_(new QTabWidget(this)), swatch_(new QFrame(this)), txtDocsPath_(new QLineEdit(this)),
       cboRecentCount_(new QComboBox(this)), txtWebSite_(new QLineEdit(this)),
       chkLoadLast_(new QCheckBox(
-          QStringLiteral("When application starts, load project that was being used last time."),
+          QStringLiteral("When application starts, &load project that was being used last time."),
           this)),
       chkNoProjectMsg_(
-          new QCheckBox(QStringLiteral("Do not show no project is open message."), this)),
+          new QCheckBox(QStringLiteral("Do not show &no project is open message."), this)),
       chkAllowAnalysis_(new QCheckBox(
-          QStringLiteral("Allow Non-AGCY version to access Analysis sections"), this)),
+          QStringLiteral("Allow Non-AGCY version to access &Analysis sections"), this)),
+      chkHighContrast_(new QCheckBox(
+          QStringLiteral("&High-contrast focus colors (dark red; a frame around long text boxes)"),
+          this)),
       optListsLocal_(new QRadioButton(QStringLiteral("on this computer"), this)),
       optListsServer_(new QRadioButton(QStringLiteral("on a database server"), this)),
       txtListsHost_(new QLineEdit(this)), txtListsPort_(new QLineEdit(this)),
@@ -86,6 +104,7 @@ FrmOptions::FrmOptions(Shell &shell, QWidget *parent)
     chkLoadLast_->setObjectName(QStringLiteral("chkLoadLast"));
     chkNoProjectMsg_->setObjectName(QStringLiteral("chkNoProjectMsg"));
     chkAllowAnalysis_->setObjectName(QStringLiteral("chkAllowAnalysis"));
+    chkHighContrast_->setObjectName(QStringLiteral("chkHighContrast"));
 
     // "Color"
     auto *colour = new QWidget;
@@ -93,8 +112,10 @@ FrmOptions::FrmOptions(Shell &shell, QWidget *parent)
     auto *chooseColour = new QPushButton(QStringLiteral("..."));
     chooseColour->setObjectName(QStringLiteral("cmdColor"));
     chooseColour->setFixedWidth(36);
+    chooseColour->setAccessibleName(QStringLiteral("Screen Background Color"));
     swatch_->setFixedSize(120, 48);
-    cl->addWidget(new QLabel(QStringLiteral("Screen Background Color")), 0, 0);
+    swatch_->setAccessibleName(QStringLiteral("Current Setting"));
+    cl->addWidget(CaptionFor(QStringLiteral("Screen &Background Color"), chooseColour), 0, 0);
     cl->addWidget(chooseColour, 0, 1, Qt::AlignLeft);
     cl->addWidget(new QLabel(QStringLiteral(" Current Setting")), 1, 0);
     cl->addWidget(swatch_, 2, 0);
@@ -106,10 +127,12 @@ FrmOptions::FrmOptions(Shell &shell, QWidget *parent)
     auto *fl = new QGridLayout(files);
     auto *useDefault = new QPushButton(QStringLiteral("Default"));
     useDefault->setObjectName(QStringLiteral("cmdDefault"));
-    fl->addWidget(new QLabel(QStringLiteral("QV Parvane documents path")), 0, 0, 1, 2);
+    fl->addWidget(CaptionFor(QStringLiteral("QV Parvane &documents path"), txtDocsPath_), 0, 0, 1,
+                  2);
     fl->addWidget(txtDocsPath_, 1, 0);
     fl->addWidget(useDefault, 1, 1);
-    fl->addWidget(new QLabel(QStringLiteral("Recent Files List Size")), 2, 0, 1, 2);
+    fl->addWidget(CaptionFor(QStringLiteral("&Recent Files List Size"), cboRecentCount_), 2, 0, 1,
+                  2);
     fl->addWidget(cboRecentCount_, 3, 0, Qt::AlignLeft);
     auto *webLabel = new QLabel(QStringLiteral("QV Parvane 2000 Web Site"));
     webLabel->hide();
@@ -129,12 +152,13 @@ FrmOptions::FrmOptions(Shell &shell, QWidget *parent)
     ml->addWidget(chkLoadLast_);
     ml->addWidget(chkNoProjectMsg_);
     ml->addWidget(chkAllowAnalysis_);
+    ml->addWidget(chkHighContrast_);
     ml->addStretch();
 
-    tabs_->addTab(colour, QStringLiteral("Color"));
-    tabs_->addTab(files, QStringLiteral("File Location"));
-    tabs_->addTab(misc, QStringLiteral("Miscellaneous"));
-    tabs_->addTab(BuildSharedListsTab(), QStringLiteral("Shared Lists"));
+    tabs_->addTab(colour, QStringLiteral("&Color"));
+    tabs_->addTab(files, QStringLiteral("&File Location"));
+    tabs_->addTab(misc, QStringLiteral("&Miscellaneous"));
+    tabs_->addTab(BuildSharedListsTab(), QStringLiteral("&Shared Lists"));
     tabs_->setCurrentIndex(1);
 
     auto *cancel = new QPushButton(QStringLiteral("Cancel"));
@@ -159,11 +183,16 @@ FrmOptions::FrmOptions(Shell &shell, QWidget *parent)
     chkLoadLast_->setChecked(App().loadLast);
     chkNoProjectMsg_->setChecked(App().doNotShowNoProjectOpenMsg);
     chkAllowAnalysis_->setChecked(App().allowAnalysis);
+    chkHighContrast_->setChecked(ReadSettingBool(setting::kHighContrastFocus));
 
     connect(chooseColour, &QPushButton::clicked, this, &FrmOptions::ChooseColour);
     connect(useDefault, &QPushButton::clicked, this, &FrmOptions::UseDefaultFolder);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ok, &QPushButton::clicked, this, &FrmOptions::Confirm);
+    // F1: the page on these options.
+    auto *help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this,
+            [this] { shell_.ShowHelp(QStringLiteral("options.html"), this); });
 }
 
 void FrmOptions::ChooseColour()
@@ -221,6 +250,8 @@ void FrmOptions::Confirm()
     WriteSettingBool(setting::kLoadLast, App().loadLast);
     WriteSettingBool(setting::kDoNotShowNoProjectOpenMsg, App().doNotShowNoProjectOpenMsg);
     WriteSettingBool(setting::kAllowAnalysis, App().allowAnalysis);
+    WriteSettingBool(setting::kHighContrastFocus, chkHighContrast_->isChecked());
+    App().highContrastFocus = chkHighContrast_->isChecked() || DesktopAsksHighContrast();
     // Where the shared lists live; a change takes effect at once.
     ConfirmSharedLists();
     // 8.
@@ -238,7 +269,7 @@ QWidget *FrmOptions::BuildSharedListsTab()
     txtListsPort_->setValidator(new QIntValidator(1, 65535, txtListsPort_));
     auto *tab = new QWidget;
     auto *grid = new QGridLayout(tab);
-    grid->addWidget(new QLabel(QStringLiteral("Shared lists:")), 0, 0);
+    grid->addWidget(CaptionFor(QStringLiteral("Shared lists:"), optListsLocal_), 0, 0);
     grid->addWidget(optListsLocal_, 0, 1, 1, 2);
     grid->addWidget(optListsServer_, 1, 1, 1, 2);
     const QList<QPair<QString, QLineEdit *>> boxes{

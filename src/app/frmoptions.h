@@ -1,7 +1,7 @@
 #pragma once
 // frmOptions, the "Application Properties" window: screen colour, documents folder, recent-file
-// list size, the three flags, and where the office's shared lists live. The colour dialog goes
-// through a seam so tests can choose.
+// list size, the three flags, high-contrast focus colours, and where the office's shared lists
+// live. The colour dialog goes through a seam so tests can choose.
 #include <QColor>
 #include <QDialog>
 #include <functional>
@@ -40,6 +40,7 @@ private:
     QCheckBox *chkLoadLast_;
     QCheckBox *chkNoProjectMsg_;
     QCheckBox *chkAllowAnalysis_;
+    QCheckBox *chkHighContrast_;
     // "Shared Lists": where the office's saved lists live, and the server's address.
     QRadioButton *optListsLocal_;
     QRadioButton *optListsServer_;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QSpacerItem>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -199,6 +200,23 @@ FrmProjMenu::FrmProjMenu(QWidget *parent) : QWidget(parent)
     outer->setColumnStretch(2, 1);
     ShowUserTypeHeading(App().userType);
     SetTileScale(1.0);
+    // The support staff's key works while the menu is in front, also before any tile has the
+    // focus (a window shortcut inside a child window waits for the focus to be in it).
+    auto *supportKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), this);
+    supportKey->setContext(Qt::ApplicationShortcut);
+    connect(supportKey, &QShortcut::activated, this, [this] {
+        // The child window the keyboard is in, if any: another screen's takes the key from us.
+        const auto childWindowOf = [](QWidget *w) -> QWidget * {
+            for (QWidget *p = w; p; p = p->parentWidget())
+                if (p->windowType() == Qt::SubWindow)
+                    return p;
+            return nullptr;
+        };
+        QWidget *focus = QApplication::focusWidget();
+        QWidget *keyboardIn = focus ? childWindowOf(focus) : nullptr;
+        if (!keyboardIn || keyboardIn == childWindowOf(this))
+            emit userTypeKey();
+    });
 }
 
 void FrmProjMenu::SetTileScale(double scale)

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QTextBrowser>
+#include <QShortcut>
 #include <QToolBar>
 #include <QUrl>
 
@@ -88,6 +89,13 @@ HelpWindow::HelpWindow(QWidget *parent)
                    [this] { ShowPage(HelpFilePath(QStringLiteral("index.html"))); });
     bar->addAction(QStringLiteral("Back"), browser_, &QTextBrowser::backward);
     bar->addAction(QStringLiteral("Forward"), browser_, &QTextBrowser::forward);
+    // Escape or Ctrl+W closes the window, as in other help viewers.
+    for (const QKeySequence &key :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto *close = new QShortcut(key, this);
+        close->setContext(Qt::WindowShortcut);
+        connect(close, &QShortcut::activated, this, &QWidget::close);
+    }
     resize(820, 640);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The help window of the program: HTML pages from AppPath/help. The three regulation items of the
 // Help menu open the agency's regulation pages there (files the agency may replace); the
-// "Contents" button leads to the pages on using the program.
+// "Contents" button leads to the pages on using the program. Escape or Ctrl+W closes it.
 #include <QMainWindow>
 
 class QTextBrowser;

@@ -9,6 +9,7 @@
 #include <QSpacerItem>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -198,6 +199,8 @@ void MsgFrm::setFrameStyle()
 
 void MsgFrm::Prepare(const Message &m)
 {
+    // The window has no title bar; its title names it to a screen reader.
+    setWindowTitle(m.title.isEmpty() ? QStringLiteral("QV Parvane 2000") : m.title);
     lblMessage_->setText(m.text);
     QFont f = lblMessage_->font();
     f.setPointSize(m.fontPoint > 0 ? m.fontPoint : 18);
@@ -212,6 +215,18 @@ void MsgFrm::Prepare(const Message &m)
     adjustSize();
     if (QWidget *owner = parentWidget())
         move(owner->window()->geometry().center() - rect().center());
+}
+
+void MsgFrm::keyPressEvent(QKeyEvent *event)
+{
+    if (!(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)))
+        for (QPushButton *b : {cmdYes_, cmdOK_, cmdNo_})
+            if (b->isVisible() && !b->shortcut().isEmpty() &&
+                b->shortcut()[0].key() == Qt::Key(event->key())) {
+                b->click();
+                return;
+            }
+    QDialog::keyPressEvent(event);
 }
 
 void MsgFrm::Press(MsgAnswer answer)

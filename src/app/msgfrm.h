@@ -19,6 +19,10 @@ public:
     // The answer of the last button pressed (Yes = 6, No = 7, OK = 1).
     MsgAnswer Answer() const { return answer_; }
 
+protected:
+    // A plain "Y", "O" or "N" presses the visible button of that letter, as Alt with it does.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void Press(MsgAnswer answer);
     void setFrameStyle();

@@ -1,4 +1,5 @@
 #include "app/navigate.h"
+#include "app/focusstyle.h"
 #include "app/icons.h"
 
 #include "entry/shellaccess.h"
@@ -136,6 +137,7 @@ Shell::Shell()
     // Screens reach the shell through one interface (choose lists, the "Open Existing" tooltip).
     InstallShellAccess(this);
     InstallScreenFocusKeys(); // Ctrl+Tab leaves a grid for the next field
+    InstallFocusRingStyle();
 
     RefreshRecentFileMenu();
     ApplyUserTypeMenus();
@@ -179,6 +181,9 @@ void Shell::ShowMainWindow()
     }
     BringToFront(menuWindow_);
     MainMenuActivated();
+    // Again now that the child windows' area is shown: the field keys come before its own
+    // Ctrl+Tab, which would switch windows.
+    InstallScreenFocusKeys();
 }
 
 void Shell::SetActiveWindow(QMdiSubWindow *window)
@@ -488,21 +493,29 @@ void Shell::MainMenuActivated()
 
 void Shell::ShowSectionMarks()
 {
+    // The mark in words too: the picture's name, and the description of its section's button, so
+    // a screen reader says "Check mark" after the caption.
+    const auto show = [](QLabel *mark, const QString &picture, const QString &words) {
+        if (!picture.isEmpty()) {
+            mark->setPixmap(ShellPixmap(picture, 22));
+            mark->setProperty("mark", picture);
+        }
+        mark->setAccessibleName(words);
+        mark->setVisible(!words.isEmpty());
+        if (QWidget *tile = mark->parentWidget())
+            tile->setAccessibleDescription(words);
+    };
     for (int i = 0; i < kSectionCount; ++i) {
         QLabel *mark = menu_->CheckPicture(i);
         switch (MarkPictureOf(SectionMarks()[i])) {
         case MarkPicture::None:
-            mark->hide();
+            show(mark, QString(), QString());
             break;
         case MarkPicture::Question:
-            mark->setPixmap(ShellPixmap(QStringLiteral("question"), 22));
-            mark->setProperty("mark", QStringLiteral("question"));
-            mark->show();
+            show(mark, QStringLiteral("question"), QStringLiteral("Question mark"));
             break;
         case MarkPicture::Check:
-            mark->setPixmap(ShellPixmap(QStringLiteral("check"), 22));
-            mark->setProperty("mark", QStringLiteral("check"));
-            mark->show();
+            show(mark, QStringLiteral("check"), QStringLiteral("Check mark"));
             break;
         case MarkPicture::Unchanged:
             break;

@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "app/focusstyle.h"
 #include "app/icons.h"
 
 #include "entry/appstate.h"
@@ -103,6 +104,8 @@ void ReadStoredSettings()
     App().loadLast = ReadSettingBool(setting::kLoadLast);
     App().doNotShowNoProjectOpenMsg = ReadSettingBool(setting::kDoNotShowNoProjectOpenMsg);
     App().allowAnalysis = ReadSettingBool(setting::kAllowAnalysis);
+    App().highContrastFocus =
+        ReadSettingBool(setting::kHighContrastFocus) || DesktopAsksHighContrast();
 }
 
 // ---- Windows ---------------------------------------------------------------------------------

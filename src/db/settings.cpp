@@ -29,6 +29,7 @@ const QList<SettingEntry> &Catalogue()
              0},
             {setting::kMainWindowPlacement, SettingType::Text, QString(), 0, 0},
             {setting::kPrintPdfA, SettingType::Boolean, QStringLiteral("False"), 0, 0},
+            {setting::kHighContrastFocus, SettingType::Boolean, QStringLiteral("False"), 0, 0},
             {setting::kSharedListsOnServer, SettingType::Boolean, QStringLiteral("False"), 0, 0},
             // Empty host, port 0 and empty user leave the choice to PostgreSQL's own defaults
             // (PGHOST, PGPORT, PGUSER, the service file).

@@ -37,6 +37,9 @@ inline const QString kSupportIP = QStringLiteral("SupportIP");
 inline const QString kMainWindowPlacement = QStringLiteral("MAIN_WINDOW_PLACEMENT");
 // The print screen writes its PDF files as PDF/A (for archiving).
 inline const QString kPrintPdfA = QStringLiteral("PRINT_PDF_A");
+// A focused field shows dark red instead of pure red, and a multi-line box a frame instead of a
+// fill (Options, "Miscellaneous").
+inline const QString kHighContrastFocus = QStringLiteral("HIGH_CONTRAST_FOCUS");
 // Where the office's shared lists (the global database) live: "True" on a PostgreSQL server, else
 // the global.db of AppPath. The server's host, port, database and user; no password is stored
 // (PostgreSQL's own password file or service file supplies it).

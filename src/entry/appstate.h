@@ -18,6 +18,9 @@ struct AppState {
     bool loadLast = false;
     bool doNotShowNoProjectOpenMsg = false;
     bool allowAnalysis = false;
+    // Focus colours of at least 4.5:1 and a frame on multi-line boxes: chosen in the options, or
+    // asked for by the desktop's high-contrast setting.
+    bool highContrastFocus = false;
     QString webSite;
     QString userId;
     int currentScreen = -1; // index of the screen last shown by ShowScreen

@@ -1,5 +1,8 @@
 #include "entry/choiceset.h"
+#include "entry/mnemonics.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QLabel>
@@ -7,10 +10,28 @@
 
 namespace qv {
 
+namespace {
+
+// A choice set is a group to assistive technology, so its name (the question) is read as the
+// focus enters one of its answers.
+QAccessibleInterface *ChoiceSetAccessible(const QString &className, QObject *object)
+{
+    if (className != QLatin1String("qv::ChoiceSet") || !object || !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Grouping);
+}
+
+} // namespace
+
 ChoiceSet::ChoiceSet(const QString &objectName, const QList<Choice> &choices,
                      Qt::Orientation orientation, QWidget *parent)
     : QFrame(parent), choices_(choices), group_(new QButtonGroup(this))
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(ChoiceSetAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setObjectName(objectName);
     setFrameShape(QFrame::NoFrame);
     auto *layout = orientation == Qt::Horizontal ? static_cast<QBoxLayout *>(new QHBoxLayout(this))
@@ -34,6 +55,21 @@ ChoiceSet::ChoiceSet(const QString &objectName, const QList<Choice> &choices,
     layout->addStretch(1);
     connect(group_, &QButtonGroup::idClicked, this,
             [this](int id) { emit choiceClicked(choices_[id].code); });
+    connect(group_, &QButtonGroup::idToggled, this, [this] { UpdateTabStop(); });
+    UpdateTabStop();
+}
+
+void ChoiceSet::UpdateTabStop()
+{
+    QRadioButton *stop = nullptr;
+    for (int i = 0; i < buttons_.size() && !stop; ++i)
+        if (!choices_[i].hidden && buttons_[i]->isChecked())
+            stop = buttons_[i];
+    for (int i = 0; i < buttons_.size() && !stop; ++i)
+        if (!choices_[i].hidden)
+            stop = buttons_[i];
+    for (QRadioButton *b : std::as_const(buttons_))
+        b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 QString ChoiceSet::Code() const
@@ -68,9 +104,7 @@ void ChoiceSet::showEvent(QShowEvent *event)
     if (!accessibleName().isEmpty())
         return;
     const auto name = [this](const QLabel *label) {
-        QString question = label->text();
-        question.remove(QLatin1Char('&'));
-        setAccessibleName(question.trimmed());
+        setAccessibleName(PlainCaption(label->text()).simplified());
     };
     for (const QLabel *label : window()->findChildren<QLabel *>()) {
         QWidget *buddy = label->buddy();

@@ -2,7 +2,9 @@
 // A choice set ("ssopt…"): radio buttons in one group, each with a caption and the short code the
 // column stores. Hidden choices ("Blank" with an empty code, a hidden "N/A") are never offered but
 // can be selected by the program, so a stored code outside the offered ones is kept or cleared as
-// the screen says.
+// the screen says. For the keyboard and a screen reader the set is one group named by its question:
+// Tab enters it on the selected answer (or the first offered one when none is shown selected) and
+// leaves it from there; the arrow keys move between the answers.
 #include <QFrame>
 #include <QList>
 #include <QString>
@@ -43,6 +45,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The one button of the set that Tab stops on.
+    void UpdateTabStop();
+
     QList<Choice> choices_;
     QList<QRadioButton *> buttons_;
     QButtonGroup *group_ = nullptr;

@@ -8,6 +8,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <memory>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -140,6 +144,56 @@ void frmEntryAssist::CopySelected()
     QGuiApplication::clipboard()->setText(item ? item->text() : QString());
     copied_ = true;
     accept();
+}
+
+namespace {
+
+class EntryAssistOffer : public QObject {
+public:
+    EntryAssistOffer(QLineEdit *box, std::function<void()> show)
+        : QObject(box), box_(box), show_(std::move(show))
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != box_ || !box_->isEnabled() || box_->isReadOnly())
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonDblClick:
+            show_();
+            return true;
+        case QEvent::KeyPress:
+            if (const auto *key = static_cast<QKeyEvent *>(event);
+                key->key() == kEntryAssistKey && key->modifiers() == Qt::NoModifier) {
+                show_();
+                return true;
+            }
+            return false;
+        case QEvent::ContextMenu: {
+            auto *asked = static_cast<QContextMenuEvent *>(event);
+            std::unique_ptr<QMenu> menu(box_->createStandardContextMenu());
+            AddEntryAssistItem(menu.get(), box_, show_);
+            menu->exec(asked->globalPos());
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    QLineEdit *box_;
+    std::function<void()> show_;
+};
+
+} // namespace
+
+void OfferEntryAssist(QLineEdit *box, std::function<void()> show)
+{
+    new EntryAssistOffer(box, std::move(show));
 }
 
 void ShowEntryAssist(const QString &table, QWidget *box, const QString &field)

@@ -3,8 +3,10 @@
 // global database with the project file it came from, and a double-click on the field offers the
 // texts kept for that table and field (window frmEntryAssist) to copy.
 #include <QDialog>
+#include <functional>
 #include <QString>
 
+class QLineEdit;
 class QPlainTextEdit;
 class QTableWidget;
 
@@ -39,6 +41,11 @@ private:
     QTableWidget *grid_ = nullptr;
     bool copied_ = false;
 };
+
+// Entry assist asked for on a one-line box: by a double click, by F4 (kEntryAssistKey), or by
+// "Entry Assist" in the box's context menu (Menu key or Shift+F10). show runs while the box is
+// enabled. (A MemoEdit asks for it itself: its signal entryAssistAsked.)
+void OfferEntryAssist(QLineEdit *box, std::function<void()> show);
 
 // Double-click on a participating text box: no stored texts → the "No existing data" message;
 // otherwise the window, and after a copy the text goes into the empty box (or the user is told

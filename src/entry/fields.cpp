@@ -1,5 +1,6 @@
 #include "entry/fields.h"
 
+#include "entry/appstate.h"
 #include "rules/message.h"
 #include "rules/values.h"
 
@@ -18,6 +19,8 @@ namespace {
 
 constexpr const char *kSavedPalette = "qvSavedPalette";
 constexpr const char *kHasSavedPalette = "qvHasSavedPalette";
+constexpr const char *kSavedStyle = "qvSavedStyle";
+constexpr const char *kHasSavedStyle = "qvHasSavedStyle";
 constexpr const char *kConfirmedPercent = "qvConfirmedPercent";
 constexpr const char *kLastNumericText = "qvLastNumericText";
 
@@ -66,7 +69,8 @@ void ReturnFocus(QWidget *field)
 
 QColor FocusBackColor()
 {
-    return QColor(255, 0, 0);
+    // Dark red gives white text 7.4:1; pure red only 4.0:1.
+    return App().highContrastFocus ? QColor(176, 0, 0) : QColor(255, 0, 0);
 }
 QColor FocusTextColor()
 {
@@ -127,6 +131,11 @@ QString PercentQuestionText()
            QStringLiteral("\n\n") + QStringLiteral("Is this correct?");
 }
 
+QString PercentQuestionTitle()
+{
+    return QStringLiteral("Percentage Larger Than 100%");
+}
+
 QString DateControlMessage(const QString &text)
 {
     return text +
@@ -140,10 +149,35 @@ QString DateCellMessage(const QString &text)
                " is not a valid date format. Please Enter a Valid Date (mm/dd/yy or m/d/yyyy)");
 }
 
+namespace {
+
+// High-contrast focus on a multi-line box: a frame round the box, its text left as it is (a whole
+// box in red reads like an error).
+void SetFocusFrame(QPlainTextEdit *box, bool focused)
+{
+    if (focused && !box->property(kHasSavedStyle).toBool()) {
+        box->setProperty(kSavedStyle, box->styleSheet());
+        box->setProperty(kHasSavedStyle, true);
+        box->setStyleSheet(box->styleSheet() +
+                           QStringLiteral(" QPlainTextEdit { border: 3px solid %1; }")
+                               .arg(FocusBackColor().name()));
+    } else if (!focused && box->property(kHasSavedStyle).toBool()) {
+        box->setStyleSheet(box->property(kSavedStyle).toString());
+        box->setProperty(kHasSavedStyle, false);
+    }
+}
+
+} // namespace
+
 void SetFocusColours(QWidget *field, bool focused)
 {
     if (!field)
         return;
+    if (auto *box = qobject_cast<QPlainTextEdit *>(field);
+        box && (App().highContrastFocus || box->property(kHasSavedStyle).toBool())) {
+        SetFocusFrame(box, focused);
+        return;
+    }
     if (focused) {
         if (!field->property(kHasSavedPalette).toBool()) {
             field->setProperty(kSavedPalette, QVariant::fromValue(field->palette()));
@@ -152,8 +186,11 @@ void SetFocusColours(QWidget *field, bool focused)
         QPalette p = field->palette();
         p.setColor(QPalette::Base, FocusBackColor());
         p.setColor(QPalette::Text, FocusTextColor());
-        p.setColor(QPalette::Highlight, QColor(128, 0, 0));
-        p.setColor(QPalette::HighlightedText, FocusTextColor());
+        // Selected text: darker red, or in high contrast white with the red as its text.
+        p.setColor(QPalette::Highlight,
+                   App().highContrastFocus ? FocusTextColor() : QColor(128, 0, 0));
+        p.setColor(QPalette::HighlightedText,
+                   App().highContrastFocus ? FocusBackColor() : FocusTextColor());
         field->setPalette(p);
         // A multi-line box paints its background on its viewport, which under a parent's style
         // sheet keeps its own palette: without this the text would be white on white.
@@ -224,6 +261,7 @@ void AskAboutLargePercent(QWidget *field)
 {
     Message m;
     m.text = PercentQuestionText();
+    m.title = PercentQuestionTitle();
     m.buttons = MsgButtons::YesNo;
     m.icon = MsgIcon::Question;
     m.window = MsgWindow::MsgFrm;

@@ -16,7 +16,8 @@ enum FieldKind : int {
     kPercentField = 108 // percentage box: shown as a percent number, stored as a fraction
 };
 
-// A field with the focus: pure red background, white text.
+// A field with the focus: pure red background, white text; with high-contrast focus
+// (AppState::highContrastFocus) dark red, and a frame round a multi-line box instead of a fill.
 QColor FocusBackColor();
 QColor FocusTextColor();
 
@@ -39,6 +40,8 @@ QString PercentCellText(const QString &text, bool *changed = nullptr);
 bool IsNumericEntry(const QString &text);
 // "Is this correct?" question shown when a percentage above 100 is left.
 QString PercentQuestionText();
+// The title of that question's window (read by a screen reader; the window shows no title bar).
+QString PercentQuestionTitle();
 // Asks it (the program's message window, 12 point, Yes and No); whatever the answer, the focus
 // then returns to the field.
 void AskAboutLargePercent(QWidget *field);

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -87,6 +88,24 @@ bool HasOwnUndo(const QWidget *w, bool redo)
     return false;
 }
 
+bool IsContextMenuKey(const QKeyEvent *key)
+{
+    return key->key() == Qt::Key_F10 &&
+           (key->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+}
+
+// The context menu of a widget asked for from the keyboard, where the Menu key opens it: at the
+// text cursor or current cell, else in the middle of the widget.
+void OpenContextMenu(QWidget *w)
+{
+    QRect at = w->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    if (!at.isValid() || !w->rect().intersects(at))
+        at = w->rect();
+    const QPoint pos = at.center();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, pos, w->mapToGlobal(pos));
+    QApplication::sendEvent(w, &menu);
+}
+
 class ScreenFocusKeys : public QObject {
 public:
     using QObject::QObject;
@@ -108,13 +127,26 @@ protected:
             return false;
         }
         auto *widget = qobject_cast<QWidget *>(watched);
+        if (const auto *key = static_cast<QKeyEvent *>(event);
+            widget && widget == QApplication::focusWidget() && IsContextMenuKey(key)) {
+            if (event->type() == QEvent::ShortcutOverride)
+                event->accept(); // no shortcut takes it: the key press comes here next
+            else
+                OpenContextMenu(widget);
+            return true;
+        }
         bool forward = true;
         if (!widget || widget != QApplication::focusWidget() ||
             !IsFieldKey(static_cast<QKeyEvent *>(event), &forward))
             return false;
         QWidget *next = NextFieldOutside(widget, forward);
-        if (!next)
-            return false;
+        if (!next) {
+            // No other field: the key stays on the screen (it never switches windows).
+            if (!ScreenOf(widget) || ScreenOf(widget)->isWindow())
+                return false;
+            event->accept();
+            return true;
+        }
         if (event->type() == QEvent::ShortcutOverride) {
             event->accept(); // no window switching: the key press comes here next
             return true;
@@ -147,9 +179,12 @@ QWidget *NextFieldOutside(QWidget *from, bool forward)
 
 void InstallScreenFocusKeys()
 {
-    if (g_keys || !qApp)
+    if (!qApp)
         return;
-    g_keys = new ScreenFocusKeys(qApp);
+    if (!g_keys)
+        g_keys = new ScreenFocusKeys(qApp);
+    // Installed again, the keys come first among the application's filters.
+    qApp->removeEventFilter(g_keys);
     qApp->installEventFilter(g_keys);
 }
 

@@ -1,4 +1,5 @@
 #include "entry/gridview.h"
+#include "entry/mnemonics.h"
 
 #include "entry/fields.h"
 #include "entry/textfilter.h"
@@ -350,9 +351,12 @@ GridView::GridView(GridModel *model, QWidget *parent)
     connect(model_, &GridModel::problem, this, [](const Message &m) { ShowMessage(m); });
     for (const Message &m : model_->TakeUnheardProblems())
         ShowMessage(m);
-    // The row's own delete action, for the mouse as for the Delete key.
+    // The row's own delete action, for the mouse as for the keyboard: Ctrl+Delete, or the context
+    // menu (Menu key or Shift+F10). In an open editor Ctrl+Delete stays the editor's own key.
     auto *remove = new QAction(QStringLiteral("Delete Row"), this);
     remove->setObjectName(QStringLiteral("actDeleteRow"));
+    remove->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    remove->setShortcutContext(Qt::WidgetShortcut);
     connect(remove, &QAction::triggered, this, &GridView::DeleteSelectedRows);
     remove->setEnabled(model->Def().allowDelete);
     addAction(remove);
@@ -597,9 +601,7 @@ void GridView::showEvent(QShowEvent *event)
         return;
     for (QWidget *p = parentWidget(); p; p = p->parentWidget())
         if (auto *frame = qobject_cast<QGroupBox *>(p); frame && !frame->title().isEmpty()) {
-            QString title = frame->title();
-            title.remove(QLatin1Char('&'));
-            setAccessibleName(title.trimmed());
+            setAccessibleName(PlainCaption(frame->title()).simplified());
             return;
         }
     // A grid in an untitled frame: its first column shown says what it lists.
@@ -641,6 +643,54 @@ void GridView::currentChanged(const QModelIndex &current, const QModelIndex &pre
             self->setFocus(Qt::OtherFocusReason);
         });
     }
+}
+
+QModelIndex GridView::NextEditableCell(const QModelIndex &from, bool forward) const
+{
+    const int columns = model_->columnCount();
+    const int cells = model_->rowCount() * columns;
+    int at = from.isValid() ? from.row() * columns + from.column() : (forward ? -1 : cells);
+    for (at += forward ? 1 : -1; at >= 0 && at < cells; at += forward ? 1 : -1) {
+        const QModelIndex cell = model_->index(at / columns, at % columns);
+        if (!isColumnHidden(cell.column()) && !isRowHidden(cell.row()) &&
+            (model_->flags(cell) & Qt::ItemIsEditable))
+            return cell;
+    }
+    return {};
+}
+
+QModelIndex GridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    if (cursorAction == MoveNext || cursorAction == MovePrevious) {
+        const QModelIndex next = NextEditableCell(currentIndex(), cursorAction == MoveNext);
+        if (!next.isValid() && cursorAction == MoveNext)
+            LeaveNewRow();
+        return next;
+    }
+    return QTableView::moveCursor(cursorAction, modifiers);
+}
+
+void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool tabbing = hint == QAbstractItemDelegate::EditNextItem ||
+                         hint == QAbstractItemDelegate::EditPreviousItem;
+    const bool forward = hint == QAbstractItemDelegate::EditNextItem;
+    const bool leaving = tabbing && !NextEditableCell(currentIndex(), forward).isValid();
+    QTableView::closeEditor(editor, leaving ? QAbstractItemDelegate::NoHint : hint);
+    if (leaving && hasFocus()) {
+        if (forward)
+            LeaveNewRow();
+        QWidget::focusNextPrevChild(forward);
+    }
+}
+
+void GridView::LeaveNewRow()
+{
+    // Tabbed past the empty row at the end, the grid keeps its last row as the current one: the
+    // empty row is no row the screen can work on.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.row() >= model_->DataRowCount() && model_->DataRowCount() > 0)
+        setCurrentIndex(model_->index(model_->DataRowCount() - 1, current.column()));
 }
 
 } // namespace qv

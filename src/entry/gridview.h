@@ -1,8 +1,10 @@
 #pragma once
 // The view of a GridModel: hidden key column, column widths and alignment, drop-down cells, the
 // key filter while typing, the date / percentage handling when a cell is left, the first editable
-// column when the grid gets the focus, the Delete key on selected rows, and every message and
-// question of the grid (the model only reports its problems).
+// column when the grid gets the focus, Tab from editable cell to editable cell and out of the grid
+// after the last one, the Delete key on selected rows (Ctrl+Delete on the current row, also in
+// the context menu), and every message and question of the grid (the model only reports its
+// problems).
 #include "entry/gridmodel.h"
 
 #include <functional>
@@ -108,6 +110,11 @@ protected:
     void showEvent(QShowEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    // Tab and Shift+Tab go from editable cell to editable cell, row by row; past the last (or
+    // before the first) there is none, and the focus leaves the grid.
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    // An editor closed by Tab after the last editable cell takes the focus out of the grid.
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     GridModel *model_;
@@ -117,6 +124,10 @@ private:
     void WithFocusRepaint(const std::function<void()> &baseHandling);
     // The lines a caption takes when it wraps in a column of the given width.
     int CaptionLines(const QString &caption, int columnWidth) const;
+    // The editable cell after (forward) or before the given one, row by row; invalid when none.
+    QModelIndex NextEditableCell(const QModelIndex &from, bool forward) const;
+    // Leaving forward from the empty row at the end: the last row becomes the current one.
+    void LeaveNewRow();
 
     bool returning_ = false;
     QList<int> naturalWidths_;   // per column, 0 for a hidden one

@@ -32,7 +32,7 @@ void WireMemoField(MemoEdit *box, const MemoFieldDecl &fieldSpec, std::function<
             save();
     });
     if (fieldSpec.entryAssist)
-        QObject::connect(box, &MemoEdit::doubleClicked, box, [box, fieldSpec] {
+        QObject::connect(box, &MemoEdit::entryAssistAsked, box, [box, fieldSpec] {
             ShowEntryAssist(fieldSpec.table, box, fieldSpec.column);
         });
 }

@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QString>
 
+class QWidget;
+
 namespace qv {
 
 // The Alt keys of the main window's menu bar (&File, &Edit, &Help, &Navigate): a screen's own
@@ -17,5 +19,10 @@ QString PlainCaption(const QString &caption);
 // The caption with a mnemonic not in `taken`, which receives it. A caption that has one already
 // keeps it (and it is taken); one without a free letter stays as it is.
 QString WithMnemonic(const QString &caption, QSet<QChar> &taken);
+// Gives the captions of a window Alt keys, in Tab order: a field's caption (the label whose buddy
+// it is; Alt goes to the field) and the text of a button or check box. Captions with a key of their
+// own keep it, letters in `taken` are left free, and a choice set's answers take none (its question
+// does; the arrow keys choose). Captions without a free letter stay as they are.
+void GiveMnemonics(QWidget *window, QSet<QChar> taken);
 
 } // namespace qv

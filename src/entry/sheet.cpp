@@ -1,5 +1,7 @@
 #include "entry/sheet.h"
 
+#include "entry/mnemonics.h"
+
 #include "entry/fields.h"
 #include "entry/fieldset.h"
 #include "rules/equitycalc.h"
@@ -35,8 +37,8 @@ QLabel *SheetLabel(const QString &objectName, const QString &text, QWidget *pare
 // A line's caption as a name ("+" for an officer's own line says "Other").
 QString CaptionText(const SheetLine &line)
 {
-    QString caption = line.caption;
-    caption.remove(QLatin1Char('&'));
+    // "&&" is the caption's ampersand ("Operating & Other Expenses"), a single "&" an Alt key.
+    const QString caption = PlainCaption(line.caption);
     return caption.trimmed() == QLatin1String("+") || caption.trimmed().isEmpty()
                ? QStringLiteral("Other")
                : caption.trimmed();

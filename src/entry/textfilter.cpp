@@ -7,7 +7,11 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMetaMethod>
+#include <memory>
 #include <QLineEdit>
 #include <QMimeData>
 
@@ -120,6 +124,11 @@ void MemoEdit::SetStoredText(const QString &text)
 
 void MemoEdit::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == kEntryAssistKey && event->modifiers() == Qt::NoModifier &&
+        OffersEntryAssist()) {
+        emit entryAssistAsked();
+        return;
+    }
     const QString typed = event->text();
     if (!typed.isEmpty() && Windows1252Only(typed) != typed) {
         event->accept(); // refused as typed
@@ -163,7 +172,32 @@ void MemoEdit::focusOutEvent(QFocusEvent *event)
 void MemoEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QPlainTextEdit::mouseDoubleClickEvent(event);
-    emit doubleClicked();
+    emit entryAssistAsked();
+}
+
+bool MemoEdit::OffersEntryAssist() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&MemoEdit::entryAssistAsked)) && isEnabled() &&
+           !isReadOnly();
+}
+
+void MemoEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    if (OffersEntryAssist())
+        AddEntryAssistItem(menu.get(), this, [this] { emit entryAssistAsked(); });
+    menu->exec(event->globalPos());
+}
+
+void AddEntryAssistItem(QMenu *menu, QObject *box, const std::function<void()> &show)
+{
+    menu->addSeparator();
+    QAction *assist = menu->addAction(QStringLiteral("Entry Assist"));
+    assist->setObjectName(QStringLiteral("actEntryAssist"));
+    assist->setShortcut(QKeySequence(kEntryAssistKey));
+    // After the menu has closed: the window comes over the box, not over the menu.
+    QObject::connect(assist, &QAction::triggered, box,
+                     [box, show] { QTimer::singleShot(0, box, show); });
 }
 
 } // namespace qv

@@ -4,8 +4,10 @@
 // the screen is lost when the file is written.
 #include <QPlainTextEdit>
 #include <QValidator>
+#include <functional>
 
 class QLineEdit;
+class QMenu;
 
 namespace qv {
 
@@ -28,7 +30,9 @@ void TellCharactersLeftOut(QWidget *field, const QString &typed);
 QString LeftOutCharactersText(const QString &characters);
 
 // A multi-line text box: refuses characters outside Windows-1252 and speaks the stored form of
-// line breaks (CR LF) through StoredText / SetStoredText.
+// line breaks (CR LF) through StoredText / SetStoredText. Entry assist is asked for by a double
+// click, by F4, or by "Entry Assist" in the context menu (Menu key or Shift+F10), which offers it
+// only when the box takes part.
 class MemoEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -39,7 +43,8 @@ public:
 signals:
     void focusLost();
     void focusGained();
-    void doubleClicked();
+    // A double click, F4 or the context menu's "Entry Assist".
+    void entryAssistAsked();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -48,6 +53,15 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    bool OffersEntryAssist() const;
 };
+
+// The key that asks for entry assist in a box that offers it.
+constexpr int kEntryAssistKey = Qt::Key_F4;
+// Adds "Entry Assist" (F4) to a box's context menu; choosing it runs show once the menu is closed.
+void AddEntryAssistItem(QMenu *menu, QObject *box, const std::function<void()> &show);
 
 } // namespace qv

@@ -106,7 +106,7 @@ TopicMemo::TopicMemo(const QString &table, const QList<Topic> &topics, int first
         FieldLostFocus(box_, kTextField);
         Commit();
     });
-    connect(box_, &MemoEdit::doubleClicked, this, [this] {
+    connect(box_, &MemoEdit::entryAssistAsked, this, [this] {
         if (box_->isEnabled() && !box_->isReadOnly())
             ShowEntryAssist(table_, box_, topics_[current_].column);
     });

@@ -554,9 +554,9 @@ private slots:
         options.show();
         auto *tabs = options.findChild<QTabWidget *>(QStringLiteral("tabOptions"));
         QCOMPARE(tabs->currentIndex(), 1);
-        QCOMPARE(tabs->tabText(0), QStringLiteral("Color"));
-        QCOMPARE(tabs->tabText(1), QStringLiteral("File Location"));
-        QCOMPARE(tabs->tabText(2), QStringLiteral("Miscellaneous"));
+        QCOMPARE(tabs->tabText(0), QStringLiteral("&Color"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("&File Location"));
+        QCOMPARE(tabs->tabText(2), QStringLiteral("&Miscellaneous"));
         options.ChooseColour();
         options.findChild<QComboBox *>(QStringLiteral("cboRecentFiles"))
             ->setCurrentText(QStringLiteral("7"));
@@ -584,7 +584,7 @@ private slots:
         {
             FrmOptions options(*shell_);
             auto *tabs = options.findChild<QTabWidget *>(QStringLiteral("tabOptions"));
-            QCOMPARE(tabs->tabText(3), QStringLiteral("Shared Lists"));
+            QCOMPARE(tabs->tabText(3), QStringLiteral("&Shared Lists"));
             auto *local = options.findChild<QRadioButton *>(QStringLiteral("ssoptListsLocal"));
             auto *server = options.findChild<QRadioButton *>(QStringLiteral("ssoptListsServer"));
             auto *host = options.findChild<QLineEdit *>(QStringLiteral("txtListsHost"));

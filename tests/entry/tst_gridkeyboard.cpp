@@ -1,5 +1,7 @@
 // A grid by keyboard and on a narrow screen: Tab into it marks the current cell, Ctrl+Tab and
-// Ctrl+Shift+Tab leave it for the next or previous field (an open cell is written first), and a
+// Ctrl+Shift+Tab leave it for the next or previous field (an open cell is written first), Tab
+// stops only on editable cells and leaves after the last one, Ctrl+Delete and the context menu
+// (Shift+F10) delete the current row, and a
 // grid narrower than its columns narrows its text columns so the last column stays in view. What
 // is on the screen follows the focus (the frame comes and goes with it), and the cells' texts paint
 // as the style paints them.
@@ -14,6 +16,8 @@
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -229,6 +233,101 @@ private slots:
         QTest::keyClick(form.grid, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.grid));
         QCOMPARE(form.grid->currentIndex().column(), column + 1);
+    }
+
+    // Tab goes from editable cell to editable cell (a computed column is passed over) and leaves
+    // the grid after the last one, the new row's; Shift+Tab leaves it before the first.
+    void tabLeavesAfterTheLastEditableCell()
+    {
+        qvtest::TempAppPath app;
+        qvtest::ScriptedMessages messages;
+        QCOMPARE(RunSql(WorkingDb(), "INSERT INTO Lender_Prev_Loans (PREV_LOAN_KEY, BORR_NAME) "
+                                     "VALUES (1, 'Old name')"),
+                 QString());
+        GridDef def = PrevLoansGrid();
+        def.columns[3].displayOnly = true; // "Total Loan Amount" computed
+        Form form;
+        auto *model = new GridModel(def);
+        model->Reload();
+        auto *grid = new GridView(model, &form.window);
+        form.window.layout()->replaceWidget(form.grid, grid);
+        delete form.grid;
+        form.grid = grid;
+        QWidget::setTabOrder(form.before, grid);
+        QWidget::setTabOrder(grid, form.after);
+        QVERIFY(form.Show());
+        form.before->setFocus();
+        QList<QPair<int, int>> stops;
+        for (int presses = 0; presses < 40 && QApplication::focusWidget() != form.after;
+             ++presses) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (grid->hasFocus())
+                stops.append({grid->currentIndex().row(), grid->currentIndex().column()});
+        }
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.after));
+        const QList<QPair<int, int>> expected{{0, 1}, {0, 2}, {0, 4}, {0, 5},
+                                              {1, 1}, {1, 2}, {1, 4}, {1, 5}};
+        QCOMPARE(stops, expected);
+        QTest::keyClick(form.after, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));
+        // Typed into a row's last cell, Tab stores it and opens the next row's first cell.
+        grid->setCurrentIndex(model->index(0, 5));
+        QTest::keyClicks(grid, QStringLiteral("1/2/2020"));
+        QVERIFY(grid->IsEditing());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(grid->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(grid->currentIndex(), model->index(1, 1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(Cell("SELECT CLOSING_DATE FROM Lender_Prev_Loans").toString(),
+                 QStringLiteral("2020-01-02"));
+        // The editor of the last cell (the new row's) closed by Tab leaves the grid.
+        grid->setCurrentIndex(model->index(1, 5));
+        QTest::keyClick(grid, Qt::Key_F2);
+        QVERIFY(grid->IsEditing());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.after));
+        QVERIFY(!grid->IsEditing());
+        // Shift+Tab from the first editable cell leaves for the field before.
+        grid->setFocus(Qt::OtherFocusReason);
+        grid->setCurrentIndex(model->index(0, 1));
+        QTest::keyClick(grid, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.before));
+    }
+
+    // Ctrl+Delete deletes the current cell's row; the Menu key or Shift+F10 opens the grid's
+    // menu with "Delete Row" and its key.
+    void rowDeletedByKeyboard()
+    {
+        qvtest::TempAppPath app;
+        qvtest::ScriptedMessages messages(MsgAnswer::Yes);
+        for (int key : {1, 2})
+            QCOMPARE(RunSql(WorkingDb(), QStringLiteral("INSERT INTO Lender_Prev_Loans "
+                                                        "(PREV_LOAN_KEY, BORR_NAME) VALUES (%1, "
+                                                        "'Name %1')")
+                                             .arg(key)),
+                     QString());
+        Form form;
+        form.grid->Model()->Reload();
+        QVERIFY(form.Show());
+        form.grid->setFocus(Qt::TabFocusReason);
+        form.grid->setCurrentIndex(form.grid->Model()->index(1, 2));
+        QTest::keyClick(form.grid, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(Cell("SELECT COUNT(*) FROM Lender_Prev_Loans").toInt(), 1);
+        QCOMPARE(Cell("SELECT BORR_NAME FROM Lender_Prev_Loans").toString(),
+                 QStringLiteral("Name 1"));
+
+        QStringList offered;
+        QTimer::singleShot(100, [&offered] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                for (const QAction *a : menu->actions())
+                    offered.append(a->text() + QLatin1Char('|') +
+                                   a->shortcut().toString(QKeySequence::PortableText));
+                menu->close();
+            }
+        });
+        form.grid->setCurrentIndex(form.grid->Model()->index(0, 1));
+        QTest::keyClick(form.grid, Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_COMPARE(offered, QStringList{QStringLiteral("Delete Row|Ctrl+Del")});
     }
 
     void narrowGridKeepsTheLastColumnInView()

@@ -3,6 +3,7 @@
 #include "screens/printing/frmprint.h"
 
 #include "entry/fieldset.h"
+#include "entry/mnemonics.h"
 #include "entry/modalwindow.h"
 #include "entry/shellaccess.h"
 #include "screens/registration.h"
@@ -120,6 +121,7 @@ AssignmentDialog::AssignmentDialog(QWidget *parent) : QDialog(parent)
     auto *help = new QShortcut(QKeySequence::HelpContents, this);
     connect(help, &QShortcut::activated, this,
             [this] { ShowHelpPage(QStringLiteral("agency-assignment.html"), this); });
+    GiveMnemonics(this, {}); // a dialog of its own: the menu bar's keys do not reach it
 }
 
 AssignmentDialog::~AssignmentDialog() = default;

@@ -92,7 +92,8 @@ frmAGCYCivilRights::frmAGCYCivilRights(QWidget *parent)
         {.column = "OFFICE_LOCATION", .maxLength = 100, .save = kTextStatement, .onLeave = [this] {
              SaveFieldValue(kTable, QStringLiteral("OFFICE_LOCATION"), office_->text());
          }});
-    office_->installEventFilter(this); // double-click: entry assist
+    OfferEntryAssist(
+        office_, [this] { ShowEntryAssist(kTable, office_, QStringLiteral("OFFICE_LOCATION")); });
     MemoEdit *policy = fields_->Memo(
         "txtProposedPolicyAction",
         {.column = "PROPOSED_POLICY_ACTION", .entryAssist = true, .save = kTextStatement});
@@ -199,6 +200,10 @@ QWidget *frmAGCYCivilRights::AnalysisFrame(MemoEdit *policy)
     a->addWidget(lblMajorB_);
     a->addWidget(majorB_, 1);
     RegularTexts(analysis);
+    // A narrative box keeps four lines however small the window: the screen scrolls instead of
+    // squeezing the last box to a strip.
+    for (MemoEdit *box : {policy, noMajor_, majorA_, majorB_})
+        box->setMinimumHeight(box->fontMetrics().lineSpacing() * 4 + 2 * box->frameWidth() + 8);
     return analysis;
 }
 
@@ -237,16 +242,6 @@ void frmAGCYCivilRights::EnableForAnswer(bool choosing)
 void frmAGCYCivilRights::OnActivation()
 {
     EnableForAnswer(false);
-}
-
-bool frmAGCYCivilRights::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == office_ && event->type() == QEvent::MouseButtonDblClick &&
-        office_->isEnabled()) {
-        ShowEntryAssist(kTable, office_, QStringLiteral("OFFICE_LOCATION"));
-        return true;
-    }
-    return EntryScreen::eventFilter(watched, event);
 }
 
 void RegisterCivilRightsScreen()

@@ -100,7 +100,7 @@ frmCompInfo::frmCompInfo(QWidget *parent)
         {.column = kPagesColumn, .selectAll = true, .numericKeys = true, .onLeave = [this] {
              SaveFieldValue(kFormTable, kPagesColumn, fields_->Text(kPagesColumn));
          }});
-    pages_->installEventFilter(this);
+    OfferEntryAssist(pages_, [this] { ShowEntryAssist(kFormTable, pages_, kPagesColumn); });
     related_ = fields_->Choice(
         "ssoptRelated",
         {{QStringLiteral("A.   New Business Venture"), QStringLiteral("A")},
@@ -232,15 +232,6 @@ void frmCompInfo::ApplyOption(const QString &code, bool chosen)
 void frmCompInfo::OnActivation()
 {
     ApplyOption(related_->Code(), false);
-}
-
-bool frmCompInfo::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == pages_ && event->type() == QEvent::MouseButtonDblClick && pages_->isEnabled()) {
-        ShowEntryAssist(kFormTable, pages_, kPagesColumn);
-        return true;
-    }
-    return EntryScreen::eventFilter(watched, event);
 }
 
 void RegisterCompInfoScreen()

@@ -260,6 +260,8 @@ void PackageReviewWindow::Refresh()
         auto *item = new QTreeWidgetItem(group);
         item->setIcon(0, ReviewSeverityIcon(p.severity));
         item->setText(0, p.message);
+        // The icon's meaning in words for a screen reader: "Error: …".
+        item->setData(0, Qt::AccessibleTextRole, ProblemText(p));
         item->setToolTip(0, PlainToolTip(ProblemText(p)));
         item->setText(1, p.FieldName());
         item->setData(0, kProblemRole, i);

@@ -196,9 +196,11 @@ QHBoxLayout *PrintScreen::MakeNote()
 QHBoxLayout *PrintScreen::MakeDestinationRow()
 {
     auto *dest = new QHBoxLayout;
-    dest->addWidget(new QLabel(QStringLiteral("Destination"), this));
+    auto *destinationLabel = new QLabel(QStringLiteral("Destination"), this);
+    dest->addWidget(destinationLabel);
     auto *options = new QWidget(this);
     options->setObjectName(QStringLiteral("ssoptPrint"));
+    options->setAccessibleName(QStringLiteral("Destination"));
     options->setAutoFillBackground(false);
     auto *optLayout = new QHBoxLayout(options);
     destination_ = new QButtonGroup(this);
@@ -210,6 +212,7 @@ QHBoxLayout *PrintScreen::MakeDestinationRow()
         optLayout->addWidget(r);
     }
     destination_->button(kPreview)->setChecked(true);
+    destinationLabel->setBuddy(destination_->button(kPreview));
     // Beside the PDF destination: PDF/A for the file room, remembered for the next run.
     pdfa_ = new QCheckBox(QStringLiteral("PDF/A (for archiving)"), options);
     pdfa_->setObjectName(QStringLiteral("chkPdfA"));
