@@ -5,11 +5,13 @@
 #include "entry/appstate.h"
 #include "app/fatalerror.h"
 #include "entry/screenregistry.h"
+#include "entry/sections.h"
 #include "project/lifecycle.h"
 #include "rules/message.h"
 #include "project/sectionmarks.h"
 
 #include <QLabel>
+#include <QTest>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QSettings>
@@ -98,6 +100,20 @@ inline void RegisterTestScreens()
     for (int i = 0; i < 22; ++i)
         qv::RegisterScreen(i, [i](QWidget *parent) { return new TestScreen(i, parent); });
     qv::RegisterScreen(30, [](QWidget *parent) { return new TestScreen(30, parent); });
+}
+
+// A data column "section" with one row per registered section screen and the print screen: the
+// rows of a test that goes through every screen.
+inline void AddEveryScreenRows()
+{
+    QTest::addColumn<int>("section");
+    QList<int> sections;
+    for (int i = 0; i < 22; ++i)
+        sections.append(i);
+    sections.append(int(qv::kSecPrint));
+    for (int i : sections)
+        if (qv::IsScreenRegistered(i))
+            QTest::addRow("section %d", i) << i;
 }
 
 } // namespace shelltest

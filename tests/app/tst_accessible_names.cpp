@@ -77,14 +77,7 @@ private:
 
 void TstAccessibleNames::screens_data()
 {
-    QTest::addColumn<int>("section");
-    QList<int> sections;
-    for (int i = 0; i < 22; ++i)
-        sections.append(i);
-    sections.append(int(kSecPrint));
-    for (int i : sections)
-        if (IsScreenRegistered(i))
-            QTest::addRow("section %d", i) << i;
+    shelltest::AddEveryScreenRows();
 }
 
 // A field with a caption is named by it; a sheet cell by its line's caption and its year.

@@ -267,14 +267,7 @@ void TstAllScreens::OpenSample()
 
 void TstAllScreens::everyScreen_data()
 {
-    QTest::addColumn<int>("section");
-    QList<int> sections;
-    for (int i = 0; i < 22; ++i)
-        sections.append(i);
-    sections.append(int(kSecPrint));
-    for (int i : sections)
-        if (IsScreenRegistered(i))
-            QTest::addRow("section %d", i) << i;
+    shelltest::AddEveryScreenRows();
 }
 
 void TstAllScreens::everyScreen()
