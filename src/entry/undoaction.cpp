@@ -1,5 +1,7 @@
 #include "entry/undoaction.h"
 
+#include "entry/mnemonics.h"
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QWidget>
@@ -13,10 +15,11 @@ ActionHandler &Handler()
     return handler;
 }
 
-QString Plain(QString text)
+// The caption as the user reads it ("&&" is its ampersand, a single "&" an Alt key), without the
+// colon some captions end with.
+QString Plain(const QString &caption)
 {
-    text.remove(QLatin1Char('&'));
-    text = text.simplified();
+    QString text = PlainCaption(caption).simplified();
     if (text.endsWith(QLatin1Char(':')))
         text.chop(1);
     return text.trimmed();
