@@ -53,7 +53,7 @@ bool ReadLocked(const QSqlDatabase &db, const RowEdit &edit, QVariantList *their
 
 } // namespace
 
-bool SameStoredValue(const QVariant &a, const QVariant &b)
+bool SameListValue(const QVariant &a, const QVariant &b)
 {
     if (IsEmptyValue(a) || IsEmptyValue(b))
         return IsEmptyValue(a) && IsEmptyValue(b);
@@ -113,10 +113,10 @@ MergeResult MergeRow(const QSqlDatabase &db, const RowEdit &edit)
     const bool neverRead = edit.read.isEmpty();
     for (int i = 0; i < edit.columns.size(); ++i) {
         const QVariant &mine = edit.mine[i];
-        if (SameStoredValue(mine, theirs[i])) {
+        if (SameListValue(mine, theirs[i])) {
             // The same entry in another stored form (an empty text as one blank): written in
             // this seat's form unless another seat changed the field.
-            if (mine != theirs[i] && (neverRead || SameStoredValue(theirs[i], edit.read[i])))
+            if (mine != theirs[i] && (neverRead || SameListValue(theirs[i], edit.read[i])))
                 out.written.append(edit.columns[i]);
             continue;
         }
@@ -129,9 +129,9 @@ MergeResult MergeRow(const QSqlDatabase &db, const RowEdit &edit)
                 out.differences.append({edit.columns[i], QVariant(), mine, theirs[i]});
             continue;
         }
-        if (SameStoredValue(mine, edit.read[i]))
+        if (SameListValue(mine, edit.read[i]))
             continue; // not changed here: the server's value stands
-        if (SameStoredValue(theirs[i], edit.read[i]))
+        if (SameListValue(theirs[i], edit.read[i]))
             out.written.append(edit.columns[i]);
         else
             out.differences.append({edit.columns[i], edit.read[i], mine, theirs[i]});

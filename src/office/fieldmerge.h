@@ -40,9 +40,9 @@ struct MergeResult {
     QList<FieldDifference> differences;
 };
 
-// True when two stored values are the same entry: texts compare exactly after trailing blanks
-// (a blank text field is stored as one blank), empty texts and Null are the same.
-bool SameStoredValue(const QVariant &a, const QVariant &b);
+// True when two values of a saved list are the same entry: texts compare exactly after trailing
+// blanks (a blank text field is stored as one blank), empty texts and Null are the same.
+bool SameListValue(const QVariant &a, const QVariant &b);
 
 // Writes the fields of edit.mine that differ from edit.read, unless the server changed them too
 // to something else (those become differences). A field this seat never read is written only

@@ -373,7 +373,7 @@ QString MergeSavedEntries(const QString &savedTable, int keep, int remove)
         RowEdit edit{savedTable, keyColumn, keep, ColumnNames(db, savedTable), kept, kept};
         QStringList filled;
         for (int i = 1; i < edit.columns.size(); ++i)
-            if (SameStoredValue(kept[i], QString()) && !SameStoredValue(other[i], QString())) {
+            if (SameListValue(kept[i], QString()) && !SameListValue(other[i], QString())) {
                 edit.mine[i] = other[i];
                 filled.append(edit.columns[i]);
             }
